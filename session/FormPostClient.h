@@ -9,7 +9,6 @@
 #include <QUrl>
 
 class QNetworkAccessManager;
-class QTimer;
 
 // Requests run asynchronously; their results arrive as signals on the thread that owns the
 // client. Each request reads into its own buffer, so overlapping requests and replies that
