@@ -1,5 +1,7 @@
 #include "chat/ChatCommands.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

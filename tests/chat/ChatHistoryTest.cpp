@@ -1,5 +1,7 @@
 #include "chat/ChatHistory.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 TEST(ChatHistory, UpWalksNineteenEntriesAndDownReturnsToTheEmptyLine)

@@ -1,6 +1,8 @@
 #include "chat/ChatReply.h"
 #include "chat/ChatRequestState.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

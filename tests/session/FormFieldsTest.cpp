@@ -1,5 +1,7 @@
 #include "session/FormFields.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 TEST(EncodeFormBody, KeepsOrderDropsEmptyValuesAndEncodesEveryReservedCharacter)

@@ -4,6 +4,8 @@
 
 #include <QTcpServer>
 #include <QTest>
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,6 +2,8 @@
 #include "session/LoginRequest.h"
 #include "session/ReplyText.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,6 +3,8 @@
 #include "session/ServerStatusDecision.h"
 #include "session/VersionList.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

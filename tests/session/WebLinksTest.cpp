@@ -2,6 +2,8 @@
 #include "session/WebLinks.h"
 
 #include <QUrlQuery>
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {
