@@ -84,7 +84,7 @@ void slotFrame(QPainter &p, const QRectF &rect, const QColor &accent)
     glow(p, QPointF(body.right() - body.height() * 0.6, body.center().y()), body.height() * 0.9, withAlpha(accent, 45));
     // Corner brackets give the frame a "card" look.
     p.save();
-    p.setPen(QPen(accent, 4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(accent, 3, Qt::SolidLine, Qt::RoundCap));
     const qreal arm = body.height() * 0.18;
     const qreal inset = 12;
     const QRectF inner = body.adjusted(inset, inset, -inset, -inset);

@@ -115,14 +115,14 @@ void brandMark(QPainter &p, QPointF centre, qreal radius)
     p.setPen(QPen(QBrush(ring), radius * 0.24, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(centre - QPointF(radius, radius), QSizeF(radius * 2, radius * 2)), -30 * 16, 300 * 16);
-    // The spark: the tail of the Q, a bright diamond breaking out of the ring.
-    QPainterPath spark;
-    const QPointF tip = centre + QPointF(radius * 1.05, radius * 1.05);
-    spark.moveTo(centre + QPointF(radius * 0.35, radius * 0.35));
-    spark.lineTo(tip + QPointF(-radius * 0.55, radius * 0.12));
-    spark.lineTo(tip);
-    spark.lineTo(tip + QPointF(radius * 0.12, -radius * 0.55));
-    spark.closeSubpath();
+    // The spark: the tail of the Q, a pointed flame cutting through the ring's gap.
+    const QPointF from = centre + QPointF(radius * 0.3, radius * 0.3);
+    const QPointF tip = centre + QPointF(radius * 1.3, radius * 1.3);
+    const QPointF across(radius * 0.2, -radius * 0.2);
+    const QPointF middle = (from + tip) / 2;
+    QPainterPath spark(from);
+    spark.quadTo(middle + across, tip);
+    spark.quadTo(middle - across, from);
     QLinearGradient fire(spark.boundingRect().topLeft(), spark.boundingRect().bottomRight());
     fire.setColorAt(0, Amber);
     fire.setColorAt(1, Orange);

@@ -130,8 +130,8 @@ void exitChord(StereoSignal &s)
     const double notes[] = {783.99, 659.25, 523.25, 392.00};
     const double pans[] = {0.35, -0.2, 0.2, -0.35};
     for (int i = 0; i < 4; ++i) {
-        addNote(s, {i * 0.045, notes[i], 0.5, 0.01, 0.02, 0.28, pans[i], 0, Pluck});
-        addNote(s, {i * 0.045, notes[i] * 1.003, 0.25, 0.02, 0.02, 0.3, -pans[i], 0, Pluck});
+        addNote(s, {i * 0.045, notes[i], 0.5, 0.01, 0.02, 0.2, pans[i], 0, Pluck});
+        addNote(s, {i * 0.045, notes[i] * 1.003, 0.25, 0.02, 0.02, 0.22, -pans[i], 0, Pluck});
     }
     finish(s, 0.6);
 }
