@@ -163,34 +163,6 @@ TEST(ImagePack, HoldsNoCoverForTheRowTheShopNeverOffers)
     EXPECT_FALSE(QFile::exists(QLatin1Char(':') + PictureRoot + QLatin1Char('/') + row1));
 }
 
-TEST(ImagePack, HoldsExactlyTheExpectedNamesAndNoTwoPicturesAlike)
-{
-    ASSERT_PACKS_REGISTERED();
-    QSet<QString> expected;
-    for (const PictureCase &c : expectedPictures())
-        expected.insert(c.name);
-    const QStringList stored = QDir(QLatin1Char(':') + PictureRoot).entryList(QDir::Files);
-    EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()), expected);
-
-    // A picture painted twice under two names (a cover or news item copied) is a fault.
-    QHash<QByteArray, QString> byContent;
-    for (const QString &name : stored) {
-        const QByteArray hash = QCryptographicHash::hash(item(PictureRoot, name), QCryptographicHash::Sha256);
-        EXPECT_FALSE(byContent.contains(hash)) << qPrintable(name) << " repeats " << qPrintable(byContent.value(hash));
-        byContent.insert(hash, name);
-    }
-}
-
-TEST(ImagePack, StoresItemsUncompressed)
-{
-    ASSERT_PACKS_REGISTERED();
-    // The launcher may read an item's bytes straight from the mapped pack.
-    for (const PictureCase &c : expectedPictures()) {
-        const QResource resource(PictureRoot + QLatin1Char('/') + c.name);
-        EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression) << qPrintable(c.name);
-    }
-}
-
 // ---- sounds ----------------------------------------------------------------------------
 
 struct Wave {
@@ -280,20 +252,6 @@ TEST_P(SoundTest, IsAudibleAndStartsAndEndsWithoutAPop)
 INSTANTIATE_TEST_SUITE_P(SoundPack, SoundTest, ::testing::ValuesIn(expectedSounds()),
                          [](const auto &info) { return caseName(info.param.name); });
 
-TEST(SoundPack, HoldsExactlyTheExpectedNamesUncompressed)
-{
-    ASSERT_PACKS_REGISTERED();
-    QSet<QString> expected;
-    for (const SoundCase &c : expectedSounds())
-        expected.insert(c.name);
-    const QStringList stored = QDir(QLatin1Char(':') + SoundRoot).entryList(QDir::Files);
-    EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()), expected);
-    for (const QString &name : stored) {
-        const QResource resource(SoundRoot + QLatin1Char('/') + name);
-        EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression) << qPrintable(name);
-    }
-}
-
 TEST(SoundPack, WaveParserRejectsTruncatedFiles)
 {
     ASSERT_PACKS_REGISTERED();
@@ -302,6 +260,42 @@ TEST(SoundPack, WaveParserRejectsTruncatedFiles)
     ASSERT_TRUE(parseWave(whole));
     EXPECT_FALSE(parseWave(whole.left(whole.size() - 10)));
     EXPECT_FALSE(parseWave(whole.left(30)));
+}
+
+// ---- both packs ------------------------------------------------------------------------
+
+template <typename Case>
+QSet<QString> namesOf(const std::vector<Case> &cases)
+{
+    QSet<QString> names;
+    for (const Case &c : cases)
+        names.insert(c.name);
+    return names;
+}
+
+TEST(Packs, HoldExactlyTheExpectedItemsUncompressedAndAllDistinct)
+{
+    ASSERT_PACKS_REGISTERED();
+    const std::pair<QString, QSet<QString>> packs[] = {
+        {PictureRoot, namesOf(expectedPictures())},
+        {SoundRoot, namesOf(expectedSounds())},
+    };
+    for (const auto &[root, expected] : packs) {
+        SCOPED_TRACE(qPrintable(root));
+        const QStringList stored = QDir(QLatin1Char(':') + root).entryList(QDir::Files);
+        EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()), expected);
+
+        QHash<QByteArray, QString> byContent;
+        for (const QString &name : stored) {
+            // The launcher may read an item's bytes straight from the mapped pack.
+            const QResource resource(root + QLatin1Char('/') + name);
+            EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression) << qPrintable(name);
+            // One item stored under two names (a cover, news picture or sound copied) is a fault.
+            const QByteArray hash = QCryptographicHash::hash(item(root, name), QCryptographicHash::Sha256);
+            EXPECT_FALSE(byContent.contains(hash)) << qPrintable(name) << " repeats " << qPrintable(byContent.value(hash));
+            byContent.insert(hash, name);
+        }
+    }
 }
 
 } // namespace
