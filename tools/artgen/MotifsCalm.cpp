@@ -1,9 +1,8 @@
 // Cover motifs of the calm and bright genres: adventure, puzzle, party, management,
-// role-playing, casual; and the choice of motif by genre.
+// role-playing, casual.
 #include "tools/artgen/CoverMotifs.h"
 
 #include "tools/artgen/Icons.h"
-#include "tools/artgen/SceneArt.h"
 #include "tools/artgen/Theme.h"
 
 #include <QLinearGradient>
@@ -36,13 +35,6 @@ void cloud(QPainter &p, QPointF at, qreal size)
     p.setBrush(QColor(255, 255, 255, 200));
     for (const QPointF &puff : {QPointF(0, 0), QPointF(0.7, -0.25), QPointF(1.3, 0.05), QPointF(-0.6, 0.1)})
         p.drawEllipse(at + puff * size, size * 0.6, size * 0.45);
-}
-
-void motiflessSky(QPainter &p, const QRectF &r)
-{
-    SceneArt::nightSky(p, r, 4040);
-    SceneArt::ribbons(p, r, 4041, 4);
-    SceneArt::brandMark(p, QPointF(r.center().x(), r.height() * 0.38), r.height() * 0.14);
 }
 
 } // namespace
@@ -308,20 +300,6 @@ void planets(QPainter &p, const QRectF &r)
         p.setPen(QPen(QColor(0x1a, 0x12, 0x30), radius * 0.08, Qt::SolidLine, Qt::RoundCap));
         p.drawArc(QRectF(at - QPointF(radius * 0.3, radius * 0.05), QSizeF(radius * 0.6, radius * 0.4)), 200 * 16, 140 * 16);
     }
-}
-
-Motif forGenre(const QString &genre)
-{
-    static const std::pair<const char *, Motif> byGenre[] = {
-        {"Arena Shooter", arena},     {"Racing", racing},          {"Action", neonCity},
-        {"Strategy", castle},         {"Simulation", mountainRescue}, {"Horror", hauntedWell},
-        {"Adventure", seaVoyage},     {"Puzzle", clockwork},       {"Party", confetti},
-        {"Management", skyHarbor},    {"Role-Playing", runeCircle}, {"Casual", planets},
-    };
-    for (const auto &[name, motif] : byGenre)
-        if (genre == QLatin1String(name))
-            return motif;
-    return motiflessSky;
 }
 
 } // namespace CoverMotifs

@@ -12,7 +12,7 @@ struct TGameCatalog;
 
 enum class PictureFormat { Png, Jpeg };
 
-struct PictureSpec {
+struct PictureItem {
     QString name;          // item name, upper case, no extension
     QSize size;
     PictureFormat format;
@@ -20,4 +20,4 @@ struct PictureSpec {
 };
 
 // Every picture of the image pack: the interface pictures, the news pictures and the covers.
-std::vector<PictureSpec> imagePackPictures(const TGameCatalog &catalog);
+std::vector<PictureItem> imagePackPictures(const TGameCatalog &catalog);

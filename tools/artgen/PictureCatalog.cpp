@@ -17,7 +17,7 @@ namespace {
 constexpr auto Png = PictureFormat::Png;
 constexpr auto Jpeg = PictureFormat::Jpeg;
 
-std::vector<PictureSpec> interfacePictures()
+std::vector<PictureItem> interfacePictures()
 {
     auto menu = [](Glyph glyph, const char *text) {
         return [glyph, text](QPainter &p, const QRectF &r) { menuButton(p, r, glyph, QString::fromUtf8(text)); };
@@ -75,9 +75,9 @@ std::vector<PictureSpec> interfacePictures()
 
 } // namespace
 
-std::vector<PictureSpec> imagePackPictures(const TGameCatalog &catalog)
+std::vector<PictureItem> imagePackPictures(const TGameCatalog &catalog)
 {
-    std::vector<PictureSpec> pictures = interfacePictures();
+    std::vector<PictureItem> pictures = interfacePictures();
 
     for (const NewsArt::Story &story : NewsArt::stories())
         pictures.push_back({story.name, story.size, Jpeg,

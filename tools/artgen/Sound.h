@@ -15,11 +15,11 @@ struct StereoSignal {
     int frames() const { return int(left.size()); }
 };
 
-struct SoundSpec {
+struct SoundItem {
     QString name;     // item name, upper case, no extension
     double seconds;
     std::function<void(StereoSignal &)> synthesise;
 };
 
 // The seven interface sounds.
-std::vector<SoundSpec> soundPackSounds();
+std::vector<SoundItem> soundPackSounds();

@@ -172,7 +172,7 @@ void storeJingle(StereoSignal &s)
 
 } // namespace
 
-std::vector<SoundSpec> soundPackSounds()
+std::vector<SoundItem> soundPackSounds()
 {
     return {
         {QStringLiteral("SNDBTNCLICK"), 0.05, click},

@@ -14,11 +14,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
-QByteArray renderPicture(const PictureSpec &spec)
+QByteArray renderPicture(const PictureItem &spec)
 {
     const bool png = spec.format == PictureFormat::Png;
     QImage image(spec.size, png ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
@@ -44,7 +45,7 @@ QByteArray renderPicture(const PictureSpec &spec)
     return bytes;
 }
 
-QByteArray renderSound(const SoundSpec &spec)
+QByteArray renderSound(const SoundItem &spec)
 {
     StereoSignal signal(int(std::lround(spec.seconds * SampleRate)));
     spec.synthesise(signal);
@@ -69,7 +70,7 @@ int main(int argc, char **argv)
     }
 
     PackFolder pictures(root, QStringLiteral("Quorvel01"), QStringLiteral("pictures"));
-    for (const PictureSpec &spec : imagePackPictures(MakeShippedCatalog())) {
+    for (const PictureItem &spec : imagePackPictures(MakeShippedCatalog())) {
         const QByteArray bytes = renderPicture(spec);
         const QString extension = spec.format == PictureFormat::Png ? QStringLiteral("png")
                                                                     : QStringLiteral("jpg");
@@ -80,7 +81,7 @@ int main(int argc, char **argv)
     }
 
     PackFolder sounds(root, QStringLiteral("Quorvel02"), QStringLiteral("sounds"));
-    for (const SoundSpec &spec : soundPackSounds()) {
+    for (const SoundItem &spec : soundPackSounds()) {
         if (!sounds.add(spec.name, QStringLiteral("wav"), renderSound(spec))) {
             std::fprintf(stderr, "quorvel-artgen: cannot write sound %s\n", qPrintable(spec.name));
             return 1;
