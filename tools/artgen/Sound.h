@@ -7,7 +7,7 @@
 
 inline constexpr int SampleRate = 44100;
 
-// Interleaved-free stereo signal in the range -1..1, one entry per sample frame.
+// A stereo signal in the range -1..1: one vector per channel, one entry per sample frame.
 struct StereoSignal {
     std::vector<float> left;
     std::vector<float> right;

@@ -19,15 +19,15 @@
 
 namespace {
 
-QByteArray renderPicture(const PictureItem &spec)
+QByteArray renderPicture(const PictureItem &picture)
 {
-    const bool png = spec.format == PictureFormat::Png;
-    QImage image(spec.size, png ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const bool png = picture.format == PictureFormat::Png;
+    QImage image(picture.size, png ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     image.fill(png ? QColor(Qt::transparent) : Theme::Night);
     {
         QPainter p(&image);
         Theme::prepare(p);
-        spec.paint(p, QRectF(QPointF(0, 0), QSizeF(spec.size)));
+        picture.paint(p, QRectF(QPointF(0, 0), QSizeF(picture.size)));
     }
 
     QByteArray bytes;
@@ -45,10 +45,10 @@ QByteArray renderPicture(const PictureItem &spec)
     return bytes;
 }
 
-QByteArray renderSound(const SoundItem &spec)
+QByteArray renderSound(const SoundItem &sound)
 {
-    StereoSignal signal(int(std::lround(spec.seconds * SampleRate)));
-    spec.synthesise(signal);
+    StereoSignal signal(int(std::lround(sound.seconds * SampleRate)));
+    sound.synthesise(signal);
     return encodeWave(signal);
 }
 
@@ -70,20 +70,20 @@ int main(int argc, char **argv)
     }
 
     PackFolder pictures(root, QStringLiteral("Quorvel01"), QStringLiteral("pictures"));
-    for (const PictureItem &spec : imagePackPictures(MakeShippedCatalog())) {
-        const QByteArray bytes = renderPicture(spec);
-        const QString extension = spec.format == PictureFormat::Png ? QStringLiteral("png")
+    for (const PictureItem &picture : imagePackPictures(MakeShippedCatalog())) {
+        const QByteArray bytes = renderPicture(picture);
+        const QString extension = picture.format == PictureFormat::Png ? QStringLiteral("png")
                                                                     : QStringLiteral("jpg");
-        if (bytes.isEmpty() || !pictures.add(spec.name, extension, bytes)) {
-            std::fprintf(stderr, "quorvel-artgen: cannot write picture %s\n", qPrintable(spec.name));
+        if (bytes.isEmpty() || !pictures.add(picture.name, extension, bytes)) {
+            std::fprintf(stderr, "quorvel-artgen: cannot write picture %s\n", qPrintable(picture.name));
             return 1;
         }
     }
 
     PackFolder sounds(root, QStringLiteral("Quorvel02"), QStringLiteral("sounds"));
-    for (const SoundItem &spec : soundPackSounds()) {
-        if (!sounds.add(spec.name, QStringLiteral("wav"), renderSound(spec))) {
-            std::fprintf(stderr, "quorvel-artgen: cannot write sound %s\n", qPrintable(spec.name));
+    for (const SoundItem &sound : soundPackSounds()) {
+        if (!sounds.add(sound.name, QStringLiteral("wav"), renderSound(sound))) {
+            std::fprintf(stderr, "quorvel-artgen: cannot write sound %s\n", qPrintable(sound.name));
             return 1;
         }
     }
