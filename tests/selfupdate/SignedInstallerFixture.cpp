@@ -3,8 +3,10 @@
 #include "session/InstallerSigner.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 QByteArray readFile(const QString &path)
 {
@@ -19,6 +21,24 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray waitForFile(const QString &path)
+{
+    QDeadlineTimer deadline(60000);
+    while (!QFile::exists(path) && !deadline.hasExpired())
+        QThread::msleep(10);
+    return readFile(path);
+}
+
+CurrentFolder::CurrentFolder(const QString &path) : saved_(QDir::currentPath())
+{
+    QDir::setCurrent(path);
+}
+
+CurrentFolder::~CurrentFolder()
+{
+    QDir::setCurrent(saved_);
 }
 
 SignedInstallerFixture::SignedInstallerFixture()
