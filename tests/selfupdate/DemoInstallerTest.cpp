@@ -4,6 +4,7 @@
 #include "SignedInstallerFixture.h"
 
 #include "session/InstallerStarter.h"
+#include "support/TempWorkDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,16 +69,10 @@ TEST_F(DemoInstallerTest, SignedDemoInstallerVerifiesAndLeavesTheUpdateMarker)
     const InstallerVerification verified = verifyInstaller(req);
     ASSERT_TRUE(verified.accepted()) << verified.message.toStdString();
 
-    const QString launcherFolder = dir.filePath(QStringLiteral("launcher"));
-    QDir().mkpath(launcherFolder);
-    InstallerStart start;
-    {
-        CurrentFolder inLauncherFolder(launcherFolder);
-        start = startVerifiedInstaller(verified.verifiedCopyPath);
-    }
+    const TempWorkDir launcherFolder;
+    const InstallerStart start = startVerifiedInstaller(verified.verifiedCopyPath);
     ASSERT_TRUE(start.started) << start.message.toStdString();
-    EXPECT_EQ(waitForFile(QDir(launcherFolder).filePath(QStringLiteral("update-installed.txt"))),
-              QByteArray("1.0.0.2\n"));
+    EXPECT_EQ(waitForFile(launcherFolder.filePath(QStringLiteral("update-installed.txt"))), QByteArray("1.0.0.2\n"));
 }
 
 TEST_F(DemoInstallerTest, RefusesAVersionThatIsNotFourNumbers)

@@ -3,6 +3,7 @@
 #include "SignedInstallerFixture.h"
 
 #include "session/InstallerStarter.h"
+#include "support/TempWorkDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,22 +18,16 @@ TEST_F(InstallerStarterTest, StartsTheVerifiedCopyOwnerOnlyWithoutArgumentsInThe
     payload = "#!/bin/sh\nprintf '%s %s\\n' \"$#\" \"$(pwd)\" > note.tmp && mv note.tmp started.txt\n";
     const InstallerVerification verified = verifyBytes(sign(payload, publisherKey));
     ASSERT_TRUE(verified.accepted()) << verified.message.toStdString();
-    const QString launcherFolder = dir.filePath(QStringLiteral("launcher"));
-    QDir().mkpath(launcherFolder);
+    const TempWorkDir launcherFolder;
 
-    InstallerStart start;
-    {
-        CurrentFolder inLauncherFolder(launcherFolder);
-        start = startVerifiedInstaller(verified.verifiedCopyPath);
-    }
+    const InstallerStart start = startVerifiedInstaller(verified.verifiedCopyPath);
 
     ASSERT_TRUE(start.started) << start.message.toStdString();
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(verified.verifiedCopyPath).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
-    const QString expected = QStringLiteral("0 %1\n").arg(QDir(launcherFolder).canonicalPath());
-    EXPECT_EQ(QString::fromLocal8Bit(waitForFile(QDir(launcherFolder).filePath(QStringLiteral("started.txt")))),
-              expected);
+    const QString expected = QStringLiteral("0 %1\n").arg(QDir(launcherFolder.path()).canonicalPath());
+    EXPECT_EQ(QString::fromLocal8Bit(waitForFile(launcherFolder.filePath(QStringLiteral("started.txt")))), expected);
 }
 
 TEST_F(InstallerStarterTest, ReportsAStartThatFails)

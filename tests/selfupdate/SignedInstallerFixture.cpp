@@ -31,16 +31,6 @@ QByteArray waitForFile(const QString &path)
     return readFile(path);
 }
 
-CurrentFolder::CurrentFolder(const QString &path) : saved_(QDir::currentPath())
-{
-    QDir::setCurrent(path);
-}
-
-CurrentFolder::~CurrentFolder()
-{
-    QDir::setCurrent(saved_);
-}
-
 SignedInstallerFixture::SignedInstallerFixture()
 {
     for (int i = 0; i < 3000; ++i)

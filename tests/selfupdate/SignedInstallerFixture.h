@@ -41,13 +41,3 @@ QByteArray readFile(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
 // Waits (generously) for a file that a started program writes, and reads it.
 QByteArray waitForFile(const QString &path);
-
-// Changes the process's current folder for one scope (the installer starts in it).
-class CurrentFolder {
-public:
-    explicit CurrentFolder(const QString &path);
-    ~CurrentFolder();
-
-private:
-    QString saved_;
-};
