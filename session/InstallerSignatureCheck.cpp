@@ -7,13 +7,7 @@
 
 namespace {
 
-InstallerSignatureCheck refuse(InstallerRefusal refusal, const QString &message)
-{
-    InstallerSignatureCheck check;
-    check.refusal = refusal;
-    check.message = message;
-    return check;
-}
+constexpr auto refuse = refusedInstaller<InstallerSignatureCheck>;
 
 } // namespace
 

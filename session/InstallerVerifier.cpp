@@ -15,13 +15,7 @@
 
 namespace {
 
-InstallerVerification refuse(InstallerRefusal refusal, const QString &message)
-{
-    InstallerVerification result;
-    result.refusal = refusal;
-    result.message = message;
-    return result;
-}
+constexpr auto refuse = refusedInstaller<InstallerVerification>;
 
 // A new folder only its owner can enter (mkdtemp makes it 0700); empty on failure.
 QString makePrivateFolder(const QString &parent)
