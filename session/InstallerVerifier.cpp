@@ -117,7 +117,7 @@ InstallerVerification verifyAndCopy(const InstallerVerifyRequest &request)
 
 } // namespace
 
-QStringList buildPublisherKeys()
+QStringList builtInPublisherKeys()
 {
     return {QString::fromLatin1(BuildConfig::PublisherKey), QString::fromLatin1(BuildConfig::PublisherKeyNext)};
 }

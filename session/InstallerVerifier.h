@@ -30,8 +30,8 @@ struct InstallerVerification {
     bool accepted() const { return refusal == InstallerRefusal::None; }
 };
 
-// The publisher keys of this build (current and next).
-QStringList buildPublisherKeys();
+// The publisher keys built into this launcher (current and next; empty text = not set).
+QStringList builtInPublisherKeys();
 
 // Verifies the download and copies its payload, hashing exactly the bytes it copies, into a
 // fresh private folder under workFolder. The download is opened once; its path is never read
