@@ -5,7 +5,6 @@
 #include "service/Pages.h"
 
 #include <httplib.h>
-#include <netinet/tcp.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 
@@ -56,11 +55,13 @@ void ConfigureServer(httplib::Server &server, const ServeOptions &options, int &
     server.set_read_timeout(10);
     server.set_write_timeout(30);
     server.set_payload_max_length(LargestRequestBody);
-    // Small replies go out at once (no Nagle delay); remember the socket to widen its backlog.
+    // Headers and body are separate writes: without this, Nagle holds the body back until the
+    // peer's delayed acknowledgement (up to 40 ms).
+    server.set_tcp_nodelay(true);
+    // Remember the listening socket to widen its backlog after bind.
     server.set_socket_options([&listeningSocket](socket_t socket) {
         const int on = 1;
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         listeningSocket = socket;
     });
     server.set_error_handler([](const httplib::Request &, httplib::Response &response) {

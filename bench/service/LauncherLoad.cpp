@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <barrier>
+#include <limits>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <iostream>
 #include <random>
 #include <string>
@@ -35,6 +37,7 @@ struct Account {
 
 struct Results {
     std::vector<double> latencyMs;
+    std::map<std::string, long> failureKinds;
     long failures = 0;
     long loginFailures = 0;
 };
@@ -45,6 +48,7 @@ std::unique_ptr<httplib::SSLClient> Connect(const Options &options)
     client->set_ca_cert_path(options.caFile.c_str());
     client->enable_server_certificate_verification(true);
     client->set_keep_alive(true);
+    client->set_tcp_nodelay(true); // as the launcher's HTTP client does
     client->set_connection_timeout(3);
     client->set_read_timeout(3); // the launcher's response time-out
     return client;
@@ -58,9 +62,13 @@ public:
     {
     }
 
+    // Logins queue behind the service's Argon2id checks; they are not part of the measurement and
+    // use a connection of their own, so that the measured connections start fresh.
     bool logIn()
     {
-        const auto reply = status_->Post("/game/login.server.php", httplib::Params{{"message", "LogIn Request."},
+        const auto client = Connect(options_);
+        client->set_read_timeout(120);
+        const auto reply = client->Post("/game/login.server.php", httplib::Params{{"message", "LogIn Request."},
                                                                     {"email", account_.email},
                                                                     {"password", account_.password}});
         if (!reply || !reply->body.starts_with("LogIn Granted!"))
@@ -71,23 +79,26 @@ public:
         return true;
     }
 
-    void run(Clock::time_point start, Clock::time_point end, Results &results)
+    // Keep-alives and chat requests from login until `stop`; requests that begin inside the
+    // measured window (set by main once every launcher is in) are recorded.
+    void run(const std::atomic<bool> &stop, const std::atomic<Clock::rep> &windowStart,
+             const std::atomic<Clock::rep> &windowEnd, Results &results)
     {
-        // Launchers start at random moments, as real ones do.
-        auto nextStatus = start + std::chrono::milliseconds(random_() % 3000);
-        auto nextChat = start + std::chrono::milliseconds(random_() % 500);
-        auto nextMessage = start + std::chrono::seconds(5 + random_() % 30);
-        while (true) {
+        const auto now = Clock::now();
+        auto nextStatus = now; // the launcher's first keep-alive follows its login at once
+        auto nextChat = now + std::chrono::milliseconds(random_() % 500);
+        auto nextMessage = now + std::chrono::seconds(5 + random_() % 30);
+        while (!stop) {
             const auto due = std::min(nextStatus, nextChat);
-            if (due >= end)
-                break;
             std::this_thread::sleep_until(due);
+            const Clock::rep begin = Clock::now().time_since_epoch().count();
+            Results *record = begin >= windowStart && begin < windowEnd ? &results : nullptr;
             if (nextStatus <= nextChat) {
-                measure(results, [&] { return keepAlive(); });
+                measure(record, [&] { return keepAlive(); });
                 nextStatus += 3000ms;
             } else {
                 const bool message = Clock::now() >= nextMessage;
-                measure(results, [&] { return chatRequest(message); });
+                measure(record, [&] { return chatRequest(message); });
                 if (message)
                     nextMessage += 30s;
                 nextChat += 500ms;
@@ -96,32 +107,47 @@ public:
     }
 
 private:
-    template <typename Request> void measure(Results &results, Request request)
+    template <typename Request> void measure(Results *record, Request request)
     {
         const auto begin = Clock::now();
-        const bool ok = request();
+        const std::string failure = request();
+        if (!record)
+            return;
+        Results &results = *record;
         results.latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
-        if (!ok)
+        if (!failure.empty()) {
             ++results.failures;
+            ++results.failureKinds[failure];
+        }
     }
 
-    bool keepAlive()
+    // Each returns why the request failed, or nothing.
+    static std::string Failure(const httplib::Result &reply, bool bodyOk)
+    {
+        if (!reply)
+            return "transport: " + httplib::to_string(reply.error());
+        if (reply->status != 200)
+            return "status " + std::to_string(reply->status);
+        return bodyOk ? std::string() : "unexpected reply";
+    }
+
+    std::string keepAlive()
     {
         const auto reply = status_->Post("/game/check.server.php", httplib::Params{{"message", "Keep Me Loged!"},
                                                                     {"email", account_.email},
                                                                     {"loginid", loginId_},
                                                                     {"username", userName_}});
-        return reply && reply->status == 200 && reply->body.starts_with("ON!|OK|");
+        return Failure(reply, reply && reply->body.starts_with("ON!|OK|"));
     }
 
-    bool chatRequest(bool message)
+    std::string chatRequest(bool message)
     {
         httplib::Params fields{{"username", userName_}, {"channel", "Global"}, {"loginid", loginId_}};
         fields.emplace("command", message ? "Send!" : "CheckChat");
         if (message)
             fields.emplace("chattext", "hello from launcher " + std::to_string(index_));
         const auto reply = chat_->Post("/game/chat.php", fields);
-        return reply && reply->status == 200;
+        return Failure(reply, true);
     }
 
     const Options &options_;
@@ -161,6 +187,7 @@ bool ParseOptions(int argc, char **argv, Options &options)
 
 int main(int argc, char **argv)
 {
+    std::signal(SIGPIPE, SIG_IGN); // a connection the service closed is a failed request, not an exit
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: quorvel-service-bench --port PORT --ca CA_FILE --accounts FILE"
@@ -178,34 +205,40 @@ int main(int argc, char **argv)
 
     const int count = options.launchers;
     std::vector<Results> results(std::size_t(count), Results{});
-    std::atomic<int> loggedIn{0};
-    Clock::time_point start, end;
-    std::barrier ready(count, [&]() noexcept {
-        start = Clock::now() + 200ms;
-        end = start + std::chrono::seconds(options.seconds);
-        std::printf("%d launchers logged in; measuring for %d s\n", loggedIn.load(), options.seconds);
-        std::fflush(stdout);
-    });
+    std::atomic<int> loginsDone{0};
+    std::atomic<bool> stop{false};
+    std::atomic<Clock::rep> windowStart{std::numeric_limits<Clock::rep>::max()}, windowEnd{0};
     std::vector<std::thread> threads;
     for (int i = 0; i < count; ++i) {
         threads.emplace_back([&, i] {
             Launcher launcher(options, accounts[std::size_t(i) % accounts.size()], i);
             const bool ok = launcher.logIn();
+            results[std::size_t(i)].loginFailures = ok ? 0 : 1;
+            ++loginsDone;
             if (ok)
-                ++loggedIn;
-            else
-                results[std::size_t(i)].loginFailures = 1;
-            ready.arrive_and_wait();
-            if (ok)
-                launcher.run(start, end, results[std::size_t(i)]);
+                launcher.run(stop, windowStart, windowEnd, results[std::size_t(i)]);
         });
     }
+    while (loginsDone < count)
+        std::this_thread::sleep_for(100ms);
+    // Every launcher is in: let the last ones reach their steady rhythm, then measure.
+    std::this_thread::sleep_for(3s);
+    const auto start = Clock::now();
+    windowEnd = (start + std::chrono::seconds(options.seconds)).time_since_epoch().count();
+    windowStart = start.time_since_epoch().count();
+    std::printf("%d launchers in; measuring for %d s\n", count, options.seconds);
+    std::fflush(stdout);
+    std::this_thread::sleep_until(start + std::chrono::seconds(options.seconds));
+    stop = true;
     for (auto &thread : threads)
         thread.join();
 
     std::vector<double> all;
     long failures = 0, loginFailures = 0;
+    std::map<std::string, long> failureKinds;
     for (const Results &r : results) {
+        for (const auto &[kind, n] : r.failureKinds)
+            failureKinds[kind] += n;
         all.insert(all.end(), r.latencyMs.begin(), r.latencyMs.end());
         failures += r.failures;
         loginFailures += r.loginFailures;
@@ -216,5 +249,7 @@ int main(int argc, char **argv)
                 count, loginFailures, all.size(), options.seconds, double(all.size()) / options.seconds, failures,
                 Percentile(all, 50), Percentile(all, 90), Percentile(all, 99), Percentile(all, 99.9),
                 all.empty() ? 0 : all.back());
+    for (const auto &[kind, n] : failureKinds)
+        std::printf("  failed: %ld x %s\n", n, kind.c_str());
     return failures == 0 && loginFailures == 0 ? 0 : 1;
 }

@@ -38,7 +38,7 @@ TEST(ServiceCommandLine, ErrorsAreSentencesWithNonZeroStatus)
 TEST(ServiceCommandLine, CommandsOnAMissingDataFolderSayHowToMakeOne)
 {
     QProcess process;
-    process.start(qEnvironmentVariable("QUORVEL_BIN_DIR") + "/quorvel-service", {"show", "/nonexistent/quorvel"});
+    process.start(BinDir() + "/quorvel-service", {"show", "/nonexistent/quorvel"});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(process.readAllStandardError().contains("run 'quorvel-service init /nonexistent/quorvel' first."));

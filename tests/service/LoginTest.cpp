@@ -44,8 +44,9 @@ TEST_F(ServiceTest, LoginRepliesStartWithTheirKeywords)
     for (const Case &c : cases) {
         const std::string reply = service.post(LoginPath, c.fields);
         EXPECT_TRUE(reply.starts_with(c.replyStart)) << c.what << ": " << reply;
-        if (c.replyStart == "Error!")
+        if (c.replyStart == "Error!") {
             EXPECT_EQ(reply, "Error!") << c.what;
+        }
     }
 }
 

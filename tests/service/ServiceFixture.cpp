@@ -1,12 +1,16 @@
 #include "ServiceFixture.h"
 
-#include <QDir>
-
-namespace {
 
 QString BinDir()
 {
-    return qEnvironmentVariable("QUORVEL_BIN_DIR");
+    return qEnvironmentVariable("QUORVEL_BIN_DIR", QStringLiteral(QUORVEL_DEFAULT_BIN_DIR));
+}
+
+namespace {
+
+QString SourceDir()
+{
+    return qEnvironmentVariable("QUORVEL_SOURCE_DIR", QStringLiteral(QUORVEL_DEFAULT_SOURCE_DIR));
 }
 
 } // namespace
@@ -14,7 +18,7 @@ QString BinDir()
 RunningService::RunningService()
 {
     QProcess certs;
-    certs.start(qEnvironmentVariable("QUORVEL_SOURCE_DIR") + "/scripts/make-certs.sh", {dir_.filePath("certs")});
+    certs.start(SourceDir() + "/scripts/make-certs.sh", {dir_.filePath("certs")});
     EXPECT_TRUE(certs.waitForFinished(60000));
     EXPECT_EQ(certs.exitCode(), 0) << certs.readAllStandardError().toStdString();
     EXPECT_EQ(command({"init"}), 0);
@@ -73,6 +77,7 @@ std::unique_ptr<httplib::SSLClient> RunningService::client() const
     client->set_ca_cert_path(dir_.filePath("certs/ca.pem").toStdString().c_str());
     client->enable_server_certificate_verification(true);
     client->set_read_timeout(30);
+    client->set_tcp_nodelay(true);
     return client;
 }
 

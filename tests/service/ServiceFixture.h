@@ -38,6 +38,9 @@ private:
     int port_ = 0;
 };
 
+// The folder of quorvel-service.
+QString BinDir();
+
 // The login id of a granted login reply ("" for any other reply).
 std::string LoginIdOf(const std::string &reply);
 
