@@ -54,6 +54,8 @@ bool ValidVersion(std::string_view version)
     return parts == 4;
 }
 
+const char *const BadVersion = "A version is four numbers joined by points, for example 1.0.0.1, or NoVer.";
+
 } // namespace
 
 const std::vector<std::string> &CatalogFolders()
@@ -118,14 +120,19 @@ void ServiceSettings::invalidate()
     cachedVersion_ = -1;
 }
 
-void ServiceSettings::store(std::string_view name, std::string_view value)
+void ServiceSettings::store(const char *sql, std::string_view key, std::string_view value)
 {
     auto lock = storage_.lock();
-    auto statement = storage_.prepare("INSERT OR REPLACE INTO settings (name, value) VALUES (?1, ?2)");
-    statement.bind(1, name).bind(2, value);
+    auto statement = storage_.prepare(sql);
+    statement.bind(1, key).bind(2, value);
     statement.step();
     lock.unlock();
     invalidate();
+}
+
+void ServiceSettings::store(std::string_view name, std::string_view value)
+{
+    store("INSERT OR REPLACE INTO settings (name, value) VALUES (?1, ?2)", name, value);
 }
 
 void ServiceSettings::setOnline(bool online)
@@ -136,7 +143,7 @@ void ServiceSettings::setOnline(bool online)
 void ServiceSettings::setLauncherVersion(std::string_view version)
 {
     if (!ValidVersion(version))
-        throw ServiceError("A version is four numbers joined by points, for example 1.0.0.1, or NoVer.");
+        throw ServiceError(BadVersion);
     store("launcher_version", version);
 }
 
@@ -146,13 +153,8 @@ void ServiceSettings::setGameVersion(std::string_view folder, std::string_view v
     if (std::find(folders.begin(), folders.end(), folder) == folders.end())
         throw ServiceError("There is no game with the folder name '" + std::string(folder) + "' in the catalog.");
     if (!ValidVersion(version))
-        throw ServiceError("A version is four numbers joined by points, for example 1.0.0.1, or NoVer.");
-    auto lock = storage_.lock();
-    auto statement = storage_.prepare("INSERT OR REPLACE INTO game_versions (folder, version) VALUES (?1, ?2)");
-    statement.bind(1, folder).bind(2, version);
-    statement.step();
-    lock.unlock();
-    invalidate();
+        throw ServiceError(BadVersion);
+    store("INSERT OR REPLACE INTO game_versions (folder, version) VALUES (?1, ?2)", folder, version);
 }
 
 void ServiceSettings::setNumber(std::string_view name, std::string_view value)

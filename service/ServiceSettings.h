@@ -45,6 +45,7 @@ public:
 private:
     void invalidate();
     void store(std::string_view name, std::string_view value);
+    void store(const char *sql, std::string_view key, std::string_view value);
     SettingsSnapshot load();
 
     Storage &storage_;
