@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <csignal>
 #include <fstream>
 #include <thread>
@@ -75,16 +76,17 @@ void ConfigureServer(httplib::Server &server, const ServeOptions &options, int &
 }
 
 // SIGINT and SIGTERM stop the server from a thread of their own.
-std::thread StopOnSignal(httplib::Server &server)
+std::thread StopOnSignal(httplib::Server &server, std::atomic<bool> &stopped)
 {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    return std::thread([&server, signals] {
+    return std::thread([&server, &stopped, signals] {
         int signal = 0;
         sigwait(&signals, &signal);
+        stopped = true;
         server.stop();
     });
 }
@@ -118,14 +120,14 @@ void Serve(const DataFolder &folder, const ServeOptions &options, std::ostream &
     // The library listens with a backlog of 5; hundreds of launchers may connect at once.
     ::listen(listeningSocket, SOMAXCONN);
 
-    std::thread signalThread = StopOnSignal(server);
+    std::atomic<bool> stopped{false};
+    std::thread signalThread = StopOnSignal(server, stopped);
     out << "listening on https://" << options.address << ":" << port << std::endl;
     const bool ok = server.listen_after_bind();
-    if (signalThread.joinable()) {
+    if (!stopped) // wake the signal thread so that it can end
         pthread_kill(signalThread.native_handle(), SIGTERM);
-        signalThread.join();
-    }
-    if (!ok && server.is_running())
+    signalThread.join();
+    if (!ok && !stopped)
         throw ServiceError("The server stopped because of a network error.");
 }
 
