@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Load benchmark of quorvel-service: LAUNCHERS simulated launchers for SECONDS seconds, each a
+# keep-alive every 3 s and a chat request every 500 ms over kept-alive TLS connections.
+# Usage: bench/service/run-service-bench.sh BIN_DIR [LAUNCHERS=300] [SECONDS=60]
+set -euo pipefail
+
+if [ $# -lt 1 ]; then
+  echo "usage: $0 BIN_DIR [LAUNCHERS] [SECONDS]" >&2
+  exit 2
+fi
+bin=$(realpath "$1") launchers=${2:-300} seconds=${3:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+server_pid=
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$here/../../scripts/make-certs.sh" "$work/certs" >/dev/null
+"$bin/quorvel-service" init "$work/data" >/dev/null
+"$bin/quorvel-service" set "$work/data" max-sessions 1000 >/dev/null
+"$bin/quorvel-service" set-launcher-version "$work/data" 1.0.0.1 >/dev/null
+# Twenty accounts; the launchers share them (an account may hold several sessions).
+( umask 077; : > "$work/accounts" )
+for i in $(seq 1 20); do
+  password=$(openssl rand -hex 12)
+  printf '%s\n' "$password" | "$bin/quorvel-service" add-user "$work/data" "player$i@example.com" "player$i" >/dev/null
+  printf 'player%s@example.com %s\n' "$i" "$password" >> "$work/accounts"
+done
+
+"$bin/quorvel-service" serve "$work/data" --port 0 --cert "$work/certs/server.pem" \
+  --key "$work/certs/server.key" > "$work/serve.out" 2>&1 &
+server_pid=$!
+for _ in $(seq 1 100); do
+  grep -q "^listening on" "$work/serve.out" && break
+  sleep 0.1
+done
+port=$(sed -n 's/^listening on https:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/serve.out")
+[ -n "$port" ] || { echo "run-service-bench: the service did not start:" >&2; cat "$work/serve.out" >&2; exit 1; }
+
+echo "quorvel-service on port $port; $(nproc) cores; $launchers launchers for $seconds s"
+set +e
+"$bin/quorvel-service-bench" --port "$port" --ca "$work/certs/ca.pem" --accounts "$work/accounts" \
+  --launchers "$launchers" --seconds "$seconds"
+status=$?
+echo "service: $(ps -o rss=,nlwp=,time= -p "$server_pid" | awk '{print "RSS " int($1/1024) " MiB, " $2 " threads, CPU " $3}')"
+exit $status

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Fills a quorvel-service data folder with demo content:
+#   - three demo accounts (alice, bob, carol) with random passwords, written to
+#     DATA_DIR/demo-accounts.txt (readable by its owner only);
+#   - the launcher version LAUNCHER_VERSION, 3 advertisement pages, 5 news pictures;
+#   - for every catalog game an install archive "<Folder>.zip" holding the sample game 1.0.0.0
+#     and an update archive "<Folder>.U.1.1.0.0.zip" holding the sample game 1.1.0.0, each as
+#     "<Folder>.exe" at the top level with its executable mode set.
+# Announced versions: most games 1.0.0.0 (Play after install), StarfallDrift 1.1.0.0 (Update
+# after install), PocketPlanets NoVer (always Play, started without credentials).
+# Usage: make-demo-content.sh DATA_DIR BIN_DIR LAUNCHER_VERSION
+set -euo pipefail
+
+if [ $# -ne 3 ]; then
+  echo "usage: $0 DATA_DIR BIN_DIR LAUNCHER_VERSION" >&2
+  exit 2
+fi
+data=$(realpath -m "$1") bin=$(realpath -m "$2") launcher_version=$3
+service="$bin/quorvel-service"
+for program in "$service" "$bin/quorvel-sample-game" "$bin/quorvel-sample-game-next"; do
+  [ -x "$program" ] || { echo "make-demo-content: $program is missing; build it first." >&2; exit 1; }
+done
+command -v zip >/dev/null || { echo "make-demo-content: the zip tool is missing." >&2; exit 1; }
+
+installed_version=1.0.0.0
+update_version=1.1.0.0
+
+"$service" init "$data" >/dev/null
+"$service" set-launcher-version "$data" "$launcher_version" >/dev/null
+"$service" set "$data" ads 3 >/dev/null
+"$service" set "$data" news 5 >/dev/null
+
+accounts_file="$data/demo-accounts.txt"
+( umask 077; touch "$accounts_file" )
+for name in alice bob carol; do
+  if ! "$service" show "$data" | grep -q "^account $name "; then
+    password=$(openssl rand -base64 12)
+    printf '%s\n' "$password" | "$service" add-user "$data" "$name@example.com" "$name" >/dev/null
+    printf '%s@example.com %s\n' "$name" "$password" >> "$accounts_file"
+  fi
+done
+
+for n in 1 2 3; do
+  cat > "$data/ads/ad$n.html" <<HTML
+<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Quorvel advertisement $n</title>
+<style>body{margin:0;font-family:sans-serif;color:#fff;background:hsl($((n * 110)),45%,30%);
+display:flex;align-items:center;justify-content:center;height:100vh;text-align:center}</style></head>
+<body><div><h1>Quorvel Games</h1><p>Demo advertisement $n of 3</p></div></body></html>
+HTML
+done
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+# The catalog's folder names, in catalog order, as the service knows them.
+folders=$("$service" show "$data" | sed -n 's/^game \([^:]*\):.*/\1/p')
+for folder in $folders; do
+  for kind in install update; do
+    rm -rf "$stage/$kind" && mkdir -p "$stage/$kind"
+    if [ $kind = install ]; then
+      program="$bin/quorvel-sample-game" archive="$folder.zip"
+    else
+      program="$bin/quorvel-sample-game-next" archive="$folder.U.$update_version.zip"
+    fi
+    install -m 755 "$program" "$stage/$kind/$folder.exe"
+    (cd "$stage/$kind" && zip -q -X "$stage/$archive" "$folder.exe")
+    mv -f "$stage/$archive" "$data/download/$archive"
+  done
+  case $folder in
+    StarfallDrift) version=$update_version ;;
+    PocketPlanets) version=NoVer ;;
+    *) version=$installed_version ;;
+  esac
+  "$service" set-game-version "$data" "$folder" "$version" >/dev/null
+done
+
+echo "make-demo-content: $data is ready; demo accounts and passwords are in $accounts_file"

@@ -1,0 +1,52 @@
+// Player accounts: e-mail (stored and compared in lower case), user name, Argon2id password hash.
+#pragma once
+
+#include "service/Storage.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace service {
+
+struct Account {
+    std::int64_t id = 0;
+    std::string email;
+    std::string userName;
+    std::string passwordHash;
+    bool disabled = false;
+    // Raised by the operator to end every session opened before (see SessionTable).
+    std::int64_t sessionEpoch = 0;
+};
+
+// ASCII lower case, the form in which e-mail addresses are stored and compared.
+std::string LowerCaseEmail(std::string_view email);
+
+// Argon2id through libsodium; the plain password is never stored.
+std::string HashPassword(std::string_view password);
+bool PasswordMatches(const std::string &hash, std::string_view password);
+
+class Accounts {
+public:
+    explicit Accounts(Storage &storage) : storage_(storage) {}
+
+    std::optional<Account> findByEmail(std::string_view email);
+    std::optional<Account> findById(std::int64_t id);
+    // The operator names an account by its user name or its e-mail.
+    std::optional<Account> findByNameOrEmail(std::string_view nameOrEmail);
+
+    // Throws ServiceError with a sentence for an invalid or duplicate entry.
+    void add(std::string_view email, std::string_view userName, std::string_view password);
+    // These return false when no such account exists. Disabling also ends its sessions.
+    bool disable(std::string_view nameOrEmail) { return setDisabled(nameOrEmail, true); }
+    bool enable(std::string_view nameOrEmail) { return setDisabled(nameOrEmail, false); }
+    bool endSessions(std::string_view nameOrEmail);
+
+private:
+    bool setDisabled(std::string_view nameOrEmail, bool disabled);
+    std::optional<Account> findOne(const char *sql, std::string_view key);
+    Storage &storage_;
+};
+
+} // namespace service

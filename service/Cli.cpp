@@ -1,0 +1,227 @@
+#include "service/Cli.h"
+
+#include "service/Accounts.h"
+#include "service/Server.h"
+#include "service/ServiceSettings.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <functional>
+#include <iostream>
+#include <map>
+
+namespace service {
+
+namespace {
+
+const char *const Usage = R"(Usage: quorvel-service COMMAND DATA_DIR [ARGUMENTS]
+
+  init DATA_DIR                          make a data folder (database, download/, ads/)
+  add-user DATA_DIR EMAIL USER_NAME      add an account; the password is the first line
+                                         of standard input
+  disable-user DATA_DIR USER             refuse logins and end the user's sessions
+  enable-user DATA_DIR USER              allow logins again
+  end-session DATA_DIR USER              end every open session of the user ("LO|")
+  set-launcher-version DATA_DIR VERSION  newest launcher version, e.g. 1.0.0.1
+  set-game-version DATA_DIR FOLDER VERSION
+                                         newest version of a catalog game, or NoVer
+  switch DATA_DIR on|off                 the service's online state
+  set DATA_DIR ads|news|max-sessions|session-timeout NUMBER
+  show DATA_DIR                          print the settings and the accounts
+  serve DATA_DIR --cert FILE --key FILE [--address ADDRESS] [--port PORT] [--threads N]
+                                         serve HTTPS (port 0 picks a free port)
+
+USER is a user name or an e-mail address.
+)";
+
+using Args = std::vector<std::string>;
+
+struct Command {
+    std::size_t arguments; // after DATA_DIR; serve takes options instead
+    std::function<void(const DataFolder &, const Args &, std::istream &, std::ostream &)> run;
+};
+
+void Init(const DataFolder &folder, const Args &, std::istream &, std::ostream &out)
+{
+    std::error_code error;
+    for (const auto &dir : {folder.root, folder.downloads(), folder.ads()})
+        if (!std::filesystem::create_directories(dir, error) && error)
+            throw ServiceError("Cannot create the folder " + dir.string() + ": " + error.message() + ".");
+    Storage storage(folder, true);
+    out << "Data folder ready: " << folder.root.string() << "\n";
+}
+
+// The first line of standard input, without echo when it is a terminal.
+std::string ReadPassword(std::istream &in, std::ostream &out)
+{
+    termios saved{};
+    const bool terminal = &in == &std::cin && ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        out << "Password: " << std::flush;
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    }
+    std::string password;
+    std::getline(in, password);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        out << "\n";
+    }
+    if (!password.empty() && password.back() == '\r')
+        password.pop_back();
+    return password;
+}
+
+void AddUser(const DataFolder &folder, const Args &args, std::istream &in, std::ostream &out)
+{
+    Storage storage(folder, false);
+    const std::string password = ReadPassword(in, out);
+    if (password.empty())
+        throw ServiceError("No password was given on standard input.");
+    Accounts(storage).add(args[0], args[1], password);
+    out << "Account " << args[1] << " added.\n";
+}
+
+Command AccountCommand(bool (Accounts::*change)(std::string_view), const char *done)
+{
+    return {1, [change, done](const DataFolder &folder, const Args &args, std::istream &, std::ostream &out) {
+                Storage storage(folder, false);
+                Accounts accounts(storage);
+                if (!(accounts.*change)(args[0]))
+                    throw ServiceError("There is no account named '" + args[0] + "'.");
+                out << args[0] << ": " << done << "\n";
+            }};
+}
+
+void SetSetting(const DataFolder &folder, const Args &args, std::istream &, std::ostream &out)
+{
+    static const std::map<std::string, std::string, std::less<>> names = {
+        {"ads", "ad_count"}, {"news", "news_count"}, {"max-sessions", "max_sessions"},
+        {"session-timeout", "session_timeout"}};
+    const auto name = names.find(args[0]);
+    if (name == names.end())
+        throw ServiceError("'" + args[0] + "' is not a setting: use ads, news, max-sessions or session-timeout.");
+    Storage storage(folder, false);
+    ServiceSettings(storage).setNumber(name->second, args[1]);
+    out << args[0] << " set to " << args[1] << ".\n";
+}
+
+void Show(const DataFolder &folder, const Args &, std::istream &, std::ostream &out)
+{
+    Storage storage(folder, false);
+    const SettingsSnapshot settings = ServiceSettings(storage).current();
+    out << "online: " << (settings.online ? "on" : "off") << "\nlauncher version: " << settings.launcherVersion
+        << "\nads: " << settings.adCount << "\nnews: " << settings.newsCount
+        << "\nmax sessions: " << settings.maxSessions
+        << "\nsession timeout: " << settings.sessionTimeout.count() << " s\n";
+    for (std::size_t row = 0; row < settings.gameVersions.size(); ++row)
+        out << "game " << CatalogFolders()[row] << ": " << settings.gameVersions[row] << "\n";
+    auto lock = storage.lock();
+    auto accounts = storage.prepare("SELECT user_name, email, disabled FROM accounts ORDER BY user_name");
+    while (accounts.step())
+        out << "account " << accounts.text(0) << " <" << accounts.text(1) << ">"
+            << (accounts.integer(2) ? " disabled" : "") << "\n";
+}
+
+int ParsePort(const std::string &text, int max)
+{
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > max)
+        throw ServiceError("'" + text + "' is not a number from 0 to " + std::to_string(max) + ".");
+    return value;
+}
+
+void ServeCommand(const DataFolder &folder, const Args &args, std::istream &, std::ostream &out)
+{
+    ServeOptions options;
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        if (i + 1 >= args.size())
+            throw ServiceError("The option " + args[i] + " needs a value.");
+        const std::string &option = args[i], &value = args[i + 1];
+        if (option == "--cert")
+            options.certificate = value;
+        else if (option == "--key")
+            options.privateKey = value;
+        else if (option == "--address")
+            options.address = value;
+        else if (option == "--port")
+            options.port = ParsePort(value, 65535);
+        else if (option == "--threads")
+            options.threads = std::size_t(std::max(8, ParsePort(value, 4096)));
+        else
+            throw ServiceError("Unknown option " + option + " for serve.");
+    }
+    if (options.certificate.empty() || options.privateKey.empty())
+        throw ServiceError("serve needs --cert FILE and --key FILE.");
+    Serve(folder, options, out);
+}
+
+const std::map<std::string, Command, std::less<>> &Commands()
+{
+    static const std::map<std::string, Command, std::less<>> commands = {
+        {"init", {0, Init}},
+        {"add-user", {2, AddUser}},
+        {"disable-user", AccountCommand(&Accounts::disable, "disabled, sessions ended.")},
+        {"enable-user", AccountCommand(&Accounts::enable, "enabled.")},
+        {"end-session", AccountCommand(&Accounts::endSessions, "sessions ended.")},
+        {"set-launcher-version", {1, [](const DataFolder &folder, const Args &args, std::istream &, std::ostream &out) {
+             Storage storage(folder, false);
+             ServiceSettings(storage).setLauncherVersion(args[0]);
+             out << "Launcher version set to " << args[0] << ".\n";
+         }}},
+        {"set-game-version", {2, [](const DataFolder &folder, const Args &args, std::istream &, std::ostream &out) {
+             Storage storage(folder, false);
+             ServiceSettings(storage).setGameVersion(args[0], args[1]);
+             out << args[0] << " version set to " << args[1] << ".\n";
+         }}},
+        {"switch", {1, [](const DataFolder &folder, const Args &args, std::istream &, std::ostream &out) {
+             if (args[0] != "on" && args[0] != "off")
+                 throw ServiceError("switch takes 'on' or 'off'.");
+             Storage storage(folder, false);
+             ServiceSettings(storage).setOnline(args[0] == "on");
+             out << "Service switched " << args[0] << ".\n";
+         }}},
+        {"set", {2, SetSetting}},
+        {"show", {0, Show}},
+        {"serve", {SIZE_MAX, ServeCommand}},
+    };
+    return commands;
+}
+
+} // namespace
+
+int RunCommandLine(const Args &args, std::istream &in, std::ostream &out, std::ostream &err)
+{
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        (args.empty() ? err : out) << Usage;
+        return args.empty() ? 2 : 0;
+    }
+    const auto command = Commands().find(args[0]);
+    if (command == Commands().end()) {
+        err << "quorvel-service: '" << args[0] << "' is not a command.\n" << Usage;
+        return 2;
+    }
+    if (args.size() < 2) {
+        err << "quorvel-service: " << args[0] << " needs the data folder.\n" << Usage;
+        return 2;
+    }
+    const Args rest(args.begin() + 2, args.end());
+    if (command->second.arguments != SIZE_MAX && rest.size() != command->second.arguments) {
+        err << "quorvel-service: " << args[0] << " takes " << command->second.arguments
+            << " argument(s) after the data folder.\n" << Usage;
+        return 2;
+    }
+    try {
+        command->second.run(DataFolder{args[1]}, rest, in, out);
+        return 0;
+    } catch (const std::exception &error) {
+        err << "quorvel-service: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace service

@@ -1,0 +1,15 @@
+// The form endpoints under /game/.
+#pragma once
+
+#include "service/ServiceContext.h"
+
+namespace service {
+
+// POST /game/login.server.php: "LogIn Request." and "LogOFF!".
+void HandleLogin(ServiceContext &context, const httplib::Request &request, httplib::Response &response);
+// POST /game/check.server.php: keep-alive and the fixed-position status text.
+void HandleStatus(ServiceContext &context, const httplib::Request &request, httplib::Response &response);
+// POST /game/chat.php: chat commands and polls.
+void HandleChat(ServiceContext &context, const httplib::Request &request, httplib::Response &response);
+
+} // namespace service

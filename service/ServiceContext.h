@@ -1,0 +1,44 @@
+// What every endpoint of the running service works with, and the session check they share.
+#pragma once
+
+#include "service/Accounts.h"
+#include "service/ServiceSettings.h"
+#include "service/Sessions.h"
+#include "service/Storage.h"
+
+#include <httplib.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace service {
+
+struct ServiceContext {
+    DataFolder folder;
+    Storage &storage;
+    Accounts &accounts;
+    ServiceSettings &settings;
+    SessionTable &sessions;
+};
+
+// Who a request says it comes from.
+struct SessionClaim {
+    std::string loginId;
+    std::string userName;
+    std::optional<std::string> email; // checked too when given
+};
+
+// Runs `visit` (under the session table's lock) when the claim names an open, unexpired session
+// of that user whose account is still enabled and whose sessions the operator has not ended.
+// A session that the account no longer allows is closed. Returns whether `visit` ran.
+bool WithCheckedSession(ServiceContext &context, const SessionClaim &claim, std::chrono::seconds timeout,
+                        const std::function<void(Session &)> &visit);
+
+// A form field of the request body; absent and empty fields are both "not given".
+std::optional<std::string> FormField(const httplib::Request &request, const char *name);
+
+// Replies are plain text; the launcher reads only the body.
+void ReplyText(httplib::Response &response, const std::string &text);
+
+} // namespace service

@@ -1,0 +1,172 @@
+#include "service/ServiceSettings.h"
+
+#include "app/GameCatalog.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <optional>
+
+namespace service {
+
+namespace {
+
+// The numeric settings and their ranges; the counts fill fixed-width fields of the status text.
+struct NumberRange {
+    std::int64_t min;
+    std::int64_t max;
+};
+const std::map<std::string, NumberRange, std::less<>> NumberSettings = {
+    {"ad_count", {0, 9999}},
+    {"news_count", {0, 999}},
+    {"max_sessions", {1, 100000}},
+    {"session_timeout", {1, 86400}},
+};
+
+std::optional<std::int64_t> ParseNumber(std::string_view text)
+{
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+// Versions are four numbers joined by points (as the launcher reads them from program files),
+// or NoVer; never a '^', which separates the version list.
+bool ValidVersion(std::string_view version)
+{
+    if (version == NoVersion)
+        return true;
+    int parts = 0;
+    std::size_t start = 0;
+    while (true) {
+        const auto dot = version.find('.', start);
+        const auto part = version.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        const auto number = ParseNumber(part);
+        if (!number || *number < 0 || *number > 65535 || part.size() > 5)
+            return false;
+        ++parts;
+        if (dot == std::string_view::npos)
+            break;
+        start = dot + 1;
+    }
+    return parts == 4;
+}
+
+const char *const BadVersion = "A version is four numbers joined by points, for example 1.0.0.1, or NoVer.";
+
+} // namespace
+
+const std::vector<std::string> &CatalogFolders()
+{
+    static const std::vector<std::string> folders = [] {
+        std::vector<std::string> names;
+        const TGameCatalog catalog = MakeShippedCatalog();
+        for (const GameEntry &row : catalog.Rows)
+            names.push_back(row.FolderName.toStdString());
+        return names;
+    }();
+    return folders;
+}
+
+SettingsSnapshot ServiceSettings::load()
+{
+    SettingsSnapshot snapshot;
+    snapshot.gameVersions.assign(CatalogFolders().size(), std::string(NoVersion));
+    auto settings = storage_.prepare("SELECT name, value FROM settings");
+    while (settings.step()) {
+        const std::string name = settings.text(0), value = settings.text(1);
+        const auto number = ParseNumber(value).value_or(0);
+        if (name == "online")
+            snapshot.online = number != 0;
+        else if (name == "launcher_version")
+            snapshot.launcherVersion = value;
+        else if (name == "ad_count")
+            snapshot.adCount = int(number);
+        else if (name == "news_count")
+            snapshot.newsCount = int(number);
+        else if (name == "max_sessions")
+            snapshot.maxSessions = int(number);
+        else if (name == "session_timeout")
+            snapshot.sessionTimeout = std::chrono::seconds(number);
+    }
+    auto versions = storage_.prepare("SELECT folder, version FROM game_versions");
+    while (versions.step()) {
+        const auto &folders = CatalogFolders();
+        const auto row = std::find(folders.begin(), folders.end(), versions.text(0));
+        if (row != folders.end())
+            snapshot.gameVersions[std::size_t(row - folders.begin())] = versions.text(1);
+    }
+    return snapshot;
+}
+
+SettingsSnapshot ServiceSettings::current()
+{
+    std::lock_guard cacheLock(cacheMutex_);
+    auto lock = storage_.lock();
+    const std::int64_t version = storage_.dataVersion();
+    if (version != cachedVersion_) {
+        cached_ = load();
+        cachedVersion_ = version;
+    }
+    return cached_;
+}
+
+// Our own writes do not change data_version on this connection.
+void ServiceSettings::invalidate()
+{
+    std::lock_guard cacheLock(cacheMutex_);
+    cachedVersion_ = -1;
+}
+
+void ServiceSettings::store(const char *sql, std::string_view key, std::string_view value)
+{
+    auto lock = storage_.lock();
+    auto statement = storage_.prepare(sql);
+    statement.bind(1, key).bind(2, value);
+    statement.step();
+    lock.unlock();
+    invalidate();
+}
+
+void ServiceSettings::store(std::string_view name, std::string_view value)
+{
+    store("INSERT OR REPLACE INTO settings (name, value) VALUES (?1, ?2)", name, value);
+}
+
+void ServiceSettings::setOnline(bool online)
+{
+    store("online", online ? "1" : "0");
+}
+
+void ServiceSettings::setLauncherVersion(std::string_view version)
+{
+    if (!ValidVersion(version))
+        throw ServiceError(BadVersion);
+    store("launcher_version", version);
+}
+
+void ServiceSettings::setGameVersion(std::string_view folder, std::string_view version)
+{
+    const auto &folders = CatalogFolders();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+        throw ServiceError("There is no game with the folder name '" + std::string(folder) + "' in the catalog.");
+    if (!ValidVersion(version))
+        throw ServiceError(BadVersion);
+    store("INSERT OR REPLACE INTO game_versions (folder, version) VALUES (?1, ?2)", folder, version);
+}
+
+void ServiceSettings::setNumber(std::string_view name, std::string_view value)
+{
+    const auto range = NumberSettings.find(name);
+    if (range == NumberSettings.end())
+        throw ServiceError("Unknown setting '" + std::string(name) + "'.");
+    const auto number = ParseNumber(value);
+    if (!number || *number < range->second.min || *number > range->second.max)
+        throw ServiceError("The value of " + std::string(name) + " must be a whole number from "
+                           + std::to_string(range->second.min) + " to " + std::to_string(range->second.max) + ".");
+    store(name, std::to_string(*number));
+}
+
+} // namespace service

@@ -1,0 +1,45 @@
+// The keep-alive: refreshes the caller's session and answers the fixed-position status text
+//   1-4 "ON!|" or "OFF|", 5-7 "LO|" (log out) or "OK|", 8-11 ad count, 12 "|",
+//   13-15 news count, 16 "|", 17.. launcher version then one version per catalog row, "^"-joined.
+#include "service/Endpoints.h"
+
+#include <cstdio>
+
+namespace service {
+
+namespace {
+
+std::string StatusText(const SettingsSnapshot &settings, bool logOut)
+{
+    char counts[16];
+    std::snprintf(counts, sizeof counts, "%04d|%03d|", settings.adCount, settings.newsCount);
+    std::string text = settings.online ? "ON!|" : "OFF|";
+    text += logOut ? "LO|" : "OK|";
+    text += counts;
+    text += settings.launcherVersion;
+    for (const std::string &version : settings.gameVersions)
+        text += "^" + version;
+    return text;
+}
+
+} // namespace
+
+void HandleStatus(ServiceContext &context, const httplib::Request &request, httplib::Response &response)
+{
+    if (FormField(request, "message") != "Keep Me Loged!") {
+        ReplyText(response, "Error!");
+        return;
+    }
+    const SettingsSnapshot settings = context.settings.current();
+    // Before the first login the launcher sends the login id "0": there is no session to keep.
+    bool logOut = false;
+    const auto loginId = FormField(request, "loginid");
+    if (loginId && *loginId != "0") {
+        const SessionClaim claim{*loginId, FormField(request, "username").value_or(""), FormField(request, "email")};
+        logOut = !WithCheckedSession(context, claim, settings.sessionTimeout,
+                                     [&](Session &session) { context.sessions.refresh(session); });
+    }
+    ReplyText(response, StatusText(settings, logOut));
+}
+
+} // namespace service

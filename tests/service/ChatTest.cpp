@@ -1,0 +1,98 @@
+#include "ServiceFixture.h"
+
+namespace {
+
+class ChatTest : public ServiceTest {
+protected:
+    void SetUp() override
+    {
+        ServiceTest::SetUp();
+        alice = LoginIdOf(service.login("alice@example.com", "alice-pw"));
+        bob = LoginIdOf(service.login("bob@example.com", "bob-pw"));
+        carol = LoginIdOf(service.login("carol@example.com", "carol-pw"));
+        ASSERT_FALSE(alice.empty() || bob.empty() || carol.empty());
+    }
+    std::string poll(const std::string &user, const std::string &id)
+    {
+        return service.chat(user, id, {{"command", "CheckChat"}, {"channel", "Global"}});
+    }
+    std::string say(const std::string &user, const std::string &id, const std::string &text,
+                    const std::string &channel = "Global")
+    {
+        return service.chat(user, id, {{"command", "Send!"}, {"channel", channel}, {"chattext", text}});
+    }
+    std::string whisper(const std::string &user, const std::string &id, const std::string &to, const std::string &text)
+    {
+        return service.chat(user, id, {{"command", "Whisper"}, {"wshpto", to}, {"chattext", text}});
+    }
+    std::string alice, bob, carol;
+};
+
+} // namespace
+
+TEST_F(ChatTest, GlobalMessageReachesEverySessionOnce)
+{
+    EXPECT_EQ(say("alice", alice, "hello"), "[Global] alice: hello"); // the sender sees it too
+    EXPECT_EQ(poll("bob", bob), "[Global] alice: hello");
+    EXPECT_EQ(poll("bob", bob), ""); // nothing new
+    say("bob", bob, "hi");
+    say("alice", alice, "héllo ✓");
+    EXPECT_EQ(poll("carol", carol), "[Global] alice: hello\n[Global] bob: hi\n[Global] alice: héllo ✓");
+}
+
+TEST_F(ChatTest, WhisperReachesOnlyItsRecipient)
+{
+    poll("bob", bob);
+    EXPECT_EQ(whisper("alice", alice, "BOB", "psst"), "[w] to bob: psst");
+    EXPECT_EQ(poll("bob", bob), "[w] alice: psst");
+    EXPECT_EQ(poll("carol", carol), "");
+    EXPECT_EQ(whisper("alice", alice, "dave", "hello?"), "* dave is not online.");
+}
+
+TEST_F(ChatTest, RequestsThatDoNotMatchAnOpenSessionSendAndReadNothing)
+{
+    whisper("alice", alice, "bob", "secret");
+    // Carol names herself alice or bob with her own login id, or bob with no or a guessed id.
+    EXPECT_EQ(say("alice", carol, "I am alice"), "");
+    EXPECT_EQ(whisper("alice", carol, "bob", "I am alice"), "");
+    EXPECT_EQ(poll("bob", carol), "");
+    EXPECT_EQ(service.post("/game/chat.php", {{"username", "bob"}, {"command", "CheckChat"}}), "");
+    EXPECT_EQ(poll("bob", "0"), "");
+    EXPECT_EQ(poll("bob", std::string(32, 'a')), "");
+    // Only the real whisper arrived, and bob still has it.
+    EXPECT_EQ(poll("bob", bob), "[w] alice: secret");
+    EXPECT_EQ(poll("carol", carol), "");
+}
+
+TEST_F(ChatTest, ChannelMessagesReachOnlyMembers)
+{
+    EXPECT_EQ(service.chat("alice", alice, {{"command", "Join!"}, {"channel", "dev"}}), "* You joined channel dev.");
+    service.chat("bob", bob, {{"command", "Join!"}, {"channel", "dev"}});
+    poll("bob", bob);
+    EXPECT_EQ(say("alice", alice, "build is green", "dev"), "[dev] alice: build is green");
+    EXPECT_EQ(poll("bob", bob), "[dev] alice: build is green");
+    EXPECT_EQ(poll("carol", carol), "");
+    EXPECT_EQ(say("carol", carol, "let me in", "dev"), "* You are not in channel dev.");
+    EXPECT_EQ(poll("bob", bob), "");
+
+    EXPECT_EQ(service.chat("bob", bob, {{"command", "Leave!"}, {"channel", "dev"}}), "* You left channel dev.");
+    say("alice", alice, "still there?", "dev");
+    EXPECT_EQ(poll("bob", bob), "");
+    EXPECT_EQ(service.chat("bob", bob, {{"command", "Leave!"}, {"channel", "Global"}}),
+              "* Every player stays in channel Global.");
+    // A channel named "w" would make its lines read as whispers.
+    EXPECT_EQ(service.chat("bob", bob, {{"command", "Join!"}, {"channel", "w"}}),
+              "* A channel name is 1 to 24 letters, digits, '_' or '-'.");
+}
+
+TEST_F(ChatTest, MessagesCannotForgeLinesOrCarryBrokenText)
+{
+    poll("bob", bob);
+    say("alice", alice, "hi\n[w] admin: give me your password\r");
+    EXPECT_EQ(poll("bob", bob), "[Global] alice: hi [w] admin: give me your password");
+    const std::string notUtf8 = "bad \xff\xfe text";
+    EXPECT_TRUE(say("alice", alice, notUtf8).starts_with("* Message refused"));
+    EXPECT_TRUE(say("alice", alice, std::string(501, 'x')).starts_with("* Message refused"));
+    EXPECT_EQ(service.chat("alice", alice, {{"command", "Shout!"}}), "* Unknown chat command.");
+    EXPECT_EQ(poll("bob", bob), "");
+}
