@@ -126,7 +126,14 @@ void TImageButton::paintEvent(QPaintEvent *)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     if (!text().isEmpty()) {
-        painter.setFont(font());
+        // The caption keeps its size unless the button is too small for it.
+        QFont captionFont = font();
+        const QFontMetricsF metrics(captionFont);
+        const double fit = std::min((width() * 0.92) / std::max(1.0, metrics.horizontalAdvance(text())),
+                                    (height() * 0.95) / std::max(1.0, metrics.height()));
+        if (fit < 1.0 && captionFont.pixelSize() > 0)
+            captionFont.setPixelSize(std::max(1, int(captionFont.pixelSize() * fit)));
+        painter.setFont(captionFont);
         painter.setPen(QColor(0, 0, 0, 150));
         painter.drawText(rect().translated(1, 1), Qt::AlignCenter, text());
         painter.setPen(m_textColor);
@@ -172,4 +179,14 @@ void TProgressBar::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
     painter.drawRoundedRect(fill, fill.height() / 2, fill.height() / 2);
+}
+
+void WidenToText(QWidget *widget)
+{
+    const QRect cell = widget->geometry();
+    const QSize wanted(std::max(cell.width(), widget->sizeHint().width()),
+                       std::max(cell.height(), widget->sizeHint().height()));
+    QRect widened(QPoint(0, 0), wanted);
+    widened.moveCenter(cell.center());
+    widget->setGeometry(widened);
 }

@@ -88,3 +88,15 @@ private:
     float m_value = 0;
     float m_max = 100;
 };
+
+// The look of the launcher's check boxes (argument: the text colour).
+inline constexpr const char *CheckBoxStyle =
+    "QCheckBox { color: %1; background: transparent; spacing: 0.4em; }"
+    "QCheckBox::indicator { width: 0.8em; height: 0.8em; border: 1px solid #8fb6ff; border-radius: 3px;"
+    " background: rgba(0, 0, 0, 130); }"
+    "QCheckBox::indicator:checked { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7cc4ff,"
+    " stop:1 #2a6cd6); }"
+    "QCheckBox::indicator:disabled { border-color: #555; }";
+
+// A control sized by the layout whose text needs more room: widened to its text, same centre.
+void WidenToText(QWidget *widget);

@@ -188,7 +188,8 @@ void TMainForm::AppEndTimerTimer()
 {
     AppEndTimer.stop();
     close(); // refused like every close request; the application ends below
-    QCoreApplication::quit();
+    // exit(), not quit(): quit() first asks every window to close and gives up when one refuses.
+    QCoreApplication::exit(0);
 }
 
 void TMainForm::ShowMessageBox(const QString &text)

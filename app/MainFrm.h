@@ -22,7 +22,6 @@
 #include <memory>
 
 class QCheckBox;
-class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -266,7 +265,6 @@ public:
     QLineEdit *ChatEdit = nullptr;
     // The title's pulse
     QTimeLine *QuorvelTxtAnimation = nullptr, *ColorAnimation1 = nullptr;
-    QGraphicsOpacityEffect *QuorvelTxtOpacity = nullptr;
 
     TAbout *About = nullptr;
     TConfig *Config = nullptr;

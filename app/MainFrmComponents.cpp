@@ -5,7 +5,6 @@
 #include "app/ImageWidgets.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +13,7 @@
 #include <utility>
 
 namespace {
-const QColor PanelFill(6, 10, 26, 175);
+const QColor PanelFill(6, 10, 26, 222);
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &color)
 {

@@ -88,6 +88,7 @@ void TMainForm::LayoutWindow()
     Place(PasswordEdit, g.passwordEdit);
     Place(ShowPass, g.showPass);
     Place(CheckBoxSave, g.checkBoxSave);
+    WidenToText(CheckBoxSave);
     Place(OKBtn, g.okBtn);
     Place(BtnForgotPass, g.btnForgotPass);
     Place(BtnRegister, g.btnRegister);

@@ -6,7 +6,6 @@
 #include "dialogs/AboutFrm.h"
 #include "dialogs/ConfigFrm.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
@@ -185,27 +184,30 @@ QTimeLine *MakePulse(QObject *parent, int halfPeriodMs)
     auto *line = new QTimeLine(2 * halfPeriodMs, parent);
     line->setLoopCount(0); // for ever
     line->setEasingCurve(QEasingCurve::Linear);
-    line->setUpdateInterval(40); // 25 steps a second keep the pulse smooth and the launcher idle
+    line->setUpdateInterval(100); // 10 steps a second: enough for a slow pulse, and the launcher stays idle
     return line;
 }
 } // namespace
 
 void TMainForm::StartTitlePulse()
 {
-    QuorvelTxtOpacity = new QGraphicsOpacityEffect(QuorvelTxt);
-    QuorvelTxt->setGraphicsEffect(QuorvelTxtOpacity);
-    // Opacity 1 -> 0.6 -> 1, 5 s each way; colour white -> gold -> white, 2 s each way.
+    // Opacity 1 -> 0.6 -> 1, 5 s each way; colour white -> gold -> white, 2 s each way. Both go
+    // into the text colour (its alpha is the opacity), so a step is one plain repaint of the label.
     QuorvelTxtAnimation = MakePulse(this, 5000);
-    connect(QuorvelTxtAnimation, &QTimeLine::valueChanged, this,
-            [this](qreal phase) { QuorvelTxtOpacity->setOpacity(1.0 - 0.4 * SinePulse(phase)); });
     ColorAnimation1 = MakePulse(this, 2000);
-    connect(ColorAnimation1, &QTimeLine::valueChanged, this, [this](qreal phase) {
-        const double gold = SinePulse(phase);
-        const QColor colour(255, int(255 - 40 * gold), int(255 - 255 * gold));
+    const auto apply = [this] {
+        const double opacity = 1.0 - 0.4 * SinePulse(QuorvelTxtAnimation->currentValue());
+        const double gold = SinePulse(ColorAnimation1->currentValue());
+        QColor colour(255, int(255 - 40 * gold), int(255 - 255 * gold));
+        colour.setAlphaF(opacity);
         QPalette palette = QuorvelTxt->palette();
+        if (palette.color(QPalette::WindowText) == colour)
+            return;
         palette.setColor(QPalette::WindowText, colour);
         QuorvelTxt->setPalette(palette);
-    });
+    };
+    connect(QuorvelTxtAnimation, &QTimeLine::valueChanged, this, apply);
+    connect(ColorAnimation1, &QTimeLine::valueChanged, this, apply);
     QuorvelTxtAnimation->start();
     ColorAnimation1->start();
 }

@@ -16,7 +16,7 @@ TConfig::TConfig(TMainForm &mainForm)
     BtnCancel = MakeTextButton(QStringLiteral("BtnCancel"), QStringLiteral("Cancel"));
     CheckBoxSounds = new QCheckBox(QStringLiteral("Enable Sounds"), this);
     CheckBoxSounds->setObjectName(QStringLiteral("CheckBoxSounds"));
-    CheckBoxSounds->setStyleSheet(QStringLiteral("QCheckBox { color: #FFFAFA; background: transparent; }"));
+    CheckBoxSounds->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#FFFAFA"))); // snow
     connect(BtnClose, &QAbstractButton::clicked, this, &TConfig::BtnCancelClick);
     connect(BtnOK, &QAbstractButton::clicked, this, &TConfig::BtnOKClick);
     connect(BtnCancel, &QAbstractButton::clicked, this, &TConfig::BtnCancelClick);
@@ -37,11 +37,8 @@ void TConfig::FormShow()
         widget->setFont(LauncherFont(placed.fontSize, widget != CheckBoxSounds));
         widget->setGeometry(placed.rect.toRect());
     }
-    // The check box is centred: its own width may exceed the cell for large fonts.
-    const QSize boxSize(std::max(CheckBoxSounds->sizeHint().width(), CheckBoxSounds->width()),
-                        std::max(CheckBoxSounds->sizeHint().height(), CheckBoxSounds->height()));
-    CheckBoxSounds->setGeometry(QRect(QPoint(0, 0), boxSize).translated(g.checkBoxSounds.rect.center().toPoint()
-                                                                        - QPoint(boxSize.width() / 2, boxSize.height() / 2)));
+    WidenToText(CheckBoxSounds);
+    ApplyShapeFromBackground();
 }
 
 void TConfig::BtnOKClick()

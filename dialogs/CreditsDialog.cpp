@@ -47,6 +47,7 @@ void TCreditsDialog::FormShow()
         widget->setFont(LauncherFont(placed.fontSize, widget == OKAboutBtn));
         widget->setGeometry(placed.rect.toRect());
     }
+    ApplyShapeFromBackground();
     const QString text = ShownText();
     CreditsTxt->setText(text);
     CreditsTxtB->setText(text);

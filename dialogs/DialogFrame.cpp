@@ -3,6 +3,8 @@
 #include "app/ImageWidgets.h"
 #include "app/MainFrm.h"
 
+#include <QBitmap>
+
 TDialogFrame::TDialogFrame(TMainForm &mainForm, const QString &name, const QString &caption)
     : QDialog(&mainForm, Qt::Dialog | Qt::FramelessWindowHint)
     , m_main(mainForm)
@@ -35,4 +37,18 @@ TImageButton *TDialogFrame::MakeTextButton(const QString &name, const QString &t
     button->setTextColor(QColor(0xF0, 0xFF, 0xFF)); // azure
     button->setPlate(QColor(0x2a, 0x5a, 0xb8));
     return button;
+}
+
+void TDialogFrame::ApplyShapeFromBackground()
+{
+    const QPixmap picture = m_main.LoadPicture(QStringLiteral("UIBckg4"));
+    if (picture.isNull() || size().isEmpty()) {
+        clearMask();
+        return;
+    }
+    const QBitmap shape = picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).mask();
+    if (shape.isNull())
+        clearMask();
+    else
+        setMask(shape);
 }

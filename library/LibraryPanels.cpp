@@ -23,7 +23,7 @@ QLabel *MakeSlotText(QWidget *parent, const QString &name)
 TImage *MakeListPanel(QWidget *parent, const QString &name)
 {
     auto *panel = new TImage(parent, name);
-    panel->setFill(QColor(6, 10, 26, 175), 14);
+    panel->setFill(QColor(6, 10, 26, 222), 14);
     return panel;
 }
 } // namespace

@@ -58,7 +58,10 @@ for SIZE in 1366x768 1920x1080 2560x1440; do
   click_at 0.085 "$(menu_y 0.4)" && snap social
   click_at 0.085 "$(menu_y 0.1)" && snap home
 
-  kill $APP_PID 2>/dev/null || true
+  # Alt+F4 runs the exit sequence; the launcher ends 1500 ms later.
+  key alt+F4
+  for _ in $(seq 50); do kill -0 $APP_PID 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $APP_PID 2>/dev/null; then echo "the launcher did not end after Alt+F4" >&2; kill $APP_PID; fi
   kill $XVFB_PID 2>/dev/null || true
   wait $XVFB_PID 2>/dev/null || true
   rm -rf "$WORK"

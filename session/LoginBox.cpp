@@ -60,7 +60,7 @@ void TMainForm::CreateLoginBox()
     // In Qt too "&&" is a literal "&": the box reads "Save E-mail & Password".
     CheckBoxSave = new QCheckBox(QStringLiteral("Save E-mail && Password"), LogInForm);
     CheckBoxSave->setObjectName(QStringLiteral("CheckBoxSave"));
-    CheckBoxSave->setStyleSheet(QStringLiteral("QCheckBox { color: #e8eefc; background: transparent; }"));
+    CheckBoxSave->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#e8eefc")));
     OKBtn = new TImageButton(LogInForm, QStringLiteral("OKBtn"));
     OKBtn->setText(QStringLiteral("Log In"));
     OKBtn->setPlate(QColor(0x2a, 0x6c, 0xd6));

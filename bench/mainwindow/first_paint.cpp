@@ -6,22 +6,28 @@
 #include "dialogs/MessageFrm.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
 #include <QTimer>
 
 namespace {
+// The window itself is covered by its background picture, so watch every control inside it.
 class FirstPaintWatch : public QObject {
 public:
+    explicit FirstPaintWatch(QWidget *window) : m_window(window) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && !m_seen && widget && widget->window() == m_window) {
             m_seen = true;
             // Quit once this paint has been flushed to the screen.
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    QWidget *m_window;
     bool m_seen = false;
 };
 } // namespace
@@ -29,16 +35,24 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QElapsedTimer phase;
+    phase.start();
     QApplication app(argc, argv);
+    const qint64 appReady = phase.restart();
     TMainForm MainForm;
+    const qint64 windowReady = phase.restart();
     if (!MainForm.MissingPackFile().isEmpty())
         return 1;
     TAbout About(MainForm);
     TConfig Config(MainForm);
     TMessageForm MessageForm(MainForm);
     MainForm.AttachDialogs(&About, &Config, &MessageForm);
-    FirstPaintWatch watch;
-    MainForm.installEventFilter(&watch);
+    FirstPaintWatch watch(&MainForm);
+    app.installEventFilter(&watch);
     MainForm.show();
-    return app.exec();
+    const int status = app.exec();
+    // The phases inside the process, for finding where the start-up time goes.
+    std::fprintf(stderr, "application %lld ms, main window and dialogs %lld ms, first paint %lld ms\n", appReady,
+                 windowReady, phase.elapsed());
+    return status;
 }

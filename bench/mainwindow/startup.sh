@@ -16,11 +16,11 @@ for _ in $(seq 100); do xdpyinfo -display $DISPLAY_NUMBER >/dev/null 2>&1 && bre
 
 export DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb
 cd "$WORK"
-"$PROGRAM" >/dev/null 2>&1 || true # warm the file cache once
+timeout 20 "$PROGRAM" >/dev/null 2>&1 || true # warm the file cache once
 times=()
 for run in 1 2 3 4 5; do
   start=$(date +%s%N)
-  "$PROGRAM" >/dev/null 2>&1
+  timeout 20 "$PROGRAM" >/dev/null 2>&1 || { echo "run $run failed" >&2; exit 1; }
   end=$(date +%s%N)
   ms=$(( (end - start) / 1000000 ))
   times+=("$ms")
