@@ -52,7 +52,7 @@ QStringList ChatHelpLines()
 }
 
 ChatCommandResult RunChatCommand(const QString &line, ChatRequestState &chat,
-                                 ChatHistory &history, const QString &latestLauncherVersion)
+                                 ChatInputHistory &history, const QString &latestLauncherVersion)
 {
     ChatCommandResult result;
     if (line.isEmpty())

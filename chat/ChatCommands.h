@@ -34,4 +34,4 @@ QStringList ChatHelpLines();
 //
 // The caller closes the input afterwards, whatever the line was.
 ChatCommandResult RunChatCommand(const QString &line, ChatRequestState &chat,
-                                 ChatHistory &history, const QString &latestLauncherVersion);
+                                 ChatInputHistory &history, const QString &latestLauncherVersion);

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-void ChatHistory::beginInput()
+void ChatInputHistory::beginInput()
 {
     m_entries[0].clear();
     m_index = 0;
 }
 
-void ChatHistory::record(const QString &line)
+void ChatInputHistory::record(const QString &line)
 {
     std::move_backward(m_entries.begin() + 1, m_entries.end() - 1, m_entries.end());
     m_entries[1] = line;
     m_entries[0].clear();
 }
 
-std::optional<QString> ChatHistory::olderEntry()
+std::optional<QString> ChatInputHistory::olderEntry()
 {
     if (m_index >= LastEntry)
         return std::nullopt;
@@ -23,7 +23,7 @@ std::optional<QString> ChatHistory::olderEntry()
     return m_entries[m_index];
 }
 
-std::optional<QString> ChatHistory::newerEntry()
+std::optional<QString> ChatInputHistory::newerEntry()
 {
     if (m_index == 0)
         return std::nullopt;

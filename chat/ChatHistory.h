@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-class ChatHistory {
+class ChatInputHistory {
 public:
     static constexpr int EntryCount = 20; // entry 0 is the empty current line
     static constexpr std::uint16_t LastEntry = EntryCount - 1;

@@ -15,7 +15,7 @@ PACKAGES=(
   libcpp-httplib-dev libsqlite3-dev libsodium-dev sqlite3 openssl
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick pulseaudio
+  xvfb xauth x11-utils imagemagick pulseaudio xdotool
   curl unzip zip wrk valgrind
   # fonts so that the launcher draws real text under Xvfb and offscreen
   fonts-dejavu-core fontconfig

@@ -67,7 +67,7 @@ TEST(RunChatCommand, EveryRowOfTheCommandTable)
     for (const CommandCase &c : cases) {
         SCOPED_TRACE(c.line);
         ChatRequestState chat = AfterPoll();
-        ChatHistory history;
+        ChatInputHistory history;
         const ChatCommandResult result =
             RunChatCommand(QString::fromUtf8(c.line), chat, history, "1.0.0.5");
         EXPECT_EQ(result.linesToAdd, c.lines);
@@ -85,7 +85,7 @@ TEST(RunChatCommand, EveryRowOfTheCommandTable)
 TEST(RunChatCommand, AnEmptyLineDoesNothingAndIsNotRecorded)
 {
     ChatRequestState chat = AfterPoll();
-    ChatHistory history;
+    ChatInputHistory history;
     history.record("earlier");
     const ChatCommandResult result = RunChatCommand("", chat, history, "1.0.0.5");
     EXPECT_TRUE(result.linesToAdd.isEmpty());
@@ -97,7 +97,7 @@ TEST(RunChatCommand, AnEmptyLineDoesNothingAndIsNotRecorded)
 TEST(RunChatCommand, ARefusedJoinLeavesAWaitingMessageAlone)
 {
     ChatRequestState chat = AfterPoll();
-    ChatHistory history;
+    ChatInputHistory history;
     RunChatCommand("hello", chat, history, "1.0.0.5");
     RunChatCommand("/join a b", chat, history, "1.0.0.5");
     EXPECT_EQ(chat.ChatCommand, "Send!");

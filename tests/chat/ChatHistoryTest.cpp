@@ -6,7 +6,7 @@
 
 TEST(ChatHistory, UpWalksNineteenEntriesAndDownReturnsToTheEmptyLine)
 {
-    ChatHistory history;
+    ChatInputHistory history;
     for (int i = 1; i <= 25; ++i)
         history.record(QString("line %1").arg(i));
     history.beginInput();
@@ -24,7 +24,7 @@ TEST(ChatHistory, UpWalksNineteenEntriesAndDownReturnsToTheEmptyLine)
 
 TEST(ChatHistory, TheWalkGoesOnThroughEmptyEntriesAndRestartsWithTheInput)
 {
-    ChatHistory history;
+    ChatInputHistory history;
     history.record("first");
     history.record("second");
     history.beginInput();

@@ -1,0 +1,116 @@
+// Pictures and sounds from the two packs: the start-up table, picture loading by name, the
+// seven interface sounds and the game covers.
+#include "app/MainFrm.h"
+
+#include "app/ImageWidgets.h"
+
+#include <QAbstractButton>
+#include <QImage>
+
+namespace {
+struct PictureTarget {
+    const char *item;
+    TImage *TMainForm::*image;
+    TImageButton *TMainForm::*button;
+};
+
+// Item names and the controls they fill, in loading order.
+const PictureTarget StartPictures[] = {
+    {"BtnHome", nullptr, &TMainForm::BtnHome},
+    {"BtnMyGames", nullptr, &TMainForm::BtnMyGames},
+    {"BtnShop", nullptr, &TMainForm::BtnShop},
+    {"BtnNews", nullptr, &TMainForm::BtnNews},
+    {"BtnSocial", nullptr, &TMainForm::BtnSocial},
+    {"BtnBack", nullptr, &TMainForm::BtnBack},
+    {"BtnSettings", nullptr, &TMainForm::BtnSettings},
+    {"BtnMinimize", nullptr, &TMainForm::BtnMinimize},
+    {"BtnClose", nullptr, &TMainForm::BtnExit},
+    {"ButtonDelete", nullptr, &TMainForm::BtnDelete},
+    {"ButtonCancel", nullptr, &TMainForm::BtnCancel},
+    {"ButtonInstall", nullptr, &TMainForm::BtnInstall},
+    {"ButtonPlay", nullptr, &TMainForm::BtnPlay},
+    {"ChatBck", &TMainForm::ChatPanel, nullptr},
+    {"UIBckg1", &TMainForm::PanelInfo, nullptr},
+    {"UIBckg2", &TMainForm::StatusPanel, nullptr},
+    {"BtnHome", &TMainForm::HomeText1, nullptr},
+    {"BtnMyGames", &TMainForm::PLText1, nullptr},
+    {"BtnShop", &TMainForm::PMText1, nullptr},
+    {"BtnClear", nullptr, &TMainForm::BtnClearSearch},
+    {"BtnNews", &TMainForm::NewsText1, nullptr},
+    {"Paper", &TMainForm::NewsPaperBckg, nullptr},
+    {"BtnSocial", &TMainForm::SocialText1, nullptr},
+    {"WebQuorvel", &TMainForm::WebQuorvel, nullptr},
+    {"BtnLogOut", nullptr, &TMainForm::LogOutBtn},
+    {"PassHide", nullptr, &TMainForm::ShowPass},
+    {"BckgBlue", &TMainForm::FrameBckg, nullptr},
+    {"ChatBck", &TMainForm::DLInfo, nullptr},
+    {"ArrowUp", nullptr, &TMainForm::BtnLeft},
+    {"ArrowDown", nullptr, &TMainForm::BtnRight},
+    {"ArrowUp", nullptr, &TMainForm::BtnLeftShop},
+    {"ArrowDown", nullptr, &TMainForm::BtnRightShop},
+    {"BckgOrangeFrame", &TMainForm::MG1Bckg, nullptr},
+    {"BckgOrangeFrame", &TMainForm::MG2Bckg, nullptr},
+    {"BckgBlueFrame", &TMainForm::G1Bckg, nullptr},
+    {"BckgBlueFrame", &TMainForm::G2Bckg, nullptr},
+};
+
+struct SoundSlot {
+    const char *item;
+    WaveData TMainForm::*sound;
+};
+
+const SoundSlot StartSounds[] = {
+    {"SndBtnClick", &TMainForm::SoundClick},
+    {"SndBtnClickBack", &TMainForm::SoundClickBack},
+    {"SndBtnClickExit", &TMainForm::SoundClickExit},
+    {"SndMessage", &TMainForm::SoundMessage},
+    {"SndMessageWhisper", &TMainForm::SoundMessageWhisper},
+    {"SndError", &TMainForm::SoundError},
+    {"SndStore", &TMainForm::SoundStore},
+};
+} // namespace
+
+QPixmap TMainForm::LoadPicture(const QString &name) const
+{
+    // Decoded by content (PNG or JPEG); a missing item gives an empty picture.
+    QPixmap picture;
+    const QByteArray bytes = ImagePack.item(name);
+    if (!bytes.isEmpty())
+        picture.loadFromData(bytes);
+    return picture;
+}
+
+void TMainForm::LoadAssets()
+{
+    for (const PictureTarget &target : StartPictures) {
+        const QPixmap picture = LoadPicture(QString::fromLatin1(target.item));
+        if (target.image)
+            (this->*target.image)->setPicture(picture);
+        else
+            (this->*target.button)->setPicture(picture);
+    }
+    for (const SoundSlot &slot : StartSounds)
+        this->*slot.sound = ParseWave(SoundPack.item(QString::fromLatin1(slot.item)));
+}
+
+void TMainForm::ShowGameCover(std::int16_t row)
+{
+    const QByteArray name = row >= 0 && row < GameCount ? GameCatalog().Rows[row].ResourceName : QByteArray();
+    PanelGames->setPicture(LoadPicture(QString::fromLatin1(name)));
+}
+
+namespace {
+void PlayIfEnabled(TMainForm &form, const WaveData &sound)
+{
+    if (form.SoundsEnabled)
+        form.Sounds.play(sound);
+}
+} // namespace
+
+void TMainForm::PlayClickSound() { PlayIfEnabled(*this, SoundClick); }
+void TMainForm::PlayBackSound() { PlayIfEnabled(*this, SoundClickBack); }
+void TMainForm::PlayExitSound() { PlayIfEnabled(*this, SoundClickExit); }
+void TMainForm::PlayMessageSound() { PlayIfEnabled(*this, SoundMessage); }
+void TMainForm::PlayWhisperSound() { PlayIfEnabled(*this, SoundMessageWhisper); }
+void TMainForm::PlayErrorSound() { PlayIfEnabled(*this, SoundError); }
+void TMainForm::PlayStoreSound() { PlayIfEnabled(*this, SoundStore); }

@@ -1,0 +1,192 @@
+#include "app/ImageWidgets.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+void ScaledPicture::set(const QPixmap &picture)
+{
+    m_source = picture;
+    m_scaled = QPixmap();
+}
+
+const QPixmap &ScaledPicture::at(QSize size)
+{
+    if (!m_source.isNull() && m_scaled.size() != size && !size.isEmpty())
+        m_scaled = m_source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return m_scaled;
+}
+
+TImage::TImage(QWidget *parent, const QString &name)
+    : QWidget(parent)
+{
+    setObjectName(name);
+}
+
+void TImage::setPicture(const QPixmap &picture)
+{
+    m_picture.set(picture);
+    update();
+}
+
+void TImage::setFill(const QColor &fill, qreal radius)
+{
+    m_fill = fill;
+    m_radius = radius;
+    update();
+}
+
+void TImage::setClickable(bool clickable)
+{
+    m_clickable = clickable;
+    setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (!m_picture.isNull()) {
+        painter.drawPixmap(0, 0, m_picture.at(size()));
+    } else if (m_fill.isValid()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(255, 255, 255, 28), 1));
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    }
+}
+
+void TImage::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = m_clickable && event->button() == Qt::LeftButton;
+    if (!m_clickable)
+        QWidget::mousePressEvent(event); // non-clickable pictures are drag surfaces
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit clicked();
+}
+
+TImageButton::TImageButton(QWidget *parent, const QString &name)
+    : QAbstractButton(parent)
+{
+    setObjectName(name);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TImageButton::setPicture(const QPixmap &picture)
+{
+    m_picture.set(picture);
+    update();
+}
+
+void TImageButton::enterEvent(QEnterEvent *)
+{
+    m_hover = true;
+    update();
+}
+
+void TImageButton::leaveEvent(QEvent *)
+{
+    m_hover = false;
+    update();
+}
+
+void TImageButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.45);
+    if (!m_picture.isNull()) {
+        painter.drawPixmap(0, 0, m_picture.at(size()));
+    } else if (m_plate.isValid()) {
+        const QColor base = isDown() ? m_plate.darker(130) : (m_hover ? m_plate.lighter(125) : m_plate);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, base.lighter(135));
+        gradient.setColorAt(1, base.darker(125));
+        painter.setPen(QPen(base.lighter(170), 1));
+        painter.setBrush(gradient);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 4.0, height() / 4.0);
+    } else if (!text().isEmpty() && (m_hover || isDown())) {
+        // Link-like captions light up under the mouse.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, isDown() ? 40 : 24));
+        painter.drawRoundedRect(rect(), height() / 4.0, height() / 4.0);
+    }
+    if (isEnabled() && (m_hover || isDown()) && !m_picture.isNull()) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(rect(), isDown() ? QColor(0, 0, 0, 70) : QColor(255, 255, 255, 40));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    if (!text().isEmpty()) {
+        // The caption keeps its size unless the button is too small for it.
+        QFont captionFont = font();
+        const QFontMetricsF metrics(captionFont);
+        const double fit = std::min((width() * 0.92) / std::max(1.0, metrics.horizontalAdvance(text())),
+                                    (height() * 0.95) / std::max(1.0, metrics.height()));
+        if (fit < 1.0 && captionFont.pixelSize() > 0)
+            captionFont.setPixelSize(std::max(1, int(captionFont.pixelSize() * fit)));
+        painter.setFont(captionFont);
+        painter.setPen(QColor(0, 0, 0, 150));
+        painter.drawText(rect().translated(1, 1), Qt::AlignCenter, text());
+        painter.setPen(m_textColor);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+}
+
+TProgressBar::TProgressBar(QWidget *parent, const QString &name)
+    : QWidget(parent)
+{
+    setObjectName(name);
+}
+
+void TProgressBar::setValue(float value)
+{
+    m_value = std::clamp(value, 0.0f, m_max);
+    update();
+}
+
+void TProgressBar::setMax(float maximum)
+{
+    m_max = std::max(0.0f, maximum);
+    m_value = std::min(m_value, m_max);
+    update();
+}
+
+void TProgressBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const qreal radius = track.height() / 2;
+    painter.setPen(QPen(QColor(120, 170, 255, 90), 1));
+    painter.setBrush(QColor(8, 14, 30, 200));
+    painter.drawRoundedRect(track, radius, radius);
+    if (m_max <= 0 || m_value <= 0)
+        return;
+    QRectF fill = track.adjusted(2, 2, -2, -2);
+    fill.setWidth(fill.width() * double(m_value) / double(m_max));
+    QLinearGradient gradient(fill.topLeft(), fill.bottomLeft());
+    gradient.setColorAt(0, QColor(110, 200, 255));
+    gradient.setColorAt(1, QColor(20, 90, 200));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(fill, fill.height() / 2, fill.height() / 2);
+}
+
+void WidenToText(QWidget *widget)
+{
+    const QRect cell = widget->geometry();
+    const QSize wanted(std::max(cell.width(), widget->sizeHint().width()),
+                       std::max(cell.height(), widget->sizeHint().height()));
+    QRect widened(QPoint(0, 0), wanted);
+    widened.moveCenter(cell.center());
+    widget->setGeometry(widened);
+}

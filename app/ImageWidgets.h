@@ -1,0 +1,102 @@
+// The launcher's picture controls: everything visible is a pack picture stretched over the
+// control, with text drawn on top where a control has a caption.
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QWidget>
+
+// Caches the picture scaled to the control, so a repaint is a plain copy.
+class ScaledPicture {
+public:
+    void set(const QPixmap &picture);
+    bool isNull() const { return m_source.isNull(); }
+    const QPixmap &at(QSize size);
+
+private:
+    QPixmap m_source;
+    QPixmap m_scaled;
+};
+
+// A picture (or an empty area) that may carry children; a panel, a background, a frame.
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget *parent = nullptr, const QString &name = {});
+    void setPicture(const QPixmap &picture);
+    bool hasPicture() const { return !m_picture.isNull(); }
+    // A dark translucent fill drawn when there is no picture (content panels).
+    void setFill(const QColor &fill, qreal radius);
+    // Clicks: a press and a release inside.
+    void setClickable(bool clickable);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    ScaledPicture m_picture;
+    QColor m_fill;
+    qreal m_radius = 0;
+    bool m_clickable = false;
+    bool m_pressed = false;
+};
+
+// A button drawn by its picture: brighter under the mouse, darker when pressed, greyed when
+// disabled. An optional caption is drawn centred over it.
+class TImageButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit TImageButton(QWidget *parent = nullptr, const QString &name = {});
+    void setPicture(const QPixmap &picture);
+    bool hasPicture() const { return !m_picture.isNull(); }
+    void setTextColor(const QColor &color) { m_textColor = color; update(); }
+    // A captioned button without a picture is drawn on a rounded plate of this colour.
+    void setPlate(const QColor &color) { m_plate = color; update(); }
+    QSize sizeHint() const override { return {64, 24}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *) override;
+    void leaveEvent(QEvent *) override;
+
+private:
+    ScaledPicture m_picture;
+    QColor m_textColor = Qt::white;
+    QColor m_plate;
+    bool m_hover = false;
+};
+
+// The download bar's progress: a float value and maximum, drawn as a glowing bar.
+class TProgressBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TProgressBar(QWidget *parent = nullptr, const QString &name = {});
+    void setValue(float value);
+    void setMax(float maximum);
+    float value() const { return m_value; }
+    float max() const { return m_max; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    float m_value = 0;
+    float m_max = 100;
+};
+
+// The look of the launcher's check boxes (argument: the text colour).
+inline constexpr const char *CheckBoxStyle =
+    "QCheckBox { color: %1; background: transparent; spacing: 0.4em; }"
+    "QCheckBox::indicator { width: 0.8em; height: 0.8em; border: 1px solid #8fb6ff; border-radius: 3px;"
+    " background: rgba(0, 0, 0, 130); }"
+    "QCheckBox::indicator:checked { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #7cc4ff,"
+    " stop:1 #2a6cd6); }"
+    "QCheckBox::indicator:disabled { border-color: #555; }";
+
+// A control sized by the layout whose text needs more room: widened to its text, same centre.
+void WidenToText(QWidget *widget);

@@ -1,0 +1,116 @@
+// The main loop: every 15 ms the engine timer asks the schedule which slots are due.
+#include "app/MainFrm.h"
+
+#include "app/ImageWidgets.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+
+void TMainForm::EngineTimerTimer()
+{
+    EngineTick();
+}
+
+void TMainForm::StatusPanelMouseDown()
+{
+    CursorPos = QCursor::pos();
+    DragOffsetX = CursorPos.x() - x();
+    DragOffsetY = CursorPos.y() - y();
+    Dragging = true;
+}
+
+void TMainForm::EngineTick()
+{
+    const std::uint32_t now = m_schedule.readClock();
+
+    if (m_schedule.isDue(EngineSchedule::FrameStep, now)) {
+        if (Dragging) {
+            // Only the left button keeps a drag going; the window still moves once.
+            if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+                Dragging = false;
+            CursorPos = QCursor::pos();
+            move(CursorPos.x() - DragOffsetX, CursorPos.y() - DragOffsetY);
+        }
+        if (InstallTimer.isActive()) {
+            DeleteElapsedMs += m_schedule.elapsedSince(EngineSchedule::FrameStep, now);
+            DownloadJob.ProgressValue = DeleteElapsedMs;
+        }
+        if (!DLInfo->isHidden())
+            ShowProgressDisplay();
+        m_schedule.markRun(EngineSchedule::FrameStep, now);
+
+        if (PendingJob == 1) {
+            if (!BtnUpdate->isHidden())
+                SelfUpdateStep();
+            else if (BtnPlayTag == 1)
+                InstallStep();
+            else if (BtnPlayTag == 2)
+                UpdateStep();
+        }
+        if (PendingJob == 3)
+            DeleteStep();
+    }
+
+    if (m_schedule.isDue(EngineSchedule::KeepAlive, now)) {
+        m_schedule.markRun(EngineSchedule::KeepAlive, now);
+        SendKeepAlive();
+    }
+
+    if (m_schedule.isDue(EngineSchedule::GameWindowCheck, now)) {
+        m_schedule.markRun(EngineSchedule::GameWindowCheck, now);
+        CheckGameWindow();
+    }
+
+    if (m_schedule.isDue(EngineSchedule::ChatPollStep, now)) {
+        m_schedule.markRun(EngineSchedule::ChatPollStep, now);
+        ChatPollStep();
+    }
+}
+
+void TMainForm::ShowProgressDisplay()
+{
+    LabelGlobalSpeed->setText(DownloadJob.StatusLine);
+    DLText1->setText(DownloadJob.SizeLine);
+    DLText2->setText(DownloadJob.SpeedLine);
+    DLText3->setText(DownloadJob.RemainLine);
+    const ProgressFigures figures = ComputeProgressFigures(DownloadJob.ProgressValue, DownloadJob.ProgressMax);
+    ProgressBarDownload->setMax(figures.maximum);
+    ProgressBarDownload->setValue(figures.value);
+    ProgressPercent = figures.percent;
+    LabelPerc->setText(figures.percentText());
+    LabelPerc->adjustSize();
+    LabelPerc->move(int(ProgressBarDownload->x() + ProgressBarDownload->width() * 0.5 - LabelPerc->width() / 2.0),
+                    LabelPerc->y());
+}
+
+void TMainForm::CheckGameWindow()
+{
+    if (SelectedGame < 0 || SelectedGame >= GameCount)
+        return;
+    TGameCatalog &catalog = GameCatalog();
+    GameEntry &selected = catalog.Rows[SelectedGame];
+    const bool running = m_gameWindows->isGameRunning(SelectedGame, selected.WindowTitle);
+    selected.GameRunning = running;
+    BtnPlay->setEnabled(!running);
+    BtnDelete->setEnabled(!running);
+    // The service's own games suspend the launcher's chat while they run.
+    const bool ownGame =
+        selected.WindowTitle == catalog.Rows[0].WindowTitle || selected.WindowTitle == catalog.Rows[1].WindowTitle;
+    ChatAllowed = !(running && ownGame);
+}
+
+void TMainForm::ChatPollStep()
+{
+    if (ServerState == "ON" && CredentialsSaved && !LoggedIn && AutoLogIn)
+        OKBtnClick();
+    if (LoggedIn && ChatAllowed) {
+        if (!ChatCommandPending) {
+            ChatCommand = QStringLiteral("CheckChat");
+            ChatChannel = QStringLiteral("Global");
+            ChatText.clear();
+            WhisperTarget.clear();
+        }
+        SendChatRequest();
+    }
+}

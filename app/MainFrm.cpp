@@ -1,0 +1,211 @@
+// The main window's life: creation, activation, the refused close, minimise and the exit.
+#include "app/MainFrm.h"
+
+#include "app/ImageWidgets.h"
+#include "platform/FileVersion.h"
+
+#include <QLineEdit>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+bool X11SearchPossible()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("xcb");
+}
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , Settings(ServiceConstants::ScrambleKey())
+    , m_gameWindows(std::make_unique<GameWindowFinder>(X11SearchPossible()))
+{
+    setObjectName(QStringLiteral("MainForm"));
+    connect(&Settings, &LocalSettings::configFileError, this, [this](const QString &text) {
+        emit configFileError(text);
+        ShowMessageBox(text);
+    });
+    CreateComponents();
+    ConnectHandlers();
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    FormClose();
+}
+
+void TMainForm::AttachDialogs(TAbout *about, TConfig *config, TMessageForm *messageForm)
+{
+    About = about;
+    Config = config;
+    MessageForm = messageForm;
+}
+
+QScreen *TMainForm::CurrentScreen() const
+{
+    QScreen *s = screen();
+    return s ? s : QGuiApplication::primaryScreen();
+}
+
+void TMainForm::FormCreate()
+{
+    LauncherVersion = FileVersionText(QCoreApplication::applicationFilePath());
+    VersionText = ServiceConstants::VersionPrefix + LauncherVersion;
+    CaptionText = QStringLiteral("Quorvel   ") + QString::fromLatin1(VersionText);
+    setWindowTitle(CaptionText);
+
+    QPalette black = palette();
+    black.setColor(QPalette::Window, QColor(0xFF000000u));
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    ChatPanel->hide();
+    ChatEdit->hide();
+    BtnUpdate->hide();
+    DLInfo->hide();
+    BtnCancel->hide();
+
+    LoggedIn = false;
+    ChatReady = false;
+    KeepAliveReady = true;
+    AutoLogIn = true;
+    ChatCommandPending = false;
+    ChatAllowed = true;
+    JobActive = false;
+    ScreenState = 0;
+    PendingJob = 0;
+    StepNumber = 1;
+    StepDone = false;
+    DownloadIdle = true;
+
+    const QString folder = PackFolder();
+    if (!ImagePack.open(folder, QStringLiteral("Quorvel01.rcc"), QStringLiteral("/pack01")))
+        m_missingPack = ImagePack.filePath();
+    else if (!SoundPack.open(folder, QStringLiteral("Quorvel02.rcc"), QStringLiteral("/pack02")))
+        m_missingPack = SoundPack.filePath();
+    if (!m_missingPack.isEmpty())
+        return; // the program entry reports the missing file and ends
+
+    LoadAssets();
+    LoadSavedCredentials();
+    LoadConfig();
+    LayoutGameDetails();
+    LayoutChatPanel();
+    LayoutWindow();
+    if (QScreen *s = CurrentScreen()) // centred on the screen when first shown
+        move(s->geometry().center() - rect().center());
+    ShowScreen();
+
+    LoginId = QStringLiteral("0");
+    const QString origin = ServiceConstants::ServiceOrigin();
+    LogInUrl = origin + QLatin1String(ServiceConstants::LoginPath);
+    ChatUrl = origin + QLatin1String(ServiceConstants::ChatPath);
+    CheckServerUrl = origin + QLatin1String(ServiceConstants::CheckServerPath);
+    DownloadBaseUrl = origin + QLatin1String(ServiceConstants::DownloadPath);
+
+    CleanUpTemp();
+    EngineTimer.start();
+    m_created = true;
+}
+
+bool TMainForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && m_created && !m_exiting)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+void TMainForm::FormActivate()
+{
+    LayoutWindow();
+}
+
+bool TMainForm::FormCloseQuery() const
+{
+    // Only the exit button and Alt+F4 end the launcher, through the exit sequence.
+    return false;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TMainForm::FormClose()
+{
+    // A transfer still holding the download client is asked to stop.
+    if (!DownloadIdle)
+        DownloadIdle = true;
+}
+
+void TMainForm::BtnMinimizeClick()
+{
+    PlayClickSound();
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void TMainForm::BtnExitClick()
+{
+    if (m_exiting)
+        return; // there is no way back from exiting, and no second exit
+    PlayExitSound();
+    ExitSequence();
+}
+
+void TMainForm::ExitSequence()
+{
+    m_exiting = true;
+    ADSTimer.stop();
+    NewsTimer.stop();
+    ConsoleWriteLine(QStringLiteral("Bye bye ") + UserName + QStringLiteral("..."));
+    SendLogoff();
+    EngineTimer.stop();
+    CheckServerTO.stop();
+    ChatTO.stop();
+    KeepAliveReady = false;
+    ChatReady = false;
+    // The exit sound plays on from the player's own copy of the samples.
+    ImagePack.close();
+    SoundPack.close();
+    SaveCredentials();
+    SaveConfig();
+    AppEndTimer.start();
+}
+
+void TMainForm::AppEndTimerTimer()
+{
+    AppEndTimer.stop();
+    close(); // refused like every close request; the application ends below
+    // exit(), not quit(): quit() first asks every window to close and gives up when one refuses.
+    QCoreApplication::exit(0);
+}
+
+void TMainForm::ShowMessageBox(const QString &text)
+{
+    if (!m_showMessageBoxes)
+        return;
+    auto *box = new QMessageBox(QMessageBox::Warning, CaptionText, text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open(); // the launcher goes on while the box is up
+}
+
+QFont LauncherFont(double pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(1, int(pixelSize)));
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}

@@ -1,0 +1,327 @@
+// The launcher's one borderless main window. It owns every control and every field of the
+// running launcher; its handlers are thin glue over the GUI-free core. The handlers live in
+// the folder of the subsystem that owns them (the file is named beside each group).
+#pragma once
+
+#include "app/EngineTick.h"
+#include "app/GameCatalog.h"
+#include "app/WindowLayout.h"
+#include "chat/ChatHistory.h"
+#include "platform/GameWindowFinder.h"
+#include "platform/ResourcePack.h"
+#include "platform/SoundPlayer.h"
+#include "platform/WaveData.h"
+#include "session/LocalSettings.h"
+
+#include <QPixmap>
+#include <QPoint>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimeLine;
+class QWebEngineView;
+class TAbout;
+class TConfig;
+class TImage;
+class TImageButton;
+class TMessageForm;
+class TProgressBar;
+
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // The dialogs are created after the main window; the program entry hands them over.
+    void AttachDialogs(TAbout *about, TConfig *config, TMessageForm *messageForm);
+    // When a pack could not be registered: its file path (the program then ends).
+    QString MissingPackFile() const { return m_missingPack; }
+    // Message boxes open without blocking; tests switch them off and watch the signal.
+    void SetMessageBoxesShown(bool shown) { m_showMessageBoxes = shown; }
+
+    // --- Lifecycle (app/MainFrm.cpp) ---
+    void FormCreate();
+    void FormActivate();
+    bool FormCloseQuery() const;
+    void FormClose();
+    void BtnMinimizeClick();
+    void BtnExitClick();
+    void ExitSequence();
+    void AppEndTimerTimer();
+    bool IsExiting() const { return m_exiting; }
+
+    // --- Assets and sounds (app/Assets.cpp) ---
+    void LoadAssets();
+    QPixmap LoadPicture(const QString &name) const; // empty when missing
+    void PlayClickSound();
+    void PlayBackSound();
+    void PlayExitSound();
+    void PlayMessageSound();
+    void PlayWhisperSound();
+    void PlayErrorSound();
+    void PlayStoreSound();
+    void ShowGameCover(std::int16_t row);
+
+    // --- Screens and navigation (app/ScreenNavigation.cpp) ---
+    void ShowScreen();
+    void BtnHomeClick();
+    void BtnMyGamesClick();
+    void BtnShopClick();
+    void BtnNewsClick();
+    void BtnSocialClick();
+    void BtnBackClick();
+    void QuorvelTxtClick();
+    void BtnSettingsClick();
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // --- Layout (app/MainLayout.cpp) ---
+    void LayoutWindow();
+    void LayoutGameDetails();
+    void LayoutChatPanel();
+    TextUnits Units() const { return m_units; }
+
+    // --- Engine tick (app/MainEngineTick.cpp) ---
+    void EngineTimerTimer();
+    void EngineTick();
+    void StatusPanelMouseDown();
+    EngineSchedule &Schedule() { return m_schedule; }
+    GameWindowFinder &GameWindows() { return *m_gameWindows; }
+
+    // --- Local settings seen from the login box (session/LoginBox.cpp) ---
+    void LoadSavedCredentials();
+    void SaveCredentials();
+    void LoadConfig();
+    void SaveConfig();
+    void ShowPassClick();
+    void OKBtnClick();
+
+    // --- Session requests (session/SessionRequests.cpp; the session client plugs in there) ---
+    void SendLogin();
+    void SendLogoff();
+    void SendKeepAlive();
+    void LogOutBtnClick();
+
+    // --- Web links, advertisements, news (session/WebLinks.cpp) ---
+    void BtnForgotPassClick();
+    void BtnRegisterClick();
+    void BtnInviteClick();
+    void WebQuorvelClick();
+    void BtnDonateClick();
+    void ADSTimerTimer();
+    void NewsTimerTimer();
+
+    // --- Console (chat/ConsoleOutput.cpp) ---
+    void ConsoleWriteLine(const QByteArray &utf8);
+    void ConsoleWriteLine(const QString &text);
+    void ConsoleAddLine(const QString &text); // appends without showing the panel
+    void ConsoleClear();
+    void ChatPanelTimerTimer();
+
+    // --- Chat input (chat/ChatInput.cpp) ---
+    void OpenChatInput();
+    void RunChatCommand();
+    void ChatEditKeyDown(int key);
+    // --- Chat protocol (chat/ChatRequests.cpp; the chat client plugs in there) ---
+    void ApplyChatLine(const QString &line);
+    void SendChatRequest();
+
+    // --- Shop (library/ShopPage.cpp) ---
+    void CountShopGames();
+    void ShowStorePage();
+    void OpenGameDetails(std::int16_t row);
+    void ShopBtn01Click();
+    void ShopBtn02Click();
+    void BtnLeftShopClick();
+    void BtnRightShopClick();
+    void PanelStoreMouseWheel(int delta);
+    void SearchEditKeyUp();
+    void BtnClearSearchClick();
+    // --- My Games (library/MyGamesPage.cpp) ---
+    void ScanInstalledGames();
+    void ShowMyGamesPage();
+    void BtnLeftClick();
+    void BtnRightClick();
+    void PanelMyGamesMouseWheel(int delta);
+    void MyGameBtn01Click();
+    void MyGameBtn02Click();
+    // --- Jobs and play (library/JobSteps.cpp; the download and extraction jobs plug in there) ---
+    void SelfUpdateStep();
+    void InstallStep();
+    void UpdateStep();
+    void DeleteStep();
+    void BtnInstallClick();
+    void BtnPlayClick();
+    void BtnDeleteClick();
+    void BtnCancelClick();
+    void BtnUpdateClick();
+    bool CleanUpTemp();
+
+    // ----- Fields (each owned by one subsystem) -----
+    QByteArray LauncherVersion;
+    QByteArray VersionText;
+    QString CaptionText;
+    QString LogInUrl, CheckServerUrl, ChatUrl, DownloadBaseUrl;
+    QByteArray ServerState;
+    QByteArray LatestLauncherVersion;
+    QString SessionEMail, SessionPassword, UserName;
+    QString LoginId = QStringLiteral("0");
+    bool LogInReady = false;
+    bool KeepAliveReady = true;
+    bool CredentialsSaved = false;
+    bool AutoLogIn = true;
+    bool LoggedIn = false;
+    bool ChatReady = false;
+    bool ChatAllowed = true;
+    bool ChatCommandPending = false;
+    QString ChatCommand, ChatText, ChatChannel, WhisperTarget;
+    ChatInputHistory ChatHistory;
+    QString MessageText;
+    bool SoundsEnabled = true;
+
+    bool Dragging = false;
+    std::int32_t DragOffsetX = 0, DragOffsetY = 0;
+    QPoint CursorPos;
+    std::int32_t ProgressPercent = 0;
+
+    bool StepDone = false;
+    bool JobActive = false;
+    std::uint16_t StepNumber = 1;
+    std::uint16_t PendingJob = 0;
+    double DeleteElapsedMs = 0;
+    DownloadJobState DownloadJob;
+    bool DownloadIdle = true;
+
+    std::int16_t SelectedGame = 0;
+    std::uint32_t ShopPage = 0, MyGamesPage = 0, InstalledCount = 0, ShopCount = 0;
+    std::uint32_t AdCount = 0, AdIndex = 0;
+    std::uint16_t NewsCount = 0, NewsIndex = 0;
+    std::uint16_t ScreenState = 0;
+    std::int16_t PreviousScreen = 0;
+
+    LocalSettings Settings;
+    ResourcePack ImagePack, SoundPack;
+    WaveData SoundClick, SoundClickBack, SoundClickExit, SoundMessage, SoundMessageWhisper, SoundError,
+        SoundStore;
+    SoundPlayer Sounds;
+
+    // ----- Timers -----
+    QTimer EngineTimer, AppEndTimer, ChatPanelTimer, ADSTimer, NewsTimer, InstallTimer, DeleteTimer,
+        LoginTO, CheckServerTO, ChatTO;
+
+    // ----- Controls -----
+    TImage *Pozadina = nullptr;
+    // Status bar
+    TImage *StatusPanel = nullptr;
+    QLabel *QuorvelTxt = nullptr;
+    TImageButton *BtnUpdate = nullptr, *BtnSettings = nullptr, *BtnMinimize = nullptr, *BtnExit = nullptr,
+        *LogOutBtn = nullptr;
+    QLabel *EMailText = nullptr;
+    // Menu column
+    TImage *PanelInfo = nullptr;
+    TImageButton *BtnHome = nullptr, *BtnMyGames = nullptr, *BtnShop = nullptr, *BtnNews = nullptr,
+        *BtnSocial = nullptr, *BtnDonate = nullptr;
+    QLabel *LPText2 = nullptr;
+    // Login box
+    TImage *LogInForm = nullptr, *FrameBckg = nullptr;
+    QLabel *TextUser = nullptr, *TextPass = nullptr;
+    QLineEdit *EMailEdit = nullptr, *PasswordEdit = nullptr;
+    TImageButton *ShowPass = nullptr, *OKBtn = nullptr, *BtnForgotPass = nullptr, *BtnRegister = nullptr;
+    QCheckBox *CheckBoxSave = nullptr;
+    // Content panels
+    TImage *PanelHome = nullptr, *HomeText1 = nullptr, *News = nullptr;
+    TImage *PanelMyGames = nullptr, *PLText1 = nullptr, *MG1Bckg = nullptr, *MG2Bckg = nullptr;
+    TImageButton *MyGameBtn01 = nullptr, *MyGameBtn02 = nullptr, *BtnLeft = nullptr, *BtnRight = nullptr;
+    QLabel *InstText01 = nullptr, *InstText02 = nullptr;
+    TImage *PanelStore = nullptr, *PMText1 = nullptr, *G1Bckg = nullptr, *G2Bckg = nullptr;
+    TImageButton *ShopBtn01 = nullptr, *ShopBtn02 = nullptr, *BtnLeftShop = nullptr, *BtnRightShop = nullptr,
+        *BtnClearSearch = nullptr;
+    QLabel *GameText01 = nullptr, *GameText02 = nullptr, *ShopText1 = nullptr;
+    QLineEdit *SearchEdit = nullptr;
+    TImage *PanelNews = nullptr, *NewsText1 = nullptr, *NewsPaperBckg = nullptr;
+    QPlainTextEdit *NewsMemo = nullptr;
+    TImage *PanelSocial = nullptr, *SocialText1 = nullptr, *WebQuorvel = nullptr, *QRCode = nullptr;
+    TImageButton *BtnInvite = nullptr;
+    TImage *ADS = nullptr;
+    QWebEngineView *ADSBrowser = nullptr; // created when the first advertisement shows
+    // Game details and download bar
+    TImage *PanelGames = nullptr;
+    TImageButton *BtnBack = nullptr, *BtnPlay = nullptr, *BtnInstall = nullptr, *BtnDelete = nullptr,
+        *BtnCancel = nullptr;
+    TImage *DLInfo = nullptr;
+    QLabel *LabelGlobalSpeed = nullptr, *LabelPerc = nullptr, *DLText1 = nullptr, *DLText2 = nullptr,
+        *DLText3 = nullptr;
+    TProgressBar *ProgressBarDownload = nullptr;
+    // Chat panel
+    TImage *ChatPanel = nullptr;
+    QPlainTextEdit *ChatAll = nullptr;
+    QLineEdit *ChatEdit = nullptr;
+    // The title's pulse
+    QTimeLine *QuorvelTxtAnimation = nullptr, *ColorAnimation1 = nullptr;
+
+    TAbout *About = nullptr;
+    TConfig *Config = nullptr;
+    TMessageForm *MessageForm = nullptr;
+
+signals:
+    void configFileError(const QString &text);
+    void consoleLineWritten(const QString &text);
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Building the controls (app/MainFrmComponents.cpp and the subsystem files).
+    void CreateComponents();
+    void CreateStatusBar();
+    void CreateMenuColumn();
+    void CreateContentPanels();
+    void CreateLoginBox();       // session/LoginBox.cpp
+    void CreateLibraryPanels();  // library/LibraryPanels.cpp
+    void CreateDownloadBar();    // library/LibraryPanels.cpp
+    void CreateChatPanel();      // chat/ConsoleOutput.cpp
+    void StartTitlePulse();      // app/ScreenNavigation.cpp
+    void MakeDraggable(QWidget *surface);
+    void ConnectHandlers();
+    void ApplyLayoutFonts();
+    void ShowMessageBox(const QString &text);
+    void ShowCredentials(const SavedCredentials &credentials);
+    void ResetDownloadBar();
+    void RestoreFullShop();
+    void OpenMyGamesSlot(int row);
+    void ShowProgressDisplay();
+    void CheckGameWindow();
+    void ChatPollStep();
+    QScreen *CurrentScreen() const;
+
+    EngineSchedule m_schedule;
+    std::unique_ptr<GameWindowFinder> m_gameWindows;
+    TextUnits m_units;
+    QSet<QObject *> m_dragSurfaces;
+    QString m_missingPack;
+    bool m_showMessageBoxes = true;
+    bool m_exiting = false;
+    bool m_created = false;
+    int m_chatPanelTag = 0;
+
+public:
+    // `Tag` of ChatPanel: 1 while the chat input is open.
+    int ChatPanelTag() const { return m_chatPanelTag; }
+    void SetChatPanelTag(int tag) { m_chatPanelTag = tag; }
+    // `Tag` of BtnPlay: 1 Play, 2 Update. `Tag` of BtnUpdate: the kind of the last download.
+    int BtnPlayTag = 1;
+    int BtnUpdateTag = 0;
+};
+
+// Fonts of the launcher: one family, sized in pixels by the text units.
+QFont LauncherFont(double pixelSize, bool bold = false);

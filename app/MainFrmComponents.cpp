@@ -1,0 +1,239 @@
+// The controls of the window frame: background, status bar, menu column, the home, news and
+// social panels and the advertisement column; the wiring of every control to its handler.
+#include "app/MainFrm.h"
+
+#include "app/ImageWidgets.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWheelEvent>
+#include <utility>
+
+namespace {
+const QColor PanelFill(6, 10, 26, 222);
+
+QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &color)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+TImage *MakePanel(QWidget *parent, const QString &name)
+{
+    auto *panel = new TImage(parent, name);
+    panel->setFill(PanelFill, 14);
+    return panel;
+}
+
+// The release notes on the paper of the news panel.
+const char *ReleaseNotes =
+    "Quorvel Launcher release notes\n\n"
+    "- Your games in one place: browse the shop, install with one click, play and update.\n"
+    "- Downloads run in the background with live speed and time left.\n"
+    "- Chat with everyone online: press Enter to talk, type /? for the commands.\n"
+    "- Sign in once and tick \"Save E-mail & Password\" to be signed in automatically.\n"
+    "- The launcher keeps itself up to date.\n\n"
+    "Thank you for playing!";
+} // namespace
+
+void TMainForm::CreateComponents()
+{
+    Pozadina = new TImage(this, QStringLiteral("Pozadina"));
+    CreateStatusBar();
+    CreateMenuColumn();
+    CreateContentPanels();
+    CreateLibraryPanels();
+    ADS = MakePanel(this, QStringLiteral("ADS"));
+    CreateLoginBox();
+    CreateDownloadBar();
+    CreateChatPanel();
+    StatusPanel->raise(); // the status bar is always on top of the screens
+
+    EngineTimer.setInterval(15);
+    AppEndTimer.setInterval(1500);
+    AppEndTimer.setSingleShot(true);
+    ChatPanelTimer.setInterval(4000);
+    ADSTimer.setInterval(10000);
+    NewsTimer.setInterval(5000);
+    DeleteTimer.setInterval(300);
+    LoginTO.setInterval(3100);
+    CheckServerTO.setInterval(3100);
+    ChatTO.setInterval(2100);
+    for (QTimer *timer : {&EngineTimer, &AppEndTimer, &ChatPanelTimer, &ADSTimer, &NewsTimer, &InstallTimer,
+                          &DeleteTimer, &LoginTO, &CheckServerTO, &ChatTO})
+        timer->setTimerType(Qt::PreciseTimer);
+}
+
+void TMainForm::CreateStatusBar()
+{
+    StatusPanel = new TImage(this, QStringLiteral("StatusPanel"));
+    QuorvelTxt = MakeLabel(StatusPanel, QStringLiteral("QuorvelTxt"), QStringLiteral("white"));
+    QuorvelTxt->setText(QStringLiteral("Quorvel"));
+    QuorvelTxt->setStyleSheet(QStringLiteral("background: transparent;")); // colour: the pulse's palette
+    QuorvelTxt->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    QuorvelTxt->setCursor(Qt::PointingHandCursor);
+    BtnUpdate = new TImageButton(StatusPanel, QStringLiteral("BtnUpdate"));
+    BtnUpdate->setText(QStringLiteral("Update"));
+    BtnUpdate->setTextColor(QColor(255, 215, 0));
+    EMailText = MakeLabel(StatusPanel, QStringLiteral("EMailText"), QStringLiteral("#dfe9ff"));
+    BtnSettings = new TImageButton(StatusPanel, QStringLiteral("BtnSettings"));
+    BtnSettings->setToolTip(QStringLiteral("Settings"));
+    BtnMinimize = new TImageButton(StatusPanel, QStringLiteral("BtnMinimize"));
+    BtnExit = new TImageButton(StatusPanel, QStringLiteral("BtnExit"));
+    LogOutBtn = new TImageButton(StatusPanel, QStringLiteral("LogOutBtn"));
+    StartTitlePulse();
+}
+
+void TMainForm::CreateMenuColumn()
+{
+    PanelInfo = new TImage(this, QStringLiteral("PanelInfo"));
+    BtnHome = new TImageButton(PanelInfo, QStringLiteral("BtnHome"));
+    BtnMyGames = new TImageButton(PanelInfo, QStringLiteral("BtnMyGames"));
+    BtnShop = new TImageButton(PanelInfo, QStringLiteral("BtnShop"));
+    BtnNews = new TImageButton(PanelInfo, QStringLiteral("BtnNews"));
+    BtnSocial = new TImageButton(PanelInfo, QStringLiteral("BtnSocial"));
+    BtnDonate = new TImageButton(PanelInfo, QStringLiteral("BtnDonate"));
+    BtnDonate->setText(QStringLiteral("Donate"));
+    BtnDonate->setTextColor(QColor(0xFF, 0x8C, 0x00));
+    LPText2 = MakeLabel(PanelInfo, QStringLiteral("LPText2"), QStringLiteral("#cfd8e8"));
+    LPText2->setAlignment(Qt::AlignCenter);
+}
+
+void TMainForm::CreateContentPanels()
+{
+    PanelHome = MakePanel(this, QStringLiteral("PanelHome"));
+    HomeText1 = new TImage(PanelHome, QStringLiteral("HomeText1"));
+    News = new TImage(PanelHome, QStringLiteral("News"));
+
+    PanelNews = MakePanel(this, QStringLiteral("PanelNews"));
+    NewsText1 = new TImage(PanelNews, QStringLiteral("NewsText1"));
+    NewsPaperBckg = new TImage(PanelNews, QStringLiteral("NewsPaperBckg"));
+    NewsMemo = new QPlainTextEdit(PanelNews);
+    NewsMemo->setObjectName(QStringLiteral("NewsMemo"));
+    NewsMemo->setReadOnly(true);
+    NewsMemo->setFocusPolicy(Qt::NoFocus);
+    NewsMemo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    NewsMemo->setFrameShape(QFrame::NoFrame);
+    NewsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    NewsMemo->setWordWrapMode(QTextOption::WordWrap);
+    NewsMemo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: #8A2BE2; }"));
+    NewsMemo->setPlainText(QString::fromUtf8(ReleaseNotes));
+
+    PanelSocial = MakePanel(this, QStringLiteral("PanelSocial"));
+    SocialText1 = new TImage(PanelSocial, QStringLiteral("SocialText1"));
+    WebQuorvel = new TImage(PanelSocial, QStringLiteral("WebQuorvel"));
+    WebQuorvel->setClickable(true);
+    WebQuorvel->setToolTip(QStringLiteral("Visit our web site"));
+    QRCode = new TImage(PanelSocial, QStringLiteral("QRCode"));
+    QRCode->setClickable(true);
+    QRCode->setToolTip(QStringLiteral("Visit our web site"));
+    BtnInvite = new TImageButton(PanelSocial, QStringLiteral("BtnInvite"));
+    BtnInvite->setText(QStringLiteral("Invite a friend"));
+    BtnInvite->setTextColor(QColor(0x98, 0xFB, 0x98));
+}
+
+void TMainForm::MakeDraggable(QWidget *surface)
+{
+    m_dragSurfaces.insert(surface);
+}
+
+void TMainForm::ConnectHandlers()
+{
+    connect(&EngineTimer, &QTimer::timeout, this, &TMainForm::EngineTimerTimer);
+    connect(&AppEndTimer, &QTimer::timeout, this, &TMainForm::AppEndTimerTimer);
+    connect(&ChatPanelTimer, &QTimer::timeout, this, &TMainForm::ChatPanelTimerTimer);
+    connect(&ADSTimer, &QTimer::timeout, this, &TMainForm::ADSTimerTimer);
+    connect(&NewsTimer, &QTimer::timeout, this, &TMainForm::NewsTimerTimer);
+
+    const std::pair<QAbstractButton *, void (TMainForm::*)()> clicks[] = {
+        {BtnSettings, &TMainForm::BtnSettingsClick}, {BtnMinimize, &TMainForm::BtnMinimizeClick},
+        {BtnExit, &TMainForm::BtnExitClick}, {LogOutBtn, &TMainForm::LogOutBtnClick},
+        {BtnUpdate, &TMainForm::BtnUpdateClick}, {BtnHome, &TMainForm::BtnHomeClick},
+        {BtnMyGames, &TMainForm::BtnMyGamesClick}, {BtnShop, &TMainForm::BtnShopClick},
+        {BtnNews, &TMainForm::BtnNewsClick}, {BtnSocial, &TMainForm::BtnSocialClick},
+        {BtnDonate, &TMainForm::BtnDonateClick}, {BtnInvite, &TMainForm::BtnInviteClick},
+        {OKBtn, &TMainForm::OKBtnClick}, {ShowPass, &TMainForm::ShowPassClick},
+        {BtnForgotPass, &TMainForm::BtnForgotPassClick}, {BtnRegister, &TMainForm::BtnRegisterClick},
+        {ShopBtn01, &TMainForm::ShopBtn01Click}, {ShopBtn02, &TMainForm::ShopBtn02Click},
+        {BtnLeftShop, &TMainForm::BtnLeftShopClick}, {BtnRightShop, &TMainForm::BtnRightShopClick},
+        {BtnClearSearch, &TMainForm::BtnClearSearchClick}, {MyGameBtn01, &TMainForm::MyGameBtn01Click},
+        {MyGameBtn02, &TMainForm::MyGameBtn02Click}, {BtnLeft, &TMainForm::BtnLeftClick},
+        {BtnRight, &TMainForm::BtnRightClick}, {BtnBack, &TMainForm::BtnBackClick},
+        {BtnPlay, &TMainForm::BtnPlayClick}, {BtnInstall, &TMainForm::BtnInstallClick},
+        {BtnDelete, &TMainForm::BtnDeleteClick}, {BtnCancel, &TMainForm::BtnCancelClick},
+    };
+    for (const auto &[button, handler] : clicks)
+        connect(button, &QAbstractButton::clicked, this, handler);
+    connect(WebQuorvel, &TImage::clicked, this, &TMainForm::WebQuorvelClick);
+    connect(QRCode, &TImage::clicked, this, &TMainForm::WebQuorvelClick);
+
+    for (QWidget *surface : std::initializer_list<QWidget *>{
+             Pozadina, ADS, PanelInfo, LPText2, PanelMyGames, MG1Bckg, MG2Bckg, InstText01, InstText02, PLText1,
+             PanelStore, G1Bckg, G2Bckg, GameText01, GameText02, PMText1, ShopText1, PanelGames, StatusPanel,
+             EMailText, PanelNews, NewsPaperBckg, NewsText1, NewsMemo, PanelSocial, SocialText1, LogInForm,
+             FrameBckg, PanelHome, HomeText1, News})
+        MakeDraggable(surface);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // The window sees its keys before the focused control, like a key preview.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != this || m_exiting)
+            break;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == ChatEdit && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            ChatEditKeyDown(key->key());
+            return true;
+        }
+        const auto isHandled = [key] {
+            const bool alt = key->modifiers() & Qt::AltModifier;
+            const int k = key->key();
+            return (alt && (k == Qt::Key_F4 || k == Qt::Key_F9)) || k == Qt::Key_Return || k == Qt::Key_Enter
+                || k == Qt::Key_Escape;
+        };
+        if (!isHandled())
+            break;
+        FormKeyDown(key->key(), key->modifiers());
+        return true;
+    }
+    case QEvent::KeyRelease:
+        if (watched == SearchEdit)
+            SearchEditKeyUp();
+        break;
+    case QEvent::MouseButtonPress:
+        if (m_dragSurfaces.contains(watched))
+            StatusPanelMouseDown();
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == QuorvelTxt)
+            QuorvelTxtClick();
+        break;
+    case QEvent::Wheel: {
+        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        // The slots' controls pass the wheel on to their panel, which sees it once.
+        if (watched == PanelStore)
+            PanelStoreMouseWheel(delta);
+        else if (watched == PanelMyGames)
+            PanelMyGamesMouseWheel(delta);
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::keyPressEvent(QKeyEvent *event)
+{
+    // Keys reach FormKeyDown through the event filter; anything left is ignored here.
+    event->ignore();
+}

@@ -1,0 +1,213 @@
+// Screens: which panels each screen shows, the menu, the back button, the window's keys,
+// the two status-bar entries to the dialogs and the title's pulse.
+#include "app/MainFrm.h"
+
+#include "app/ImageWidgets.h"
+#include "dialogs/AboutFrm.h"
+#include "dialogs/ConfigFrm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QTimeLine>
+#include <cmath>
+
+namespace {
+struct ScreenRow {
+    std::uint16_t screen;
+    bool info, home, myGames, store, games, news, social, session;
+};
+
+// Panels shown per screen; `session` covers LogOutBtn and ADS, the login box is its opposite.
+constexpr ScreenRow ScreenTable[] = {
+    {0, false, false, false, false, false, false, false, false},
+    {1, true, true, false, false, false, false, false, true},
+    {2, true, false, true, false, false, false, false, true},
+    {3, true, false, false, true, false, false, false, true},
+    {4, true, false, false, false, false, true, false, true},
+    {5, true, false, false, false, false, false, true, true},
+    {10, true, false, false, false, true, false, false, true},
+};
+} // namespace
+
+void TMainForm::ShowScreen()
+{
+    PlayClickSound();
+    const ScreenRow *row = nullptr;
+    for (const ScreenRow &candidate : ScreenTable)
+        if (candidate.screen == ScreenState)
+            row = &candidate;
+    if (row) {
+        PanelInfo->setVisible(row->info);
+        PanelHome->setVisible(row->home);
+        PanelMyGames->setVisible(row->myGames);
+        PanelStore->setVisible(row->store);
+        PanelGames->setVisible(row->games);
+        PanelNews->setVisible(row->news);
+        PanelSocial->setVisible(row->social);
+        LogOutBtn->setVisible(row->session);
+        ADS->setVisible(row->session);
+        LogInForm->setVisible(!row->session);
+        if (row->session)
+            ADSTimer.start();
+        else
+            ADSTimer.stop();
+        if (row->home)
+            NewsTimer.start();
+        else
+            NewsTimer.stop();
+    }
+
+    switch (ScreenState) {
+    case 0:
+        LogInForm->raise();
+        EMailText->clear();
+        ShowPass->setEnabled(!CheckBoxSave->isChecked()); // a saved password is never revealed
+        Pozadina->setPicture(LoadPicture(QStringLiteral("LogInBckg")));
+        EMailEdit->setFocus();
+        break;
+    case 1:
+        PanelHome->raise();
+        News->setPicture(LoadPicture(QStringLiteral("News") + QString::number(NewsIndex)));
+        break;
+    case 2:
+        ScanInstalledGames();
+        ShowMyGamesPage();
+        break;
+    case 3:
+        ShowStorePage();
+        break;
+    default:
+        break;
+    }
+
+    if (JobActive) {
+        DLInfo->show();
+        DLInfo->raise();
+    } else {
+        DLInfo->hide();
+    }
+    StatusPanel->raise();
+}
+
+void TMainForm::BtnHomeClick()
+{
+    ScreenState = 1;
+    ShowScreen();
+}
+
+void TMainForm::BtnMyGamesClick()
+{
+    ScreenState = 2;
+    ShowScreen();
+}
+
+void TMainForm::BtnShopClick()
+{
+    ScreenState = 3;
+    ShowScreen();
+}
+
+void TMainForm::BtnNewsClick()
+{
+    ScreenState = 4;
+    ShowScreen();
+}
+
+void TMainForm::BtnSocialClick()
+{
+    ScreenState = 5;
+    ShowScreen();
+}
+
+void TMainForm::BtnBackClick()
+{
+    PlayBackSound();
+    ScanInstalledGames();
+    ShowMyGamesPage();
+    ScreenState = std::uint16_t(PreviousScreen);
+    ShowStorePage();
+    ShowScreen();
+}
+
+void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool alt = modifiers & Qt::AltModifier;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (alt && key == Qt::Key_F4) {
+        BtnExitClick();
+        return;
+    }
+    if (!LogInForm->isHidden()) {
+        if (enter)
+            OKBtnClick();
+    } else if (enter && ChatAllowed) {
+        if (ChatPanelTag() == 0)
+            OpenChatInput();
+        else
+            RunChatCommand();
+    } else if (key == Qt::Key_Escape && ChatPanelTag() == 1) {
+        ChatEdit->clear();
+        RunChatCommand();
+    }
+    if (alt && key == Qt::Key_F9) {
+        GameEntry &first = GameCatalog().Rows[0];
+        first.ShopOffered = !first.ShopOffered;
+        CountShopGames();
+        BtnShopClick();
+    }
+}
+
+void TMainForm::QuorvelTxtClick()
+{
+    PlayClickSound();
+    if (About)
+        About->ShowModal();
+}
+
+void TMainForm::BtnSettingsClick()
+{
+    PlayClickSound();
+    if (Config)
+        Config->ShowModal();
+}
+
+namespace {
+// 0 -> 1 -> 0 over one period, each half eased like a sine.
+double SinePulse(double phase)
+{
+    return (1.0 - std::cos(2.0 * M_PI * phase)) / 2.0;
+}
+
+QTimeLine *MakePulse(QObject *parent, int halfPeriodMs)
+{
+    auto *line = new QTimeLine(2 * halfPeriodMs, parent);
+    line->setLoopCount(0); // for ever
+    line->setEasingCurve(QEasingCurve::Linear);
+    line->setUpdateInterval(100); // 10 steps a second: enough for a slow pulse, and the launcher stays idle
+    return line;
+}
+} // namespace
+
+void TMainForm::StartTitlePulse()
+{
+    // Opacity 1 -> 0.6 -> 1, 5 s each way; colour white -> gold -> white, 2 s each way. Both go
+    // into the text colour (its alpha is the opacity), so a step is one plain repaint of the label.
+    QuorvelTxtAnimation = MakePulse(this, 5000);
+    ColorAnimation1 = MakePulse(this, 2000);
+    const auto apply = [this] {
+        const double opacity = 1.0 - 0.4 * SinePulse(QuorvelTxtAnimation->currentValue());
+        const double gold = SinePulse(ColorAnimation1->currentValue());
+        QColor colour(255, int(255 - 40 * gold), int(255 - 255 * gold));
+        colour.setAlphaF(opacity);
+        QPalette palette = QuorvelTxt->palette();
+        if (palette.color(QPalette::WindowText) == colour)
+            return;
+        palette.setColor(QPalette::WindowText, colour);
+        QuorvelTxt->setPalette(palette);
+    };
+    connect(QuorvelTxtAnimation, &QTimeLine::valueChanged, this, apply);
+    connect(ColorAnimation1, &QTimeLine::valueChanged, this, apply);
+    QuorvelTxtAnimation->start();
+    ColorAnimation1->start();
+}

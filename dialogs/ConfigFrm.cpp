@@ -1,0 +1,67 @@
+#include "dialogs/ConfigFrm.h"
+
+#include "app/ImageWidgets.h"
+#include "app/MainFrm.h"
+#include "dialogs/DialogLayout.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QScreen>
+
+TConfig::TConfig(TMainForm &mainForm)
+    : TDialogFrame(mainForm, QStringLiteral("Config"), QStringLiteral("Settings"))
+{
+    BtnClose = new TImageButton(this, QStringLiteral("BtnClose"));
+    BtnOK = MakeTextButton(QStringLiteral("BtnOK"), QStringLiteral("OK"));
+    BtnCancel = MakeTextButton(QStringLiteral("BtnCancel"), QStringLiteral("Cancel"));
+    CheckBoxSounds = new QCheckBox(QStringLiteral("Enable Sounds"), this);
+    CheckBoxSounds->setObjectName(QStringLiteral("CheckBoxSounds"));
+    CheckBoxSounds->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#FFFAFA"))); // snow
+    connect(BtnClose, &QAbstractButton::clicked, this, &TConfig::BtnCancelClick);
+    connect(BtnOK, &QAbstractButton::clicked, this, &TConfig::BtnOKClick);
+    connect(BtnCancel, &QAbstractButton::clicked, this, &TConfig::BtnCancelClick);
+}
+
+void TConfig::FormShow()
+{
+    CheckBoxSounds->setChecked(m_main.SoundsEnabled);
+    LoadFramePictures(BtnClose);
+    const QScreen *s = m_main.screen();
+    const ConfigDialogGeometry g =
+        LayoutConfigDialog(m_main.width(), s ? s->geometry().size() : QSize(1366, 768), m_main.Units());
+    setGeometry(g.dialog);
+    Background->setGeometry(rect());
+    BtnClose->setGeometry(g.btnClose.toRect());
+    for (const auto &[widget, placed] : {std::pair<QWidget *, Placed>{BtnOK, g.btnOK}, {BtnCancel, g.btnCancel},
+                                         {CheckBoxSounds, g.checkBoxSounds}}) {
+        widget->setFont(LauncherFont(placed.fontSize, widget != CheckBoxSounds));
+        widget->setGeometry(placed.rect.toRect());
+    }
+    WidenToText(CheckBoxSounds);
+    ApplyShapeFromBackground();
+}
+
+void TConfig::BtnOKClick()
+{
+    m_main.SoundsEnabled = CheckBoxSounds->isChecked();
+    m_main.PlayClickSound(); // heard only when sounds are now on
+    hide();
+    m_main.SaveConfig();
+}
+
+void TConfig::BtnCancelClick()
+{
+    m_main.PlayClickSound();
+    hide();
+}
+
+void TConfig::FormKeyDown(int key)
+{
+    if (key == Qt::Key_Escape)
+        BtnCancelClick();
+}
+
+void TConfig::keyPressEvent(QKeyEvent *event)
+{
+    FormKeyDown(event->key()); // only Escape closes; Enter does nothing here
+}

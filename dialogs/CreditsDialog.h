@@ -1,0 +1,29 @@
+// The credits and message dialogs: one build, a text with a drop shadow, closed by OK, the
+// close picture, Escape or Enter.
+#pragma once
+
+#include "dialogs/DialogFrame.h"
+#include "dialogs/DialogLayout.h"
+
+class QLabel;
+
+class TCreditsDialog : public TDialogFrame {
+    Q_OBJECT
+public:
+    void CloseAboutBtnClick();
+    void FormKeyDown(int key);
+
+    QLabel *CreditsTxtB = nullptr;
+    QLabel *CreditsTxt = nullptr;
+    TImageButton *CloseAboutBtn = nullptr;
+    TImageButton *OKAboutBtn = nullptr;
+
+protected:
+    TCreditsDialog(TMainForm &mainForm, CreditsDialogKind kind, const QString &name, const QString &caption);
+    virtual QString ShownText() const = 0;
+    void FormShow() override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    CreditsDialogKind m_kind;
+};

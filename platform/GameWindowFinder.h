@@ -1,0 +1,47 @@
+// Finds whether a game runs by the exact title of its top-level window (X11, through xcb;
+// also sees Wine and XWayland windows). Without an X11 display it falls back to the processes
+// this launcher started (LaunchedGames).
+#pragma once
+
+#include "platform/LaunchedGames.h"
+
+#include <QString>
+#include <memory>
+
+class XcbWindowSearch;
+
+class GameWindowFinder {
+public:
+    // useX11: search X11 windows when a display can be opened (false for offscreen runs).
+    explicit GameWindowFinder(bool useX11);
+    ~GameWindowFinder();
+
+    bool usesX11() const { return m_search != nullptr; }
+    // True when a window titled exactly `title` exists (X11), or when the process started
+    // for `row` is alive (no X11). An empty title never matches.
+    bool isGameRunning(int row, const QString &title);
+
+    LaunchedGames &launched() { return m_launched; }
+
+private:
+    std::unique_ptr<XcbWindowSearch> m_search;
+    LaunchedGames m_launched;
+};
+
+// A connection of its own to the X server, walking the window tree for a title.
+class XcbWindowSearch {
+public:
+    // Connects to `display` (empty: $DISPLAY); check isConnected().
+    explicit XcbWindowSearch(const QByteArray &display = {});
+    ~XcbWindowSearch();
+    bool isConnected() const { return m_connection != nullptr; }
+    // Exact match of _NET_WM_NAME (UTF-8) or else WM_NAME over the window tree below the root:
+    // a window manager re-parents clients into frames, so children are searched too.
+    bool hasWindowTitled(const QString &title);
+
+private:
+    struct xcb_connection_t *m_connection = nullptr;
+    unsigned m_root = 0;
+    unsigned m_netWmName = 0;
+    unsigned m_utf8String = 0;
+};

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Screenshots of the real launcher under Xvfb at three screen sizes, written to
+# docs/screenshots/<screen>-<width>x<height>.png. Screens are reached with xdotool as a
+# player would: keys and clicks at the layout's fractions of the window.
+# Usage: scripts/screenshots.sh [build-dir]
+# Extend it by adding a line to the `shoot` sequence at the bottom.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "${1:-$ROOT/build}" && pwd)
+OUT=$ROOT/docs/screenshots
+mkdir -p "$OUT"
+for tool in Xvfb xdotool import xdpyinfo; do
+  command -v $tool >/dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
+done
+
+DISPLAY_NUMBER=:95
+export DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb
+
+# Click at fractions (fx, fy) of the launcher window.
+click_at() {
+  local x=$(awk -v x="$WX" -v w="$WW" -v f="$1" 'BEGIN { printf "%d", x + w * f }')
+  local y=$(awk -v y="$WY" -v h="$WH" -v f="$2" 'BEGIN { printf "%d", y + h * f }')
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.6
+}
+key() { xdotool key "$@"; sleep 0.6; }
+snap() { import -window root "$OUT/$1-${SIZE}.png"; echo "wrote docs/screenshots/$1-${SIZE}.png"; }
+
+# Menu buttons: the column is 0.17 x 0.921 of the window, centred at (0.085, 0.54); each button is
+# 0.7 of its width wide and width / 3.5 high, its top at the given fraction of the column height.
+menu_y() { awk -v t="$1" -v w="$WW" -v h="$WH" 'BEGIN { printf "%.4f", (0.0795 * h + t * 0.921 * h + 0.1 * 0.17 * w) / h }'; }
+
+for SIZE in 1366x768 1920x1080 2560x1440; do
+  Xvfb $DISPLAY_NUMBER -screen 0 ${SIZE}x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  WORK=$(mktemp -d)
+  mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
+  (cd "$WORK" && XDG_RUNTIME_DIR="$WORK/runtime" exec "$BUILD/bin/Quorvel") >/dev/null 2>&1 &
+  APP_PID=$!
+  WID=$(xdotool search --sync --onlyvisible --name '^Quorvel   v' | head -1)
+  sleep 1.5
+  eval "$(xdotool getwindowgeometry --shell "$WID" | sed 's/^/W/')"
+  echo "screen $SIZE: window ${WWIDTH}x${WHEIGHT} at ${WX},${WY}"
+  WW=$WWIDTH WH=$WHEIGHT
+
+  # The sequence of screens.
+  click_at 0.5 0.3                       # focus the window (a drag surface)
+  snap login
+  key Return && snap console             # "Log In" with the service offline: the console line
+  sleep 4.5                              # the console hides again
+  click_at 0.045 0.04 && snap credits && key Escape
+  click_at 0.90 0.04 && snap settings && key Escape
+  key alt+F9 && snap shop                # the hidden chord opens the shop
+  click_at 0.384 0.453 && snap details # the left cover: game details
+  click_at 0.085 "$(menu_y 0.175)" && snap mygames
+  click_at 0.085 "$(menu_y 0.325)" && snap news
+  click_at 0.085 "$(menu_y 0.4)" && snap social
+  click_at 0.085 "$(menu_y 0.1)" && snap home
+
+  # Alt+F4 runs the exit sequence; the launcher ends 1500 ms later.
+  key alt+F4
+  for _ in $(seq 50); do kill -0 $APP_PID 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $APP_PID 2>/dev/null; then echo "the launcher did not end after Alt+F4" >&2; kill $APP_PID; fi
+  kill $XVFB_PID 2>/dev/null || true
+  wait $XVFB_PID 2>/dev/null || true
+  rm -rf "$WORK"
+done

@@ -1,0 +1,134 @@
+// The login box: its controls, filling it from and saving it to the settings files, the
+// password eye and the "Log In" button's checks.
+#include "app/MainFrm.h"
+
+#include "app/ImageWidgets.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+namespace {
+const char *EditStyle =
+    "QLineEdit { background: rgba(8, 16, 36, 215); color: #f2f6ff; border: 1px solid #4f7fd0;"
+    " border-radius: 5px; selection-background-color: #3a6fd8; }"
+    "QLineEdit:focus { border: 1px solid #9cc3ff; }";
+
+QLineEdit *MakeEdit(QWidget *parent, const QString &name, const QString &placeholder, const QString &hint)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(127);
+    edit->setPlaceholderText(placeholder);
+    edit->setToolTip(hint);
+    edit->setStyleSheet(QString::fromLatin1(EditStyle));
+    return edit;
+}
+
+QLabel *MakeCaption(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: #e8eefc; background: transparent;"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+TImageButton *MakeLink(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *link = new TImageButton(parent, name);
+    link->setText(text);
+    link->setTextColor(QColor(0xB0, 0xE0, 0xE6)); // powder blue
+    return link;
+}
+} // namespace
+
+void TMainForm::CreateLoginBox()
+{
+    LogInForm = new TImage(this, QStringLiteral("LogInForm"));
+    FrameBckg = new TImage(LogInForm, QStringLiteral("FrameBckg"));
+    TextUser = MakeCaption(LogInForm, QStringLiteral("TextUser"), QStringLiteral("E-mail : "));
+    EMailEdit = MakeEdit(LogInForm, QStringLiteral("EMailEdit"), QStringLiteral("   E-mail"),
+                         QStringLiteral("E-mail is lower case."));
+    EMailEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    TextPass = MakeCaption(LogInForm, QStringLiteral("TextPass"), QStringLiteral("Password : "));
+    PasswordEdit = MakeEdit(LogInForm, QStringLiteral("PasswordEdit"), QStringLiteral("   Password"),
+                            QStringLiteral("Password is case sensitive !"));
+    PasswordEdit->setEchoMode(QLineEdit::Password);
+    ShowPass = new TImageButton(LogInForm, QStringLiteral("ShowPass"));
+    // In Qt too "&&" is a literal "&": the box reads "Save E-mail & Password".
+    CheckBoxSave = new QCheckBox(QStringLiteral("Save E-mail && Password"), LogInForm);
+    CheckBoxSave->setObjectName(QStringLiteral("CheckBoxSave"));
+    CheckBoxSave->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#e8eefc")));
+    OKBtn = new TImageButton(LogInForm, QStringLiteral("OKBtn"));
+    OKBtn->setText(QStringLiteral("Log In"));
+    OKBtn->setPlate(QColor(0x2a, 0x6c, 0xd6));
+    OKBtn->setFont(LauncherFont(12, true));
+    BtnForgotPass = MakeLink(LogInForm, QStringLiteral("BtnForgotPass"), QStringLiteral("Forgot your password?"));
+    BtnRegister = MakeLink(LogInForm, QStringLiteral("BtnRegister"), QStringLiteral("Create Quorvel Games Account"));
+    setTabOrder(EMailEdit, PasswordEdit);
+    setTabOrder(PasswordEdit, CheckBoxSave);
+}
+
+void TMainForm::ShowCredentials(const SavedCredentials &credentials)
+{
+    EMailEdit->setText(credentials.email);
+    PasswordEdit->setText(credentials.password);
+    CredentialsSaved = credentials.saved;
+    CheckBoxSave->setChecked(credentials.saved);
+}
+
+void TMainForm::LoadSavedCredentials()
+{
+    ShowCredentials(Settings.LoadSavedCredentials());
+}
+
+void TMainForm::SaveCredentials()
+{
+    ShowCredentials(Settings.SaveCredentials(EMailEdit->text(), PasswordEdit->text(), CheckBoxSave->isChecked()));
+}
+
+void TMainForm::LoadConfig()
+{
+    SoundsEnabled = Settings.LoadConfig();
+}
+
+void TMainForm::SaveConfig()
+{
+    Settings.SaveConfig(SoundsEnabled);
+}
+
+void TMainForm::ShowPassClick()
+{
+    const bool masked = PasswordEdit->echoMode() == QLineEdit::Password;
+    PasswordEdit->setEchoMode(masked ? QLineEdit::Normal : QLineEdit::Password);
+    ShowPass->setPicture(LoadPicture(masked ? QStringLiteral("PassShow") : QStringLiteral("PassHide")));
+}
+
+void TMainForm::OKBtnClick()
+{
+    PlayClickSound();
+    const auto refuse = [this](const char *line) {
+        PlayErrorSound();
+        ConsoleWriteLine(QString::fromLatin1(line));
+        AutoLogIn = false;
+    };
+    if (ServerState != "ON") {
+        refuse("Server Is OFFLINE !");
+        return;
+    }
+    if (LauncherVersion != LatestLauncherVersion) {
+        refuse("You need to Update Quorvel !");
+        return;
+    }
+    if (EMailEdit->text().isEmpty() || PasswordEdit->text().isEmpty()) {
+        refuse("Please enter your E-mail and Password to Log In !");
+        return;
+    }
+    AutoLogIn = true;
+    ConsoleClear();
+    LogInReady = true;
+    EMailEdit->setText(QLocale::system().toLower(EMailEdit->text()));
+    SendLogin();
+}

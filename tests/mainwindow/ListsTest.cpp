@@ -1,0 +1,68 @@
+#include "library/ListPage.h"
+#include "library/ShopList.h"
+
+#include <gtest/gtest.h>
+
+TEST(ListPage, SlotsAndArrows)
+{
+    std::array<std::int32_t, ListCapacity> list;
+    list.fill(-1);
+    for (int i = 0; i < 11; ++i)
+        list[i] = i + 2;
+    struct Case {
+        std::uint32_t count, page;
+        int left, right;
+        bool leftArrow, rightArrow;
+    };
+    const Case cases[] = {
+        {0, 0, -1, -1, false, false},  // nothing counted yet
+        {0, 1, -1, -1, false, false},  // a search that found nothing
+        {1, 1, 2, -1, false, false},   // one game: left slot only
+        {11, 1, 2, 3, false, true},
+        {11, 10, 11, 12, true, false}, // the last pair
+        {11, 0, 2, 3, false, true},    // counted before a page was set: shown from the start
+        {13, 13, -1, -1, true, false}, // a position holding -1, and one past the list: no game
+    };
+    for (const Case &c : cases) {
+        const ListPageView view = ComputeListPage(list, c.count, c.page);
+        EXPECT_EQ(view.leftRow, c.left) << c.count << "/" << c.page;
+        EXPECT_EQ(view.rightRow, c.right) << c.count << "/" << c.page;
+        EXPECT_EQ(view.leftArrow, c.leftArrow) << c.count << "/" << c.page;
+        EXPECT_EQ(view.rightArrow, c.rightArrow) << c.count << "/" << c.page;
+    }
+}
+
+TEST(ShopList, CountFilterAndTexts)
+{
+    TGameCatalog catalog = MakeShippedCatalog();
+    EXPECT_EQ(CountShopGames(catalog), 11u);
+    EXPECT_EQ(catalog.ShopList[0], 2);
+    EXPECT_EQ(ShopCountText(11), QStringLiteral("11 Games Available In Shop"));
+
+    catalog.Rows[0].ShopOffered = true;
+    EXPECT_EQ(CountShopGames(catalog), 12u);
+    EXPECT_EQ(catalog.ShopList[0], 0);
+
+    const QString keep = catalog.Rows[3].Title; // "Ember Keep: Siege Edition"
+    EXPECT_EQ(FilterShopGames(catalog, QStringLiteral("KEEP")), 1u);
+    EXPECT_EQ(catalog.ShopList[0], 3);
+    EXPECT_EQ(FilterShopGames(catalog, QStringLiteral("keep")), 1u);
+    EXPECT_EQ(FilterShopGames(catalog, keep), 1u);
+    EXPECT_EQ(FilterShopGames(catalog, keep + QStringLiteral(" and more")), 0u);
+    // Row 1 is never offered, so its title is never found.
+    EXPECT_EQ(FilterShopGames(catalog, catalog.Rows[1].Title), 0u);
+    EXPECT_EQ(ShopFoundText(0, 12), QStringLiteral("Found 0 Games of 12 Available In Shop"));
+}
+
+TEST(ShopList, SlotTextKeepsItsBlanks)
+{
+    GameEntry row;
+    row.Title = QStringLiteral("Runeweaver");
+    row.Genre = QStringLiteral("Role-Playing");
+    row.SizeMB = "4200";
+    row.Developer = QStringLiteral("Tallow & Quill");
+    EXPECT_EQ(ShopSlotText(row), QStringLiteral("Runeweaver\n \nGenre:   Role-Playing\nCollected:  No      Size:  4200MB\n"
+                                                "Developer:  Tallow & Quill"));
+    row.Installed = true;
+    EXPECT_TRUE(ShopSlotText(row).contains(QStringLiteral("Collected:  Yes      Size:")));
+}

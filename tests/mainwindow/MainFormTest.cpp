@@ -1,0 +1,537 @@
+// Drives the real main window and its dialogs offscreen, each test in a fresh current folder.
+#include "app/ImageWidgets.h"
+#include "app/MainFrm.h"
+#include "dialogs/AboutFrm.h"
+#include "dialogs/ConfigFrm.h"
+#include "dialogs/MessageFrm.h"
+#include "session/GridFile.h"
+#include "session/LocalSettings.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QtTest>
+#include <memory>
+
+namespace {
+struct Launcher {
+    TMainForm form;
+    TAbout about{form};
+    TConfig config{form};
+    TMessageForm message{form};
+    Launcher()
+    {
+        form.SetMessageBoxesShown(false);
+        form.AttachDialogs(&about, &config, &message);
+        form.show();
+    }
+};
+
+QString LastConsoleLine(const TMainForm &form)
+{
+    return form.ChatAll->document()->lastBlock().text();
+}
+
+QByteArray ReadFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init();
+    void cleanup();
+
+    void startsOnTheLoginScreen();
+    void screenTable_data();
+    void screenTable();
+    void backReturnsToTheScreenTheDetailsCameFrom();
+    void altF9TogglesTheFirstGameInTheShop();
+    void closeRequestsFromOutsideAreRefused();
+    void altF4RunsTheExitSequence();
+    void enterOnTheLoginScreenLogsIn();
+    void consoleShowsAndHidesAgain();
+    void consoleKeepsEveryLineAndBadBytes();
+    void chatInputOpensRunsAndCloses();
+    void chatInputStaysClosedWhileAnOwnGameRuns();
+    void savedCredentialsFillTheLoginBox();
+    void activationLaysTheWindowOutAgain();
+    void settingsOkWritesConfigCancelDoesNot();
+    void creditsAndMessageDialogsCloseOnEnterAndEscape();
+    void picturesComeFromThePack();
+    void progressDisplayShowsTheDownloadFigures();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previous;
+};
+
+void MainFormTest::init()
+{
+    m_previous = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir::setCurrent(m_dir->path());
+    GameCatalog().resetState();
+}
+
+void MainFormTest::cleanup()
+{
+    QDir::setCurrent(m_previous);
+    m_dir.reset();
+}
+
+void MainFormTest::startsOnTheLoginScreen()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    QVERIFY(f.MissingPackFile().isEmpty());
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(int(f.ScreenState), 0);
+    QVERIFY(f.LogInForm->isVisible());
+    QVERIFY(!f.PanelInfo->isVisible()); // no menu
+    QVERIFY(!f.ADS->isVisible());       // no advertisement
+    QVERIFY(!f.LogOutBtn->isVisible());
+    QVERIFY(!f.ChatPanel->isVisible());
+    QVERIFY(!f.DLInfo->isVisible());
+    QVERIFY(f.EMailText->text().isEmpty());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.EMailEdit));
+    QVERIFY(f.EngineTimer.isActive());
+    QCOMPARE(f.EngineTimer.interval(), 15);
+    QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Quorvel   v") + QString::fromLatin1(f.LauncherVersion));
+    QCOMPARE(f.CheckBoxSave->text(), QStringLiteral("Save E-mail && Password"));
+    QCOMPARE(f.EMailEdit->placeholderText(), QStringLiteral("   E-mail"));
+    QCOMPARE(f.PasswordEdit->echoMode(), QLineEdit::Password);
+    QCOMPARE(f.PasswordEdit->maxLength(), 127);
+    // A first start creates both settings files with their defaults.
+    QCOMPARE(QFileInfo(QStringLiteral("Quorvel.dat")).size(), 22);
+    QCOMPARE(QFileInfo(QStringLiteral("config.dat")).size(), 506);
+    QVERIFY(f.SoundsEnabled);
+    QCOMPARE(f.LoginId, QStringLiteral("0"));
+    QVERIFY(f.LogInUrl.endsWith(QStringLiteral("/game/login.server.php")));
+    QVERIFY(f.DownloadBaseUrl.endsWith(QStringLiteral("/download/")));
+}
+
+void MainFormTest::screenTable_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QString>("panel"); // the one content panel shown
+    QTest::addColumn<bool>("newsTimer");
+    QTest::newRow("home") << 1 << "PanelHome" << true;
+    QTest::newRow("my games") << 2 << "PanelMyGames" << false;
+    QTest::newRow("shop") << 3 << "PanelStore" << false;
+    QTest::newRow("news") << 4 << "PanelNews" << false;
+    QTest::newRow("social") << 5 << "PanelSocial" << false;
+    QTest::newRow("details") << 10 << "PanelGames" << false;
+}
+
+void MainFormTest::screenTable()
+{
+    QFETCH(int, screen);
+    QFETCH(QString, panel);
+    QFETCH(bool, newsTimer);
+    Launcher l;
+    TMainForm &f = l.form;
+    f.ScreenState = std::uint16_t(screen);
+    f.ShowScreen();
+    for (QWidget *content : {static_cast<QWidget *>(f.PanelHome), static_cast<QWidget *>(f.PanelMyGames),
+                             static_cast<QWidget *>(f.PanelStore), static_cast<QWidget *>(f.PanelNews),
+                             static_cast<QWidget *>(f.PanelSocial), static_cast<QWidget *>(f.PanelGames)})
+        QCOMPARE(content->isVisible(), content->objectName() == panel);
+    QVERIFY(f.PanelInfo->isVisible());
+    QVERIFY(f.LogOutBtn->isVisible());
+    QVERIFY(f.ADS->isVisible());
+    QVERIFY(!f.LogInForm->isVisible());
+    QVERIFY(f.StatusPanel->isVisible());
+    QCOMPARE(f.NewsTimer.isActive(), newsTimer);
+    QVERIFY(f.ADSTimer.isActive());
+
+    // A running job keeps the download bar up, and on top, whatever the screen.
+    f.JobActive = true;
+    f.ShowScreen();
+    QVERIFY(f.DLInfo->isVisible());
+    f.JobActive = false;
+
+    f.ScreenState = 0;
+    f.ShowScreen();
+    QVERIFY(f.LogInForm->isVisible());
+    QVERIFY(!f.PanelInfo->isVisible());
+    QVERIFY(!f.ADSTimer.isActive());
+    QVERIFY(!f.NewsTimer.isActive());
+    QVERIFY(!f.DLInfo->isVisible());
+}
+
+void MainFormTest::backReturnsToTheScreenTheDetailsCameFrom()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    f.ShopPage = 1;
+    f.CountShopGames();
+    f.BtnShopClick();
+    QVERIFY(f.ShopBtn01->isVisible());
+    QTest::mouseClick(f.ShopBtn02, Qt::LeftButton);
+    QCOMPARE(int(f.ScreenState), 10);
+    QCOMPARE(int(f.SelectedGame), 3); // the second offered game
+    QVERIFY(f.PanelGames->hasPicture()); // its cover
+    QVERIFY(f.BtnInstall->isVisible());
+    QVERIFY(!f.BtnPlay->isVisible());
+    QTest::mouseClick(f.BtnBack, Qt::LeftButton);
+    QCOMPARE(int(f.ScreenState), 3);
+    QVERIFY(f.PanelStore->isVisible());
+
+    f.BtnMyGamesClick();
+    QVERIFY(f.MyGameBtn01->hasPicture()); // the empty slot's picture
+    QVERIFY(f.InstText01->text().isEmpty());
+    QTest::mouseClick(f.MyGameBtn01, Qt::LeftButton);
+    QCOMPARE(LastConsoleLine(f), QStringLiteral("Plaese choose a Game from Shop and Install."));
+    QCOMPARE(int(f.ScreenState), 2);
+}
+
+void MainFormTest::altF9TogglesTheFirstGameInTheShop()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    QVERIFY(!GameCatalog().Rows[0].ShopOffered);
+    QTest::keyClick(f.EMailEdit, Qt::Key_F9, Qt::AltModifier);
+    QCOMPARE(int(f.ScreenState), 3); // the shop opens even before a login
+    QVERIFY(f.PanelStore->isVisible());
+    QVERIFY(GameCatalog().Rows[0].ShopOffered);
+    QCOMPARE(f.ShopCount, 12u);
+    QCOMPARE(f.ShopText1->text(), QStringLiteral("12 Games Available In Shop"));
+    QCOMPARE(GameCatalog().ShopList[0], 0);
+    QVERIFY(f.ShopBtn01->isVisible());
+    QVERIFY(f.GameText01->text().startsWith(GameCatalog().Rows[0].Title + QStringLiteral("\n \n")));
+
+    QTest::keyClick(&f, Qt::Key_F9, Qt::AltModifier);
+    QVERIFY(!GameCatalog().Rows[0].ShopOffered);
+    QCOMPARE(f.ShopCount, 11u);
+    QCOMPARE(f.ShopText1->text(), QStringLiteral("11 Games Available In Shop"));
+    QCOMPARE(GameCatalog().ShopList[0], 2);
+}
+
+void MainFormTest::closeRequestsFromOutsideAreRefused()
+{
+    Launcher l;
+    QVERIFY(!l.form.close());
+    QVERIFY(l.form.isVisible());
+    QVERIFY(!l.form.IsExiting());
+}
+
+void MainFormTest::altF4RunsTheExitSequence()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    f.EMailEdit->setText(QStringLiteral("ada@example.org"));
+    f.PasswordEdit->setText(QStringLiteral("Secret7"));
+    f.CheckBoxSave->setChecked(true);
+    f.SoundsEnabled = false;
+    f.UserName = QStringLiteral("Ada");
+    QFile::remove(QStringLiteral("config.dat"));
+    QFile::remove(QStringLiteral("Quorvel.dat"));
+
+    QTest::keyClick(f.EMailEdit, Qt::Key_F4, Qt::AltModifier);
+    QVERIFY(f.IsExiting());
+    QCOMPARE(LastConsoleLine(f), QStringLiteral("Bye bye Ada..."));
+    QVERIFY(f.ChatPanel->isVisible());
+    QVERIFY(!f.EngineTimer.isActive());
+    QVERIFY(!f.KeepAliveReady);
+    QVERIFY(!f.ImagePack.isOpen());
+    QVERIFY(!f.SoundPack.isOpen());
+    QVERIFY(f.AppEndTimer.isActive());
+    QCOMPARE(f.AppEndTimer.interval(), 1500);
+    QVERIFY(f.AppEndTimer.isSingleShot());
+
+    // Both files written: the credentials (saved box ticked) and the sound switch.
+    LocalSettings settings(ServiceConstants::ScrambleKey());
+    const SavedCredentials saved = settings.LoadSavedCredentials();
+    QVERIFY(saved.saved);
+    QCOMPARE(saved.email, QStringLiteral("ada@example.org"));
+    QCOMPARE(saved.password, QStringLiteral("Secret7"));
+    QVERIFY(!ReadFile(QStringLiteral("Quorvel.dat")).contains(QByteArray("S\0e\0c\0r\0e\0t", 11)));
+    QVERIFY(!settings.LoadConfig());
+
+    QVERIFY(!f.close()); // still refused while the end is pending
+    // A second Alt+F4 does not run the sequence again.
+    QTest::keyClick(&f, Qt::Key_F4, Qt::AltModifier);
+    QCOMPARE(f.ChatAll->document()->blockCount(), 1); // the one "Bye bye" line
+    QTRY_VERIFY_WITH_TIMEOUT(!f.AppEndTimer.isActive(), 10000);
+}
+
+void MainFormTest::enterOnTheLoginScreenLogsIn()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
+    QTest::keyClick(f.EMailEdit, Qt::Key_Return);
+    QCOMPARE(lines.count(), 1);
+    QCOMPARE(lines.at(0).at(0).toString(), QStringLiteral("Server Is OFFLINE !"));
+    QVERIFY(!f.AutoLogIn);
+    QCOMPARE(f.ChatPanelTag(), 0); // the chat input does not open on the login screen
+
+    f.ServerState = "ON";
+    f.LatestLauncherVersion = f.LauncherVersion;
+    QTest::keyClick(f.EMailEdit, Qt::Key_Enter);
+    QCOMPARE(LastConsoleLine(f), QStringLiteral("Please enter your E-mail and Password to Log In !"));
+
+    f.EMailEdit->setText(QStringLiteral("Ada@Example.ORG"));
+    f.PasswordEdit->setText(QStringLiteral("pw"));
+    QTest::keyClick(f.PasswordEdit, Qt::Key_Return);
+    QCOMPARE(f.EMailEdit->text(), QStringLiteral("ada@example.org"));
+    QVERIFY(f.AutoLogIn);
+    QVERIFY(f.LogInReady);
+}
+
+void MainFormTest::consoleShowsAndHidesAgain()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    f.ConsoleWriteLine(QStringLiteral("first"));
+    QVERIFY(f.ChatPanel->isVisible());
+    QVERIFY(f.ChatPanelTimer.isActive());
+    QCOMPARE(f.ChatPanelTimer.interval(), 4000);
+    QTest::qWait(300);
+    f.ConsoleWriteLine(QStringLiteral("second"));
+    QVERIFY(f.ChatPanelTimer.remainingTime() > 3800); // restarted by the second line
+    QCOMPARE(f.ChatPanel->geometry(),
+             LayoutChatPanelGeometry(f.size(), f.Units()).chatPanel.toRect());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.ChatPanel->isVisible(), 15000);
+    QVERIFY(!f.ChatPanelTimer.isActive());
+    QCOMPARE(LastConsoleLine(f), QStringLiteral("second"));
+}
+
+void MainFormTest::consoleKeepsEveryLineAndBadBytes()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    for (int i = 0; i < 3000; ++i)
+        f.ConsoleWriteLine(QStringLiteral("line %1").arg(i));
+    QCOMPARE(f.ChatAll->document()->blockCount(), 3000);
+    QCOMPARE(f.ChatAll->document()->findBlockByNumber(0).text(), QStringLiteral("line 0"));
+    QScrollBar *bar = f.ChatAll->verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum()); // the newest line is in view
+
+    f.ConsoleWriteLine(QByteArray("caf\xC3\xA9 \xFF\xFE ok"));
+    QCOMPARE(LastConsoleLine(f), QStringLiteral("caf\u00E9 \uFFFD\uFFFD ok"));
+    f.ConsoleWriteLine(QString());
+    QCOMPARE(LastConsoleLine(f), QString()); // an empty text is an empty line
+    QCOMPARE(f.ChatAll->document()->blockCount(), 3002);
+}
+
+void MainFormTest::chatInputOpensRunsAndCloses()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    f.BtnHomeClick();
+    QTest::keyClick(&f, Qt::Key_Return);
+    QCOMPARE(f.ChatPanelTag(), 1);
+    QVERIFY(f.ChatEdit->isVisible());
+    QVERIFY(f.ChatPanel->isVisible());
+    QVERIFY(!f.ChatPanelTimer.isActive());
+    QTest::keyClicks(f.ChatEdit, QStringLiteral("hello all"));
+    QTest::keyClick(f.ChatEdit, Qt::Key_Return);
+    QCOMPARE(f.ChatPanelTag(), 0);
+    QVERIFY(!f.ChatEdit->isVisible());
+    QVERIFY(f.ChatPanelTimer.isActive());
+    QVERIFY(f.ChatCommandPending);
+    QCOMPARE(f.ChatCommand, QStringLiteral("Send!"));
+    QCOMPARE(f.ChatChannel, QStringLiteral("Global"));
+    QCOMPARE(f.ChatText, QStringLiteral("hello all"));
+    QCOMPARE(f.ChatHistory.entry(1), QStringLiteral("hello all"));
+
+    // Escape discards the typed line; the history is unchanged.
+    f.ChatCommandPending = false;
+    QTest::keyClick(&f, Qt::Key_Return);
+    QTest::keyClicks(f.ChatEdit, QStringLiteral("never sent"));
+    QTest::keyClick(f.ChatEdit, Qt::Key_Escape);
+    QCOMPARE(f.ChatPanelTag(), 0);
+    QVERIFY(!f.ChatCommandPending);
+    QCOMPARE(f.ChatHistory.entry(1), QStringLiteral("hello all"));
+
+    // Up brings the last line back, Down the empty line.
+    QTest::keyClick(&f, Qt::Key_Return);
+    QTest::keyClick(f.ChatEdit, Qt::Key_Up);
+    QCOMPARE(f.ChatEdit->text(), QStringLiteral("hello all"));
+    QTest::keyClick(f.ChatEdit, Qt::Key_Down);
+    QCOMPARE(f.ChatEdit->text(), QString());
+    // Enter on an empty input closes it and records nothing.
+    QTest::keyClick(f.ChatEdit, Qt::Key_Return);
+    QCOMPARE(f.ChatPanelTag(), 0);
+    QCOMPARE(f.ChatHistory.entry(2), QString());
+}
+
+void MainFormTest::chatInputStaysClosedWhileAnOwnGameRuns()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    f.BtnHomeClick();
+    f.ChatAllowed = false;
+    QTest::keyClick(&f, Qt::Key_Return);
+    QCOMPARE(f.ChatPanelTag(), 0);
+    QVERIFY(!f.ChatEdit->isVisible());
+}
+
+void MainFormTest::savedCredentialsFillTheLoginBox()
+{
+    {
+        LocalSettings settings(ServiceConstants::ScrambleKey());
+        settings.LoadSavedCredentials();
+        settings.SaveCredentials(QStringLiteral("bob@example.org"), QStringLiteral("p4ss"), true);
+    }
+    Launcher l;
+    TMainForm &f = l.form;
+    QCOMPARE(f.EMailEdit->text(), QStringLiteral("bob@example.org"));
+    QCOMPARE(f.PasswordEdit->text(), QStringLiteral("p4ss"));
+    QVERIFY(f.CheckBoxSave->isChecked());
+    QVERIFY(f.CredentialsSaved);
+    QVERIFY(!f.ShowPass->isEnabled()); // a saved password cannot be revealed
+
+    f.CheckBoxSave->setChecked(false);
+    f.ShowScreen();
+    QVERIFY(f.ShowPass->isEnabled());
+    f.ShowPassClick();
+    QCOMPARE(f.PasswordEdit->echoMode(), QLineEdit::Normal);
+    f.ShowPassClick();
+    QCOMPARE(f.PasswordEdit->echoMode(), QLineEdit::Password);
+}
+
+void MainFormTest::activationLaysTheWindowOutAgain()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    const QSize expected = MainWindowSize(f.screen()->geometry().width());
+    QCOMPARE(f.size(), expected);
+    QCOMPARE(f.Units().U50, float(expected.width() / 50));
+    f.resize(300, 200);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&f, &activate);
+    QCOMPARE(f.size(), expected);
+    QCOMPARE(f.StatusPanel->width(), expected.width());
+}
+
+void MainFormTest::settingsOkWritesConfigCancelDoesNot()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    f.BtnSettingsClick();
+    QVERIFY(l.config.isVisible());
+    QVERIFY(l.config.CheckBoxSounds->isChecked());
+    QCOMPARE(l.config.width(), int(f.width() * 0.6));
+    QCOMPARE(l.config.height(), int(l.config.width() * 0.35));
+
+    // Enter does nothing here; Escape cancels without writing.
+    QFile::remove(QStringLiteral("config.dat"));
+    l.config.CheckBoxSounds->setChecked(false);
+    QTest::keyClick(&l.config, Qt::Key_Return);
+    QVERIFY(l.config.isVisible());
+    QTest::keyClick(&l.config, Qt::Key_Escape);
+    QVERIFY(!l.config.isVisible());
+    QVERIFY(f.SoundsEnabled);
+    QVERIFY(!QFile::exists(QStringLiteral("config.dat")));
+
+    // The close picture cancels too.
+    f.BtnSettingsClick();
+    QVERIFY(l.config.CheckBoxSounds->isChecked()); // shown again with the current switch
+    l.config.CheckBoxSounds->setChecked(false);
+    QTest::mouseClick(l.config.BtnClose, Qt::LeftButton);
+    QVERIFY(!QFile::exists(QStringLiteral("config.dat")));
+
+    // OK takes the switch and writes the file.
+    f.BtnSettingsClick();
+    l.config.CheckBoxSounds->setChecked(false);
+    QTest::mouseClick(l.config.BtnOK, Qt::LeftButton);
+    QVERIFY(!l.config.isVisible());
+    QVERIFY(!f.SoundsEnabled);
+    LocalSettings settings(ServiceConstants::ScrambleKey());
+    QVERIFY(QFile::exists(QStringLiteral("config.dat")));
+    QVERIFY(!settings.LoadConfig());
+    QCOMPARE(settings.ConfigGrid.cell(0, 1), QStringLiteral("No"));
+}
+
+void MainFormTest::creditsAndMessageDialogsCloseOnEnterAndEscape()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    QTest::mouseClick(f.QuorvelTxt, Qt::LeftButton);
+    QVERIFY(l.about.isVisible());
+    QVERIFY(l.about.CreditsTxt->text().contains(QString::fromLatin1(f.VersionText) + QStringLiteral("\n")));
+    QCOMPARE(l.about.CreditsTxtB->text(), l.about.CreditsTxt->text());
+    QCOMPARE(l.about.height(), int(l.about.width() * 0.42));
+    QVERIFY(l.about.Background->hasPicture());
+    QTest::keyClick(&l.about, Qt::Key_Return);
+    QVERIFY(!l.about.isVisible());
+    f.QuorvelTxtClick();
+    QTest::keyClick(&l.about, Qt::Key_Escape);
+    QVERIFY(!l.about.isVisible());
+
+    f.MessageText = QStringLiteral("You don't have enough free space on this disk drive to install the game !");
+    l.message.ShowModal();
+    QCOMPARE(l.message.CreditsTxt->text(), f.MessageText);
+    QCOMPARE(l.message.height(), int(l.message.width() * 0.35));
+    QTest::keyClick(&l.message, Qt::Key_Enter);
+    QVERIFY(!l.message.isVisible());
+    l.message.ShowModal();
+    QTest::mouseClick(l.message.OKAboutBtn, Qt::LeftButton);
+    QVERIFY(!l.message.isVisible());
+}
+
+void MainFormTest::picturesComeFromThePack()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    QVERIFY(!f.LoadPicture(QStringLiteral("BtnHome")).isNull());
+    QVERIFY(!f.LoadPicture(QStringLiteral("btnhome")).isNull()); // names are matched without case
+    QVERIFY(!f.LoadPicture(QStringLiteral("LogInBckg")).isNull()); // a JPEG
+    QVERIFY(f.LoadPicture(QStringLiteral("NoSuchPicture")).isNull());
+    QVERIFY(f.BtnHome->hasPicture());
+    QVERIFY(f.StatusPanel->hasPicture());
+    f.ShowGameCover(1); // row 1 has no cover: an empty picture, no failure
+    QVERIFY(!f.PanelGames->hasPicture());
+    f.ShowGameCover(2);
+    QVERIFY(f.PanelGames->hasPicture());
+    for (const WaveData *sound : {&f.SoundClick, &f.SoundClickBack, &f.SoundClickExit, &f.SoundMessage,
+                                  &f.SoundMessageWhisper, &f.SoundError, &f.SoundStore})
+        QVERIFY(sound->valid);
+    QVERIFY(f.SoundClickExit.durationSeconds() > 0.5);
+}
+
+void MainFormTest::progressDisplayShowsTheDownloadFigures()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    f.JobActive = true;
+    f.ShowScreen();
+    f.DownloadJob.StatusLine = QStringLiteral("Downloading:   Runeweaver...");
+    f.DownloadJob.SizeLine = QStringLiteral("1.0 GB of 2.0 GB");
+    f.DownloadJob.SpeedLine = QStringLiteral("12.5 MB/s");
+    f.DownloadJob.RemainLine = QStringLiteral("1 min");
+    f.DownloadJob.ProgressMax = 4.0e9; // beyond 32-bit integers
+    f.DownloadJob.ProgressValue = 3.0e9;
+    QTRY_COMPARE(f.LabelPerc->text(), QStringLiteral("75%"));
+    QCOMPARE(f.LabelGlobalSpeed->text(), f.DownloadJob.StatusLine);
+    QCOMPARE(f.DLText1->text(), f.DownloadJob.SizeLine);
+    QCOMPARE(f.DLText2->text(), f.DownloadJob.SpeedLine);
+    QCOMPARE(f.DLText3->text(), f.DownloadJob.RemainLine);
+    QCOMPARE(f.ProgressPercent, 75);
+    const int labelCentre = f.LabelPerc->x() + f.LabelPerc->width() / 2;
+    const int barCentre = f.ProgressBarDownload->x() + f.ProgressBarDownload->width() / 2;
+    QVERIFY(qAbs(labelCentre - barCentre) <= 1);
+    f.DownloadJob.ProgressValue = 0;
+    f.DownloadJob.ProgressMax = 0;
+    QTRY_COMPARE(f.LabelPerc->text(), QStringLiteral("0%"));
+}
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"
