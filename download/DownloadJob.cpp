@@ -1,28 +1,10 @@
 #include "download/DownloadJob.h"
 
 #include "download/DownloadWorker.h"
+#include "platform/WorkerChannel.h"
 
 #include <QDir>
-#include <QMetaObject>
-#include <QPointer>
-#include <mutex>
 #include <thread>
-
-// What the download thread and the job share. The thread posts to the job only while the
-// job is alive: the job's destructor clears Owner under the same lock.
-struct DownloadJob::Shared {
-    std::mutex Lock;
-    DownloadJob *Owner = nullptr;
-    std::unique_ptr<DownloadWorker> Worker;
-
-    // Runs call(job) on the job's thread, unless the job is gone.
-    template <typename F> void Post(F call)
-    {
-        std::lock_guard guard(Lock);
-        if (Owner)
-            QMetaObject::invokeMethod(Owner, [owner = Owner, call] { call(owner); }, Qt::QueuedConnection);
-    }
-};
 
 DownloadJob::DownloadJob(const QString &fileName, const QString &baseUrl, const QString &folder,
                          DownloadSettings settings, QObject *parent)
@@ -35,9 +17,8 @@ DownloadJob::~DownloadJob()
 {
     if (!Worker)
         return;
-    std::lock_guard guard(Worker->Lock);
-    Worker->Owner = nullptr;
-    Worker->Worker->Cancel();
+    Channel->Close();
+    Worker->Cancel();
 }
 
 bool DownloadJob::IsFinished() const
@@ -50,34 +31,34 @@ void DownloadJob::start()
 {
     if (CurrentState != DownloadState::Idle)
         return;
-    auto shared = std::make_shared<Shared>();
-    shared->Owner = this;
-    std::weak_ptr<Shared> weak = shared;
+    Channel = std::make_shared<WorkerChannel>(this);
+    // The worker lives on in its thread after the job; it reaches the job only through the
+    // channel, which holds no job once the job is gone.
+    std::weak_ptr<WorkerChannel> channel = Channel;
     DownloadWorker::Events events;
-    events.Phase = [weak](DownloadPhase phase) {
-        if (auto s = weak.lock())
-            s->Post([phase](DownloadJob *owner) {
+    events.Phase = [channel, owner = this](DownloadPhase phase) {
+        if (auto c = channel.lock())
+            c->Post([owner, phase] {
                 owner->Enter(phase == DownloadPhase::Querying       ? DownloadState::Querying
                              : phase == DownloadPhase::Transferring ? DownloadState::Transferring
                                                                     : DownloadState::WaitingToRetry);
             });
     };
-    events.Progress = [weak](const DownloadProgress &progress) {
-        if (auto s = weak.lock())
-            s->Post([progress](DownloadJob *owner) {
+    events.Progress = [channel, owner = this](const DownloadProgress &progress) {
+        if (auto c = channel.lock())
+            c->Post([owner, progress] {
                 if (owner->IsFinished())
                     return;
                 owner->LastProgress = progress;
                 emit owner->ProgressChanged(progress);
             });
     };
-    shared->Worker = std::make_unique<DownloadWorker>(SourceUrl, Target.toStdString(), Settings, std::move(events));
-    Worker = shared;
+    Worker = std::make_shared<DownloadWorker>(SourceUrl, Target.toStdString(), Settings, std::move(events));
     Enter(DownloadState::Querying);
 
-    std::thread([shared] {
-        const DownloadOutcome outcome = shared->Worker->Run();
-        shared->Post([outcome](DownloadJob *owner) {
+    std::thread([worker = Worker, channel = Channel, owner = this] {
+        const DownloadOutcome outcome = worker->Run();
+        channel->Post([owner, outcome] {
             if (owner->IsFinished())
                 return;
             owner->AttemptCount = outcome.Attempts;
@@ -103,7 +84,7 @@ void DownloadJob::cancel()
         return;
     CancelRequested = true;
     if (Worker)
-        Worker->Worker->Cancel();
+        Worker->Cancel();
     else {
         Enter(DownloadState::Cancelled);
         emit Finished(DownloadState::Cancelled, QString());

@@ -9,6 +9,9 @@
 #include <QString>
 #include <memory>
 
+class DownloadWorker;
+class WorkerChannel;
+
 enum class DownloadState {
     Idle,          // made, not started
     Querying,      // size query (HEAD) running
@@ -49,13 +52,13 @@ signals:
     void Finished(DownloadState state, const QString &message);
 
 private:
-    struct Shared;
     void Enter(DownloadState state);
 
     QString SourceUrl;
     QString Target;
     DownloadSettings Settings;
-    std::shared_ptr<Shared> Worker;
+    std::shared_ptr<WorkerChannel> Channel;
+    std::shared_ptr<DownloadWorker> Worker;
     DownloadState CurrentState = DownloadState::Idle;
     DownloadProgress LastProgress;
     QString FailureMessage;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 #include <sys/stat.h>
-#include <unordered_set>
+#include <unordered_map>
 #include <zip.h>
 
 namespace {
@@ -68,7 +68,7 @@ std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &arch
 
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     plan.ZipEntryCount = int(count);
-    std::unordered_set<std::string> named;  // every entry's name, without a final "/"
+    std::unordered_map<std::string, bool> named; // every entry's name, without a final "/" -> folder
     std::set<std::string> folders;          // named and implied folders
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -95,8 +95,9 @@ std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &arch
         if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)
             || st.size > zip_uint64_t(INT64_MAX) || st.comp_size > zip_uint64_t(INT64_MAX))
             return refuse(QStringLiteral("its size is unknown"));
-        if (!named.insert(name).second)
-            return refuse(QStringLiteral("the name appears more than once"));
+        if (const auto [it, added] = named.emplace(name, folderName); !added)
+            return refuse(it->second == folderName ? QStringLiteral("the name appears more than once")
+                                                   : QStringLiteral("the name is both a file and a folder"));
 
         for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
             folders.insert(name.substr(0, slash));
