@@ -1,6 +1,7 @@
 #include "download/DownloadJob.h"
 
 #include "download/DownloadWorker.h"
+#include "platform/BackgroundPriority.h"
 #include "platform/WorkerChannel.h"
 
 #include <QDir>
@@ -57,6 +58,7 @@ void DownloadJob::start()
     Enter(DownloadState::Querying);
 
     std::thread([worker = Worker, channel = Channel, owner = this] {
+        LowerCurrentThreadPriority();
         const DownloadOutcome outcome = worker->Run();
         channel->Post([owner, outcome] {
             if (owner->IsFinished())

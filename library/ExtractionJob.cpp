@@ -1,6 +1,7 @@
 #include "library/ExtractionJob.h"
 
 #include "library/ExtractionRun.h"
+#include "platform/BackgroundPriority.h"
 #include "platform/WorkerChannel.h"
 
 #include <QDir>
@@ -49,6 +50,7 @@ void ExtractionJob::start()
     };
     Enter(ExtractionState::Checking);
     std::thread([run = Run, keep = Channel, owner = this] {
+        LowerCurrentThreadPriority();
         const ExtractionRun::Outcome outcome = run->Execute();
         keep->Post([owner, outcome] { owner->End(outcome.State, outcome.Message); });
     }).detach();

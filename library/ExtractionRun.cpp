@@ -4,6 +4,7 @@
 #include "library/EntryExtractor.h"
 #include "library/ExtractionProgress.h"
 #include "library/GamePlacement.h"
+#include "platform/BackgroundPriority.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -82,6 +83,7 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
     std::vector<std::thread> threads;
     for (const auto &group : groups) {
         threads.emplace_back([&, group] {
+            LowerCurrentThreadPriority();
             EntryExtractor extractor(Archive, staging, progress, Stop);
             std::optional<QString> error = extractor.Extract(group);
             std::lock_guard guard(lock);

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Download throughput: DownloadJob against curl, the same 1 GiB file over HTTPS on loopback,
+# in the same run, rounds alternating. Usage: bench/download/run.sh [BUILD_DIR] [MiB] [ROUNDS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$source_dir/build}" && pwd)
+mib=${2:-1024}
+rounds=${3:-3}
+cmake --build "$build" --target bench_file_server bench_download >/dev/null
+
+work=$(mktemp -d)
+server_pid=""
+cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+
+"$source_dir/tests/support/make-test-certs.sh" "$work/certs"
+mkdir -p "$work/files" "$work/curl" "$work/ours"
+head -c "$((mib * 1024 * 1024))" /dev/urandom > "$work/files/Archive.zip"
+
+"$build/bin/bench_file_server" "$work/certs/server.pem" "$work/certs/server.key" "$work/files" > "$work/port" &
+server_pid=$!
+for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+base="https://127.0.0.1:$(cat "$work/port")/download/"
+
+now() { date +%s.%N; }
+best_curl=0
+best_ours=0
+for round in $(seq "$rounds"); do
+  rm -f "$work/curl/Archive.zip" "$work/ours/Archive.zip"
+  start=$(now)
+  curl -sS --fail --cacert "$work/certs/ca.pem" -o "$work/curl/Archive.zip" "${base}Archive.zip"
+  end=$(now)
+  curl_rate=$(awk -v m="$mib" -v s="$start" -v e="$end" 'BEGIN { print m / (e - s) }')
+  ours=$(QUORVEL_CA_FILE="$work/certs/ca.pem" "$build/bin/bench_download" "$base" Archive.zip "$work/ours")
+  ours_rate=$(sed -E 's/.*mib_per_s=([0-9.]+).*/\1/' <<<"$ours")
+  cmp -s "$work/files/Archive.zip" "$work/ours/Archive.zip" || { echo "downloaded file differs" >&2; exit 1; }
+  printf 'round %d: curl %.1f MiB/s, DownloadJob %.1f MiB/s (%s)\n' "$round" "$curl_rate" "$ours_rate" "$ours"
+  best_curl=$(awk -v a="$curl_rate" -v b="$best_curl" 'BEGIN { print (a > b ? a : b) }')
+  best_ours=$(awk -v a="$ours_rate" -v b="$best_ours" 'BEGIN { print (a > b ? a : b) }')
+done
+printf 'best of %d: curl %.1f MiB/s, DownloadJob %.1f MiB/s, ratio %.2f\n' "$rounds" "$best_curl" "$best_ours" \
+  "$(awk -v a="$best_ours" -v b="$best_curl" 'BEGIN { print a / b }')"

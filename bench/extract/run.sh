@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Extraction throughput: ExtractionJob against unzip on the same ~300 MB mixed archive
+# (headers, shared libraries, random blobs), in the same run, rounds alternating, warm cache.
+# Usage: bench/extract/run.sh [BUILD_DIR] [MiB] [ROUNDS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$source_dir/build}" && pwd)
+mib=${2:-300}
+rounds=${3:-3}
+cmake --build "$build" --target bench_make_tree bench_extract >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/bin/bench_make_tree" "$work/tree" "$mib"
+(cd "$work/tree" && zip -qr -6 "$work/Game.zip" .)
+size=$(du -sb "$work/tree" | cut -f1)
+files=$(find "$work/tree" -type f | wc -l)
+rm -rf "$work/tree"
+echo "archive: $(stat -c %s "$work/Game.zip") bytes, $files files, $size bytes uncompressed"
+
+now() { date +%s.%N; }
+rate() { awk -v b="$size" -v s="$1" 'BEGIN { print b / 1048576 / s }'; }
+best_unzip=0
+best_ours=0
+for round in $(seq "$rounds"); do
+  rm -rf "$work/unzip" "$work/Games"
+  sync
+  start=$(now)
+  unzip -q "$work/Game.zip" -d "$work/unzip"
+  end=$(now)
+  unzip_seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')
+  rm -rf "$work/unzip"
+  sync
+  ours=$("$build/bin/bench_extract" "$work/Game.zip" "$work/Games" Game)
+  ours_seconds=$(sed -E 's/.*seconds=([0-9.]+).*/\1/' <<<"$ours")
+  printf 'round %d: unzip %.2f s (%.1f MiB/s), ExtractionJob %.2f s (%.1f MiB/s) (%s)\n' "$round" \
+    "$unzip_seconds" "$(rate "$unzip_seconds")" "$ours_seconds" "$(rate "$ours_seconds")" "$ours"
+  best_unzip=$(awk -v a="$(rate "$unzip_seconds")" -v b="$best_unzip" 'BEGIN { print (a > b ? a : b) }')
+  best_ours=$(awk -v a="$(rate "$ours_seconds")" -v b="$best_ours" 'BEGIN { print (a > b ? a : b) }')
+done
+printf 'best of %d: unzip %.1f MiB/s, ExtractionJob %.1f MiB/s, ratio %.2f\n' "$rounds" "$best_unzip" \
+  "$best_ours" "$(awk -v a="$best_ours" -v b="$best_unzip" 'BEGIN { print a / b }')"
