@@ -5,12 +5,29 @@
 #include "platform/WorkerChannel.h"
 
 #include <QDir>
+#include <QUrl>
 #include <thread>
+
+namespace {
+
+// A name that stays inside the target folder: update names carry a version text from the
+// service, which must not be able to point elsewhere.
+bool IsPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+} // namespace
 
 DownloadJob::DownloadJob(const QString &fileName, const QString &baseUrl, const QString &folder,
                          DownloadSettings settings, QObject *parent)
-    : QObject(parent), SourceUrl(baseUrl + fileName), Target(QDir(folder).filePath(fileName)),
-      Settings(std::move(settings))
+    : QObject(parent), SourceUrl(baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(fileName))),
+      Target(QDir(folder).filePath(fileName)), Settings(std::move(settings)), NameIsPlain(IsPlainFileName(fileName))
 {
 }
 
@@ -32,6 +49,11 @@ void DownloadJob::start()
 {
     if (CurrentState != DownloadState::Idle)
         return;
+    if (!NameIsPlain) {
+        const QString message = QStringLiteral("Download of %1 refused: not a plain file name.").arg(Target);
+        QMetaObject::invokeMethod(this, [this, message] { End(DownloadState::Failed, message); }, Qt::QueuedConnection);
+        return;
+    }
     Channel = std::make_shared<WorkerChannel>(this);
     // The worker lives on in its thread after the job; it reaches the job only through the
     // channel, which holds no job once the job is gone.
@@ -65,17 +87,16 @@ void DownloadJob::start()
                 return;
             owner->AttemptCount = outcome.Attempts;
             owner->LastProgress = outcome.Last;
-            if (outcome.Result == DownloadOutcome::Failed && !owner->CancelRequested)
-                owner->FailureMessage = QStringLiteral("Download of %1 failed: %2.")
-                                            .arg(QDir::toNativeSeparators(owner->Target), outcome.Message);
             // A cancel that crossed a finished transfer still ends as Cancelled; the clean-up of
             // the temporary folder that follows a cancel removes the file.
             const DownloadState end = owner->CancelRequested                       ? DownloadState::Cancelled
                                     : outcome.Result == DownloadOutcome::Succeeded ? DownloadState::Succeeded
                                     : outcome.Result == DownloadOutcome::Failed    ? DownloadState::Failed
                                                                                    : DownloadState::Cancelled;
-            owner->Enter(end);
-            emit owner->Finished(end, owner->FailureMessage);
+            owner->End(end, end == DownloadState::Failed
+                                ? QStringLiteral("Download of %1 failed: %2.")
+                                      .arg(QDir::toNativeSeparators(owner->Target), outcome.Message)
+                                : QString());
         });
     }).detach();
 }
@@ -87,10 +108,17 @@ void DownloadJob::cancel()
     CancelRequested = true;
     if (Worker)
         Worker->Cancel();
-    else {
-        Enter(DownloadState::Cancelled);
-        emit Finished(DownloadState::Cancelled, QString());
-    }
+    else
+        End(DownloadState::Cancelled, QString());
+}
+
+void DownloadJob::End(DownloadState state, const QString &message)
+{
+    if (IsFinished())
+        return;
+    FailureMessage = message;
+    Enter(state);
+    emit Finished(state, message);
 }
 
 void DownloadJob::Enter(DownloadState state)

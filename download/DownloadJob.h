@@ -25,7 +25,8 @@ enum class DownloadState {
 class DownloadJob : public QObject {
     Q_OBJECT
 public:
-    // Fetches baseUrl + fileName into folder/fileName.
+    // Fetches baseUrl + fileName into folder/fileName. A file name that is not a single plain
+    // name ("a/b", "..") makes the job fail at start.
     DownloadJob(const QString &fileName, const QString &baseUrl, const QString &folder,
                 DownloadSettings settings = DownloadSettings::FromEnvironment(), QObject *parent = nullptr);
     // Never waits: a running transfer is cancelled and its thread ends on its own.
@@ -53,6 +54,7 @@ signals:
 
 private:
     void Enter(DownloadState state);
+    void End(DownloadState state, const QString &message);
 
     QString SourceUrl;
     QString Target;
@@ -64,4 +66,5 @@ private:
     QString FailureMessage;
     int AttemptCount = 0;
     bool CancelRequested = false;
+    bool NameIsPlain = true;
 };

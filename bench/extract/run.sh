@@ -25,14 +25,19 @@ best_unzip=0
 best_ours=0
 for round in $(seq "$rounds"); do
   rm -rf "$work/unzip" "$work/Games"
+  run_ours() {
+    sync
+    ours=$("$build/bin/bench_extract" "$work/Game.zip" "$work/Games" Game)
+  }
+  # Odd rounds start with ours, even rounds with unzip.
+  [ $((round % 2)) -eq 1 ] && run_ours
   sync
   start=$(now)
   unzip -q "$work/Game.zip" -d "$work/unzip"
   end=$(now)
-  unzip_seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')
+  [ $((round % 2)) -eq 0 ] && run_ours
   rm -rf "$work/unzip"
-  sync
-  ours=$("$build/bin/bench_extract" "$work/Game.zip" "$work/Games" Game)
+  unzip_seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')
   ours_seconds=$(sed -E 's/.*seconds=([0-9.]+).*/\1/' <<<"$ours")
   printf 'round %d: unzip %.2f s (%.1f MiB/s), ExtractionJob %.2f s (%.1f MiB/s) (%s)\n' "$round" \
     "$unzip_seconds" "$(rate "$unzip_seconds")" "$ours_seconds" "$(rate "$ours_seconds")" "$ours"

@@ -31,7 +31,7 @@ protected:
     {
         DownloadSettings settings;
         settings.ExtraCaFile = MisbehavingServer::CaFile();
-        settings.StallTimeout = 500ms;
+        settings.StallTimeout = 20s; // generous: a busy machine must not look like a stall
         settings.FirstRetryPause = 10ms;
         settings.ProgressInterval = 10ms;
         return settings;
@@ -113,6 +113,7 @@ struct FailureCase {
     int Gets;            // GET requests the server saw (retries included)
     int Heads;
     const char *Message; // part of the job's message
+    std::chrono::milliseconds Stall = 20s;
     friend void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.Name; }
 };
 
@@ -121,7 +122,9 @@ class DownloadFailureTest : public DownloadJobTest, public ::testing::WithParamI
 TEST_P(DownloadFailureTest, FailsCleanly)
 {
     const FailureCase &c = GetParam();
-    const Observed run = Download(c.Name, Fast());
+    DownloadSettings settings = Fast();
+    settings.StallTimeout = c.Stall;
+    const Observed run = Download(c.Name, settings);
     EXPECT_EQ(run.End, DownloadState::Failed);
     EXPECT_EQ(run.FinishedSignals, 1);
     EXPECT_TRUE(run.Message.contains(QString::fromUtf8(c.Message))) << run.Message.toStdString();
@@ -141,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"toomany", 0, 4, "HTTP status 429"},
         FailureCase{"busy-10", 4, 4, "HTTP status 503"},
         FailureCase{"short", 4, 4, "closed after 131072 of 262144 bytes"},
-        FailureCase{"stall", 4, 4, "no data arrived for 0.5 s"},
+        FailureCase{"stall", 4, 4, "no data arrived for 0.5 s", 500ms},
         // the reply contradicts the size query: not a passing fault
         FailureCase{"lying", 1, 1, "announced 262144 bytes, then sent a reply of 102400 bytes"}),
     [](const auto &info) { return std::string(info.param.Name).substr(0, std::string(info.param.Name).find('-')); });
@@ -193,6 +196,24 @@ TEST_F(DownloadJobTest, AnUnreachableServerIsRetriedThenFails)
     EXPECT_EQ(run.End, DownloadState::Failed);
     EXPECT_EQ(job.Attempts(), 4);
     EXPECT_TRUE(FilesLeft().isEmpty());
+}
+
+TEST_F(DownloadJobTest, RefusesFileNamesThatLeaveTheFolder)
+{
+    for (const char *name : {"../escape", "a/b", "..", ""}) {
+        const Observed run = Download(name, Fast());
+        EXPECT_EQ(run.End, DownloadState::Failed) << name;
+        EXPECT_EQ(run.FinishedSignals, 1) << name;
+    }
+    EXPECT_EQ(Server.Heads("../escape") + Server.Gets("../escape"), 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(Temp.path()).filePath("../escape")));
+}
+
+TEST_F(DownloadJobTest, NamesAreEncodedInTheUrlAndStoredAsGiven)
+{
+    DownloadJob spaced("Game.U.1 2.zip", "https://h/d/", Temp.path(), Fast());
+    EXPECT_EQ(spaced.Url(), "https://h/d/Game.U.1%202.zip");
+    EXPECT_EQ(spaced.TargetPath(), QDir(Temp.path()).filePath("Game.U.1 2.zip"));
 }
 
 TEST_F(DownloadJobTest, DestroyingARunningJobNeitherWaitsNorCrashes)
