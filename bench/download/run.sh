@@ -2,12 +2,9 @@
 # Download throughput: DownloadJob against curl, the same 1 GiB file over HTTPS on loopback,
 # in the same run, rounds alternating. Usage: bench/download/run.sh [BUILD_DIR] [MiB] [ROUNDS]
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(cd "$here/../.." && pwd)
-build=$(cd "${1:-$source_dir/build}" && pwd)
+BENCH_TARGETS="bench_file_server bench_download" source "$(dirname "$0")/../support/common.sh"
 mib=${2:-1024}
 rounds=${3:-3}
-cmake --build "$build" --target bench_file_server bench_download >/dev/null
 
 work=$(mktemp -d)
 server_pid=""
@@ -23,7 +20,6 @@ server_pid=$!
 for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 base="https://127.0.0.1:$(cat "$work/port")/download/"
 
-now() { date +%s.%N; }
 best_curl=0
 best_ours=0
 for round in $(seq "$rounds"); do
@@ -41,8 +37,8 @@ for round in $(seq "$rounds"); do
   ours_rate=$(sed -E 's/.*mib_per_s=([0-9.]+).*/\1/' <<<"$ours")
   cmp -s "$work/files/Archive.zip" "$work/ours/Archive.zip" || { echo "downloaded file differs" >&2; exit 1; }
   printf 'round %d: curl %.1f MiB/s, DownloadJob %.1f MiB/s (%s)\n' "$round" "$curl_rate" "$ours_rate" "$ours"
-  best_curl=$(awk -v a="$curl_rate" -v b="$best_curl" 'BEGIN { print (a > b ? a : b) }')
-  best_ours=$(awk -v a="$ours_rate" -v b="$best_ours" 'BEGIN { print (a > b ? a : b) }')
+  best_curl=$(larger "$curl_rate" "$best_curl")
+  best_ours=$(larger "$ours_rate" "$best_ours")
 done
 printf 'best of %d: curl %.1f MiB/s, DownloadJob %.1f MiB/s, ratio %.2f\n' "$rounds" "$best_curl" "$best_ours" \
-  "$(awk -v a="$best_ours" -v b="$best_curl" 'BEGIN { print a / b }')"
+  "$(divide "$best_ours" "$best_curl")"

@@ -3,12 +3,9 @@
 # (headers, shared libraries, random blobs), in the same run, rounds alternating, warm cache.
 # Usage: bench/extract/run.sh [BUILD_DIR] [MiB] [ROUNDS]
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(cd "$here/../.." && pwd)
-build=$(cd "${1:-$source_dir/build}" && pwd)
+BENCH_TARGETS="bench_make_tree bench_extract" source "$(dirname "$0")/../support/common.sh"
 mib=${2:-300}
 rounds=${3:-3}
-cmake --build "$build" --target bench_make_tree bench_extract >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,7 +16,6 @@ files=$(find "$work/tree" -type f | wc -l)
 rm -rf "$work/tree"
 echo "archive: $(stat -c %s "$work/Game.zip") bytes, $files files, $size bytes uncompressed"
 
-now() { date +%s.%N; }
 rate() { awk -v b="$size" -v s="$1" 'BEGIN { print b / 1048576 / s }'; }
 best_unzip=0
 best_ours=0
@@ -41,8 +37,8 @@ for round in $(seq "$rounds"); do
   ours_seconds=$(sed -E 's/.*seconds=([0-9.]+).*/\1/' <<<"$ours")
   printf 'round %d: unzip %.2f s (%.1f MiB/s), ExtractionJob %.2f s (%.1f MiB/s) (%s)\n' "$round" \
     "$unzip_seconds" "$(rate "$unzip_seconds")" "$ours_seconds" "$(rate "$ours_seconds")" "$ours"
-  best_unzip=$(awk -v a="$(rate "$unzip_seconds")" -v b="$best_unzip" 'BEGIN { print (a > b ? a : b) }')
-  best_ours=$(awk -v a="$(rate "$ours_seconds")" -v b="$best_ours" 'BEGIN { print (a > b ? a : b) }')
+  best_unzip=$(larger "$(rate "$unzip_seconds")" "$best_unzip")
+  best_ours=$(larger "$(rate "$ours_seconds")" "$best_ours")
 done
 printf 'best of %d: unzip %.1f MiB/s, ExtractionJob %.1f MiB/s, ratio %.2f\n' "$rounds" "$best_unzip" \
-  "$best_ours" "$(awk -v a="$best_ours" -v b="$best_unzip" 'BEGIN { print a / b }')"
+  "$best_ours" "$(divide "$best_ours" "$best_unzip")"

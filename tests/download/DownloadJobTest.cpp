@@ -1,6 +1,7 @@
 // DownloadJob against a local HTTPS server that misbehaves on purpose.
 #include "MisbehavingServer.h"
 #include "download/DownloadJob.h"
+#include "tests/support/StartAndWait.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -37,27 +38,20 @@ protected:
         return settings;
     }
 
-    // Runs the job until it finishes (or a generous minute passes), then lets any stray
-    // queued signal arrive, so a second Finished would be counted.
     Observed Download(DownloadJob &job, const std::function<void(DownloadJob &, const DownloadProgress &)> &onProgress = {})
     {
         Observed run;
-        QEventLoop loop;
         QObject::connect(&job, &DownloadJob::StateChanged, [&](DownloadState s) { run.States.push_back(s); });
         QObject::connect(&job, &DownloadJob::ProgressChanged, [&](const DownloadProgress &p) {
             run.Reports.push_back(p);
             if (onProgress)
                 onProgress(job, p);
         });
-        QObject::connect(&job, &DownloadJob::Finished, [&](DownloadState state, const QString &message) {
+        StartAndWait(job, &DownloadJob::Finished, [&](DownloadState state, const QString &message) {
             run.End = state;
             run.Message = message;
             ++run.FinishedSignals;
-            QTimer::singleShot(50, &loop, &QEventLoop::quit);
         });
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        job.start();
-        loop.exec();
         return run;
     }
 

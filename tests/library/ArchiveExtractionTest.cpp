@@ -1,6 +1,7 @@
 // ExtractionJob on real archives: what it writes, what it refuses, how its bar moves.
 #include "ZipFixture.h"
 #include "library/ExtractionJob.h"
+#include "tests/support/StartAndWait.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -34,22 +35,17 @@ protected:
         ExtractionJob job(Archive, Games, "Game", mode);
         job.setWorkerCount(workers);
         Observed observed;
-        QEventLoop loop;
         QObject::connect(&job, &ExtractionJob::StateChanged, [&](ExtractionState state) {
             if (cancelWhenWriting && state == ExtractionState::Extracting)
                 job.cancel();
         });
         QObject::connect(&job, &ExtractionJob::ProgressChanged,
                          [&](std::int64_t done, std::int64_t all) { observed.Reports.emplace_back(done, all); });
-        QObject::connect(&job, &ExtractionJob::Finished, [&](ExtractionState state, const QString &message) {
+        StartAndWait(job, &ExtractionJob::Finished, [&](ExtractionState state, const QString &message) {
             observed.End = state;
             observed.Message = message;
             ++observed.FinishedSignals;
-            QTimer::singleShot(50, &loop, &QEventLoop::quit);
         });
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        job.start();
-        loop.exec();
         return observed;
     }
 

@@ -1,5 +1,6 @@
 // FolderRemovalJob: removes what it is given, nothing outside, and never follows links.
 #include "library/FolderRemovalJob.h"
+#include "tests/support/StartAndWait.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -20,16 +21,11 @@ Observed Remove(const QString &folder, const QString &root)
 {
     FolderRemovalJob job(folder, root);
     Observed observed;
-    QEventLoop loop;
-    QObject::connect(&job, &FolderRemovalJob::Finished, [&](RemovalState state, const QString &message) {
+    StartAndWait(job, &FolderRemovalJob::Finished, [&](RemovalState state, const QString &message) {
         observed.End = state;
         observed.Message = message;
         ++observed.FinishedSignals;
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
     });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
     return observed;
 }
 
