@@ -1,6 +1,6 @@
 #include "download/TransferRequest.h"
 
-#include "download/TlsTrust.h"
+#include "download/CurlTrust.h"
 
 #include <curl/curl.h>
 #include <mutex>
@@ -71,7 +71,7 @@ TransferRequest::TransferRequest(const QString &url, const DownloadSettings &set
     curl_easy_setopt(Curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(Curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(Curl, CURLOPT_WRITEFUNCTION, &OnWrite);
-    TlsTrust::Apply(Curl, ExtraCaFile);
+    CurlTrust::Apply(Curl, ExtraCaFile);
 }
 
 TransferRequest::~TransferRequest()

@@ -1,4 +1,4 @@
-#include "download/TlsTrust.h"
+#include "download/CurlTrust.h"
 
 #include <curl/curl.h>
 #include <openssl/err.h>
@@ -29,7 +29,7 @@ CURLcode AddExtraAuthorities(CURL *, void *sslCtx, void *userData)
 
 } // namespace
 
-namespace TlsTrust {
+namespace CurlTrust {
 
 void Apply(CURL *curl, const std::string &extraCaFile)
 {
@@ -44,4 +44,4 @@ void Apply(CURL *curl, const std::string &extraCaFile)
     }
 }
 
-} // namespace TlsTrust
+} // namespace CurlTrust

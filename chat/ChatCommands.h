@@ -1,0 +1,37 @@
+// The typed chat line: a message to "Global", or a command starting with "/".
+#pragma once
+
+#include "chat/ChatHistory.h"
+#include "chat/ChatRequestState.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the chat panel's line list gets. These act on the list directly: no pop-up, no
+// scrolling, no hide-timer restart.
+struct ChatCommandResult {
+    QStringList linesToAdd;
+    bool clearConsole = false;
+};
+
+// The help lines of "/?", in order.
+QStringList ChatHelpLines();
+
+// Runs the typed line (case-sensitive tests) and records a non-empty line in the history,
+// commands and lines that did nothing included. Commands to the service only fill the chat
+// fields and mark them pending; the next poll carries them.
+//
+//   /ver...          "Zarnet Version :  " + latestLauncherVersion
+//   /?...            the help lines
+//   /clear... /cls...  clears the panel
+//   /join NAME       join NAME; a name with a blank is refused (nothing changes)
+//   /leave NAME      leave NAME; likewise
+//   /w TARGET TEXT   whisper; TARGET ends at the first blank at or after character 4 (empty
+//                    when character 4 is a blank). Without a blank after the target there is
+//                    no text to whisper and nothing is sent.
+//   other "/" lines  nothing
+//   anything else    "Send!" to "Global" with the whole line
+//
+// The caller closes the input afterwards, whatever the line was.
+ChatCommandResult RunChatCommand(const QString &line, ChatRequestState &chat,
+                                 ChatHistory &history, const QString &latestLauncherVersion);

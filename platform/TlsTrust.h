@@ -1,0 +1,35 @@
+// The program's TLS trust: the system's certificate authorities plus, for testing and
+// staging, those of the PEM file named by QUORVEL_CA_FILE. Extra authorities only add trust;
+// peer verification stays on and the protocol floor is TLS 1.2.
+//
+// Install it once at start, before any connection: kept-alive connections keep the
+// configuration they were opened with.
+#pragma once
+
+#include <QList>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QString>
+
+namespace TlsTrust {
+
+inline constexpr const char *ExtraCaFileVariable = "QUORVEL_CA_FILE";
+
+struct LoadedTrust {
+    QSslConfiguration configuration;
+    QList<QSslCertificate> extraAuthorities;
+    QString problem; // why the extra file added nothing; empty when it was fine or not named
+};
+
+// The configuration for a given extra file (empty path: system authorities only).
+LoadedTrust BuildTrust(const QString &extraCaFile);
+
+// Builds the trust from QUORVEL_CA_FILE and makes it the default of every TLS connection.
+LoadedTrust InstallProgramTrust();
+
+// True when the chain (leaf first) verifies for hostName against the installed default
+// trust. For components with their own TLS stack that report certificate errors, so they
+// accept exactly what the program's own clients accept.
+bool ChainVerifiesWithProgramTrust(const QList<QSslCertificate> &chain, const QString &hostName);
+
+} // namespace TlsTrust

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test with ctest. Works with no display: it starts its own
+# X server for the tests that need one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh
+
+cleanup() { [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 90 120); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+      XVFB_PID=$!
+      export DISPLAY=":$n"
+      break
+    fi
+  done
+  for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+fi
+export QTWEBENGINE_DISABLE_SANDBOX=1
+
+cd build
+ctest --output-on-failure --timeout 900

@@ -1,0 +1,20 @@
+// The settings file format: little-endian int32 column count C, int32 row count R, then C x R
+// cells column by column, each an int32 length in UTF-16 code units and the UTF-16LE text.
+#pragma once
+
+#include "session/CellTable.h"
+
+#include <QFileDevice>
+#include <QString>
+
+// Replaces the file atomically (temporary file, flush, rename): a crash never leaves it
+// truncated. Returns false when the file could not be written.
+bool SaveGridFile(const CellTable &table, const QString &fileName,
+                  QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                      | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+
+// Reads the file into the (emptied) table. On any failure (missing or unreadable file,
+// negative or impossible counts or lengths, a file that ends early) returns false; the table
+// then has the announced shape as far as it could be read, and the unread cells are empty.
+// Never allocates more than the file can hold.
+bool LoadGridFile(CellTable &table, const QString &fileName);

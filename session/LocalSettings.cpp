@@ -1,0 +1,101 @@
+#include "session/LocalSettings.h"
+
+#include "app/GameCatalog.h"
+#include "session/GridFile.h"
+#include "session/Scramble.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString CredentialsFile = QString::fromLatin1(ServiceConstants::CredentialsFileName);
+const QString ConfigFile = QString::fromLatin1(ServiceConstants::ConfigFileName);
+const QString ConfigFileErrorText = QStringLiteral("Can't open config file!");
+
+// The shapes the two tables are created with.
+constexpr int CredentialColumns = 3, CredentialRows = 1;
+constexpr int ConfigColumns = 10, ConfigRows = 12;
+
+// The credentials file holds a secret: readable by its owner only.
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The password travels through the 8-bit scrambling as Latin-1 text.
+QString scramble(const QString &password, const QByteArray &key)
+{
+    return QString::fromLatin1(ScrambleText(password.toLatin1(), key));
+}
+
+QString unscramble(const QString &stored, const QByteArray &key)
+{
+    return QString::fromLatin1(UnscrambleText(stored.toLatin1(), key));
+}
+
+} // namespace
+
+LocalSettings::LocalSettings(QByteArray scrambleKey, QObject *parent)
+    : QObject(parent), m_scrambleKey(std::move(scrambleKey))
+{
+}
+
+SavedCredentials LocalSettings::LoadSavedCredentials()
+{
+    SettingsGrid.clear();
+    if (QFileInfo::exists(CredentialsFile)) {
+        if (!LoadGridFile(SettingsGrid, CredentialsFile))
+            emit configFileError(ConfigFileErrorText);
+    } else {
+        SettingsGrid.resize(CredentialColumns, CredentialRows);
+        SettingsGrid.setCell(2, 0, QStringLiteral("N"));
+        SaveGridFile(SettingsGrid, CredentialsFile, OwnerOnly);
+    }
+
+    SavedCredentials result;
+    if (SettingsGrid.cell(2, 0) == QLatin1String("Y")) {
+        result.saved = true;
+        result.email = SettingsGrid.cell(0, 0);
+        result.password = unscramble(SettingsGrid.cell(1, 0), m_scrambleKey);
+    }
+    return result;
+}
+
+SavedCredentials LocalSettings::SaveCredentials(const QString &email, const QString &password, bool saveChecked)
+{
+    // After a failed load the table may be smaller than the cells written here.
+    SettingsGrid.growTo(CredentialColumns, CredentialRows);
+    SavedCredentials shown;
+    if (saveChecked) {
+        SettingsGrid.setCell(0, 0, email);
+        SettingsGrid.setCell(1, 0, scramble(password, m_scrambleKey));
+        SettingsGrid.setCell(2, 0, QStringLiteral("Y"));
+        shown = {email, password, true};
+    } else {
+        SettingsGrid.setCell(0, 0, QString());
+        SettingsGrid.setCell(1, 0, QString());
+        SettingsGrid.setCell(2, 0, QStringLiteral("N"));
+    }
+    SaveGridFile(SettingsGrid, CredentialsFile, OwnerOnly);
+    return shown;
+}
+
+bool LocalSettings::LoadConfig()
+{
+    ConfigGrid.clear();
+    if (QFileInfo::exists(ConfigFile)) {
+        if (!LoadGridFile(ConfigGrid, ConfigFile))
+            emit configFileError(ConfigFileErrorText);
+    } else {
+        ConfigGrid.resize(ConfigColumns, ConfigRows);
+        ConfigGrid.setCell(0, 0, QStringLiteral("Sounds"));
+        ConfigGrid.setCell(0, 1, QStringLiteral("Yes"));
+        SaveGridFile(ConfigGrid, ConfigFile);
+    }
+    return ConfigGrid.cell(0, 1) == QLatin1String("Yes");
+}
+
+void LocalSettings::SaveConfig(bool soundsEnabled)
+{
+    ConfigGrid.growTo(ConfigColumns, ConfigRows);
+    ConfigGrid.setCell(0, 0, QStringLiteral("Sounds"));
+    ConfigGrid.setCell(0, 1, soundsEnabled ? QStringLiteral("Yes") : QStringLiteral("No"));
+    SaveGridFile(ConfigGrid, ConfigFile);
+}

@@ -1,0 +1,41 @@
+// The two local settings files in the current directory: "Quorvel.dat" (the saved e-mail,
+// the scrambled password and the save choice) and "config.dat" (the sound switch).
+// GUI-free: the window fills its login box from the results and shows configFileError.
+#pragma once
+
+#include "session/CellTable.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+struct SavedCredentials {
+    QString email;
+    QString password;
+    bool saved = false; // `CredentialsSaved`, and the state of the save box
+};
+
+class LocalSettings : public QObject {
+    Q_OBJECT
+public:
+    explicit LocalSettings(QByteArray scrambleKey, QObject *parent = nullptr);
+
+    // Reads "Quorvel.dat", creating it (empty, not saved) when missing.
+    SavedCredentials LoadSavedCredentials();
+    // Stores the login box when saveChecked, otherwise forgets it; returns what the login
+    // box shows afterwards (empty boxes when not saved).
+    SavedCredentials SaveCredentials(const QString &email, const QString &password, bool saveChecked);
+    // Reads "config.dat", creating it with sounds on when missing; returns `SoundsEnabled`.
+    bool LoadConfig();
+    void SaveConfig(bool soundsEnabled);
+
+    CellTable SettingsGrid;
+    CellTable ConfigGrid;
+
+signals:
+    // A settings file could not be read: the window shows the text in a message box.
+    void configFileError(const QString &text);
+
+private:
+    QByteArray m_scrambleKey;
+};

@@ -1,0 +1,50 @@
+#include "session/LoginRequest.h"
+
+#include <QLocale>
+
+LoginRefusal CheckLogInAllowed(const QString &serverState, const QString &launcherVersion,
+                               const QString &latestLauncherVersion, const QString &email,
+                               const QString &password)
+{
+    if (serverState != QLatin1StringView("ON"))
+        return LoginRefusal::ServerOffline;
+    if (launcherVersion != latestLauncherVersion)
+        return LoginRefusal::UpdateNeeded;
+    if (email.isEmpty() || password.isEmpty())
+        return LoginRefusal::MissingCredentials;
+    return LoginRefusal::None;
+}
+
+QString LoginRefusalText(LoginRefusal refusal)
+{
+    switch (refusal) {
+    case LoginRefusal::None:
+        return {};
+    case LoginRefusal::ServerOffline:
+        return QStringLiteral("Server Is OFFLINE !");
+    case LoginRefusal::UpdateNeeded:
+        return QStringLiteral("You need to Update Quorvel !");
+    case LoginRefusal::MissingCredentials:
+        return QStringLiteral("Please enter your E-mail and Password to Log In !");
+    }
+    return {};
+}
+
+QString NormalizeLoginEMail(const QString &email)
+{
+    return QLocale::system().toLower(email);
+}
+
+FormFields LoginRequestFields(const QString &email, const QString &password)
+{
+    return {{QStringLiteral("message"), QStringLiteral("LogIn Request.")},
+            {QStringLiteral("email"), email},
+            {QStringLiteral("password"), password}};
+}
+
+FormFields LogoffRequestFields(const QString &sessionEMail, const QString &loginId)
+{
+    return {{QStringLiteral("message"), QStringLiteral("LogOFF!")},
+            {QStringLiteral("email"), sessionEMail},
+            {QStringLiteral("loginid"), loginId}};
+}

@@ -1,0 +1,14 @@
+// Console lines of the session handlers that are not replies of the service.
+#pragma once
+
+#include <QString>
+
+// Added to the console's lines directly (the panel does not pop up) when a login request
+// got no reply in time.
+inline constexpr QLatin1StringView LoginTimeoutText("LogIn server time out!");
+
+// Written by the log-out button and by the exit sequence.
+inline QString ByeByeLine(const QString &userName)
+{
+    return QStringLiteral("Bye bye ") + userName + QStringLiteral("...");
+}

@@ -1,0 +1,98 @@
+// The table of every picture of the image pack: item name, pixel size, format and painter.
+#include "tools/artgen/Picture.h"
+
+#include "app/GameCatalog.h"
+#include "tools/artgen/ButtonArt.h"
+#include "tools/artgen/CoverArt.h"
+#include "tools/artgen/NewsArt.h"
+#include "tools/artgen/PanelArt.h"
+#include "tools/artgen/SceneArt.h"
+#include "tools/artgen/Theme.h"
+
+using Icons::Glyph;
+using namespace ButtonArt;
+
+namespace {
+
+constexpr auto Png = PictureFormat::Png;
+constexpr auto Jpeg = PictureFormat::Jpeg;
+
+std::vector<PictureItem> interfacePictures()
+{
+    auto menu = [](Glyph glyph, const char *text) {
+        return [glyph, text](QPainter &p, const QRectF &r) { menuButton(p, r, glyph, QString::fromUtf8(text)); };
+    };
+    auto action = [](Glyph glyph, const char *text, Tone (*tone)()) {
+        return [glyph, text, tone](QPainter &p, const QRectF &r) { actionButton(p, r, glyph, QString::fromUtf8(text), tone()); };
+    };
+    auto window = [](Glyph glyph, QColor accent) {
+        return [glyph, accent](QPainter &p, const QRectF &r) { windowButton(p, r, glyph, accent); };
+    };
+    auto slot = [](QColor accent) {
+        return [accent](QPainter &p, const QRectF &r) { PanelArt::slotFrame(p, r, accent); };
+    };
+
+    return {
+        {QStringLiteral("ARROWDOWN"), {228, 129}, Png, [](QPainter &p, const QRectF &r) { arrowButton(p, r, Glyph::ChevronDown); }},
+        {QStringLiteral("ARROWUP"), {228, 129}, Png, [](QPainter &p, const QRectF &r) { arrowButton(p, r, Glyph::ChevronUp); }},
+        {QStringLiteral("BCKGBLUE"), {50, 50}, Png, PanelArt::loginBox},
+        {QStringLiteral("BCKGBLUEFRAME"), {515, 164}, Png, slot(Theme::Cyan)},
+        {QStringLiteral("BCKGORANGEFRAME"), {515, 164}, Png, slot(Theme::Orange)},
+        // Shown in a square: painted pre-squeezed so the arrow's disc stays round.
+        {QStringLiteral("BTNBACK"), {300, 228}, Png, [](QPainter &p, const QRectF &r) {
+             p.save();
+             roundButton(p, Theme::paintForShownAspect(p, r, 1.0), Glyph::BackArrow, Theme::Amber);
+             p.restore();
+         }},
+        {QStringLiteral("BTNCLEAR"), {256, 256}, Png, [](QPainter &p, const QRectF &r) { roundButton(p, r, Glyph::Cross, Theme::Cyan); }},
+        {QStringLiteral("BTNCLOSE"), {100, 90}, Png, window(Glyph::Cross, Theme::Danger.lighter(130))},
+        {QStringLiteral("BTNHOME"), {500, 143}, Png, menu(Glyph::House, "Home")},
+        {QStringLiteral("BTNLOGOUT"), {675, 225}, Png, action(Glyph::LogOut, "Log Out", neutralTone)},
+        {QStringLiteral("BTNMINIMIZE"), {100, 90}, Png, window(Glyph::Minus, Theme::Cyan)},
+        {QStringLiteral("BTNMYGAMES"), {500, 143}, Png, menu(Glyph::Gamepad, "My Games")},
+        {QStringLiteral("BTNNEWS"), {500, 143}, Png, menu(Glyph::Newspaper, "News")},
+        {QStringLiteral("BTNSETTINGS"), {100, 90}, Png, window(Glyph::Gear, Theme::Cyan)},
+        {QStringLiteral("BTNSHOP"), {500, 143}, Png, menu(Glyph::Cart, "Shop")},
+        {QStringLiteral("BTNSOCIAL"), {500, 143}, Png, menu(Glyph::People, "Social")},
+        {QStringLiteral("BUTTONCANCEL"), {600, 120}, Png, action(Glyph::Cross, "Cancel", neutralTone)},
+        {QStringLiteral("BUTTONDELETE"), {600, 120}, Png, action(Glyph::Trash, "Delete", dangerTone)},
+        {QStringLiteral("BUTTONINSTALL"), {600, 120}, Png, action(Glyph::Download, "Install", secondaryTone)},
+        {QStringLiteral("BUTTONPLAY"), {775, 155}, Png, action(Glyph::Play, "Play", primaryTone)},
+        {QStringLiteral("BUTTONUPDATE"), {600, 120}, Png, action(Glyph::Refresh, "Update", warningTone)},
+        {QStringLiteral("CHATBCK"), {50, 50}, Png, PanelArt::chatPanel},
+        {QStringLiteral("LOGINBCKG"), {1920, 1080}, Jpeg, SceneArt::loginBackground},
+        {QStringLiteral("PAPER"), {800, 1085}, Png, PanelArt::paper},
+        {QStringLiteral("PASSHIDE"), {79, 64}, Png, [](QPainter &p, const QRectF &r) { eyeButton(p, r, Glyph::EyeClosed); }},
+        {QStringLiteral("PASSSHOW"), {79, 64}, Png, [](QPainter &p, const QRectF &r) { eyeButton(p, r, Glyph::EyeOpen); }},
+        {QStringLiteral("SCROLL"), {300, 300}, Png, PanelArt::emptySlot},
+        {QStringLiteral("UIBCKG1"), {272, 413}, Png, PanelArt::menuColumn},
+        {QStringLiteral("UIBCKG2"), {1313, 180}, Png, PanelArt::statusBar},
+        {QStringLiteral("UIBCKG3"), {2560, 1440}, Jpeg, SceneArt::mainBackground},
+        {QStringLiteral("UIBCKG4"), {515, 164}, Png, PanelArt::dialogPanel},
+        {QStringLiteral("WEBQUORVEL"), {1200, 630}, Jpeg, SceneArt::webBanner},
+    };
+}
+
+} // namespace
+
+std::vector<PictureItem> imagePackPictures(const TGameCatalog &catalog)
+{
+    std::vector<PictureItem> pictures = interfacePictures();
+
+    for (const NewsArt::Story &story : NewsArt::stories())
+        pictures.push_back({story.name, story.size, Jpeg,
+                            [story](QPainter &p, const QRectF &r) { NewsArt::paint(p, r, story); }});
+
+    // Covers: row 0 is the launcher's own game, a PNG with rounded corners; row 1 is never
+    // offered in the shop and has no cover; every other row gets a JPEG.
+    for (int row = 0; row < GameCount; ++row) {
+        if (row == 1)
+            continue;
+        const GameEntry game = catalog.Rows[row];
+        const bool png = row == 0;
+        pictures.push_back({QString::fromLatin1(game.ResourceName).toUpper(),
+                            png ? QSize(760, 475) : QSize(1440, 900), png ? Png : Jpeg,
+                            [game, png](QPainter &p, const QRectF &r) { CoverArt::cover(p, r, game, png); }});
+    }
+    return pictures;
+}
