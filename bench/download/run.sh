@@ -20,6 +20,7 @@ server_pid=$!
 for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 base="https://127.0.0.1:$(cat "$work/port")/download/"
 
+ratios=()
 best_curl=0
 best_ours=0
 for round in $(seq "$rounds"); do
@@ -36,9 +37,12 @@ for round in $(seq "$rounds"); do
   curl_rate=$(awk -v m="$mib" -v s="$start" -v e="$end" 'BEGIN { print m / (e - s) }')
   ours_rate=$(sed -E 's/.*mib_per_s=([0-9.]+).*/\1/' <<<"$ours")
   cmp -s "$work/files/Archive.zip" "$work/ours/Archive.zip" || { echo "downloaded file differs" >&2; exit 1; }
-  printf 'round %d: curl %.1f MiB/s, DownloadJob %.1f MiB/s (%s)\n' "$round" "$curl_rate" "$ours_rate" "$ours"
+  ratio=$(divide "$ours_rate" "$curl_rate")
+  ratios+=("$ratio")
+  printf 'round %d: curl %.1f MiB/s, DownloadJob %.1f MiB/s, ratio %.2f (%s)\n' "$round" "$curl_rate" \
+    "$ours_rate" "$ratio" "$ours"
   best_curl=$(larger "$curl_rate" "$best_curl")
   best_ours=$(larger "$ours_rate" "$best_ours")
 done
-printf 'best of %d: curl %.1f MiB/s, DownloadJob %.1f MiB/s, ratio %.2f\n' "$rounds" "$best_curl" "$best_ours" \
-  "$(divide "$best_ours" "$best_curl")"
+printf 'best of %d: curl %.1f MiB/s, DownloadJob %.1f MiB/s, ratio %.2f; median of the round ratios %.2f\n' \
+  "$rounds" "$best_curl" "$best_ours" "$(divide "$best_ours" "$best_curl")" "$(median "${ratios[@]}")"

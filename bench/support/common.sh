@@ -9,3 +9,5 @@ now() { date +%s.%N; }
 larger() { awk -v a="$1" -v b="$2" 'BEGIN { print (a > b ? a : b) }'; }
 # divide A B
 divide() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+# median VALUES...
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
