@@ -56,25 +56,23 @@ void DownloadJob::start()
     }
     Channel = std::make_shared<WorkerChannel>(this);
     // The worker lives on in its thread after the job; it reaches the job only through the
-    // channel, which holds no job once the job is gone.
-    std::weak_ptr<WorkerChannel> channel = Channel;
+    // channel (kept alive by the thread), which holds no job once the job is gone.
+    WorkerChannel *channel = Channel.get();
     DownloadWorker::Events events;
     events.Phase = [channel, owner = this](DownloadPhase phase) {
-        if (auto c = channel.lock())
-            c->Post([owner, phase] {
-                owner->Enter(phase == DownloadPhase::Querying       ? DownloadState::Querying
-                             : phase == DownloadPhase::Transferring ? DownloadState::Transferring
-                                                                    : DownloadState::WaitingToRetry);
-            });
+        channel->Post([owner, phase] {
+            owner->Enter(phase == DownloadPhase::Querying       ? DownloadState::Querying
+                         : phase == DownloadPhase::Transferring ? DownloadState::Transferring
+                                                                : DownloadState::WaitingToRetry);
+        });
     };
     events.Progress = [channel, owner = this](const DownloadProgress &progress) {
-        if (auto c = channel.lock())
-            c->Post([owner, progress] {
-                if (owner->IsFinished())
-                    return;
-                owner->LastProgress = progress;
-                emit owner->ProgressChanged(progress);
-            });
+        channel->Post([owner, progress] {
+            if (owner->IsFinished())
+                return;
+            owner->LastProgress = progress;
+            emit owner->ProgressChanged(progress);
+        });
     };
     Worker = std::make_shared<DownloadWorker>(SourceUrl, Target.toStdString(), Settings, std::move(events));
     Enter(DownloadState::Querying);
