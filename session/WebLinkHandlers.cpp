@@ -2,12 +2,10 @@
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
+#include "platform/AdsView.h"
 
 #include <QDesktopServices>
 #include <QUrl>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
-#include <QVBoxLayout>
 
 namespace {
 void OpenInBrowser(const QString &path)
@@ -57,19 +55,10 @@ void TMainForm::ADSTimerTimer()
     ++AdIndex;
     if (AdIndex > AdCount)
         AdIndex = 1;
-    if (!ADSBrowser) {
-        // The web engine is heavy: it is created only when the first advertisement shows,
-        // with a private profile that keeps no cache.
-        auto *profile = new QWebEngineProfile(this);
-        profile->setHttpCacheType(QWebEngineProfile::NoCache);
-        ADSBrowser = new QWebEngineView(profile, ADS);
-        ADSBrowser->setFocusPolicy(Qt::NoFocus);
-        auto *layout = new QVBoxLayout(ADS);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(ADSBrowser);
-    }
-    ADSBrowser->setUrl(QUrl(ServiceConstants::ServiceOrigin() + QStringLiteral("/ads/ad")
-                            + QString::number(AdIndex) + QStringLiteral(".html")));
+    if (!ADSBrowser) // the web engine is heavy: created when the first advertisement shows
+        ADSBrowser = CreateAdsView(ADS);
+    ShowAdPage(ADSBrowser, QUrl(ServiceConstants::ServiceOrigin() + QStringLiteral("/ads/ad")
+                                + QString::number(AdIndex) + QStringLiteral(".html")));
 }
 
 void TMainForm::NewsTimerTimer()

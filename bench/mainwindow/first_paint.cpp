@@ -34,7 +34,6 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QElapsedTimer phase;
     phase.start();
     QApplication app(argc, argv);
