@@ -79,8 +79,13 @@ void TImage::setClickable(bool clickable)
 void TImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (!m_picture.isNull()) {
-        painter.drawPixmap(0, 0, m_picture.at(size()));
+    const QPixmap &picture = m_picture.at(size());
+    // An opaque control covers what is behind it, so nothing behind it is painted first:
+    // where its picture leaves something uncovered, the control's window colour shows.
+    if (testAttribute(Qt::WA_OpaquePaintEvent) && (picture.isNull() || picture.hasAlphaChannel()))
+        painter.fillRect(rect(), palette().window());
+    if (!picture.isNull()) {
+        painter.drawPixmap(0, 0, picture);
     } else if (m_fill.isValid()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor(255, 255, 255, 28), 1));
