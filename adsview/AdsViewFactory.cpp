@@ -1,7 +1,9 @@
 // The plugin with the advertisement web view (see platform/AdsViewPlugin.h).
 #include "platform/AdsViewPlugin.h"
 
+#include <QCoreApplication>
 #include <QObject>
+#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -11,6 +13,23 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+// Exported by Qt Gui; what Qt::AA_ShareOpenGLContexts sets up when given before the application.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+namespace {
+// The engine reads Qt's shared OpenGL context when it starts. A program linking the engine
+// gets one at start through Qt::AA_ShareOpenGLContexts; the launcher loads the engine late,
+// so the context is made here, at the first advertisement.
+void EnsureGlobalShareContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    context->create(); // without OpenGL it stays invalid, and the engine composes in software
+    qt_gl_set_global_share_context(context);
+}
+} // namespace
+
 class QuorvelAdsViewFactory : public QObject, public AdsViewFactory {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QuorvelAdsViewFactory_iid)
@@ -18,10 +37,10 @@ class QuorvelAdsViewFactory : public QObject, public AdsViewFactory {
 public:
     QWidget *createView(QWidget *column, CertificateCheck check) override
     {
-        // The launcher has no shared OpenGL context (it is loaded late, on purpose): the
-        // engine composes in software, and so does the view's scene, which keeps the main
-        // window a plain raster window.
+        // The view's scene is drawn in software, which keeps the main window a plain raster
+        // window (no switch to OpenGL while it is shown).
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        EnsureGlobalShareContext();
 
         auto *profile = new QWebEngineProfile(column); // off the record: nothing kept on disk
         profile->setHttpCacheType(QWebEngineProfile::NoCache);
@@ -29,6 +48,7 @@ public:
         auto *view = new QWebEngineView(column);
         view->setObjectName(QStringLiteral("ADSBrowser"));
         auto *page = new QWebEnginePage(profile, view);
+        profile->setParent(page); // the page goes first, then its profile
         page->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
         QObject::connect(page, &QWebEnginePage::certificateError, page, [check](QWebEngineCertificateError error) {
             if (check && check(error.certificateChain(), error.url().host()))

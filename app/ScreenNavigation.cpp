@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QTimeLine>
 #include <cmath>
 
@@ -202,11 +203,16 @@ void TMainForm::StartTitlePulse()
 {
     // Opacity 1 -> 0.6 -> 1, 5 s each way; colour white -> gold -> white, 2 s each way. Both go
     // into the text colour (its alpha is the opacity), so a step is one plain repaint of the label.
+    // One timer steps both, so that a step costs one wake-up and one repaint: the colour's time
+    // line is read at the time of a clock started with the opacity's.
     QuorvelTxtAnimation = MakePulse(this, 5000);
     ColorAnimation1 = MakePulse(this, 2000);
-    const auto apply = [this] {
+    QElapsedTimer clock;
+    clock.start();
+    const auto apply = [this, clock] {
         const double opacity = 1.0 - 0.4 * SinePulse(QuorvelTxtAnimation->currentValue());
-        const double gold = SinePulse(ColorAnimation1->currentValue());
+        const int colourTime = int(clock.elapsed() % ColorAnimation1->duration());
+        const double gold = SinePulse(ColorAnimation1->valueForTime(colourTime));
         QColor colour(255, int(255 - 40 * gold), int(255 - 255 * gold));
         colour.setAlphaF(opacity);
         QPalette palette = QuorvelTxt->palette();
@@ -216,7 +222,5 @@ void TMainForm::StartTitlePulse()
         QuorvelTxt->setPalette(palette);
     };
     connect(QuorvelTxtAnimation, &QTimeLine::valueChanged, this, apply);
-    connect(ColorAnimation1, &QTimeLine::valueChanged, this, apply);
     QuorvelTxtAnimation->start();
-    ColorAnimation1->start();
 }

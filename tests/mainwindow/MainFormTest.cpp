@@ -79,6 +79,7 @@ private slots:
     void packPicturesDecodeAtTheirFirstPaint();
     void socialScreenShowsTheSiteAsQrCode();
     void dialogsAreShapedLikeTheirPlate();
+    void titlePulsesInColourAndOpacity();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -631,6 +632,21 @@ void MainFormTest::dialogsAreShapedLikeTheirPlate()
                                      QPoint(w * 90 / 100, h - 1)})
             QVERIFY2(!shape.contains(outside), qPrintable(dialog->objectName()));
         dialog->hide();
+    }
+}
+
+void MainFormTest::titlePulsesInColourAndOpacity()
+{
+    Launcher l;
+    const QLabel *title = l.form.QuorvelTxt;
+    QSet<QRgb> seen;
+    // The colour runs white -> gold and the opacity 1 -> 0.6: within a second the text takes
+    // several colours, each a mix of the two ends.
+    QTRY_VERIFY_WITH_TIMEOUT((seen.insert(title->palette().color(QPalette::WindowText).rgba()), seen.size() >= 3), 20000);
+    for (const QRgb colour : seen) {
+        QCOMPARE(qRed(colour), 255);
+        QVERIFY(qBlue(colour) <= qGreen(colour));
+        QVERIFY(qAlpha(colour) >= 0.6 * 255 - 1);
     }
 }
 

@@ -23,9 +23,11 @@ public:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             return QStringLiteral("Xvfb is not installed");
+        // -noreset: the server would otherwise reset when the probe below disconnects, and
+        // refuse the next client for a moment.
         m_process.start(QStringLiteral("Xvfb"), {QString::fromLatin1(display), QStringLiteral("-screen"),
                                                  QStringLiteral("0"), screen, QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
+                                                 QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!m_process.waitForStarted())
             return QStringLiteral("Xvfb did not start");
         QDeadlineTimer deadline(20000);
