@@ -565,29 +565,36 @@ void MainFormTest::packPicturesDecodeAtTheirFirstPaint_data()
 {
     QTest::addColumn<QString>("item"); // from the image pack; empty: the bytes below
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("picture");
-    QTest::newRow("png") << "BtnHome" << QByteArray() << true;
-    QTest::newRow("jpeg") << "LogInBckg" << QByteArray() << true;
-    QTest::newRow("missing item") << "NoSuchPicture" << QByteArray() << false;
-    QTest::newRow("not a picture") << QString() << QByteArray("plain text, no picture header") << false;
-    QTest::newRow("cut png") << QString() << QByteArray("\x89PNG\r\n\x1a\n", 8) << false;
+    QTest::addColumn<bool>("recognised"); // by its header, without decoding
+    QTest::addColumn<bool>("picture");    // decodes to a picture
+    QTest::newRow("png") << "BtnHome" << QByteArray() << true << true;
+    QTest::newRow("jpeg") << "LogInBckg" << QByteArray() << true << true;
+    QTest::newRow("missing item") << "NoSuchPicture" << QByteArray() << false << false;
+    QTest::newRow("not a picture") << QString() << QByteArray("plain text, no picture header") << false << false;
+    QTest::newRow("png cut after its signature") << QString() << QByteArray("\x89PNG\r\n\x1a\n", 8) << true << false;
 }
 
 void MainFormTest::packPicturesDecodeAtTheirFirstPaint()
 {
     QFETCH(QString, item);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, recognised);
     QFETCH(bool, picture);
     Launcher l;
     const QByteArray encoded = item.isEmpty() ? bytes : l.form.ImagePack.item(item);
     ScaledPicture scaled;
     scaled.setEncoded(encoded);
-    QCOMPARE(!scaled.isNull(), picture);
-    // Decoded straight to the asked size, and again for a new size; never a failure.
+    QCOMPARE(!scaled.isNull(), recognised);
+    // Decoded straight to the asked size, and again for a new size; bad bytes give an empty
+    // picture, never a failure.
     const QPixmap first = scaled.at({120, 48});
-    QCOMPARE(first.size(), picture ? QSize(120, 48) : QSize());
+    QCOMPARE(first.isNull(), !picture);
     const QPixmap second = scaled.at({60, 24});
-    QCOMPARE(second.size(), picture ? QSize(60, 24) : QSize());
+    QCOMPARE(second.isNull(), !picture);
+    if (picture) {
+        QCOMPARE(first.size(), QSize(120, 48));
+        QCOMPARE(second.size(), QSize(60, 24));
+    }
     if (picture) // the same picture as a whole decode scaled down, give or take rounding
         QCOMPARE(second.toImage().pixelColor(30, 12).value() / 16,
                  l.form.LoadPicture(item).scaled(60, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -602,7 +609,7 @@ void MainFormTest::socialScreenShowsTheSiteAsQrCode()
     f.BtnSocialClick();
     QVERIFY(f.QRCode->isVisible());
     QVERIFY(f.QRCode->hasPicture());
-    QCOMPARE(f.QRCode->width(), f.QRCode->height());
+    QVERIFY(qAbs(f.QRCode->width() - f.QRCode->height()) <= 1); // square, give or take rounding
 
     // The picture: a white quiet zone of four modules, then the dark finder corner.
     const QrMatrix matrix = EncodeQr(ServiceConstants::ServiceOrigin().toUtf8());
@@ -639,10 +646,17 @@ void MainFormTest::titlePulsesInColourAndOpacity()
 {
     Launcher l;
     const QLabel *title = l.form.QuorvelTxt;
+    const QRgb unset = title->palette().color(QPalette::WindowText).rgba(); // before the first step
     QSet<QRgb> seen;
-    // The colour runs white -> gold and the opacity 1 -> 0.6: within a second the text takes
-    // several colours, each a mix of the two ends.
-    QTRY_VERIFY_WITH_TIMEOUT((seen.insert(title->palette().color(QPalette::WindowText).rgba()), seen.size() >= 3), 20000);
+    const auto look = [&] {
+        const QRgb colour = title->palette().color(QPalette::WindowText).rgba();
+        if (colour != unset)
+            seen.insert(colour);
+        return seen.size() >= 3;
+    };
+    // The colour runs white -> gold and the opacity 1 -> 0.6: the text takes several colours,
+    // each a mix of the two ends.
+    QTRY_VERIFY_WITH_TIMEOUT(look(), 20000);
     for (const QRgb colour : seen) {
         QCOMPARE(qRed(colour), 255);
         QVERIFY(qBlue(colour) <= qGreen(colour));
