@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 // The window itself is covered by its background picture, so watch every control inside it.
@@ -31,7 +32,14 @@ public:
                 const qint64 started = qgetenv("QUORVEL_BENCH_START_NS").toLongLong();
                 if (started > 0) {
                     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-                    std::printf("first paint %lld ms after the start\n", now - started / 1000000);
+                    // The processor time so far, all threads: what the start-up itself costs,
+                    // whatever else the machine is running.
+                    rusage usage{};
+                    getrusage(RUSAGE_SELF, &usage);
+                    const long long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL
+                        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+                    std::printf("first paint %lld ms after the start, %lld ms of processor time\n",
+                                now - started / 1000000, cpuMs);
                 }
                 QCoreApplication::exit(0);
             });

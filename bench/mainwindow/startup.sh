@@ -21,12 +21,17 @@ export DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$WORK/runtime
 cd "$WORK"
 timeout 20 "$PROGRAM" >/dev/null 2>&1 || true # warm the file cache once
 times=()
+cpus=()
 for run in 1 2 3 4 5; do
   out=$(QUORVEL_BENCH_START_NS=$(date +%s%N) timeout 20 "$PROGRAM" 2>/dev/null) || { echo "run $run failed" >&2; exit 1; }
-  ms=$(echo "$out" | sed -n 's/^first paint \([0-9]*\) ms after the start$/\1/p')
-  [ -n "$ms" ] || { echo "run $run: no figure" >&2; exit 1; }
+  ms=$(echo "$out" | sed -n 's/^first paint \([0-9]*\) ms after the start.*/\1/p')
+  cpu=$(echo "$out" | sed -n 's/.*, \([0-9]*\) ms of processor time$/\1/p')
+  [ -n "$ms" ] && [ -n "$cpu" ] || { echo "run $run: no figure" >&2; exit 1; }
   times+=("$ms")
-  echo "run $run: $ms ms"
+  cpus+=("$cpu")
+  echo "run $run: $ms ms ($cpu ms of processor time)"
 done
 median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)
-echo "start-up to first painted window: median $median ms (target < 300 ms); load average $(cut -d' ' -f1-3 /proc/loadavg)"
+cpu_median=$(printf '%s\n' "${cpus[@]}" | sort -n | sed -n 3p)
+echo "start-up to first painted window: median $median ms (target < 300 ms), processor time median $cpu_median ms;" \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg)"
