@@ -13,8 +13,8 @@ for tool in Xvfb xdotool import xdpyinfo; do
   command -v $tool >/dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
 done
 
-DISPLAY_NUMBER=:95
-export DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb
+. "$ROOT/scripts/lib/xvfb.sh"
+export QT_QPA_PLATFORM=xcb
 
 # Click at fractions (fx, fy) of the launcher window.
 click_at() {
@@ -31,9 +31,7 @@ snap() { import -window root "$OUT/$1-${SIZE}.png"; echo "wrote docs/screenshots
 menu_y() { awk -v t="$1" -v w="$WW" -v h="$WH" 'BEGIN { printf "%.4f", (0.0795 * h + t * 0.921 * h + 0.1 * 0.17 * w) / h }'; }
 
 for SIZE in 1366x768 1920x1080 2560x1440; do
-  Xvfb $DISPLAY_NUMBER -screen 0 ${SIZE}x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  start_xvfb "$SIZE"
   WORK=$(mktemp -d)
   mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
   (cd "$WORK" && XDG_RUNTIME_DIR="$WORK/runtime" exec "$BUILD/bin/Quorvel") >/dev/null 2>&1 &

@@ -6,17 +6,15 @@ BUILD=${1:-build}
 SECONDS_MEASURED=${2:-20}
 BIN=$(cd "$BUILD/bin" && pwd)
 
-DISPLAY_NUMBER=:94
-Xvfb $DISPLAY_NUMBER -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
+. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+start_xvfb 1920x1080
 WORK=$(mktemp -d)
 mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
 cleanup() { [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null; kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"; }
 trap cleanup EXIT
-for _ in $(seq 100); do xdpyinfo -display $DISPLAY_NUMBER >/dev/null 2>&1 && break; sleep 0.05; done
 
 cd "$WORK"
-DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" "$BIN/Quorvel" >/dev/null 2>&1 &
+QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" "$BIN/Quorvel" >/dev/null 2>&1 &
 APP_PID=$!
 sleep 3 # past the start-up
 

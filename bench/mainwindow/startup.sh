@@ -9,15 +9,12 @@ BIN=$(cd "$BUILD/bin" && pwd)
 PROGRAM=$BIN/quorvel_bench_first_paint
 [ -x "$PROGRAM" ] || { echo "build the target quorvel_bench_first_paint first" >&2; exit 1; }
 
-DISPLAY_NUMBER=:93
-Xvfb $DISPLAY_NUMBER -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
+. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+start_xvfb 1920x1080
 WORK=$(mktemp -d)
 mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
 trap 'kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"' EXIT
-for _ in $(seq 100); do xdpyinfo -display $DISPLAY_NUMBER >/dev/null 2>&1 && break; sleep 0.05; done
-
-export DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$WORK/runtime
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$WORK/runtime
 cd "$WORK"
 timeout 20 "$PROGRAM" >/dev/null 2>&1 || true # warm the file cache once
 times=()
