@@ -37,7 +37,7 @@ done
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "run: no display; the launcher runs on a virtual screen :94 (Xvfb)"
-  Xvfb :94 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb :94 -screen 0 1920x1080x24 -noreset -nolisten tcp >/dev/null 2>&1 &
   pids+=($!)
   export DISPLAY=:94
   sleep 1

@@ -46,25 +46,34 @@ private slots:
 
 private:
     QProcess m_xvfb;
-    QByteArray m_display = ":87";
+    QByteArray m_display;
 };
 
 void WindowSearchTest::initTestCase()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         QSKIP("Xvfb is not installed");
-    m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
+    // Xvfb picks a free display itself and writes its number to standard output when ready,
+    // so parallel test runs never share a server. No reset when a client leaves: a connection
+    // made during a reset fails.
+    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                          QStringLiteral("-screen"), QStringLiteral("0"),
+                                          QStringLiteral("640x480x24"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
                                           QStringLiteral("tcp")});
     QVERIFY(m_xvfb.waitForStarted());
-    QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
+    QDeadlineTimer deadline(30000);
+    QByteArray number;
+    while (!deadline.hasExpired() && !number.endsWith('\n')) {
+        m_xvfb.waitForReadyRead(100);
+        number += m_xvfb.readAllStandardOutput();
+    }
+    if (!number.trimmed().isEmpty()) {
+        m_display = ':' + number.trimmed();
         xcb_connection_t *c = xcb_connect(m_display.constData(), nullptr);
         const bool up = !xcb_connection_has_error(c);
         xcb_disconnect(c);
         if (up)
             return;
-        QTest::qWait(50);
     }
     QFAIL("Xvfb did not come up");
 }
