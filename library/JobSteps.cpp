@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <algorithm>
+#include <utility>
 
 namespace {
 QString TempFolderPath()

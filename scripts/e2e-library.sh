@@ -16,4 +16,4 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
 XDG_RUNTIME_DIR="$work/runtime" HOME="$work" QUORVEL_BIN_DIR="$BUILD/bin" QUORVEL_SOURCE_DIR="$ROOT" \
-  QUORVEL_SCREENSHOT_DIR="$ROOT/docs/screenshots" "$BUILD/tests/library_ui/library_desktop_test" -v1
+  QUORVEL_SCREENSHOT_DIR="$ROOT/docs/screenshots" "$BUILD/bin/library_desktop_test" -v1

@@ -11,6 +11,7 @@
 #include "dialogs/ConfigFrm.h"
 #include "dialogs/MessageFrm.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
@@ -18,11 +19,12 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <xcb/xcb.h>
 
 namespace {
-constexpr const char *Display = ":88";
+constexpr const char *XDisplay = ":88";
 constexpr int JobTimeoutMs = 120000;
 
 QString Run(const QString &program, const QStringList &args)
@@ -163,19 +165,19 @@ int main(int argc, char **argv)
     QProcess xvfb;
     bool up = false;
     if (!QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
-        xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(Display), QStringLiteral("-screen"), QStringLiteral("0"),
+        xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(XDisplay), QStringLiteral("-screen"), QStringLiteral("0"),
                                            QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
                                            QStringLiteral("tcp")});
         QDeadlineTimer deadline(20000);
         while (xvfb.waitForStarted() && !up && !deadline.hasExpired()) {
-            xcb_connection_t *c = xcb_connect(Display, nullptr);
+            xcb_connection_t *c = xcb_connect(XDisplay, nullptr);
             up = !xcb_connection_has_error(c);
             xcb_disconnect(c);
             if (!up)
                 QThread::msleep(50);
         }
     }
-    qputenv("DISPLAY", Display);
+    qputenv("DISPLAY", XDisplay);
     qputenv("QT_QPA_PLATFORM", up ? "xcb" : "offscreen");
     int result = 0;
     {
