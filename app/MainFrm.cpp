@@ -145,9 +145,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::FormClose()
 {
-    // A transfer still holding the download client is asked to stop.
+    // A transfer still running is stopped and its folder cleaned up.
     if (!DownloadIdle)
-        DownloadIdle = true;
+        ExitCleanUp();
 }
 
 void TMainForm::BtnMinimizeClick()

@@ -6,6 +6,8 @@
 #include "app/EngineTick.h"
 #include "app/GameCatalog.h"
 #include "app/WindowLayout.h"
+#include "download/DownloadJob.h"
+#include "library/FreeSpace.h"
 #include "chat/ChatHistory.h"
 #include "platform/GameWindowFinder.h"
 #include "platform/ResourcePack.h"
@@ -15,10 +17,12 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -33,6 +37,9 @@ class TImage;
 class TImageButton;
 class TMessageForm;
 class TProgressBar;
+class ExtractionJob;
+class FolderRemovalJob;
+class QVariantAnimation;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -321,6 +328,58 @@ public:
     // `Tag` of BtnPlay: 1 Play, 2 Update. `Tag` of BtnUpdate: the kind of the last download.
     int BtnPlayTag = 1;
     int BtnUpdateTag = 0;
+
+    // ----- Game library jobs: downloads, install, update, delete, play (library/, download/) -----
+public:
+    // Downloads DownloadBaseUrl + fileName into Temp with `title` in the download bar: the bar
+    // is shown and the job marked active; a whole file hands over to the engine tick's steps
+    // (PendingJob 1); a failure is reported and ends the job (download/DownloadBar.cpp).
+    void StartDownload(const QString &fileName, const QString &title);
+    // Writes the figures of one progress report into DownloadJob (the engine tick shows them).
+    void ShowDownloadProgress(const QString &title, const DownloadProgress &progress);
+    void StartUpdateDownload();     // library/JobButtons.cpp
+    void InstallTimerTimer();       // library/JobSteps.cpp
+    void DeleteTimerTimer();
+    bool ExitCleanUp();
+    void StoreAnimXFinish();        // library/ShopPage.cpp
+    void StoreAnimYFinish();
+    bool TempCleanUpRunning() const { return TempRemoval != nullptr; }
+
+    // The Shop button's bounce (horizontal and vertical scale of BtnShop).
+    QVariantAnimation *StoreAnimX = nullptr, *StoreAnimY = nullptr;
+    // Free bytes of the current directory's file system; tests put in their own figure.
+    std::function<std::int64_t()> FreeBytesQuery = FreeSpace::FreeBytesOfCurrentDirectory;
+
+signals:
+    // A download ended without its file: after the console line and the error sound.
+    void downloadFailed(const QString &message);
+
+private:
+    enum class GameJobKind { None, Install, Update, Delete };
+    void StartGameDownload(GameJobKind kind, const QString &fileName);
+    void DownloadEnded(DownloadState state, const QString &message);
+    void AdvanceGameJob();
+    void StartExtraction();
+    void StartGameFolderRemoval();
+    void FinishDeleteWaitWhenDone();
+    void AwaitTempCleanUp();
+    void EndJobAfterFailure(const QString &message);
+    void FinishGameJob();
+    void StartShopBounce();
+
+    ::DownloadJob *ActiveDownload = nullptr;
+    ExtractionJob *ActiveExtraction = nullptr;
+    FolderRemovalJob *GameRemoval = nullptr;
+    FolderRemovalJob *TempRemoval = nullptr;
+    std::function<void()> AfterTempCleanUp; // a download waiting for the Temp folder to be gone
+    bool StepAwaitsTempCleanUp = false;
+    bool GameFolderGone = false;
+    // The job runs on the row and kind it was started for, whatever the details screen shows
+    // meanwhile.
+    GameJobKind JobKind = GameJobKind::None;
+    std::int16_t JobRow = 0;
+    QString JobArchiveName;
+    QRect ShopButtonRest; // BtnShop's geometry before a bounce
 };
 
 // Fonts of the launcher: one family, sized in pixels by the text units.

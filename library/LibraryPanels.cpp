@@ -89,6 +89,8 @@ void TMainForm::CreateDownloadBar()
     DLText2 = text(QStringLiteral("DLText2"));
     DLText3 = text(QStringLiteral("DLText3"));
     BtnCancel = new TImageButton(this, QStringLiteral("BtnCancel"));
+    connect(&InstallTimer, &QTimer::timeout, this, &TMainForm::InstallTimerTimer);
+    connect(&DeleteTimer, &QTimer::timeout, this, &TMainForm::DeleteTimerTimer);
 }
 
 void TMainForm::ResetDownloadBar()

@@ -3,25 +3,19 @@
 
 #include <httplib.h>
 
-#include <QProcess>
-#include <QTemporaryDir>
+#include "ReferenceService.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-class RunningService {
+class RunningService : public ReferenceService {
 public:
     RunningService();
-    ~RunningService();
 
-    // Runs a subcommand on this data folder; returns its exit status.
-    int command(const QStringList &args, const QByteArray &input = {}, QByteArray *output = nullptr,
-                QByteArray *errors = nullptr);
     void addUser(const std::string &email, const std::string &name, const std::string &password);
     void start();
 
-    QString dataDir() const { return dir_.filePath("data"); }
     std::unique_ptr<httplib::SSLClient> client() const;
     // POSTs a form; returns the body (empty on transport failure, which fails the test).
     std::string post(const std::string &path, const httplib::Params &fields) const;
@@ -30,16 +24,7 @@ public:
     std::string login(const std::string &email, const std::string &password) const;
     std::string status(const std::string &loginId, const std::string &email, const std::string &userName) const;
     std::string chat(const std::string &userName, const std::string &loginId, const httplib::Params &fields) const;
-    int port() const { return port_; }
-
-private:
-    QTemporaryDir dir_;
-    QProcess server_;
-    int port_ = 0;
 };
-
-// The folder of quorvel-service.
-QString BinDir();
 
 // The login id of a granted login reply ("" for any other reply).
 std::string LoginIdOf(const std::string &reply);
