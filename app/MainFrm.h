@@ -9,11 +9,13 @@
 #include "download/DownloadJob.h"
 #include "library/FreeSpace.h"
 #include "chat/ChatHistory.h"
+#include "chat/ChatRequestState.h"
 #include "platform/GameWindowFinder.h"
 #include "platform/ResourcePack.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WaveData.h"
 #include "session/LocalSettings.h"
+#include "session/ServerStatus.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -40,6 +42,8 @@ class TProgressBar;
 class ExtractionJob;
 class FolderRemovalJob;
 class QVariantAnimation;
+class FormPostClient;
+struct LoginReply;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -110,13 +114,19 @@ public:
     void ShowPassClick();
     void OKBtnClick();
 
-    // --- Session requests (session/SessionRequests.cpp; the session client plugs in there) ---
+    // --- Login and logout (session/SessionRequests.cpp) ---
     void SendLogin();
     void SendLogoff();
-    void SendKeepAlive();
+    void NetLogInRequestCompleted(quint64 requestId, const QByteArray &body);
+    void LoginTOTimer();
     void LogOutBtnClick();
+    // --- Keep-alive and server status (session/ServerStatusHandlers.cpp) ---
+    void SendKeepAlive();
+    void NetCheckServerRequestCompleted(quint64 requestId, const QByteArray &body);
+    void CheckServerTOTimer();
+    void ApplyServerStatus();
 
-    // --- Web links, advertisements, news (session/WebLinks.cpp) ---
+    // --- Web links, advertisements, news (session/WebLinkHandlers.cpp) ---
     void BtnForgotPassClick();
     void BtnRegisterClick();
     void BtnInviteClick();
@@ -124,6 +134,7 @@ public:
     void BtnDonateClick();
     void ADSTimerTimer();
     void NewsTimerTimer();
+    void ShowAdPage(); // loads page AdIndex, creating the web view the first time
 
     // --- Console (chat/ConsoleOutput.cpp) ---
     void ConsoleWriteLine(const QByteArray &utf8);
@@ -136,9 +147,11 @@ public:
     void OpenChatInput();
     void RunChatCommand();
     void ChatEditKeyDown(int key);
-    // --- Chat protocol (chat/ChatRequests.cpp; the chat client plugs in there) ---
+    // --- Chat protocol (chat/ChatRequests.cpp) ---
     void ApplyChatLine(const QString &line);
     void SendChatRequest();
+    void NetHTTPChatRequestCompleted(quint64 requestId, const QByteArray &body);
+    void ChatTOTimer();
 
     // --- Shop (library/ShopPage.cpp) ---
     void CountShopGames();
@@ -176,8 +189,8 @@ public:
     QByteArray VersionText;
     QString CaptionText;
     QString LogInUrl, CheckServerUrl, ChatUrl, DownloadBaseUrl;
-    QByteArray ServerState;
-    QByteArray LatestLauncherVersion;
+    // ServerState, LatestLauncherVersion, AdCount and NewsCount as the status replies set them.
+    ServerStatus Status;
     QString SessionEMail, SessionPassword, UserName;
     QString LoginId = QStringLiteral("0");
     bool LogInReady = false;
@@ -185,10 +198,9 @@ public:
     bool CredentialsSaved = false;
     bool AutoLogIn = true;
     bool LoggedIn = false;
-    bool ChatReady = false;
     bool ChatAllowed = true;
-    bool ChatCommandPending = false;
-    QString ChatCommand, ChatText, ChatChannel, WhisperTarget;
+    // ChatCommand, ChatChannel, ChatText, WhisperTarget, ChatCommandPending, ChatReady.
+    ChatRequestState Chat;
     ChatInputHistory ChatHistory;
     QString MessageText;
     bool SoundsEnabled = true;
@@ -208,8 +220,8 @@ public:
 
     std::int16_t SelectedGame = 0;
     std::uint32_t ShopPage = 0, MyGamesPage = 0, InstalledCount = 0, ShopCount = 0;
-    std::uint32_t AdCount = 0, AdIndex = 0;
-    std::uint16_t NewsCount = 0, NewsIndex = 0;
+    std::int32_t AdIndex = 0;
+    std::int16_t NewsIndex = 0;
     std::uint16_t ScreenState = 0;
     std::int16_t PreviousScreen = 0;
 
@@ -218,6 +230,9 @@ public:
     WaveData SoundClick, SoundClickBack, SoundClickExit, SoundMessage, SoundMessageWhisper, SoundError,
         SoundStore;
     SoundPlayer Sounds;
+
+    // ----- The service's three clients (session/ServiceClients.cpp) -----
+    FormPostClient *NetLogIn = nullptr, *NetCheckServer = nullptr, *NetHTTPChat = nullptr;
 
     // ----- Timers -----
     QTimer EngineTimer, AppEndTimer, ChatPanelTimer, ADSTimer, NewsTimer, InstallTimer, DeleteTimer,
@@ -280,6 +295,8 @@ public:
 signals:
     void configFileError(const QString &text);
     void consoleLineWritten(const QString &text);
+    // An interface sound started; item is its name in the sound pack ("SndError", ...).
+    void soundPlayed(const QString &item);
 
 protected:
     bool event(QEvent *event) override;
@@ -297,6 +314,9 @@ private:
     void CreateLibraryPanels();  // library/LibraryPanels.cpp
     void CreateDownloadBar();    // library/LibraryPanels.cpp
     void CreateChatPanel();      // chat/ConsoleOutput.cpp
+    void CreateServiceClients(); // session/ServiceClients.cpp
+    void OpenSession(const LoginReply &granted); // session/SessionRequests.cpp
+    void PlaySoundItem(const WaveData &sound, const char *item); // app/Assets.cpp
     void StartTitlePulse();      // app/ScreenNavigation.cpp
     void MakeDraggable(QWidget *surface);
     void ConnectHandlers();
@@ -320,6 +340,10 @@ private:
     bool m_exiting = false;
     bool m_created = false;
     int m_chatPanelTag = 0;
+    // The request each guard timer watches: an older reply that comes late is still read,
+    // but it neither stops the guard nor frees the client for the next request.
+    quint64 m_keepAliveRequest = 0;
+    quint64 m_chatRequest = 0;
 
 public:
     // `Tag` of ChatPanel: 1 while the chat input is open.

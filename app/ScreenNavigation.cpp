@@ -5,6 +5,7 @@
 #include "app/ImageWidgets.h"
 #include "dialogs/AboutFrm.h"
 #include "dialogs/ConfigFrm.h"
+#include "session/Rotation.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -68,7 +69,8 @@ void TMainForm::ShowScreen()
         break;
     case 1:
         PanelHome->raise();
-        News->setPicture(LoadPicture(QStringLiteral("News") + QString::number(NewsIndex)));
+        if (const std::optional<QString> name = NewsPictureName(NewsIndex))
+            News->setPicture(LoadPicture(*name));
         break;
     case 2:
         ScanInstalledGames();

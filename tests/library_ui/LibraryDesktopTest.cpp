@@ -3,7 +3,7 @@
 // open and enabled again once a key has closed it, then delete it. With
 // QUORVEL_SCREENSHOT_DIR set, screenshots of the shop, the details with the download bar, My
 // Games and the running game are written there.
-#include "ReferenceService.h"
+#include "tests/support/ServiceProcess.h"
 
 #include "app/ImageWidgets.h"
 #include "app/MainFrm.h"
@@ -62,17 +62,16 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("xdotool is not installed");
     QStandardPaths::setTestModeEnabled(true);
-    ReferenceService service;
-    QVERIFY2(service.setUpError().isEmpty(), qPrintable(service.setUpError()));
+    ServiceProcess service;
+    QVERIFY2(service.lastError().isEmpty(), qPrintable(service.lastError()));
     QProcess demo;
-    demo.start(SourceDir() + QStringLiteral("/scripts/make-demo-content.sh"),
-               {service.dataDir(), BinDir(), QStringLiteral("1.0.0.1")});
+    demo.start(TestSourceDir() + QStringLiteral("/scripts/make-demo-content.sh"),
+               {service.dataDir(), TestBinDir(), QStringLiteral("1.0.0.1")});
     QVERIFY(demo.waitForFinished(120000));
     QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
-    const QString error = service.start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(service.start(), qPrintable(service.lastError()));
     qputenv("QUORVEL_SERVICE_ORIGIN", service.origin().toUtf8());
-    qputenv("QUORVEL_CA_FILE", service.caFile().toUtf8());
+    qputenv("QUORVEL_CA_FILE", service.authorityFile().toUtf8());
     QTemporaryDir work;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(work.path());
