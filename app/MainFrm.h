@@ -11,16 +11,19 @@
 #include "platform/ResourcePack.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WaveData.h"
+#include "session/InstallerVerifier.h"
 #include "session/LocalSettings.h"
 
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
 
+class DownloadJob;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -117,6 +120,13 @@ public:
     void BtnDonateClick();
     void ADSTimerTimer();
     void NewsTimerTimer();
+
+    // --- Launcher self-update (session/SelfUpdate.cpp; BtnUpdateClick and SelfUpdateStep too) ---
+    // At start: reports the update an installer finished since the last run.
+    void ShowUpdateMarker();
+    // The publisher keys an installer must be signed with. The program keeps the build's own;
+    // tests that sign with keys of their own set them here.
+    void SetAcceptedPublisherKeys(const QStringList &keys) { m_publisherKeys = keys; }
 
     // --- Console (chat/ConsoleOutput.cpp) ---
     void ConsoleWriteLine(const QByteArray &utf8);
@@ -303,6 +313,9 @@ private:
     void CheckGameWindow();
     void ChatPollStep();
     QScreen *CurrentScreen() const;
+    void StartInstallerDownload();                                            // session/SelfUpdate.cpp
+    void RunVerifiedInstaller(const InstallerVerification &verification);    // session/SelfUpdate.cpp
+    void EndSelfUpdate(const QString &reason);                                // session/SelfUpdate.cpp
 
     EngineSchedule m_schedule;
     std::unique_ptr<GameWindowFinder> m_gameWindows;
@@ -313,6 +326,8 @@ private:
     bool m_exiting = false;
     bool m_created = false;
     int m_chatPanelTag = 0;
+    QStringList m_publisherKeys = builtInPublisherKeys();
+    QPointer<::DownloadJob> m_installerDownload;
 
 public:
     // `Tag` of ChatPanel: 1 while the chat input is open.

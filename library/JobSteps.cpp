@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QThread>
 
-void TMainForm::SelfUpdateStep() {}
 void TMainForm::InstallStep() {}
 void TMainForm::UpdateStep() {}
 void TMainForm::DeleteStep() {}
@@ -44,11 +43,6 @@ void TMainForm::BtnCancelClick()
     if (!DownloadIdle)
         DownloadIdle = true; // the cancel request the download worker watches
     JobActive = false;
-}
-
-void TMainForm::BtnUpdateClick()
-{
-    PlayClickSound();
 }
 
 bool TMainForm::CleanUpTemp()
