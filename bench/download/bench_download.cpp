@@ -1,0 +1,39 @@
+// Downloads one file with DownloadJob, as the launcher does, and prints its figures:
+// bytes, seconds, MiB/s, peak resident memory, longest gap between UI-thread ticks.
+#include "bench/support/PeakMemory.h"
+#include "bench/support/UiTickProbe.h"
+#include "download/DownloadJob.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bench_download BASE_URL FILE_NAME FOLDER (QUORVEL_CA_FILE names the CA)\n");
+        return 2;
+    }
+    DownloadJob job(argv[2], argv[1], argv[3]);
+    UiTickProbe probe;
+    QElapsedTimer clock;
+    int status = 1;
+    QObject::connect(&job, &DownloadJob::Finished, [&](DownloadState state, const QString &message) {
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        const auto bytes = job.Progress().Received;
+        if (state == DownloadState::Succeeded) {
+            std::printf("bytes=%lld seconds=%.3f mib_per_s=%.1f peak_rss_mib=%.1f longest_ui_gap_ms=%lld\n",
+                        static_cast<long long>(bytes), seconds, double(bytes) / 1048576.0 / seconds,
+                        PeakResidentMiB(), static_cast<long long>(probe.LongestGapMs()));
+            status = 0;
+        } else {
+            std::fprintf(stderr, "download did not succeed: %s\n", qPrintable(message));
+        }
+        app.quit();
+    });
+    clock.start();
+    job.start();
+    app.exec();
+    return status;
+}

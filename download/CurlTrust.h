@@ -1,0 +1,14 @@
+// libcurl TLS settings of every download: verification on, TLS 1.2 or later, the system's
+// authorities plus those of an extra PEM file (QUORVEL_CA_FILE) when one is given.
+#pragma once
+
+#include <string>
+
+typedef void CURL;
+
+namespace CurlTrust {
+
+// Applies the settings to an easy handle. `extraCaFile` must outlive the handle's transfers.
+void Apply(CURL *curl, const std::string &extraCaFile);
+
+} // namespace CurlTrust

@@ -1,0 +1,81 @@
+#include "download/DownloadFigures.h"
+
+#include <algorithm>
+
+namespace DownloadFigures {
+
+QString NumberText(double value, const QLocale &locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'g', 15);
+}
+
+std::int64_t ProgressValue(std::int64_t received)
+{
+    return std::max<std::int64_t>(received, 0) / BytesPerMB;
+}
+
+std::int64_t ProgressMax(std::int64_t total)
+{
+    return std::max<std::int64_t>(total, 0) / BytesPerMB;
+}
+
+std::int64_t SpeedBytesPerMs(std::int64_t received, std::int64_t elapsedMs)
+{
+    if (elapsedMs <= 0 || received <= 0)
+        return 0;
+    return received / elapsedMs;
+}
+
+QString TitleLine(const QString &title)
+{
+    return QStringLiteral("Downloading:      ") + title;
+}
+
+QString SizeText(std::int64_t total, const QLocale &locale)
+{
+    return QStringLiteral("Size: (") + NumberText(double(ProgressMax(total)), locale)
+         + QStringLiteral(" MB)");
+}
+
+QString SizeLine(const QString &sizeText, std::int64_t received, const QLocale &locale)
+{
+    const std::int64_t tenths = std::max<std::int64_t>(received, 0) * 10 / 1024 / 1024;
+    return sizeText + QStringLiteral("       Downloaded: (") + NumberText(double(tenths) / 10, locale)
+         + QStringLiteral(" MB)");
+}
+
+QString SpeedLine(std::int64_t speedBytesPerMs, const QLocale &locale)
+{
+    const std::int64_t hundredths = std::max<std::int64_t>(speedBytesPerMs, 0) * 100 / 1024;
+    return QStringLiteral("Download speed: ") + NumberText(double(hundredths) / 100, locale)
+         + QStringLiteral(" MB/s");
+}
+
+QString RemainLine(std::int64_t totalMB, std::int64_t receivedMB, std::int64_t speedBytesPerMs)
+{
+    if (speedBytesPerMs <= 0)
+        return QStringLiteral("Remain: -:-- min.");
+    const std::int64_t remainMB = std::max<std::int64_t>(totalMB - receivedMB, 0);
+    const auto seconds = static_cast<std::int64_t>(double(remainMB) / (double(speedBytesPerMs) / 1024));
+    const std::int64_t rest = seconds % 60;
+    return QStringLiteral("Remain: ") + QString::number(seconds / 60) + u':'
+         + (rest < 10 ? QStringLiteral("0") : QString()) + QString::number(rest)
+         + QStringLiteral(" min.");
+}
+
+Texts ForProgress(const QString &title, const DownloadProgress &progress, const QLocale &locale)
+{
+    Texts texts;
+    texts.ProgressValue = ProgressValue(progress.Received);
+    texts.ProgressMax = ProgressMax(progress.Total);
+    const std::int64_t speed = SpeedBytesPerMs(progress.Received, progress.ElapsedMs);
+    texts.StatusLine = TitleLine(title);
+    texts.SizeLine = SizeLine(SizeText(progress.Total, locale), progress.Received, locale);
+    texts.SpeedLine = SpeedLine(speed, locale);
+    texts.RemainLine = RemainLine(texts.ProgressMax, texts.ProgressValue, speed);
+    return texts;
+}
+
+} // namespace DownloadFigures

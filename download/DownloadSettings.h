@@ -1,0 +1,17 @@
+// Limits of a download; the defaults are the program's, tests shorten the waits.
+#pragma once
+
+#include <QString>
+#include <chrono>
+
+struct DownloadSettings {
+    std::chrono::milliseconds ConnectTimeout{3000};
+    std::chrono::milliseconds StallTimeout{30000};     // no byte for this long = a stalled transfer
+    std::chrono::milliseconds ProgressInterval{100};   // at most one progress report per interval
+    std::chrono::milliseconds FirstRetryPause{1000};   // doubled before every further retry
+    int MaxRetries = 3;
+    QString ExtraCaFile;                               // PEM authorities added to the system's
+
+    // The defaults, with ExtraCaFile taken from QUORVEL_CA_FILE.
+    static DownloadSettings FromEnvironment();
+};

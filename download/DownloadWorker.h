@@ -1,0 +1,51 @@
+// The blocking part of a download, run on the download thread: size query, transfer into
+// the sink, checks, and the retries of transient failures with a growing pause.
+#pragma once
+
+#include "download/DownloadProgress.h"
+#include "download/DownloadSettings.h"
+
+#include <QString>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+
+enum class DownloadPhase { Querying, Transferring, WaitingToRetry };
+
+struct DownloadOutcome {
+    enum Kind { Succeeded, Failed, Cancelled };
+    Kind Result = Failed;
+    QString Message;          // why it failed; empty otherwise
+    int Attempts = 0;
+    DownloadProgress Last;
+};
+
+class DownloadWorker {
+public:
+    struct Events {
+        std::function<void(DownloadPhase)> Phase;
+        std::function<void(const DownloadProgress &)> Progress; // throttled, and once at the end
+    };
+
+    DownloadWorker(QString url, std::filesystem::path target, DownloadSettings settings, Events events);
+
+    // Runs to the end; the target exists afterwards only when the outcome is Succeeded.
+    DownloadOutcome Run();
+    // Thread-safe: the running transfer or pause stops at its next callback.
+    void Cancel();
+
+private:
+    struct Attempt;
+    bool Cancelled();
+    bool PauseBeforeRetry(int retry);
+
+    QString Url;
+    std::filesystem::path Target;
+    DownloadSettings Settings;
+    Events Report;
+
+    std::mutex Lock;
+    std::condition_variable Wake;
+    bool CancelRequested = false;
+};

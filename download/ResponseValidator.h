@@ -1,0 +1,34 @@
+// Checks a download reply: a 2xx status before any byte is kept, never more bytes than
+// announced, and exactly the announced count at the end.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+struct TransferFailure {
+    QString Message;
+    bool Transient = false;
+};
+
+class ResponseValidator {
+public:
+    // `announced` is the size the size query gave, -1 when unknown.
+    explicit ResponseValidator(std::int64_t announced) : Announced(announced) {}
+
+    // The status and the Content-Length (-1 when absent) of the reply, before its body.
+    std::optional<TransferFailure> CheckReply(long httpStatus, std::int64_t contentLength);
+    // A block of `bytes` is about to be written.
+    std::optional<TransferFailure> CheckBlock(std::int64_t bytes);
+    // The reply ended without a transport error.
+    std::optional<TransferFailure> CheckEnd() const;
+
+    std::int64_t Received() const { return ReceivedBytes; }
+    std::int64_t Expected() const { return Announced; }
+
+    static std::optional<TransferFailure> CheckStatus(long httpStatus);
+
+private:
+    std::int64_t Announced;
+    std::int64_t ReceivedBytes = 0;
+};

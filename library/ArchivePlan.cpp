@@ -1,0 +1,130 @@
+#include "library/ArchivePlan.h"
+
+#include "library/EntryNameCheck.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <zip.h>
+
+namespace {
+
+struct ZipCloser {
+    void operator()(zip_t *zip) const { zip_discard(zip); }
+};
+
+QString Quoted(std::string_view name)
+{
+    return u'"' + QString::fromUtf8(name.data(), qsizetype(name.size())) + u'"';
+}
+
+// The kind the stored Unix mode gives, or nothing when the entry carries no Unix mode.
+std::optional<QString> RefuseUnixType(unsigned mode, bool folderName)
+{
+    switch (mode & S_IFMT) {
+    case 0:
+        return std::nullopt;
+    case S_IFREG:
+        return folderName ? std::optional(QStringLiteral("it is a file with a folder name")) : std::nullopt;
+    case S_IFDIR:
+        return folderName ? std::nullopt : std::optional(QStringLiteral("it is a folder without a final \"/\""));
+    case S_IFLNK:
+        return QStringLiteral("it is a symbolic link");
+    case S_IFCHR:
+    case S_IFBLK:
+        return QStringLiteral("it is a device");
+    case S_IFIFO:
+        return QStringLiteral("it is a FIFO");
+    default:
+        return QStringLiteral("it is not a regular file or folder");
+    }
+}
+
+QString ZipOpenError(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+} // namespace
+
+std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &archive)
+{
+    std::error_code error;
+    ArchivePlan plan;
+    plan.ArchiveBytes = std::int64_t(std::filesystem::file_size(archive, error));
+    if (error)
+        return QStringLiteral("the archive cannot be read: %1").arg(QString::fromStdString(error.message()));
+
+    int openError = 0;
+    std::unique_ptr<zip_t, ZipCloser> zip(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+    if (!zip)
+        return QStringLiteral("the archive is damaged: %1").arg(ZipOpenError(openError));
+
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    plan.ZipEntryCount = int(count);
+    std::unordered_map<std::string, bool> named; // every entry's name, without a final "/" -> folder
+    std::set<std::string> folders;          // named and implied folders
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0 || !st.name)
+            return QStringLiteral("entry %1 of the archive cannot be read").arg(i);
+        const std::string_view rawName(st.name);
+        const auto refuse = [&](const QString &why) {
+            return QStringLiteral("the archive entry %1 is refused: %2").arg(Quoted(rawName), why);
+        };
+        if (auto why = RefuseEntryName(rawName))
+            return refuse(*why);
+        const bool folderName = rawName.back() == '/';
+        const std::string name(folderName ? rawName.substr(0, rawName.size() - 1) : rawName);
+
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(zip.get(), zip_uint64_t(i), 0, &opsys, &attributes);
+        const unsigned unixMode = opsys == ZIP_OPSYS_UNIX ? attributes >> 16 : 0;
+        if (auto why = RefuseUnixType(unixMode, folderName))
+            return refuse(*why);
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            return refuse(QStringLiteral("it is encrypted"));
+        if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)
+            || st.size > zip_uint64_t(INT64_MAX) || st.comp_size > zip_uint64_t(INT64_MAX))
+            return refuse(QStringLiteral("its size is unknown"));
+        if (const auto [it, added] = named.emplace(name, folderName); !added)
+            return refuse(it->second == folderName ? QStringLiteral("the name appears more than once")
+                                                   : QStringLiteral("the name is both a file and a folder"));
+
+        for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+            folders.insert(name.substr(0, slash));
+        if (folderName) {
+            if (st.size != 0)
+                return refuse(QStringLiteral("it is a folder with data"));
+            ++plan.ZipFolderEntries;
+            folders.insert(name);
+            continue;
+        }
+        if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))
+            return refuse(QStringLiteral("its compression method is not supported"));
+        PlannedFile file;
+        file.Index = zip_uint64_t(i);
+        file.Name = name;
+        file.Size = std::int64_t(st.size);
+        file.CompressedSize = std::int64_t(st.comp_size);
+        file.Mode = (unixMode & 0111) ? 0755 : 0644;
+        plan.CompressedBytes += file.CompressedSize;
+        plan.UncompressedBytes += file.Size;
+        plan.Files.push_back(std::move(file));
+    }
+    for (const PlannedFile &file : plan.Files)
+        if (folders.count(file.Name))
+            return QStringLiteral("the archive entry %1 is refused: the name is both a file and a folder")
+                .arg(Quoted(file.Name));
+    // std::set orders "a" before "a/b": parents come first.
+    plan.Folders.assign(folders.begin(), folders.end());
+    return plan;
+}

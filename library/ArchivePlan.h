@@ -1,0 +1,34 @@
+// The check of a whole archive's central directory before anything is written, and what
+// the extraction then needs to know of it.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct PlannedFile {
+    std::uint64_t Index = 0;         // entry index in the archive
+    std::string Name;                // relative path, "/" separated
+    std::int64_t Size = 0;           // declared uncompressed size
+    std::int64_t CompressedSize = 0;
+    unsigned Mode = 0644;            // 0644, or 0755 when the stored Unix mode has an exec bit
+};
+
+struct ArchivePlan {
+    std::vector<PlannedFile> Files;
+    std::vector<std::string> Folders; // every folder to make (named or implied), parents first
+    std::int64_t ArchiveBytes = 0;    // size of the archive file
+    std::int64_t CompressedBytes = 0; // sum of the files' compressed sizes
+    std::int64_t UncompressedBytes = 0;
+    int ZipEntryCount = 0;
+    int ZipFolderEntries = 0;         // entries whose name ends in "/"
+};
+
+// Opens the archive with libzip's consistency checks and checks every entry: only regular
+// files and folders with acceptable names (see RefuseEntryName), no entry named twice, no
+// name both a file and a folder, no link, device or FIFO, no encryption, a supported
+// compression. Gives the plan, or a text saying what was refused.
+std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &archive);

@@ -1,0 +1,11 @@
+// The names an archive entry may have to be written inside a game folder.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string_view>
+
+// Why `name` (raw bytes of the archive, a folder entry ends in "/") cannot be written inside
+// a folder, or nothing when it can: 1 to 4096 bytes, relative, "/" as the only separator,
+// no empty, "." or ".." component, no backslash, no ":" and no control character.
+std::optional<QString> RefuseEntryName(std::string_view name);

@@ -1,0 +1,119 @@
+#include "library/ExtractionRun.h"
+
+#include "library/ArchivePlan.h"
+#include "library/EntryExtractor.h"
+#include "library/ExtractionProgress.h"
+#include "library/GamePlacement.h"
+#include "platform/BackgroundPriority.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Splits the files into `count` groups of about equal size (largest first to the lightest
+// group); each group keeps archive order, so its reads move forward through the file.
+std::vector<std::vector<const PlannedFile *>> SplitFiles(const std::vector<PlannedFile> &files, int count)
+{
+    std::vector<const PlannedFile *> bySize;
+    for (const PlannedFile &file : files)
+        bySize.push_back(&file);
+    std::sort(bySize.begin(), bySize.end(), [](auto *a, auto *b) { return a->Size > b->Size; });
+    std::vector<std::vector<const PlannedFile *>> groups(std::size_t(std::max(count, 1)));
+    std::vector<std::int64_t> load(groups.size(), 0);
+    for (const PlannedFile *file : bySize) {
+        const auto lightest = std::size_t(std::min_element(load.begin(), load.end()) - load.begin());
+        groups[lightest].push_back(file);
+        load[lightest] += file->Size + 4096; // small files still cost a file creation
+    }
+    for (auto &group : groups)
+        std::sort(group.begin(), group.end(), [](auto *a, auto *b) { return a->Index < b->Index; });
+    return groups;
+}
+
+std::optional<QString> MakeFolders(const fs::path &root, const std::vector<std::string> &folders)
+{
+    for (const std::string &folder : folders) {
+        const fs::path path = root / folder;
+        if (::mkdir(path.c_str(), 0755) != 0)
+            return QStringLiteral("the folder \"%1\" cannot be made").arg(QString::fromStdString(folder));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ExtractionRun::Outcome ExtractionRun::Execute()
+{
+    Report.Phase(ExtractionState::Checking);
+    auto planned = PlanArchive(Archive);
+    if (auto *refusal = std::get_if<QString>(&planned))
+        return {ExtractionState::Failed, *refusal};
+    const ArchivePlan &plan = std::get<ArchivePlan>(planned);
+    Report.Progress(0, plan.ArchiveBytes, plan.ZipEntryCount, plan.ZipFolderEntries);
+
+    fs::path staging;
+    if (auto error = GamePlacement::MakeStaging(GamesFolder, FolderName, staging))
+        return {ExtractionState::Failed, *error};
+    Outcome outcome = Extract(plan, staging);
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    return outcome;
+}
+
+ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs::path &staging)
+{
+    Report.Phase(ExtractionState::Extracting);
+    if (auto error = MakeFolders(staging, plan.Folders))
+        return {ExtractionState::Failed, *error};
+
+    ExtractionProgress progress(plan.ArchiveBytes, plan.CompressedBytes, int(plan.Files.size()));
+    const auto groups = SplitFiles(plan.Files, std::min<int>(Workers, int(plan.Files.size())));
+    std::mutex lock;
+    std::condition_variable wake;
+    std::size_t running = groups.size();
+    std::optional<QString> failure;
+    std::vector<std::thread> threads;
+    for (const auto &group : groups) {
+        threads.emplace_back([&, group] {
+            LowerCurrentThreadPriority();
+            EntryExtractor extractor(Archive, staging, progress, Stop);
+            std::optional<QString> error = extractor.Extract(group);
+            std::lock_guard guard(lock);
+            if (error && !failure) {
+                failure = std::move(error);
+                Stop = true;
+            }
+            --running;
+            wake.notify_all();
+        });
+    }
+    {
+        std::unique_lock guard(lock);
+        while (!wake.wait_for(guard, ReportInterval, [&] { return running == 0; })) {
+            guard.unlock();
+            Report.Progress(progress.ExtractedBytes(), plan.ArchiveBytes, plan.ZipEntryCount, plan.ZipFolderEntries);
+            guard.lock();
+        }
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+
+    if (failure)
+        return {ExtractionState::Failed, *failure};
+    if (CancelRequested)
+        return {ExtractionState::Cancelled, QString()};
+
+    Report.Phase(ExtractionState::Placing);
+    if (auto error = GamePlacement::MoveIntoPlace(staging, GamesFolder / FolderName))
+        return {ExtractionState::Failed, QStringLiteral("the game folder cannot be filled: %1").arg(*error)};
+    Report.Progress(progress.ExtractedBytes(), plan.ArchiveBytes, plan.ZipEntryCount, plan.ZipFolderEntries);
+    return {ExtractionState::Succeeded, QString()};
+}

@@ -1,0 +1,45 @@
+// The blocking part of an extraction, run on the job's thread: check the archive, extract
+// into a staging folder with parallel workers, move into place; the staging folder is
+// removed whatever happens.
+#pragma once
+
+#include "library/ExtractionState.h"
+
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+struct ExtractionRun {
+    struct Events {
+        std::function<void(ExtractionState)> Phase;
+        // extracted bytes, archive bytes, entry count, folder entries; throttled, and once
+        // more at the end of a successful run
+        std::function<void(std::int64_t, std::int64_t, int, int)> Progress;
+    };
+    struct Outcome {
+        ExtractionState State = ExtractionState::Failed;
+        QString Message;
+    };
+
+    std::filesystem::path Archive;
+    std::filesystem::path GamesFolder;
+    std::string FolderName;
+    ExtractionMode Mode = ExtractionMode::Install;
+    int Workers = 2;
+    std::chrono::milliseconds ReportInterval{50};
+    Events Report;
+
+    Outcome Execute();
+    // Thread-safe; honoured until the staged files start moving into place.
+    void Cancel() { Stop = true, CancelRequested = true; }
+
+private:
+    Outcome Extract(const struct ArchivePlan &plan, const std::filesystem::path &staging);
+
+    std::atomic<bool> Stop{false};
+    std::atomic<bool> CancelRequested{false};
+};

@@ -1,0 +1,19 @@
+// Whether the disk can take a game: its installed size, its archive and 100 MiB to spare.
+#pragma once
+
+#include <QByteArrayView>
+#include <cstdint>
+
+namespace FreeSpace {
+
+// The bytes a game needs: (SizeMB + ArchiveSizeMB + 100) MiB. The catalog's sizes are whole
+// decimal numbers; a size that is not one counts as needing more than any disk holds.
+std::int64_t NeededBytes(QByteArrayView sizeMB, QByteArrayView archiveSizeMB);
+
+// The install goes ahead only when the free bytes are larger than the need.
+bool HasRoomFor(std::int64_t freeBytes, std::int64_t neededBytes);
+
+// Bytes available to this user on the file system of the current directory; -1 when unknown.
+std::int64_t FreeBytesOfCurrentDirectory();
+
+} // namespace FreeSpace

@@ -1,0 +1,226 @@
+// DownloadJob against a local HTTPS server that misbehaves on purpose.
+#include "MisbehavingServer.h"
+#include "download/DownloadJob.h"
+#include "tests/support/StartAndWait.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Observed {
+    DownloadState End = DownloadState::Idle;
+    QString Message;
+    int FinishedSignals = 0;
+    std::vector<DownloadProgress> Reports;
+    std::vector<DownloadState> States;
+};
+
+class DownloadJobTest : public ::testing::Test {
+protected:
+    MisbehavingServer Server;
+    QTemporaryDir Temp;
+
+    DownloadSettings Fast() const
+    {
+        DownloadSettings settings;
+        settings.ExtraCaFile = MisbehavingServer::CaFile();
+        settings.StallTimeout = 20s; // generous: a busy machine must not look like a stall
+        settings.FirstRetryPause = 10ms;
+        settings.ProgressInterval = 10ms;
+        return settings;
+    }
+
+    Observed Download(DownloadJob &job, const std::function<void(DownloadJob &, const DownloadProgress &)> &onProgress = {})
+    {
+        Observed run;
+        QObject::connect(&job, &DownloadJob::StateChanged, [&](DownloadState s) { run.States.push_back(s); });
+        QObject::connect(&job, &DownloadJob::ProgressChanged, [&](const DownloadProgress &p) {
+            run.Reports.push_back(p);
+            if (onProgress)
+                onProgress(job, p);
+        });
+        StartAndWait(job, &DownloadJob::Finished, [&](DownloadState state, const QString &message) {
+            run.End = state;
+            run.Message = message;
+            ++run.FinishedSignals;
+        });
+        return run;
+    }
+
+    Observed Download(const QString &name, DownloadSettings settings)
+    {
+        DownloadJob job(name, Server.BaseUrl(), Temp.path(), std::move(settings));
+        return Download(job);
+    }
+
+    QStringList FilesLeft() const { return QDir(Temp.path()).entryList(QDir::Files | QDir::Hidden); }
+};
+
+TEST_F(DownloadJobTest, DeliversTheWholeFileWithGrowingProgress)
+{
+    const std::size_t size = 3 * 1024 * 1024 + 17;
+    DownloadJob job(QStringLiteral("ok-%1").arg(size), Server.BaseUrl(), Temp.path(), Fast());
+    const Observed run = Download(job);
+
+    ASSERT_EQ(run.End, DownloadState::Succeeded) << run.Message.toStdString();
+    EXPECT_EQ(run.FinishedSignals, 1);
+    EXPECT_TRUE(run.Message.isEmpty());
+    QFile file(job.TargetPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().toStdString() == MisbehavingServer::Content(size));
+    EXPECT_EQ(FilesLeft(), QStringList{QFileInfo(job.TargetPath()).fileName()}); // no ".part" left
+
+    ASSERT_FALSE(run.Reports.empty());
+    for (std::size_t i = 1; i < run.Reports.size(); ++i)
+        EXPECT_LE(run.Reports[i - 1].Received, run.Reports[i].Received);
+    EXPECT_EQ(run.Reports.back().Received, std::int64_t(size));
+    EXPECT_EQ(run.Reports.back().Total, std::int64_t(size));
+    EXPECT_EQ(job.Progress().Received, std::int64_t(size));
+    EXPECT_EQ(run.States.front(), DownloadState::Querying);
+    EXPECT_EQ(run.States.back(), DownloadState::Succeeded);
+    EXPECT_EQ(Server.Heads(QStringLiteral("ok-%1").arg(size).toStdString()), 1);
+    EXPECT_EQ(Server.Gets(QStringLiteral("ok-%1").arg(size).toStdString()), 1);
+}
+
+TEST_F(DownloadJobTest, ReplacesAnOlderFileOfTheSameName)
+{
+    QFile old(QDir(Temp.path()).filePath("ok-1000"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(5000, 'x'));
+    old.close();
+    const Observed run = Download("ok-1000", Fast());
+    ASSERT_EQ(run.End, DownloadState::Succeeded);
+    EXPECT_EQ(QFileInfo(old.fileName()).size(), 1000);
+}
+
+// Failures that end the job: the reason in the message, the number of tries, nothing left.
+struct FailureCase {
+    const char *Name;
+    int Gets;            // GET requests the server saw (retries included)
+    int Heads;
+    const char *Message; // part of the job's message
+    std::chrono::milliseconds Stall = 20s;
+    friend void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.Name; }
+};
+
+class DownloadFailureTest : public DownloadJobTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DownloadFailureTest, FailsCleanly)
+{
+    const FailureCase &c = GetParam();
+    DownloadSettings settings = Fast();
+    settings.StallTimeout = c.Stall;
+    const Observed run = Download(c.Name, settings);
+    EXPECT_EQ(run.End, DownloadState::Failed);
+    EXPECT_EQ(run.FinishedSignals, 1);
+    EXPECT_TRUE(run.Message.contains(QString::fromUtf8(c.Message))) << run.Message.toStdString();
+    EXPECT_TRUE(run.Message.startsWith("Download of ")) << run.Message.toStdString();
+    EXPECT_EQ(Server.Gets(c.Name), c.Gets);
+    EXPECT_EQ(Server.Heads(c.Name), c.Heads);
+    EXPECT_TRUE(FilesLeft().isEmpty()) << FilesLeft().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, DownloadFailureTest,
+    ::testing::Values(
+        // 4xx: never retried, no GET after a refused size query
+        FailureCase{"missing", 0, 1, "HTTP status 404"},
+        FailureCase{"forbidden", 0, 1, "HTTP status 403"},
+        // transient: the first try and three retries
+        FailureCase{"toomany", 0, 4, "HTTP status 429"},
+        FailureCase{"busy-10", 4, 4, "HTTP status 503"},
+        FailureCase{"short", 4, 4, "closed after 131072 of 262144 bytes"},
+        FailureCase{"stall", 4, 4, "no data arrived for 0.5 s", 500ms},
+        // the reply contradicts the size query: not a passing fault
+        FailureCase{"lying", 1, 1, "announced 262144 bytes, then sent a reply of 102400 bytes"}),
+    [](const auto &info) { return std::string(info.param.Name).substr(0, std::string(info.param.Name).find('-')); });
+
+TEST_F(DownloadJobTest, RetriesPassingFailuresUntilTheFileArrives)
+{
+    for (const char *name : {"busy-2", "drop-once"}) {
+        DownloadJob job(name, Server.BaseUrl(), Temp.path(), Fast());
+        const Observed run = Download(job);
+        EXPECT_EQ(run.End, DownloadState::Succeeded) << name << ": " << run.Message.toStdString();
+        EXPECT_EQ(job.Attempts(), std::string(name) == "busy-2" ? 3 : 2) << name;
+        EXPECT_NE(std::find(run.States.begin(), run.States.end(), DownloadState::WaitingToRetry), run.States.end());
+        QFile file(job.TargetPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.size(), std::string(name) == "busy-2" ? 64 * 1024 : 256 * 1024) << name;
+    }
+}
+
+TEST_F(DownloadJobTest, CancelMidTransferLeavesNothing)
+{
+    DownloadJob job("slow", Server.BaseUrl(), Temp.path(), Fast());
+    const Observed run = Download(job, [](DownloadJob &j, const DownloadProgress &p) {
+        if (p.Received > 0)
+            j.cancel();
+    });
+    EXPECT_EQ(run.End, DownloadState::Cancelled);
+    EXPECT_EQ(run.FinishedSignals, 1);
+    EXPECT_TRUE(run.Message.isEmpty());
+    EXPECT_LT(job.Progress().Received, 4 * 1024 * 1024);
+    EXPECT_TRUE(FilesLeft().isEmpty()) << FilesLeft().join(' ').toStdString();
+}
+
+TEST_F(DownloadJobTest, RefusesAServerOutsideTheTrustedAuthorities)
+{
+    DownloadSettings untrusted = Fast();
+    untrusted.ExtraCaFile.clear();
+    const Observed run = Download("ok-1000", untrusted);
+    EXPECT_EQ(run.End, DownloadState::Failed);
+    EXPECT_TRUE(run.Message.contains("certificate", Qt::CaseInsensitive)) << run.Message.toStdString();
+    EXPECT_EQ(Server.Gets("ok-1000"), 0);
+    EXPECT_TRUE(FilesLeft().isEmpty());
+}
+
+TEST_F(DownloadJobTest, AnUnreachableServerIsRetriedThenFails)
+{
+    // Nothing listens on port 1.
+    DownloadJob job("ok-10", QStringLiteral("https://127.0.0.1:1/files/"), Temp.path(), Fast());
+    const Observed run = Download(job);
+    EXPECT_EQ(run.End, DownloadState::Failed);
+    EXPECT_EQ(job.Attempts(), 4);
+    EXPECT_TRUE(FilesLeft().isEmpty());
+}
+
+TEST_F(DownloadJobTest, RefusesFileNamesThatLeaveTheFolder)
+{
+    for (const char *name : {"../escape", "a/b", "..", ""}) {
+        const Observed run = Download(name, Fast());
+        EXPECT_EQ(run.End, DownloadState::Failed) << name;
+        EXPECT_EQ(run.FinishedSignals, 1) << name;
+    }
+    EXPECT_EQ(Server.Heads("../escape") + Server.Gets("../escape"), 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(Temp.path()).filePath("../escape")));
+}
+
+TEST_F(DownloadJobTest, NamesAreEncodedInTheUrlAndStoredAsGiven)
+{
+    DownloadJob spaced("Game.U.1 2.zip", "https://h/d/", Temp.path(), Fast());
+    EXPECT_EQ(spaced.Url(), "https://h/d/Game.U.1%202.zip");
+    EXPECT_EQ(spaced.TargetPath(), QDir(Temp.path()).filePath("Game.U.1 2.zip"));
+}
+
+TEST_F(DownloadJobTest, DestroyingARunningJobNeitherWaitsNorCrashes)
+{
+    auto job = std::make_unique<DownloadJob>("slow", Server.BaseUrl(), Temp.path(), Fast());
+    job->start();
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    job.reset();
+    QTimer::singleShot(300, &loop, &QEventLoop::quit); // the worker notices the cancel
+    loop.exec();
+    EXPECT_FALSE(QFile::exists(QDir(Temp.path()).filePath("slow")));
+}
+
+} // namespace

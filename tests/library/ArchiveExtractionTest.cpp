@@ -1,0 +1,356 @@
+// ExtractionJob on real archives: what it writes, what it refuses, how its bar moves.
+#include "ZipFixture.h"
+#include "library/ExtractionJob.h"
+#include "tests/support/StartAndWait.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Observed {
+    ExtractionState End = ExtractionState::Idle;
+    QString Message;
+    int FinishedSignals = 0;
+    std::vector<std::pair<std::int64_t, std::int64_t>> Reports;
+};
+
+class ExtractionTest : public ::testing::Test {
+protected:
+    QTemporaryDir Root;
+    QString Games = Root.filePath("Games");
+    QString Archive = Root.filePath("Game.zip");
+    QString GameFolder = Root.filePath("Games/Game");
+
+    Observed Extract(ExtractionMode mode, int workers = 2, bool cancelWhenWriting = false)
+    {
+        ExtractionJob job(Archive, Games, "Game", mode);
+        job.setWorkerCount(workers);
+        Observed observed;
+        QObject::connect(&job, &ExtractionJob::StateChanged, [&](ExtractionState state) {
+            if (cancelWhenWriting && state == ExtractionState::Extracting)
+                job.cancel();
+        });
+        QObject::connect(&job, &ExtractionJob::ProgressChanged,
+                         [&](std::int64_t done, std::int64_t all) { observed.Reports.emplace_back(done, all); });
+        StartAndWait(job, &ExtractionJob::Finished, [&](ExtractionState state, const QString &message) {
+            observed.End = state;
+            observed.Message = message;
+            ++observed.FinishedSignals;
+        });
+        return observed;
+    }
+
+    QByteArray Read(const QString &relative) const
+    {
+        QFile file(QDir(GameFolder).filePath(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    unsigned Mode(const QString &relative) const
+    {
+        struct stat st {};
+        ::lstat(QDir(GameFolder).filePath(relative).toLocal8Bit().constData(), &st);
+        return st.st_mode & 07777;
+    }
+
+    // Names in Games, the staging folders included.
+    QStringList GamesContent() const
+    {
+        return QDir(Games).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    }
+
+    void MakeOldGame()
+    {
+        ASSERT_TRUE(QDir().mkpath(GameFolder + "/olddir"));
+        for (const auto &[name, data] : {std::pair{"Game.exe", "old program"}, std::pair{"keep.txt", "kept"},
+                                         std::pair{"data.txt", "old data"}, std::pair{"olddir/a", "a"}}) {
+            QFile file(QDir(GameFolder).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(data);
+        }
+    }
+};
+
+std::vector<ZipEntrySpec> GoodEntries()
+{
+    return {
+        {"Game.exe", ZipFixture::Text(300000, 'e'), S_IFREG | 0755},
+        {"lib/", {}, S_IFDIR | 0755},
+        {"lib/libgame.so", ZipFixture::Text(120000, 'l'), S_IFREG | 0755},
+    };
+}
+
+// --- entries refused before anything is written -----------------------------------------
+
+struct HostileCase {
+    const char *Label;
+    ZipEntrySpec Entry;
+    const char *Reason;
+    friend void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.Label; }
+};
+
+class HostileArchiveTest : public ExtractionTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileArchiveTest, IsRefusedAndLeavesNothing)
+{
+    std::vector<ZipEntrySpec> entries = GoodEntries();
+    entries.insert(entries.begin() + 1, GetParam().Entry);
+    entries.push_back({"zz-last.txt", "last", {}});
+    ZipFixture::Write(Archive, entries);
+
+    const Observed result = Extract(ExtractionMode::Install);
+    EXPECT_EQ(result.End, ExtractionState::Failed);
+    EXPECT_EQ(result.FinishedSignals, 1);
+    EXPECT_TRUE(result.Message.contains(GetParam().Reason)) << result.Message.toStdString();
+    EXPECT_TRUE(result.Message.startsWith("Installation of Game failed: ")) << result.Message.toStdString();
+    EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Root.filePath("evil")));
+}
+
+const unsigned Rw = S_IFREG | 0644;
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, HostileArchiveTest,
+    ::testing::Values(
+        HostileCase{"parent", {"../evil", "x", Rw}, "component"},
+        HostileCase{"deep_parent", {"lib/../../evil", "x", Rw}, "component"},
+        HostileCase{"parent_folder", {"../", {}, {}}, "component"},
+        HostileCase{"dot", {"./evil", "x", Rw}, "component"},
+        HostileCase{"empty_component", {"lib//evil", "x", Rw}, "empty"},
+        HostileCase{"absolute", {"/tmp/evil", "x", Rw}, "absolute"},
+        HostileCase{"backslash", {"..\\evil", "x", Rw}, "backslash"},
+        HostileCase{"drive", {"C:evil", "x", Rw}, "colon"},
+        HostileCase{"control", {"ev\x01il", "x", Rw}, "control character"},
+        HostileCase{"newline", {"evil\n.txt", "x", Rw}, "control character"},
+        HostileCase{"delete", {"evil\x7f", "x", Rw}, "control character"},
+        HostileCase{"too_long", {std::string(4097, 'a'), "x", Rw}, "longer than 4096"},
+        HostileCase{"symlink", {"evil", "/etc/passwd", S_IFLNK | 0777}, "symbolic link"},
+        HostileCase{"symlink_folder", {"lib2", "..", S_IFLNK | 0777}, "symbolic link"},
+        HostileCase{"char_device", {"evil", {}, S_IFCHR | 0666}, "device"},
+        HostileCase{"block_device", {"evil", {}, S_IFBLK | 0666}, "device"},
+        HostileCase{"fifo", {"evil", {}, S_IFIFO | 0644}, "FIFO"},
+        HostileCase{"socket", {"evil", {}, S_IFSOCK | 0644}, "not a regular file"},
+        HostileCase{"folder_mode_on_file", {"evil", "x", S_IFDIR | 0755}, "folder without"},
+        HostileCase{"file_folder_clash", {"Game.exe/x", "x", Rw}, "both a file and a folder"},
+        HostileCase{"folder_file_clash", {"lib/libgame.so/", {}, S_IFDIR | 0755}, "both a file and a folder"}),
+    [](const auto &info) { return std::string(info.param.Label); });
+
+TEST_F(ExtractionTest, NamesAcceptedByTheCheckStillStayInside)
+{
+    // Names that look odd but are plain relative names.
+    ZipFixture::Write(Archive, {{"..evil", "a", Rw}, {"a..b/c", "b", Rw}, {"dir.d/", {}, {}}, {"spaced name.txt", "c", Rw}});
+    const Observed result = Extract(ExtractionMode::Install);
+    ASSERT_EQ(result.End, ExtractionState::Succeeded) << result.Message.toStdString();
+    EXPECT_EQ(Read("..evil"), "a");
+    EXPECT_EQ(Read("a..b/c"), "b");
+    EXPECT_TRUE(QFileInfo(GameFolder + "/dir.d").isDir());
+}
+
+// --- archives damaged in other ways --------------------------------------------------------
+
+TEST_F(ExtractionTest, DuplicateNamesAreRefused)
+{
+    ZipFixture::Write(Archive, {{"dupA.txt", "one", Rw}, {"dupB.txt", "two", Rw}});
+    ZipFixture::Replace(Archive, "dupB.txt", "dupA.txt");
+    const Observed result = Extract(ExtractionMode::Install);
+    EXPECT_EQ(result.End, ExtractionState::Failed); // libzip's own check finds these first
+    EXPECT_TRUE(result.Message.contains("damaged")) << result.Message.toStdString();
+    EXPECT_TRUE(GamesContent().isEmpty());
+}
+
+TEST_F(ExtractionTest, AFileAndAFolderOfTheSameNameAreRefused)
+{
+    ZipFixture::Write(Archive, {{"data", "file", Rw}, {"datA/", {}, S_IFDIR | 0755}});
+    ZipFixture::Replace(Archive, "datA/", "data/");
+    const Observed result = Extract(ExtractionMode::Install);
+    EXPECT_EQ(result.End, ExtractionState::Failed);
+    EXPECT_TRUE(result.Message.contains("both a file and a folder")) << result.Message.toStdString();
+    EXPECT_TRUE(GamesContent().isEmpty());
+}
+
+struct DamageCase {
+    const char *Label;
+    std::function<void(const QString &)> Damage;
+    const char *Reason;
+    friend void PrintTo(const DamageCase &c, std::ostream *os) { *os << c.Label; }
+};
+
+class DamagedArchiveTest : public ExtractionTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedArchiveTest, FailsWithoutTouchingTheOldGame)
+{
+    MakeOldGame();
+    std::vector<ZipEntrySpec> entries = GoodEntries();
+    entries.push_back({"data.txt", "new data", Rw});
+    entries.push_back({"victim.bin", ZipFixture::Text(200000, 'v'), Rw, true});
+    entries.push_back({"zz-after.txt", "after", Rw});
+    ZipFixture::Write(Archive, entries);
+    GetParam().Damage(Archive);
+
+    const Observed result = Extract(ExtractionMode::Update);
+    EXPECT_EQ(result.End, ExtractionState::Failed);
+    EXPECT_EQ(result.FinishedSignals, 1);
+    EXPECT_TRUE(result.Message.contains(GetParam().Reason, Qt::CaseInsensitive)) << result.Message.toStdString();
+    EXPECT_TRUE(result.Message.startsWith("Update of Game failed: ")) << result.Message.toStdString();
+    // The old game is whole and playable, and no staging folder is left.
+    EXPECT_EQ(GamesContent(), QStringList{"Game"});
+    EXPECT_EQ(Read("Game.exe"), "old program");
+    EXPECT_EQ(Read("data.txt"), "old data");
+    EXPECT_EQ(Read("keep.txt"), "kept");
+    EXPECT_FALSE(QFileInfo::exists(GameFolder + "/lib"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, DamagedArchiveTest,
+    ::testing::Values(
+        DamageCase{"size_lie_smaller",
+                   [](const QString &path) { ZipFixture::SetDeclaredSize(path, "victim.bin", 1000); },
+                   "more data than its declared 1000 bytes"},
+        DamageCase{"size_lie_larger",
+                   [](const QString &path) { ZipFixture::SetDeclaredSize(path, "victim.bin", 300000); },
+                   "victim.bin"},
+        DamageCase{"crc",
+                   [](const QString &path) {
+                       // One byte of the stored entry's data changes.
+                       const QByteArray text = ZipFixture::Text(200000, 'v').mid(100000, 24);
+                       QByteArray changed = text;
+                       changed[5] = char(changed[5] ^ 0x20);
+                       ZipFixture::Replace(path, text, changed);
+                   },
+                   "CRC"},
+        DamageCase{"truncated",
+                   [](const QString &path) { ZipFixture::Truncate(path, QFileInfo(path).size() * 6 / 10); },
+                   "damaged"},
+        DamageCase{"not_an_archive",
+                   [](const QString &path) {
+                       QFile file(path);
+                       ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                       file.write("<html>404 Not Found</html>");
+                   },
+                   "damaged"}),
+    [](const auto &info) { return std::string(info.param.Label); });
+
+// --- what a good archive gives ---------------------------------------------------------------
+
+class GoodArchiveTest : public ExtractionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GoodArchiveTest, WritesFilesModesAndAMonotonicBarEndingAtTheArchiveSize)
+{
+    // Folder entries first, in the middle and last; files in implied folders; odd modes.
+    ZipFixture::Write(Archive, {
+        {"assets/", {}, S_IFDIR | 0755},
+        {"Game.exe", ZipFixture::Text(400000, 'g'), S_IFREG | 0755},
+        {"setuid.bin", "s", S_IFREG | 04755},
+        {"private.cfg", "p", S_IFREG | 0600},
+        {"dos.txt", "d", {}},
+        {"levels/", {}, {}},
+        {"levels/one/map.dat", ZipFixture::Text(250000, 'm'), Rw, true},
+        {"assets/empty", {}, Rw},
+        {"deep/er/still/file.txt", "deep", Rw},
+        {"zz-folder/", {}, S_IFDIR | 0700},
+    });
+    const Observed result = Extract(ExtractionMode::Install, GetParam());
+    ASSERT_EQ(result.End, ExtractionState::Succeeded) << result.Message.toStdString();
+    EXPECT_EQ(result.FinishedSignals, 1);
+
+    EXPECT_EQ(Read("Game.exe"), ZipFixture::Text(400000, 'g'));
+    EXPECT_EQ(Read("levels/one/map.dat"), ZipFixture::Text(250000, 'm'));
+    EXPECT_EQ(Read("deep/er/still/file.txt"), "deep");
+    EXPECT_EQ(Read("assets/empty"), "");
+    EXPECT_EQ(Mode("Game.exe"), 0755u);
+    EXPECT_EQ(Mode("setuid.bin"), 0755u);
+    EXPECT_EQ(Mode("private.cfg"), 0644u);
+    EXPECT_EQ(Mode("dos.txt"), 0644u);
+    EXPECT_EQ(Mode("zz-folder"), 0755u);
+    EXPECT_EQ(Mode("."), 0755u);
+    EXPECT_EQ(GamesContent(), QStringList{"Game"});
+
+    const std::int64_t archiveBytes = QFileInfo(Archive).size();
+    ASSERT_FALSE(result.Reports.empty());
+    for (std::size_t i = 0; i < result.Reports.size(); ++i) {
+        EXPECT_EQ(result.Reports[i].second, archiveBytes);
+        EXPECT_LE(result.Reports[i].first, archiveBytes);
+        if (i > 0) {
+            EXPECT_LE(result.Reports[i - 1].first, result.Reports[i].first) << i;
+        }
+    }
+    EXPECT_EQ(result.Reports.back().first, archiveBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, GoodArchiveTest, ::testing::Values(1, 2));
+
+TEST_F(ExtractionTest, AnArchiveOfFoldersOnlyStillEnds)
+{
+    ZipFixture::Write(Archive, {{"a/", {}, {}}, {"a/b/", {}, {}}});
+    const Observed result = Extract(ExtractionMode::Install);
+    ASSERT_EQ(result.End, ExtractionState::Succeeded) << result.Message.toStdString();
+    EXPECT_EQ(result.Reports.back().first, QFileInfo(Archive).size());
+    EXPECT_TRUE(QFileInfo(GameFolder + "/a/b").isDir());
+}
+
+TEST_F(ExtractionTest, UpdateReplacesFilesKeepsTheRestAndNeverWritesThroughALink)
+{
+    MakeOldGame();
+    QTemporaryDir outside;
+    {
+        QFile target(outside.filePath("target.txt"));
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write("outside");
+    }
+    ASSERT_TRUE(QFile::link(outside.path(), GameFolder + "/lib"));          // a folder link
+    ASSERT_TRUE(QFile::remove(GameFolder + "/data.txt"));
+    ASSERT_TRUE(QFile::link(outside.filePath("target.txt"), GameFolder + "/data.txt")); // a file link
+    ZipFixture::Write(Archive, {
+        {"Game.exe", "new program", S_IFREG | 0755},
+        {"lib/libgame.so", "library", Rw},
+        {"data.txt", "new data", Rw},
+        {"olddir", "now a file", Rw},
+    });
+    const Observed result = Extract(ExtractionMode::Update);
+    ASSERT_EQ(result.End, ExtractionState::Succeeded) << result.Message.toStdString();
+    EXPECT_EQ(Read("Game.exe"), "new program");
+    EXPECT_EQ(Mode("Game.exe"), 0755u);
+    EXPECT_EQ(Read("keep.txt"), "kept");
+    EXPECT_EQ(Read("olddir"), "now a file");
+    EXPECT_EQ(Read("data.txt"), "new data");
+    EXPECT_FALSE(QFileInfo(GameFolder + "/lib").isSymLink());
+    EXPECT_FALSE(QFileInfo(GameFolder + "/data.txt").isSymLink());
+    EXPECT_EQ(Read("lib/libgame.so"), "library");
+    // Nothing was written through a link.
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{"target.txt"});
+    QFile target(outside.filePath("target.txt"));
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "outside");
+    EXPECT_EQ(GamesContent(), QStringList{"Game"});
+}
+
+TEST_F(ExtractionTest, CancelBeforePlacingLeavesNoTrace)
+{
+    std::vector<ZipEntrySpec> entries;
+    for (int i = 0; i < 200; ++i)
+        entries.push_back({"file" + std::to_string(i), ZipFixture::Text(100000, char('a' + i % 26)), Rw});
+    ZipFixture::Write(Archive, entries);
+    const Observed result = Extract(ExtractionMode::Install, 2, true);
+    EXPECT_EQ(result.End, ExtractionState::Cancelled);
+    EXPECT_EQ(result.FinishedSignals, 1);
+    EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
+}
+
+TEST_F(ExtractionTest, AMissingArchiveFails)
+{
+    const Observed result = Extract(ExtractionMode::Install);
+    EXPECT_EQ(result.End, ExtractionState::Failed);
+    EXPECT_TRUE(result.Message.contains("cannot be read")) << result.Message.toStdString();
+}
+
+} // namespace
