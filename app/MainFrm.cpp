@@ -113,6 +113,7 @@ void TMainForm::FormCreate()
     DownloadBaseUrl = origin + QLatin1String(ServiceConstants::DownloadPath);
 
     CleanUpTemp();
+    ShowUpdateMarker();
     EngineTimer.start();
     m_created = true;
 }

@@ -14,12 +14,14 @@
 #include "platform/ResourcePack.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WaveData.h"
+#include "session/InstallerVerifier.h"
 #include "session/LocalSettings.h"
 #include "session/ServerStatus.h"
 
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -27,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+class DownloadJob;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -135,6 +138,13 @@ public:
     void ADSTimerTimer();
     void NewsTimerTimer();
     void ShowAdPage(); // loads page AdIndex, creating the web view the first time
+
+    // --- Launcher self-update (session/SelfUpdate.cpp; BtnUpdateClick and SelfUpdateStep too) ---
+    // At start: reports the update an installer finished since the last run.
+    void ShowUpdateMarker();
+    // The publisher keys an installer must be signed with. The program keeps the build's own;
+    // tests that sign with keys of their own set them here.
+    void SetAcceptedPublisherKeys(const QStringList &keys) { m_publisherKeys = keys; }
 
     // --- Console (chat/ConsoleOutput.cpp) ---
     void ConsoleWriteLine(const QByteArray &utf8);
@@ -330,6 +340,9 @@ private:
     void CheckGameWindow();
     void ChatPollStep();
     QScreen *CurrentScreen() const;
+    void StartInstallerDownload();                                            // session/SelfUpdate.cpp
+    void RunVerifiedInstaller(const InstallerVerification &verification);    // session/SelfUpdate.cpp
+    void EndSelfUpdate(const QString &reason);                                // session/SelfUpdate.cpp
 
     EngineSchedule m_schedule;
     std::unique_ptr<GameWindowFinder> m_gameWindows;
@@ -344,6 +357,8 @@ private:
     // but it neither stops the guard nor frees the client for the next request.
     quint64 m_keepAliveRequest = 0;
     quint64 m_chatRequest = 0;
+    QStringList m_publisherKeys = builtInPublisherKeys();
+    QPointer<::DownloadJob> m_installerDownload;
 
 public:
     // `Tag` of ChatPanel: 1 while the chat input is open.
