@@ -82,12 +82,13 @@ QPixmap TMainForm::LoadPicture(const QString &name) const
 
 void TMainForm::LoadAssets()
 {
+    // Decoded when first painted, so only the pictures of the shown screen cost start-up time.
     for (const PictureTarget &target : StartPictures) {
-        const QPixmap picture = LoadPicture(QString::fromLatin1(target.item));
+        const QByteArray picture = ImagePack.item(QString::fromLatin1(target.item));
         if (target.image)
-            (this->*target.image)->setPicture(picture);
+            (this->*target.image)->setEncodedPicture(picture);
         else
-            (this->*target.button)->setPicture(picture);
+            (this->*target.button)->setEncodedPicture(picture);
     }
     for (const SoundSlot &slot : StartSounds)
         this->*slot.sound = ParseWave(SoundPack.item(QString::fromLatin1(slot.item)));
@@ -96,7 +97,7 @@ void TMainForm::LoadAssets()
 void TMainForm::ShowGameCover(std::int16_t row)
 {
     const QByteArray name = row >= 0 && row < GameCount ? GameCatalog().Rows[row].ResourceName : QByteArray();
-    PanelGames->setPicture(LoadPicture(QString::fromLatin1(name)));
+    PanelGames->setEncodedPicture(ImagePack.item(QString::fromLatin1(name)));
 }
 
 void TMainForm::PlaySoundItem(const WaveData &sound, const char *item)

@@ -35,8 +35,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimeLine;
-class QWebEngineView;
 class TAbout;
+class TBusyIndicator;
 class TConfig;
 class TImage;
 class TImageButton;
@@ -282,7 +282,7 @@ public:
     TImage *PanelSocial = nullptr, *SocialText1 = nullptr, *WebQuorvel = nullptr, *QRCode = nullptr;
     TImageButton *BtnInvite = nullptr;
     TImage *ADS = nullptr;
-    QWebEngineView *ADSBrowser = nullptr; // created when the first advertisement shows
+    QWidget *ADSBrowser = nullptr; // the web view (platform/AdsView.h), made at the first advertisement
     // Game details and download bar
     TImage *PanelGames = nullptr;
     TImageButton *BtnBack = nullptr, *BtnPlay = nullptr, *BtnInstall = nullptr, *BtnDelete = nullptr,
@@ -291,6 +291,7 @@ public:
     QLabel *LabelGlobalSpeed = nullptr, *LabelPerc = nullptr, *DLText1 = nullptr, *DLText2 = nullptr,
         *DLText3 = nullptr;
     TProgressBar *ProgressBarDownload = nullptr;
+    TBusyIndicator *AniInd = nullptr;
     // Chat panel
     TImage *ChatPanel = nullptr;
     QPlainTextEdit *ChatAll = nullptr;

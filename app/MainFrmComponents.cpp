@@ -46,6 +46,8 @@ const char *ReleaseNotes =
 void TMainForm::CreateComponents()
 {
     Pozadina = new TImage(this, QStringLiteral("Pozadina"));
+    // The background covers the whole window: the window's own black fill is then skipped.
+    Pozadina->setAttribute(Qt::WA_OpaquePaintEvent);
     CreateStatusBar();
     CreateMenuColumn();
     CreateContentPanels();

@@ -1,6 +1,8 @@
 // Drives the real main window and its dialogs offscreen, each test in a fresh current folder.
+#include "app/BusyIndicator.h"
 #include "app/ImageWidgets.h"
 #include "app/MainFrm.h"
+#include "app/QrCodePicture.h"
 #include "dialogs/AboutFrm.h"
 #include "dialogs/ConfigFrm.h"
 #include "dialogs/MessageFrm.h"
@@ -67,6 +69,11 @@ private slots:
     void creditsAndMessageDialogsCloseOnEnterAndEscape();
     void picturesComeFromThePack();
     void progressDisplayShowsTheDownloadFigures();
+    void busyIndicatorTurnsOnlyWhileTheBarShows();
+    void packPicturesDecodeAtTheirFirstPaint_data();
+    void packPicturesDecodeAtTheirFirstPaint();
+    void socialScreenShowsTheSiteAsQrCode();
+    void dialogsAreShapedLikeTheirPlate();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -527,6 +534,100 @@ void MainFormTest::progressDisplayShowsTheDownloadFigures()
     f.DownloadJob.ProgressValue = 0;
     f.DownloadJob.ProgressMax = 0;
     QTRY_COMPARE(f.LabelPerc->text(), QStringLiteral("0%"));
+}
+
+void MainFormTest::busyIndicatorTurnsOnlyWhileTheBarShows()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    QVERIFY(!f.DLInfo->isVisible());
+    QVERIFY(!f.AniInd->isTurning()); // a hidden bar costs no timer
+    f.ScreenState = 10;
+    f.JobActive = true;
+    f.ShowScreen();
+    QVERIFY(f.AniInd->isVisible());
+    QVERIFY(f.AniInd->isTurning());
+    QCOMPARE(f.AniInd->parentWidget(), static_cast<QWidget *>(f.DLInfo));
+    QVERIFY(f.AniInd->width() > 0 && f.AniInd->height() > 0);
+    const int first = f.AniInd->step();
+    QTRY_VERIFY(f.AniInd->step() != first);
+    f.JobActive = false;
+    f.ShowScreen(); // the bar goes, and the indicator stops with it
+    QVERIFY(!f.AniInd->isTurning());
+}
+
+void MainFormTest::packPicturesDecodeAtTheirFirstPaint_data()
+{
+    QTest::addColumn<QString>("item"); // from the image pack; empty: the bytes below
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("png") << "BtnHome" << QByteArray() << true;
+    QTest::newRow("jpeg") << "LogInBckg" << QByteArray() << true;
+    QTest::newRow("missing item") << "NoSuchPicture" << QByteArray() << false;
+    QTest::newRow("not a picture") << QString() << QByteArray("plain text, no picture header") << false;
+    QTest::newRow("cut png") << QString() << QByteArray("\x89PNG\r\n\x1a\n", 8) << false;
+}
+
+void MainFormTest::packPicturesDecodeAtTheirFirstPaint()
+{
+    QFETCH(QString, item);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, picture);
+    Launcher l;
+    const QByteArray encoded = item.isEmpty() ? bytes : l.form.ImagePack.item(item);
+    ScaledPicture scaled;
+    scaled.setEncoded(encoded);
+    QCOMPARE(!scaled.isNull(), picture);
+    // Decoded straight to the asked size, and again for a new size; never a failure.
+    const QPixmap first = scaled.at({120, 48});
+    QCOMPARE(first.size(), picture ? QSize(120, 48) : QSize());
+    const QPixmap second = scaled.at({60, 24});
+    QCOMPARE(second.size(), picture ? QSize(60, 24) : QSize());
+    if (picture) // the same picture as a whole decode scaled down, give or take rounding
+        QCOMPARE(second.toImage().pixelColor(30, 12).value() / 16,
+                 l.form.LoadPicture(item).scaled(60, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .toImage().pixelColor(30, 12).value() / 16);
+}
+
+void MainFormTest::socialScreenShowsTheSiteAsQrCode()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    QVERIFY(!f.QRCode->hasPicture()); // drawn at the first visit only
+    f.BtnSocialClick();
+    QVERIFY(f.QRCode->isVisible());
+    QVERIFY(f.QRCode->hasPicture());
+    QCOMPARE(f.QRCode->width(), f.QRCode->height());
+
+    // The picture: a white quiet zone of four modules, then the dark finder corner.
+    const QrMatrix matrix = EncodeQr(ServiceConstants::ServiceOrigin().toUtf8());
+    QVERIFY(!matrix.isEmpty());
+    const QImage picture = QrCodePicture(matrix, 3);
+    QCOMPARE(picture.width(), (matrix.size + 8) * 3);
+    QCOMPARE(picture.height(), picture.width());
+    QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(picture.pixelColor(4 * 3 - 1, 4 * 3 - 1), QColor(Qt::white));
+    QVERIFY(picture.pixelColor(4 * 3, 4 * 3).value() < 64);
+    for (int y = 0; y < matrix.size; ++y) // every module where the matrix puts it
+        for (int x = 0; x < matrix.size; ++x)
+            QCOMPARE(picture.pixelColor((x + 4) * 3 + 1, (y + 4) * 3 + 1).value() < 64, bool(matrix.isDark(x, y)));
+    QVERIFY(QrCodePicture({}, 3).isNull());
+}
+
+void MainFormTest::dialogsAreShapedLikeTheirPlate()
+{
+    Launcher l;
+    for (TDialogFrame *dialog : std::initializer_list<TDialogFrame *>{&l.about, &l.config, &l.message}) {
+        dialog->ShowModal();
+        const QRegion shape = dialog->mask();
+        const int w = dialog->width(), h = dialog->height();
+        QVERIFY2(shape.contains(QPoint(w / 2, h / 2)), qPrintable(dialog->objectName()));
+        // The rounded corners and the faint glow beyond the plate's edge are cut away.
+        for (const QPoint outside : {QPoint(0, 0), QPoint(w - 1, h - 1), QPoint(w * 15 / 100, 0),
+                                     QPoint(w * 90 / 100, h - 1)})
+            QVERIFY2(!shape.contains(outside), qPrintable(dialog->objectName()));
+        dialog->hide();
+    }
 }
 
 QTEST_MAIN(MainFormTest)

@@ -1,9 +1,7 @@
 // The running-game search against a real X server: an Xvfb of the test's own.
 #include "platform/GameWindowFinder.h"
+#include "support/PrivateXvfb.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -40,50 +38,20 @@ class WindowSearchTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void findsWindowsByExactTitle();
     void withoutX11FallsBackToStartedProcesses();
 
 private:
-    QProcess m_xvfb;
+    PrivateXvfb m_xvfb;
     QByteArray m_display;
 };
 
 void WindowSearchTest::initTestCase()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        QSKIP("Xvfb is not installed");
-    // Xvfb picks a free display itself and writes its number to standard output when ready,
-    // so parallel test runs never share a server. No reset when a client leaves: a connection
-    // made during a reset fails.
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                          QStringLiteral("-screen"), QStringLiteral("0"),
-                                          QStringLiteral("640x480x24"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
-    QVERIFY(m_xvfb.waitForStarted());
-    QDeadlineTimer deadline(30000);
-    QByteArray number;
-    while (!deadline.hasExpired() && !number.endsWith('\n')) {
-        m_xvfb.waitForReadyRead(100);
-        number += m_xvfb.readAllStandardOutput();
-    }
-    if (!number.trimmed().isEmpty()) {
-        m_display = ':' + number.trimmed();
-        xcb_connection_t *c = xcb_connect(m_display.constData(), nullptr);
-        const bool up = !xcb_connection_has_error(c);
-        xcb_disconnect(c);
-        if (up)
-            return;
-    }
-    QFAIL("Xvfb did not come up");
-}
-
-void WindowSearchTest::cleanupTestCase()
-{
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.terminate();
-        m_xvfb.waitForFinished(5000);
-    }
+    const QString problem = m_xvfb.start();
+    if (!problem.isEmpty())
+        QSKIP(qPrintable(problem));
+    m_display = m_xvfb.display();
 }
 
 void WindowSearchTest::findsWindowsByExactTitle()
