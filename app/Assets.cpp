@@ -100,18 +100,18 @@ void TMainForm::ShowGameCover(std::int16_t row)
     PanelGames->setEncodedPicture(ImagePack.item(QString::fromLatin1(name)));
 }
 
-namespace {
-void PlayIfEnabled(TMainForm &form, const WaveData &sound)
+void TMainForm::PlaySoundItem(const WaveData &sound, const char *item)
 {
-    if (form.SoundsEnabled)
-        form.Sounds.play(sound);
+    if (!SoundsEnabled)
+        return;
+    Sounds.play(sound);
+    emit soundPlayed(QString::fromLatin1(item));
 }
-} // namespace
 
-void TMainForm::PlayClickSound() { PlayIfEnabled(*this, SoundClick); }
-void TMainForm::PlayBackSound() { PlayIfEnabled(*this, SoundClickBack); }
-void TMainForm::PlayExitSound() { PlayIfEnabled(*this, SoundClickExit); }
-void TMainForm::PlayMessageSound() { PlayIfEnabled(*this, SoundMessage); }
-void TMainForm::PlayWhisperSound() { PlayIfEnabled(*this, SoundMessageWhisper); }
-void TMainForm::PlayErrorSound() { PlayIfEnabled(*this, SoundError); }
-void TMainForm::PlayStoreSound() { PlayIfEnabled(*this, SoundStore); }
+void TMainForm::PlayClickSound() { PlaySoundItem(SoundClick, "SndBtnClick"); }
+void TMainForm::PlayBackSound() { PlaySoundItem(SoundClickBack, "SndBtnClickBack"); }
+void TMainForm::PlayExitSound() { PlaySoundItem(SoundClickExit, "SndBtnClickExit"); }
+void TMainForm::PlayMessageSound() { PlaySoundItem(SoundMessage, "SndMessage"); }
+void TMainForm::PlayWhisperSound() { PlaySoundItem(SoundMessageWhisper, "SndMessageWhisper"); }
+void TMainForm::PlayErrorSound() { PlaySoundItem(SoundError, "SndError"); }
+void TMainForm::PlayStoreSound() { PlaySoundItem(SoundStore, "SndStore"); }

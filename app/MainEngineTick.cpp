@@ -109,15 +109,10 @@ void TMainForm::CheckGameWindow()
 
 void TMainForm::ChatPollStep()
 {
-    if (ServerState == "ON" && CredentialsSaved && !LoggedIn && AutoLogIn)
+    if (Status.ServerState == QLatin1StringView("ON") && CredentialsSaved && !LoggedIn && AutoLogIn)
         OKBtnClick();
     if (LoggedIn && ChatAllowed) {
-        if (!ChatCommandPending) {
-            ChatCommand = QStringLiteral("CheckChat");
-            ChatChannel = QStringLiteral("Global");
-            ChatText.clear();
-            WhisperTarget.clear();
-        }
+        Chat.preparePoll();
         SendChatRequest();
     }
 }

@@ -6,6 +6,7 @@
 #include "app/QrCodePicture.h"
 #include "dialogs/AboutFrm.h"
 #include "dialogs/ConfigFrm.h"
+#include "session/Rotation.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +74,8 @@ void TMainForm::ShowScreen()
         break;
     case 1:
         PanelHome->raise();
-        News->setEncodedPicture(ImagePack.item(QStringLiteral("News") + QString::number(NewsIndex)));
+        if (const std::optional<QString> name = NewsPictureName(NewsIndex))
+            News->setEncodedPicture(ImagePack.item(*name));
         break;
     case 2:
         ScanInstalledGames();

@@ -91,6 +91,8 @@ void TMainForm::CreateDownloadBar()
     DLText3 = text(QStringLiteral("DLText3"));
     AniInd = new TBusyIndicator(DLInfo, QStringLiteral("AniInd"));
     BtnCancel = new TImageButton(this, QStringLiteral("BtnCancel"));
+    connect(&InstallTimer, &QTimer::timeout, this, &TMainForm::InstallTimerTimer);
+    connect(&DeleteTimer, &QTimer::timeout, this, &TMainForm::DeleteTimerTimer);
 }
 
 void TMainForm::ResetDownloadBar()

@@ -8,6 +8,7 @@
 #include "dialogs/MessageFrm.h"
 #include "session/GridFile.h"
 #include "session/LocalSettings.h"
+#include "tests/support/LauncherWindow.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -24,18 +25,7 @@
 #include <memory>
 
 namespace {
-struct Launcher {
-    TMainForm form;
-    TAbout about{form};
-    TConfig config{form};
-    TMessageForm message{form};
-    Launcher()
-    {
-        form.SetMessageBoxesShown(false);
-        form.AttachDialogs(&about, &config, &message);
-        form.show();
-    }
-};
+using Launcher = LauncherWindow;
 
 QString LastConsoleLine(const TMainForm &form)
 {
@@ -52,7 +42,12 @@ QByteArray ReadFile(const QString &name)
 class MainFormTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // No service: every request is refused at once and the guard timers report it.
+        qputenv("QUORVEL_SERVICE_ORIGIN", "https://127.0.0.1:1");
+    }
     void init();
     void cleanup();
 
@@ -289,8 +284,8 @@ void MainFormTest::enterOnTheLoginScreenLogsIn()
     QVERIFY(!f.AutoLogIn);
     QCOMPARE(f.ChatPanelTag(), 0); // the chat input does not open on the login screen
 
-    f.ServerState = "ON";
-    f.LatestLauncherVersion = f.LauncherVersion;
+    f.Status.ServerState = QStringLiteral("ON");
+    f.Status.LatestLauncherVersion = QString::fromLatin1(f.LauncherVersion);
     QTest::keyClick(f.EMailEdit, Qt::Key_Enter);
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Please enter your E-mail and Password to Log In !"));
 
@@ -299,7 +294,8 @@ void MainFormTest::enterOnTheLoginScreenLogsIn()
     QTest::keyClick(f.PasswordEdit, Qt::Key_Return);
     QCOMPARE(f.EMailEdit->text(), QStringLiteral("ada@example.org"));
     QVERIFY(f.AutoLogIn);
-    QVERIFY(f.LogInReady);
+    QVERIFY(!f.LogInReady); // the login request is on its way
+    QVERIFY(f.LoginTO.isActive());
 }
 
 void MainFormTest::consoleShowsAndHidesAgain()
@@ -353,19 +349,19 @@ void MainFormTest::chatInputOpensRunsAndCloses()
     QCOMPARE(f.ChatPanelTag(), 0);
     QVERIFY(!f.ChatEdit->isVisible());
     QVERIFY(f.ChatPanelTimer.isActive());
-    QVERIFY(f.ChatCommandPending);
-    QCOMPARE(f.ChatCommand, QStringLiteral("Send!"));
-    QCOMPARE(f.ChatChannel, QStringLiteral("Global"));
-    QCOMPARE(f.ChatText, QStringLiteral("hello all"));
+    QVERIFY(f.Chat.ChatCommandPending);
+    QCOMPARE(f.Chat.ChatCommand, QStringLiteral("Send!"));
+    QCOMPARE(f.Chat.ChatChannel, QStringLiteral("Global"));
+    QCOMPARE(f.Chat.ChatText, QStringLiteral("hello all"));
     QCOMPARE(f.ChatHistory.entry(1), QStringLiteral("hello all"));
 
     // Escape discards the typed line; the history is unchanged.
-    f.ChatCommandPending = false;
+    f.Chat.ChatCommandPending = false;
     QTest::keyClick(&f, Qt::Key_Return);
     QTest::keyClicks(f.ChatEdit, QStringLiteral("never sent"));
     QTest::keyClick(f.ChatEdit, Qt::Key_Escape);
     QCOMPARE(f.ChatPanelTag(), 0);
-    QVERIFY(!f.ChatCommandPending);
+    QVERIFY(!f.Chat.ChatCommandPending);
     QCOMPARE(f.ChatHistory.entry(1), QStringLiteral("hello all"));
 
     // Up brings the last line back, Down the empty line.

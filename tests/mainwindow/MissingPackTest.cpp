@@ -40,7 +40,7 @@ void MissingPackTest::missingImagePackIsNamedAndEndsTheProgram()
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("xdotool is not installed");
     PrivateXvfb xvfb;
-    const QString problem = xvfb.start(":86", QStringLiteral("1366x768x24"));
+    const QString problem = xvfb.start(QStringLiteral("1366x768x24"));
     if (!problem.isEmpty())
         QSKIP(qPrintable(problem));
 
@@ -54,7 +54,7 @@ void MissingPackTest::missingImagePackIsNamedAndEndsTheProgram()
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":86"));
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb.display()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath(QStringLiteral("runtime")));
     QProcess launcher;

@@ -43,14 +43,15 @@ private slots:
 
 private:
     PrivateXvfb m_xvfb;
-    QByteArray m_display = ":87";
+    QByteArray m_display;
 };
 
 void WindowSearchTest::initTestCase()
 {
-    const QString problem = m_xvfb.start(m_display);
+    const QString problem = m_xvfb.start();
     if (!problem.isEmpty())
         QSKIP(qPrintable(problem));
+    m_display = m_xvfb.display();
 }
 
 void WindowSearchTest::findsWindowsByExactTitle()

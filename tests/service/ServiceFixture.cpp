@@ -1,80 +1,35 @@
 #include "ServiceFixture.h"
 
-
-QString BinDir()
-{
-    return qEnvironmentVariable("QUORVEL_BIN_DIR", QStringLiteral(QUORVEL_DEFAULT_BIN_DIR));
-}
-
-namespace {
-
-QString SourceDir()
-{
-    return qEnvironmentVariable("QUORVEL_SOURCE_DIR", QStringLiteral(QUORVEL_DEFAULT_SOURCE_DIR));
-}
-
-} // namespace
-
 RunningService::RunningService()
 {
-    QProcess certs;
-    certs.start(SourceDir() + "/scripts/make-certs.sh", {dir_.filePath("certs")});
-    EXPECT_TRUE(certs.waitForFinished(60000));
-    EXPECT_EQ(certs.exitCode(), 0) << certs.readAllStandardError().toStdString();
-    EXPECT_EQ(command({"init"}), 0);
+    EXPECT_TRUE(process_.ready()) << process_.lastError().toStdString();
 }
 
-RunningService::~RunningService()
-{
-    if (server_.state() != QProcess::NotRunning) {
-        server_.terminate();
-        if (!server_.waitForFinished(10000))
-            server_.kill();
-        server_.waitForFinished(5000);
-    }
-}
+RunningService::~RunningService() = default;
 
 int RunningService::command(const QStringList &args, const QByteArray &input, QByteArray *output, QByteArray *errors)
 {
-    QProcess process;
-    QStringList all = args;
-    all.insert(1, dataDir()); // COMMAND DATA_DIR ARGUMENTS...
-    process.start(BinDir() + "/quorvel-service", all);
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    if (output)
-        *output = process.readAllStandardOutput();
-    if (errors)
-        *errors = process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    const int status = process_.command(args, input, output, errors);
+    EXPECT_NE(status, -1) << "quorvel-service " << args.join(' ').toStdString() << " did not end";
+    return status;
 }
 
 void RunningService::addUser(const std::string &email, const std::string &name, const std::string &password)
 {
-    ASSERT_EQ(command({"add-user", QString::fromStdString(email), QString::fromStdString(name)},
-                      QByteArray::fromStdString(password + "\n")),
-              0);
+    ASSERT_TRUE(process_.addUser(QString::fromStdString(email), QString::fromStdString(name),
+                                 QString::fromStdString(password)))
+        << process_.lastError().toStdString();
 }
 
 void RunningService::start()
 {
-    server_.start(BinDir() + "/quorvel-service",
-                  {"serve", dataDir(), "--port", "0", "--threads", "64", "--cert", dir_.filePath("certs/server.pem"),
-                   "--key", dir_.filePath("certs/server.key")});
-    QByteArray line;
-    while (!line.contains('\n') && server_.waitForReadyRead(30000))
-        line += server_.readAllStandardOutput();
-    const QByteArray prefix = "listening on https://127.0.0.1:";
-    ASSERT_TRUE(line.startsWith(prefix)) << line.toStdString() << server_.readAllStandardError().toStdString();
-    port_ = line.mid(prefix.size()).trimmed().toInt();
-    ASSERT_GT(port_, 0);
+    ASSERT_TRUE(process_.start()) << process_.lastError().toStdString();
 }
 
 std::unique_ptr<httplib::SSLClient> RunningService::client() const
 {
-    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", port_);
-    client->set_ca_cert_path(dir_.filePath("certs/ca.pem").toStdString().c_str());
+    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", port());
+    client->set_ca_cert_path(process_.authorityFile().toStdString().c_str());
     client->enable_server_certificate_verification(true);
     client->set_read_timeout(30);
     client->set_tcp_nodelay(true);

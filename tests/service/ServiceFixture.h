@@ -1,10 +1,9 @@
 // A real quorvel-service on loopback with its own data folder and throw-away certificates.
 #pragma once
 
-#include <httplib.h>
+#include "tests/support/ServiceProcess.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
+#include <httplib.h>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +20,7 @@ public:
     void addUser(const std::string &email, const std::string &name, const std::string &password);
     void start();
 
-    QString dataDir() const { return dir_.filePath("data"); }
+    QString dataDir() const { return process_.dataDir(); }
     std::unique_ptr<httplib::SSLClient> client() const;
     // POSTs a form; returns the body (empty on transport failure, which fails the test).
     std::string post(const std::string &path, const httplib::Params &fields) const;
@@ -30,16 +29,14 @@ public:
     std::string login(const std::string &email, const std::string &password) const;
     std::string status(const std::string &loginId, const std::string &email, const std::string &userName) const;
     std::string chat(const std::string &userName, const std::string &loginId, const httplib::Params &fields) const;
-    int port() const { return port_; }
+    int port() const { return process_.port(); }
 
 private:
-    QTemporaryDir dir_;
-    QProcess server_;
-    int port_ = 0;
+    ServiceProcess process_;
 };
 
 // The folder of quorvel-service.
-QString BinDir();
+inline QString BinDir() { return TestBinDir(); }
 
 // The login id of a granted login reply ("" for any other reply).
 std::string LoginIdOf(const std::string &reply);
