@@ -204,9 +204,9 @@ QTimeLine *MakePulse(QObject *parent, int halfPeriodMs)
 void TMainForm::StartTitlePulse()
 {
     // Opacity 1 -> 0.6 -> 1, 5 s each way; colour white -> gold -> white, 2 s each way. Both go
-    // into the text colour (its alpha is the opacity), so a step is one plain repaint of the label.
-    // One timer steps both, so that a step costs one wake-up and one repaint: the colour's time
-    // line is read at the time of a clock started with the opacity's.
+    // into the text colour (its alpha is the opacity), and the opacity's timer steps both (the
+    // colour's time line is read at a clock started with it): a step is one wake-up and one
+    // plain repaint of the label.
     QuorvelTxtAnimation = MakePulse(this, 5000);
     ColorAnimation1 = MakePulse(this, 2000);
     QElapsedTimer clock;
