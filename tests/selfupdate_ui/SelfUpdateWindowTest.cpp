@@ -106,7 +106,7 @@ void SelfUpdateWindowTest::announceUpdate(TMainForm &form) const
 {
     form.SoundsEnabled = false;
     form.SetAcceptedPublisherKeys({PublicKeyHex(m_publisher), QString()});
-    form.LatestLauncherVersion = Announced.toLatin1();
+    form.Status.LatestLauncherVersion = Announced;
     form.BtnUpdate->show();
 }
 
