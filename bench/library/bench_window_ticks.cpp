@@ -53,7 +53,7 @@ int main(int argc, char **argv)
             extractionMs = now - extractionStart;
         last = now;
         if (!form.JobActive && form.PendingJob == 0 && form.DownloadIdle) // the job has ended
-            app.quit();
+            QCoreApplication::exit(0); // quit() would ask the window, which refuses to close
     });
     UiTickProbe probe; // a 10 ms timer of its own on the same thread
     form.BtnInstallClick();

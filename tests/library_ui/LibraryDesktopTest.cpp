@@ -6,10 +6,7 @@
 #include "ReferenceService.h"
 
 #include "app/ImageWidgets.h"
-#include "app/MainFrm.h"
-#include "dialogs/AboutFrm.h"
-#include "dialogs/ConfigFrm.h"
-#include "dialogs/MessageFrm.h"
+#include "tests/support/LauncherWindow.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -78,13 +75,8 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     QDir::setCurrent(work.path());
     const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
 
-    TMainForm f;
-    TAbout about{f};
-    TConfig config{f};
-    TMessageForm message{f};
-    f.SetMessageBoxesShown(false);
-    f.AttachDialogs(&about, &config, &message);
-    f.show();
+    Launcher l;
+    TMainForm &f = l.form;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY(f.GameWindows().usesX11());
     f.LoggedIn = true;

@@ -6,6 +6,7 @@
 #include "dialogs/MessageFrm.h"
 #include "session/GridFile.h"
 #include "session/LocalSettings.h"
+#include "tests/support/LauncherWindow.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -22,19 +23,6 @@
 #include <memory>
 
 namespace {
-struct Launcher {
-    TMainForm form;
-    TAbout about{form};
-    TConfig config{form};
-    TMessageForm message{form};
-    Launcher()
-    {
-        form.SetMessageBoxesShown(false);
-        form.AttachDialogs(&about, &config, &message);
-        form.show();
-    }
-};
-
 QString LastConsoleLine(const TMainForm &form)
 {
     return form.ChatAll->document()->lastBlock().text();
