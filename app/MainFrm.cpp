@@ -3,6 +3,7 @@
 
 #include "app/ImageWidgets.h"
 #include "platform/FileVersion.h"
+#include "session/SessionTexts.h"
 
 #include <QLineEdit>
 
@@ -75,10 +76,9 @@ void TMainForm::FormCreate()
     BtnCancel->hide();
 
     LoggedIn = false;
-    ChatReady = false;
+    Chat = ChatRequestState();
     KeepAliveReady = true;
     AutoLogIn = true;
-    ChatCommandPending = false;
     ChatAllowed = true;
     JobActive = false;
     ScreenState = 0;
@@ -113,6 +113,7 @@ void TMainForm::FormCreate()
     DownloadBaseUrl = origin + QLatin1String(ServiceConstants::DownloadPath);
 
     CleanUpTemp();
+    ShowUpdateMarker();
     EngineTimer.start();
     m_created = true;
 }
@@ -169,13 +170,13 @@ void TMainForm::ExitSequence()
     m_exiting = true;
     ADSTimer.stop();
     NewsTimer.stop();
-    ConsoleWriteLine(QStringLiteral("Bye bye ") + UserName + QStringLiteral("..."));
+    ConsoleWriteLine(ByeByeLine(UserName));
     SendLogoff();
     EngineTimer.stop();
     CheckServerTO.stop();
     ChatTO.stop();
     KeepAliveReady = false;
-    ChatReady = false;
+    Chat.stop();
     // The exit sound plays on from the player's own copy of the samples.
     ImagePack.close();
     SoundPack.close();

@@ -9,15 +9,19 @@
 #include "download/DownloadJob.h"
 #include "library/FreeSpace.h"
 #include "chat/ChatHistory.h"
+#include "chat/ChatRequestState.h"
 #include "platform/GameWindowFinder.h"
 #include "platform/ResourcePack.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WaveData.h"
+#include "session/InstallerVerifier.h"
 #include "session/LocalSettings.h"
+#include "session/ServerStatus.h"
 
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -25,13 +29,14 @@
 #include <functional>
 #include <memory>
 
+class DownloadJob;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimeLine;
-class QWebEngineView;
 class TAbout;
+class TBusyIndicator;
 class TConfig;
 class TImage;
 class TImageButton;
@@ -40,6 +45,8 @@ class TProgressBar;
 class ExtractionJob;
 class FolderRemovalJob;
 class QVariantAnimation;
+class FormPostClient;
+struct LoginReply;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -110,13 +117,19 @@ public:
     void ShowPassClick();
     void OKBtnClick();
 
-    // --- Session requests (session/SessionRequests.cpp; the session client plugs in there) ---
+    // --- Login and logout (session/SessionRequests.cpp) ---
     void SendLogin();
     void SendLogoff();
-    void SendKeepAlive();
+    void NetLogInRequestCompleted(quint64 requestId, const QByteArray &body);
+    void LoginTOTimer();
     void LogOutBtnClick();
+    // --- Keep-alive and server status (session/ServerStatusHandlers.cpp) ---
+    void SendKeepAlive();
+    void NetCheckServerRequestCompleted(quint64 requestId, const QByteArray &body);
+    void CheckServerTOTimer();
+    void ApplyServerStatus();
 
-    // --- Web links, advertisements, news (session/WebLinks.cpp) ---
+    // --- Web links, advertisements, news (session/WebLinkHandlers.cpp) ---
     void BtnForgotPassClick();
     void BtnRegisterClick();
     void BtnInviteClick();
@@ -124,6 +137,14 @@ public:
     void BtnDonateClick();
     void ADSTimerTimer();
     void NewsTimerTimer();
+    void ShowAdPage(); // loads page AdIndex, creating the web view the first time
+
+    // --- Launcher self-update (session/SelfUpdate.cpp; BtnUpdateClick and SelfUpdateStep too) ---
+    // At start: reports the update an installer finished since the last run.
+    void ShowUpdateMarker();
+    // The publisher keys an installer must be signed with. The program keeps the build's own;
+    // tests that sign with keys of their own set them here.
+    void SetAcceptedPublisherKeys(const QStringList &keys) { m_publisherKeys = keys; }
 
     // --- Console (chat/ConsoleOutput.cpp) ---
     void ConsoleWriteLine(const QByteArray &utf8);
@@ -136,9 +157,11 @@ public:
     void OpenChatInput();
     void RunChatCommand();
     void ChatEditKeyDown(int key);
-    // --- Chat protocol (chat/ChatRequests.cpp; the chat client plugs in there) ---
+    // --- Chat protocol (chat/ChatRequests.cpp) ---
     void ApplyChatLine(const QString &line);
     void SendChatRequest();
+    void NetHTTPChatRequestCompleted(quint64 requestId, const QByteArray &body);
+    void ChatTOTimer();
 
     // --- Shop (library/ShopPage.cpp) ---
     void CountShopGames();
@@ -176,8 +199,8 @@ public:
     QByteArray VersionText;
     QString CaptionText;
     QString LogInUrl, CheckServerUrl, ChatUrl, DownloadBaseUrl;
-    QByteArray ServerState;
-    QByteArray LatestLauncherVersion;
+    // ServerState, LatestLauncherVersion, AdCount and NewsCount as the status replies set them.
+    ServerStatus Status;
     QString SessionEMail, SessionPassword, UserName;
     QString LoginId = QStringLiteral("0");
     bool LogInReady = false;
@@ -185,10 +208,9 @@ public:
     bool CredentialsSaved = false;
     bool AutoLogIn = true;
     bool LoggedIn = false;
-    bool ChatReady = false;
     bool ChatAllowed = true;
-    bool ChatCommandPending = false;
-    QString ChatCommand, ChatText, ChatChannel, WhisperTarget;
+    // ChatCommand, ChatChannel, ChatText, WhisperTarget, ChatCommandPending, ChatReady.
+    ChatRequestState Chat;
     ChatInputHistory ChatHistory;
     QString MessageText;
     bool SoundsEnabled = true;
@@ -208,8 +230,8 @@ public:
 
     std::int16_t SelectedGame = 0;
     std::uint32_t ShopPage = 0, MyGamesPage = 0, InstalledCount = 0, ShopCount = 0;
-    std::uint32_t AdCount = 0, AdIndex = 0;
-    std::uint16_t NewsCount = 0, NewsIndex = 0;
+    std::int32_t AdIndex = 0;
+    std::int16_t NewsIndex = 0;
     std::uint16_t ScreenState = 0;
     std::int16_t PreviousScreen = 0;
 
@@ -218,6 +240,9 @@ public:
     WaveData SoundClick, SoundClickBack, SoundClickExit, SoundMessage, SoundMessageWhisper, SoundError,
         SoundStore;
     SoundPlayer Sounds;
+
+    // ----- The service's three clients (session/ServiceClients.cpp) -----
+    FormPostClient *NetLogIn = nullptr, *NetCheckServer = nullptr, *NetHTTPChat = nullptr;
 
     // ----- Timers -----
     QTimer EngineTimer, AppEndTimer, ChatPanelTimer, ADSTimer, NewsTimer, InstallTimer, DeleteTimer,
@@ -257,7 +282,7 @@ public:
     TImage *PanelSocial = nullptr, *SocialText1 = nullptr, *WebQuorvel = nullptr, *QRCode = nullptr;
     TImageButton *BtnInvite = nullptr;
     TImage *ADS = nullptr;
-    QWebEngineView *ADSBrowser = nullptr; // created when the first advertisement shows
+    QWidget *ADSBrowser = nullptr; // the web view (platform/AdsView.h), made at the first advertisement
     // Game details and download bar
     TImage *PanelGames = nullptr;
     TImageButton *BtnBack = nullptr, *BtnPlay = nullptr, *BtnInstall = nullptr, *BtnDelete = nullptr,
@@ -266,6 +291,7 @@ public:
     QLabel *LabelGlobalSpeed = nullptr, *LabelPerc = nullptr, *DLText1 = nullptr, *DLText2 = nullptr,
         *DLText3 = nullptr;
     TProgressBar *ProgressBarDownload = nullptr;
+    TBusyIndicator *AniInd = nullptr;
     // Chat panel
     TImage *ChatPanel = nullptr;
     QPlainTextEdit *ChatAll = nullptr;
@@ -280,6 +306,8 @@ public:
 signals:
     void configFileError(const QString &text);
     void consoleLineWritten(const QString &text);
+    // An interface sound started; item is its name in the sound pack ("SndError", ...).
+    void soundPlayed(const QString &item);
 
 protected:
     bool event(QEvent *event) override;
@@ -297,6 +325,9 @@ private:
     void CreateLibraryPanels();  // library/LibraryPanels.cpp
     void CreateDownloadBar();    // library/LibraryPanels.cpp
     void CreateChatPanel();      // chat/ConsoleOutput.cpp
+    void CreateServiceClients(); // session/ServiceClients.cpp
+    void OpenSession(const LoginReply &granted); // session/SessionRequests.cpp
+    void PlaySoundItem(const WaveData &sound, const char *item); // app/Assets.cpp
     void StartTitlePulse();      // app/ScreenNavigation.cpp
     void MakeDraggable(QWidget *surface);
     void ConnectHandlers();
@@ -310,6 +341,9 @@ private:
     void CheckGameWindow();
     void ChatPollStep();
     QScreen *CurrentScreen() const;
+    void StartInstallerDownload();                                            // session/SelfUpdate.cpp
+    void RunVerifiedInstaller(const InstallerVerification &verification);    // session/SelfUpdate.cpp
+    void EndSelfUpdate(const QString &reason);                                // session/SelfUpdate.cpp
 
     EngineSchedule m_schedule;
     std::unique_ptr<GameWindowFinder> m_gameWindows;
@@ -320,6 +354,12 @@ private:
     bool m_exiting = false;
     bool m_created = false;
     int m_chatPanelTag = 0;
+    // The request each guard timer watches: an older reply that comes late is still read,
+    // but it neither stops the guard nor frees the client for the next request.
+    quint64 m_keepAliveRequest = 0;
+    quint64 m_chatRequest = 0;
+    QStringList m_publisherKeys = builtInPublisherKeys();
+    QPointer<::DownloadJob> m_installerDownload;
 
 public:
     // `Tag` of ChatPanel: 1 while the chat input is open.

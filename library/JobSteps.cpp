@@ -26,8 +26,6 @@ QString GamesFolderPath()
 }
 } // namespace
 
-void TMainForm::SelfUpdateStep() {}
-
 void TMainForm::InstallStep()
 {
     if (JobKind == GameJobKind::None) { // a download not started by the game buttons
@@ -186,11 +184,6 @@ void TMainForm::FinishDeleteWaitWhenDone()
 {
     if (PendingJob == 3 && StepNumber == 2 && GameFolderGone && !InstallTimer.isActive())
         StepDone = true;
-}
-
-void TMainForm::BtnUpdateClick()
-{
-    PlayClickSound();
 }
 
 // A step's own status line in the bar, the three figure lines empty.

@@ -3,25 +3,22 @@
 // open and enabled again once a key has closed it, then delete it. With
 // QUORVEL_SCREENSHOT_DIR set, screenshots of the shop, the details with the download bar, My
 // Games and the running game are written there.
-#include "ReferenceService.h"
+#include "tests/support/ServiceProcess.h"
 
 #include "app/ImageWidgets.h"
 #include "tests/support/LauncherWindow.h"
+#include "tests/support/PrivateXvfb.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
-#include <xcb/xcb.h>
 
 namespace {
-constexpr const char *XDisplay = ":88";
 constexpr int JobTimeoutMs = 120000;
 
 QString Run(const QString &program, const QStringList &args)
@@ -59,23 +56,22 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("xdotool is not installed");
     QStandardPaths::setTestModeEnabled(true);
-    ReferenceService service;
-    QVERIFY2(service.setUpError().isEmpty(), qPrintable(service.setUpError()));
+    ServiceProcess service;
+    QVERIFY2(service.lastError().isEmpty(), qPrintable(service.lastError()));
     QProcess demo;
-    demo.start(SourceDir() + QStringLiteral("/scripts/make-demo-content.sh"),
-               {service.dataDir(), BinDir(), QStringLiteral("1.0.0.1")});
+    demo.start(TestSourceDir() + QStringLiteral("/scripts/make-demo-content.sh"),
+               {service.dataDir(), TestBinDir(), QStringLiteral("1.0.0.1")});
     QVERIFY(demo.waitForFinished(120000));
     QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
-    const QString error = service.start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(service.start(), qPrintable(service.lastError()));
     qputenv("QUORVEL_SERVICE_ORIGIN", service.origin().toUtf8());
-    qputenv("QUORVEL_CA_FILE", service.caFile().toUtf8());
+    qputenv("QUORVEL_CA_FILE", service.authorityFile().toUtf8());
     QTemporaryDir work;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(work.path());
     const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
 
-    Launcher l;
+    LauncherWindow l;
     TMainForm &f = l.form;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY(f.GameWindows().usesX11());
@@ -154,35 +150,15 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
 int main(int argc, char **argv)
 {
     // The X server must be up before the application connects to it.
-    QProcess xvfb;
-    bool up = false;
-    if (!QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
-        xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(XDisplay), QStringLiteral("-screen"), QStringLiteral("0"),
-                                           QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp")});
-        QDeadlineTimer deadline(20000);
-        while (xvfb.waitForStarted() && !up && !deadline.hasExpired()) {
-            xcb_connection_t *c = xcb_connect(XDisplay, nullptr);
-            up = !xcb_connection_has_error(c);
-            xcb_disconnect(c);
-            if (!up)
-                QThread::msleep(50);
-        }
-    }
-    qputenv("DISPLAY", XDisplay);
+    PrivateXvfb xvfb;
+    const bool up = xvfb.start(QStringLiteral("1366x768x24")).isEmpty();
+    if (up)
+        qputenv("DISPLAY", xvfb.display());
     qputenv("QT_QPA_PLATFORM", up ? "xcb" : "offscreen");
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        LibraryDesktopTest test;
-        test.XServerUp = up;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    if (xvfb.state() != QProcess::NotRunning) {
-        xvfb.terminate();
-        xvfb.waitForFinished(5000);
-    }
-    return result;
+    QApplication app(argc, argv);
+    LibraryDesktopTest test;
+    test.XServerUp = up;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "LibraryDesktopTest.moc"

@@ -2,7 +2,7 @@
 // cancel and every failure, against the reference service with the demo content, and the
 // misbehaving server for broken transfers. Each test runs in a fresh current folder.
 #include "MisbehavingServer.h"
-#include "ReferenceService.h"
+#include "tests/support/ServiceProcess.h"
 #include "ZipFixture.h"
 
 #include "app/ImageWidgets.h"
@@ -29,7 +29,7 @@ constexpr int JobTimeoutMs = 120000; // generous: the machine may be busy
 
 // Logged in as the session code leaves it, with the versions the demo service announces and
 // room on the disk.
-struct LoggedInLauncher : Launcher {
+struct LoggedInLauncher : LauncherWindow {
     LoggedInLauncher()
     {
         form.FreeBytesQuery = [] { return std::int64_t(1) << 50; };
@@ -115,7 +115,7 @@ private slots:
     void searchClearAndTheHintOfAnEmptySlot();
 
 private:
-    std::unique_ptr<ReferenceService> m_service;
+    std::unique_ptr<ServiceProcess> m_service;
     std::unique_ptr<MisbehavingServer> m_misbehaving;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previous;
@@ -127,22 +127,21 @@ void LibraryWindowTest::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     m_shipped = GameCatalog();
-    m_service = std::make_unique<ReferenceService>();
-    QVERIFY2(m_service->setUpError().isEmpty(), qPrintable(m_service->setUpError()));
+    m_service = std::make_unique<ServiceProcess>();
+    QVERIFY2(m_service->lastError().isEmpty(), qPrintable(m_service->lastError()));
     QProcess demo;
-    demo.start(SourceDir() + QStringLiteral("/scripts/make-demo-content.sh"),
-               {m_service->dataDir(), BinDir(), QStringLiteral("1.0.0.1")});
+    demo.start(TestSourceDir() + QStringLiteral("/scripts/make-demo-content.sh"),
+               {m_service->dataDir(), TestBinDir(), QStringLiteral("1.0.0.1")});
     QVERIFY(demo.waitForFinished(120000));
     QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
-    const QString error = m_service->start();
-    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(m_service->start(), qPrintable(m_service->lastError()));
     m_misbehaving = std::make_unique<MisbehavingServer>();
     qputenv("QUORVEL_SERVICE_ORIGIN", m_service->origin().toUtf8());
 }
 
 void LibraryWindowTest::init()
 {
-    qputenv("QUORVEL_CA_FILE", m_service->caFile().toUtf8());
+    qputenv("QUORVEL_CA_FILE", m_service->authorityFile().toUtf8());
     m_previous = QDir::currentPath();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());

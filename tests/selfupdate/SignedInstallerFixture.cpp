@@ -1,8 +1,7 @@
 #include "SignedInstallerFixture.h"
 
-#include "session/InstallerSigner.h"
+#include "support/SignedInstaller.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -41,18 +40,12 @@ SignedInstallerFixture::SignedInstallerFixture()
 QByteArray SignedInstallerFixture::sign(const QByteArray &payload, const Ed25519::PrivateKey &key,
                                         const QString &version, const QByteArray &product)
 {
-    InstallerTrailer::SignedBlock block;
-    block.keyId = Ed25519::keyId(key.publicKey());
-    block.payloadLength = static_cast<quint64>(payload.size());
-    block.payloadSha512 = QCryptographicHash::hash(payload, QCryptographicHash::Sha512);
-    block.version = InstallerTrailer::Version::parse(version).value();
-    block.productId = product;
-    return payload + signedTrailer(key, block);
+    return SignedInstallerBytes(payload, key, version, product);
 }
 
 QString SignedInstallerFixture::hexOf(const Ed25519::PrivateKey &key)
 {
-    return QString::fromLatin1(key.publicKey().toHex());
+    return PublicKeyHex(key);
 }
 
 QString SignedInstallerFixture::downloadPath() const

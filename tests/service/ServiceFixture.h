@@ -1,21 +1,26 @@
 // A real quorvel-service on loopback with its own data folder and throw-away certificates.
 #pragma once
 
-#include <httplib.h>
+#include "tests/support/ServiceProcess.h"
 
-#include "ReferenceService.h"
+#include <httplib.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-class RunningService : public ReferenceService {
+class RunningService {
 public:
     RunningService();
+    ~RunningService();
 
+    // Runs a subcommand on this data folder; returns its exit status.
+    int command(const QStringList &args, const QByteArray &input = {}, QByteArray *output = nullptr,
+                QByteArray *errors = nullptr);
     void addUser(const std::string &email, const std::string &name, const std::string &password);
     void start();
 
+    QString dataDir() const { return process_.dataDir(); }
     std::unique_ptr<httplib::SSLClient> client() const;
     // POSTs a form; returns the body (empty on transport failure, which fails the test).
     std::string post(const std::string &path, const httplib::Params &fields) const;
@@ -24,7 +29,14 @@ public:
     std::string login(const std::string &email, const std::string &password) const;
     std::string status(const std::string &loginId, const std::string &email, const std::string &userName) const;
     std::string chat(const std::string &userName, const std::string &loginId, const httplib::Params &fields) const;
+    int port() const { return process_.port(); }
+
+private:
+    ServiceProcess process_;
 };
+
+// The folder of quorvel-service.
+inline QString BinDir() { return TestBinDir(); }
 
 // The login id of a granted login reply ("" for any other reply).
 std::string LoginIdOf(const std::string &reply);

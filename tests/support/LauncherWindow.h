@@ -1,5 +1,5 @@
-// The real main window with its three dialogs attached and shown, message boxes switched off
-// (tests watch the signal instead): what the widget tests drive.
+// The real main window with its three dialogs, as the program entry builds them, for the
+// widget tests. Message boxes stay closed; the window is shown.
 #pragma once
 
 #include "app/MainFrm.h"
@@ -7,12 +7,12 @@
 #include "dialogs/ConfigFrm.h"
 #include "dialogs/MessageFrm.h"
 
-struct Launcher {
+struct LauncherWindow {
     TMainForm form;
     TAbout about{form};
     TConfig config{form};
     TMessageForm message{form};
-    Launcher()
+    LauncherWindow()
     {
         form.SetMessageBoxesShown(false);
         form.AttachDialogs(&about, &config, &message);

@@ -1,0 +1,158 @@
+// The launcher's self-update: "Update" downloads the signed installer into the temporary
+// folder; the step after the download verifies it off the UI thread, runs exactly the
+// verified copy and exits. A refused installer ends the job as a cancel does.
+#include "app/MainFrm.h"
+
+#include "app/ImageWidgets.h"
+#include "download/DownloadFigures.h"
+#include "download/DownloadJob.h"
+#include "session/InstallerStarter.h"
+#include "session/InstallerVerifyJob.h"
+#include "session/UpdateMarker.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+const QString InstallerFileName = QStringLiteral("QuorvelSetup.exe");
+const QString InstallerTitle = QStringLiteral("Quorvel Install Program");
+
+QString TempFolderPath()
+{
+    return QDir::current().absoluteFilePath(QString::fromLatin1(ServiceConstants::TempFolder));
+}
+} // namespace
+
+void TMainForm::BtnUpdateClick()
+{
+    PlayClickSound();
+    if (JobActive)
+        return; // its own download (or another job) runs; a second press starts nothing
+    BtnUpdateTag = 1;
+    JobActive = true;
+    LayoutGameDetails();
+    DLInfo->move(int(width() * 0.5 - DLInfo->width() / 2.0), DLInfo->y());
+    DLInfo->show();
+    DLInfo->raise();
+    BtnCancel->show();
+    DownloadJob.ProgressValue = 0;
+    DownloadIdle = false;
+    StepNumber = 1;
+    StepDone = false;
+    QDir().mkpath(TempFolderPath());
+    StartInstallerDownload();
+}
+
+void TMainForm::StartInstallerDownload()
+{
+    if (m_installerDownload)
+        m_installerDownload->cancel(); // a cancelled earlier download that has not ended yet
+    auto *job = new ::DownloadJob(InstallerFileName, DownloadBaseUrl, TempFolderPath(),
+                                  DownloadSettings::FromEnvironment(), this);
+    m_installerDownload = job;
+    DownloadJob.StatusLine = DownloadFigures::TitleLine(InstallerTitle);
+    connect(job, &::DownloadJob::ProgressChanged, this, [this, job](const DownloadProgress &progress) {
+        if (DownloadIdle) { // Cancel was pressed
+            job->cancel();
+            return;
+        }
+        const DownloadFigures::Texts texts = DownloadFigures::ForProgress(InstallerTitle, progress);
+        DownloadJob.StatusLine = texts.StatusLine;
+        DownloadJob.SizeLine = texts.SizeLine;
+        DownloadJob.SpeedLine = texts.SpeedLine;
+        DownloadJob.RemainLine = texts.RemainLine;
+        DownloadJob.ProgressValue = double(texts.ProgressValue);
+        DownloadJob.ProgressMax = double(texts.ProgressMax);
+    });
+    connect(job, &::DownloadJob::Finished, this, [this, job](DownloadState state, const QString &message) {
+        job->deleteLater();
+        if (job != m_installerDownload)
+            return; // replaced by a newer download
+        const bool cancelRequested = DownloadIdle;
+        DownloadIdle = true;
+        if (cancelRequested || state == DownloadState::Cancelled)
+            return;
+        if (state == DownloadState::Failed) {
+            // The job has already retried what was worth retrying.
+            EndSelfUpdate(message);
+            return;
+        }
+        StepDone = true;
+        StepNumber = 0;
+        PendingJob = 1;
+    });
+    job->start();
+}
+
+void TMainForm::SelfUpdateStep()
+{
+    // The engine tick calls this on every frame while PendingJob is 1: only the first call
+    // after a completed download starts the check.
+    if (!StepDone || StepNumber != 0)
+        return;
+    StepDone = false;
+    StepNumber = 1;
+    DownloadJob.StatusLine = QStringLiteral("Updating Quorvel...");
+    DownloadJob.SizeLine.clear();
+    DownloadJob.SpeedLine.clear();
+    DownloadJob.RemainLine.clear();
+    LabelGlobalSpeed->setText(DownloadJob.StatusLine);
+    DLText1->clear();
+    DLText2->clear();
+    DLText3->clear();
+    BtnCancel->hide();
+
+    InstallerVerifyRequest request;
+    request.downloadPath = QDir(TempFolderPath()).filePath(InstallerFileName);
+    request.publisherKeys = m_publisherKeys;
+    request.announcedVersion = QString::fromLatin1(LatestLauncherVersion);
+    request.workFolder = TempFolderPath();
+    auto *check = new InstallerVerifyJob(std::move(request), this);
+    connect(check, &InstallerVerifyJob::finished, this, [this, check](const InstallerVerification &verification) {
+        check->deleteLater();
+        RunVerifiedInstaller(verification);
+    });
+    check->start();
+}
+
+void TMainForm::RunVerifiedInstaller(const InstallerVerification &verification)
+{
+    if (!verification.accepted()) {
+        EndSelfUpdate(verification.message); // the verifier has deleted the download
+        return;
+    }
+    const InstallerStart start = startVerifiedInstaller(verification.verifiedCopyPath);
+    if (!start.started) {
+        EndSelfUpdate(start.message);
+        return;
+    }
+    ConsoleWriteLine(QStringLiteral("Updating Quorvel to v%1: the installer has started.").arg(verification.version));
+    BtnExitClick();
+}
+
+void TMainForm::EndSelfUpdate(const QString &reason)
+{
+    PendingJob = 0;
+    StepNumber = 1;
+    StepDone = false;
+    BtnCancelClick(); // ends the job and cleans up as a cancel does
+    ConsoleWriteLine(QStringLiteral("Quorvel was not updated: ") + reason);
+    PlayErrorSound(); // after the cancel's click, which it replaces
+}
+
+void TMainForm::ShowUpdateMarker()
+{
+    // Read off the UI thread; the line follows as soon as the marker has been read.
+    const QString folder = QDir::currentPath();
+    auto reading = std::make_shared<UpdateMarker::Reading>();
+    QThread *worker = QThread::create([folder, reading] { *reading = UpdateMarker::take(folder); });
+    connect(worker, &QThread::finished, this, [this, reading] {
+        if (reading->found)
+            ConsoleWriteLine(UpdateMarker::consoleLine(*reading));
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}

@@ -1,0 +1,44 @@
+// A real quorvel-service on loopback for tests: its own data folder and throw-away
+// certificates. Shared by the service tests and the window tests; failures are reported
+// through lastError() so that either test framework can check them.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class ServiceProcess {
+public:
+    // Makes the certificates and an empty data folder.
+    ServiceProcess();
+    ~ServiceProcess();
+
+    bool ready() const { return m_lastError.isEmpty(); }
+    QString lastError() const { return m_lastError; }
+
+    // Runs "quorvel-service COMMAND DATA_DIR ARGUMENTS..."; returns its exit status (-1 when
+    // it did not end normally).
+    int command(const QStringList &args, const QByteArray &input = {}, QByteArray *output = nullptr,
+                QByteArray *errors = nullptr);
+    // The password goes through the program's standard input, never its arguments.
+    bool addUser(const QString &email, const QString &name, const QString &password);
+    // Serves on a free loopback port; false (and lastError) when it did not come up.
+    bool start();
+
+    QString dataDir() const { return m_dir.filePath(QStringLiteral("data")); }
+    QString downloadDir() const { return dataDir() + QStringLiteral("/download"); }
+    QString authorityFile() const { return m_dir.filePath(QStringLiteral("certs/ca.pem")); }
+    int port() const { return m_port; }
+    QString origin() const { return QStringLiteral("https://127.0.0.1:") + QString::number(m_port); }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    int m_port = 0;
+    QString m_lastError;
+};
+
+// The folder of the programs (QUORVEL_BIN_DIR) and of the sources (QUORVEL_SOURCE_DIR).
+QString TestBinDir();
+QString TestSourceDir();
