@@ -108,7 +108,7 @@ void TMainForm::SelfUpdateStep()
     InstallerVerifyRequest request;
     request.downloadPath = QDir(TempFolderPath()).filePath(InstallerFileName);
     request.publisherKeys = m_publisherKeys;
-    request.announcedVersion = QString::fromLatin1(LatestLauncherVersion);
+    request.announcedVersion = Status.LatestLauncherVersion;
     request.workFolder = TempFolderPath();
     auto *check = new InstallerVerifyJob(std::move(request), this);
     connect(check, &InstallerVerifyJob::finished, this, [this, check](const InstallerVerification &verification) {

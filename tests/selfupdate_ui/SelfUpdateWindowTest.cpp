@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -106,7 +107,7 @@ void SelfUpdateWindowTest::announceUpdate(TMainForm &form) const
 {
     form.SoundsEnabled = false;
     form.SetAcceptedPublisherKeys({PublicKeyHex(m_publisher), QString()});
-    form.LatestLauncherVersion = Announced.toLatin1();
+    form.Status.LatestLauncherVersion = Announced;
     form.BtnUpdate->show();
 }
 
