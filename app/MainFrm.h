@@ -403,6 +403,7 @@ private:
     void StartGameFolderRemoval();
     void FinishDeleteWaitWhenDone();
     void AwaitTempCleanUp();
+    void ShowStepStatus(const QString &status);
     void EndJobAfterFailure(const QString &message);
     void FinishGameJob();
     void StartShopBounce();

@@ -56,15 +56,9 @@ void TMainForm::AdvanceGameJob()
     StepDone = false;
     const GameEntry &row = GameCatalog().Rows[JobRow];
     if (StepNumber == 1) {
-        DownloadJob.StatusLine = JobKind == GameJobKind::Update
-                                   ? QStringLiteral("Updating   ") + row.Title + QStringLiteral("...")
-                                   : QStringLiteral("Installing:   ") + row.Title + QStringLiteral("...");
-        LabelGlobalSpeed->setText(DownloadJob.StatusLine);
-        DownloadJob.SizeLine.clear();
-        DownloadJob.SpeedLine.clear();
-        DownloadJob.RemainLine.clear();
-        for (QLabel *label : {DLText1, DLText2, DLText3})
-            label->clear();
+        ShowStepStatus(JobKind == GameJobKind::Update
+                           ? QStringLiteral("Updating   ") + row.Title + QStringLiteral("...")
+                           : QStringLiteral("Installing:   ") + row.Title + QStringLiteral("..."));
         BtnCancel->hide();
         StepDone = true;
     }
@@ -140,13 +134,7 @@ void TMainForm::DeleteStep()
         JobRow = SelectedGame;
     }
     if (StepNumber == 1) {
-        DownloadJob.StatusLine =
-            QStringLiteral("Deleting   ") + GameCatalog().Rows[JobRow].Title + QStringLiteral("...");
-        DownloadJob.SizeLine.clear();
-        DownloadJob.SpeedLine.clear();
-        DownloadJob.RemainLine.clear();
-        for (QLabel *label : {DLText1, DLText2, DLText3})
-            label->clear();
+        ShowStepStatus(QStringLiteral("Deleting   ") + GameCatalog().Rows[JobRow].Title + QStringLiteral("..."));
         DLInfo->show();
         DLInfo->raise();
         GameFolderGone = false;
@@ -198,16 +186,21 @@ void TMainForm::FinishDeleteWaitWhenDone()
         StepDone = true;
 }
 
-bool TMainForm::CleanUpTemp()
+// A step's own status line in the bar, the three figure lines empty.
+void TMainForm::ShowStepStatus(const QString &status)
 {
-    DownloadJob.StatusLine = QStringLiteral("Clean Up...");
+    DownloadJob.StatusLine = status;
     DownloadJob.SizeLine.clear();
     DownloadJob.SpeedLine.clear();
     DownloadJob.RemainLine.clear();
-    LabelGlobalSpeed->setText(DownloadJob.StatusLine);
-    DLText1->clear();
-    DLText2->clear();
-    DLText3->clear();
+    LabelGlobalSpeed->setText(status);
+    for (QLabel *label : {DLText1, DLText2, DLText3})
+        label->clear();
+}
+
+bool TMainForm::CleanUpTemp()
+{
+    ShowStepStatus(QStringLiteral("Clean Up..."));
     if (!TempRemoval) {
         TempRemoval = new FolderRemovalJob(TempFolderPath(), QDir::currentPath(), this);
         connect(TempRemoval, &FolderRemovalJob::Finished, this, [this] {

@@ -11,14 +11,10 @@ server_pid=""
 cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
-"$source_dir/tests/support/make-test-certs.sh" "$work/certs"
 mkdir -p "$work/files" "$work/curl" "$work/ours"
 head -c "$((mib * 1024 * 1024))" /dev/urandom > "$work/files/Archive.zip"
 
-"$build/bin/bench_file_server" "$work/certs/server.pem" "$work/certs/server.key" "$work/files" > "$work/port" &
-server_pid=$!
-for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
-base="https://127.0.0.1:$(cat "$work/port")/download/"
+start_file_server "$work"
 
 ratios=()
 best_curl=0

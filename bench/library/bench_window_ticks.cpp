@@ -53,14 +53,16 @@ int main(int argc, char **argv)
             extractionMs = now - extractionStart;
         last = now;
         if (!form.JobActive && form.PendingJob == 0 && form.DownloadIdle) // the job has ended
-            app.quit();
+            QCoreApplication::exit(0); // quit() would ask the window, which refuses to close
     });
     UiTickProbe probe; // a 10 ms timer of its own on the same thread
     form.BtnInstallClick();
     if (form.JobActive)
         app.exec();
 
-    const bool installed = GameCatalog().Rows[row].Installed;
+    // The bench archive is a game-like tree without the catalog's program file: the game folder
+    // in place is the sign of a successful install.
+    const bool installed = QDir(QStringLiteral("Games/TidewaterTales")).exists();
     std::printf("installed=%s download_ms=%lld extraction_ms=%lld longest_tick_gap_download_ms=%lld "
                 "longest_tick_gap_extraction_ms=%lld longest_probe_gap_ms=%lld (engine tick every 15 ms)\n",
                 installed ? "yes" : "no", static_cast<long long>(downloadMs),

@@ -13,20 +13,16 @@ server_pid=""
 cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 
-"$source_dir/tests/support/make-test-certs.sh" "$work/certs"
 mkdir -p "$work/files" "$work/runtime" && chmod 700 "$work/runtime"
 "$build/bin/bench_make_tree" "$work/tree" "$mib"
 (cd "$work/tree" && zip -qr -6 "$work/files/Game.zip" .)
 rm -rf "$work/tree"
 echo "archive: $(stat -c %s "$work/files/Game.zip") bytes"
 
-"$build/bin/bench_file_server" "$work/certs/server.pem" "$work/certs/server.key" "$work/files" > "$work/port" &
-server_pid=$!
-for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
-base="https://127.0.0.1:$(cat "$work/port")/download/"
+start_file_server "$work"
 
 for round in $(seq "$rounds"); do
   printf 'round %d: ' "$round"
-  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work/runtime" QUORVEL_CA_FILE="$work/certs/ca.pem" \
+  QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 XDG_RUNTIME_DIR="$work/runtime" QUORVEL_CA_FILE="$work/certs/ca.pem" \
     "$build/bin/bench_window_ticks" "$base" Game.zip
 done

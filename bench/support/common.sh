@@ -11,3 +11,13 @@ larger() { awk -v a="$1" -v b="$2" 'BEGIN { print (a > b ? a : b) }'; }
 divide() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
 # median VALUES...
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+# start_file_server WORK: throw-away certificates in WORK/certs and the files of WORK/files
+# served over HTTPS on 127.0.0.1 by bench_file_server; sets server_pid and base (the
+# download URL). The caller stops the server (kill "$server_pid").
+start_file_server() {
+  "$source_dir/tests/support/make-test-certs.sh" "$1/certs"
+  "$build/bin/bench_file_server" "$1/certs/server.pem" "$1/certs/server.key" "$1/files" > "$1/port" &
+  server_pid=$!
+  for _ in $(seq 50); do [ -s "$1/port" ] && break; sleep 0.1; done
+  base="https://127.0.0.1:$(cat "$1/port")/download/"
+}

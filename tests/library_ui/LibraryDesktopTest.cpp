@@ -6,25 +6,19 @@
 #include "tests/support/ServiceProcess.h"
 
 #include "app/ImageWidgets.h"
-#include "app/MainFrm.h"
-#include "dialogs/AboutFrm.h"
-#include "dialogs/ConfigFrm.h"
-#include "dialogs/MessageFrm.h"
+#include "tests/support/LauncherWindow.h"
+#include "tests/support/PrivateXvfb.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
-#include <xcb/xcb.h>
 
 namespace {
-constexpr const char *XDisplay = ":88";
 constexpr int JobTimeoutMs = 120000;
 
 QString Run(const QString &program, const QStringList &args)
@@ -77,13 +71,8 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     QDir::setCurrent(work.path());
     const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
 
-    TMainForm f;
-    TAbout about{f};
-    TConfig config{f};
-    TMessageForm message{f};
-    f.SetMessageBoxesShown(false);
-    f.AttachDialogs(&about, &config, &message);
-    f.show();
+    LauncherWindow l;
+    TMainForm &f = l.form;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY(f.GameWindows().usesX11());
     f.LoggedIn = true;
@@ -161,35 +150,15 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
 int main(int argc, char **argv)
 {
     // The X server must be up before the application connects to it.
-    QProcess xvfb;
-    bool up = false;
-    if (!QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
-        xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(XDisplay), QStringLiteral("-screen"), QStringLiteral("0"),
-                                           QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
-                                           QStringLiteral("tcp")});
-        QDeadlineTimer deadline(20000);
-        while (xvfb.waitForStarted() && !up && !deadline.hasExpired()) {
-            xcb_connection_t *c = xcb_connect(XDisplay, nullptr);
-            up = !xcb_connection_has_error(c);
-            xcb_disconnect(c);
-            if (!up)
-                QThread::msleep(50);
-        }
-    }
-    qputenv("DISPLAY", XDisplay);
+    PrivateXvfb xvfb;
+    const bool up = xvfb.start(QStringLiteral("1366x768x24")).isEmpty();
+    if (up)
+        qputenv("DISPLAY", xvfb.display());
     qputenv("QT_QPA_PLATFORM", up ? "xcb" : "offscreen");
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        LibraryDesktopTest test;
-        test.XServerUp = up;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    if (xvfb.state() != QProcess::NotRunning) {
-        xvfb.terminate();
-        xvfb.waitForFinished(5000);
-    }
-    return result;
+    QApplication app(argc, argv);
+    LibraryDesktopTest test;
+    test.XServerUp = up;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "LibraryDesktopTest.moc"

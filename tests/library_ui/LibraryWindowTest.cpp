@@ -6,11 +6,8 @@
 #include "ZipFixture.h"
 
 #include "app/ImageWidgets.h"
-#include "app/MainFrm.h"
-#include "dialogs/AboutFrm.h"
-#include "dialogs/ConfigFrm.h"
-#include "dialogs/MessageFrm.h"
 #include "library/FreeSpace.h"
+#include "tests/support/LauncherWindow.h"
 
 #include <QFile>
 #include <QLabel>
@@ -30,18 +27,12 @@ Q_DECLARE_METATYPE(std::vector<ZipEntrySpec>)
 namespace {
 constexpr int JobTimeoutMs = 120000; // generous: the machine may be busy
 
-struct Launcher {
-    TMainForm form;
-    TAbout about{form};
-    TConfig config{form};
-    TMessageForm message{form};
-    Launcher()
+// Logged in as the session code leaves it, with the versions the demo service announces and
+// room on the disk.
+struct LoggedInLauncher : LauncherWindow {
+    LoggedInLauncher()
     {
-        form.SetMessageBoxesShown(false);
-        form.AttachDialogs(&about, &config, &message);
         form.FreeBytesQuery = [] { return std::int64_t(1) << 50; };
-        form.show();
-        // Logged in as the session code leaves it, with the versions the demo service announces.
         form.LoggedIn = true;
         form.SessionEMail = QStringLiteral("alice@example.com");
         form.SessionPassword = QStringLiteral("open sesame");
@@ -167,7 +158,7 @@ void LibraryWindowTest::cleanup()
 
 void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
 {
-    Launcher l;
+    LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("StarfallDrift"); // the service announces 1.1.0.0; the archive holds 1.0.0.0
     const GameEntry &game = GameCatalog().Rows[row];
@@ -226,7 +217,7 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
 
 void LibraryWindowTest::cancelDuringTheDownloadLeavesNothing()
 {
-    Launcher l;
+    LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("TidewaterTales");
     GameCatalog().Rows[row].ArchiveName = "slow"; // 4 MiB in small blocks, a few seconds
@@ -270,7 +261,7 @@ void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain()
     QFETCH(QByteArray, archive);
     QFETCH(bool, misbehaving);
     QFETCH(QString, reason);
-    Launcher l;
+    LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("ClockworkHollow");
     GameCatalog().Rows[row].ArchiveName = archive;
@@ -348,7 +339,7 @@ void LibraryWindowTest::aRefusedArchiveLeavesNoGame()
     else if (damage.size() == 1)
         ZipFixture::Truncate(archive, QFileInfo(archive).size() / 2);
 
-    Launcher l;
+    LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("NeonCourier");
     f.OpenGameDetails(row);
@@ -369,7 +360,7 @@ void LibraryWindowTest::aRefusedArchiveLeavesNoGame()
 
 void LibraryWindowTest::aFailedUpdateKeepsTheOldGame()
 {
-    Launcher l;
+    LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("StarfallDrift");
     f.OpenGameDetails(row);
@@ -395,7 +386,7 @@ void LibraryWindowTest::aFailedUpdateKeepsTheOldGame()
 
 void LibraryWindowTest::installIsRefusedWithoutEnoughFreeSpace()
 {
-    Launcher l;
+    LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("PocketPlanets");
     const GameEntry &game = GameCatalog().Rows[row];
@@ -467,7 +458,7 @@ void LibraryWindowTest::progressTextsOfTheEdgeCases()
     QFETCH(qint64, received);
     QFETCH(qint64, total);
     QFETCH(qint64, elapsedMs);
-    Launcher l;
+    LoggedInLauncher l;
     TMainForm &f = l.form;
     QLocale::setDefault(QLocale(locale));
     const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
@@ -534,7 +525,7 @@ void LibraryWindowTest::playStartsTheProgramWithItsArguments()
     qputenv("PATH", (here + QStringLiteral("/bin:/usr/bin:/bin")).toUtf8());
     const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
 
-    Launcher l;
+    LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = RowOf(folder.constData());
     if (GameCatalog().Rows[row].ServerVersion != "NoVer")
@@ -560,7 +551,7 @@ void LibraryWindowTest::playStartsTheProgramWithItsArguments()
 
 void LibraryWindowTest::searchClearAndTheHintOfAnEmptySlot()
 {
-    Launcher l;
+    LoggedInLauncher l;
     TMainForm &f = l.form;
     f.BtnShopClick();
     QCOMPARE(f.ShopText1->text(), QStringLiteral("11 Games Available In Shop"));
