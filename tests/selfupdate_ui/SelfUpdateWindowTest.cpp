@@ -6,6 +6,7 @@
 #include "download/DownloadJob.h"
 #include "platform/TlsTrust.h"
 #include "session/InstallerTrailer.h"
+#include "session/InstallerVerifyJob.h"
 #include "session/UpdateMarker.h"
 #include "support/LauncherWindow.h"
 #include "support/ServiceProcess.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -193,7 +195,14 @@ void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLaunc
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton); // ignored: its own download runs
     QCOMPARE(f.findChildren<DownloadJob *>().size(), 1);
 
+    // The engine tick dispatches the step on every frame while PendingJob is 1; here the test
+    // is the tick, so several dispatches surely come before the check ends.
+    f.EngineTimer.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.PendingJob), 1, Generous);
+    for (int tick = 0; tick < 3; ++tick)
+        f.SelfUpdateStep();
     QTRY_VERIFY_WITH_TIMEOUT(f.IsExiting(), Generous);
+    QTRY_VERIFY_WITH_TIMEOUT(f.findChildren<InstallerVerifyJob *>().isEmpty(), Generous); // every check ended
     QCOMPARE(LinesStartingWith(lines, StartedLine).size(), 1);
     QVERIFY(LinesStartingWith(lines, RefusalPrefix).isEmpty());
     QCOMPARE(f.LabelGlobalSpeed->text(), QStringLiteral("Updating Quorvel..."));
