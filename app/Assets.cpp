@@ -82,12 +82,13 @@ QPixmap TMainForm::LoadPicture(const QString &name) const
 
 void TMainForm::LoadAssets()
 {
+    // Decoded when first painted, so only the pictures of the shown screen cost start-up time.
     for (const PictureTarget &target : StartPictures) {
-        const QPixmap picture = LoadPicture(QString::fromLatin1(target.item));
+        const QByteArray picture = ImagePack.item(QString::fromLatin1(target.item));
         if (target.image)
-            (this->*target.image)->setPicture(picture);
+            (this->*target.image)->setEncodedPicture(picture);
         else
-            (this->*target.button)->setPicture(picture);
+            (this->*target.button)->setEncodedPicture(picture);
     }
     for (const SoundSlot &slot : StartSounds)
         this->*slot.sound = ParseWave(SoundPack.item(QString::fromLatin1(slot.item)));
@@ -96,21 +97,21 @@ void TMainForm::LoadAssets()
 void TMainForm::ShowGameCover(std::int16_t row)
 {
     const QByteArray name = row >= 0 && row < GameCount ? GameCatalog().Rows[row].ResourceName : QByteArray();
-    PanelGames->setPicture(LoadPicture(QString::fromLatin1(name)));
+    PanelGames->setEncodedPicture(ImagePack.item(QString::fromLatin1(name)));
 }
 
-namespace {
-void PlayIfEnabled(TMainForm &form, const WaveData &sound)
+void TMainForm::PlaySoundItem(const WaveData &sound, const char *item)
 {
-    if (form.SoundsEnabled)
-        form.Sounds.play(sound);
+    if (!SoundsEnabled)
+        return;
+    Sounds.play(sound);
+    emit soundPlayed(QString::fromLatin1(item));
 }
-} // namespace
 
-void TMainForm::PlayClickSound() { PlayIfEnabled(*this, SoundClick); }
-void TMainForm::PlayBackSound() { PlayIfEnabled(*this, SoundClickBack); }
-void TMainForm::PlayExitSound() { PlayIfEnabled(*this, SoundClickExit); }
-void TMainForm::PlayMessageSound() { PlayIfEnabled(*this, SoundMessage); }
-void TMainForm::PlayWhisperSound() { PlayIfEnabled(*this, SoundMessageWhisper); }
-void TMainForm::PlayErrorSound() { PlayIfEnabled(*this, SoundError); }
-void TMainForm::PlayStoreSound() { PlayIfEnabled(*this, SoundStore); }
+void TMainForm::PlayClickSound() { PlaySoundItem(SoundClick, "SndBtnClick"); }
+void TMainForm::PlayBackSound() { PlaySoundItem(SoundClickBack, "SndBtnClickBack"); }
+void TMainForm::PlayExitSound() { PlaySoundItem(SoundClickExit, "SndBtnClickExit"); }
+void TMainForm::PlayMessageSound() { PlaySoundItem(SoundMessage, "SndMessage"); }
+void TMainForm::PlayWhisperSound() { PlaySoundItem(SoundMessageWhisper, "SndMessageWhisper"); }
+void TMainForm::PlayErrorSound() { PlaySoundItem(SoundError, "SndError"); }
+void TMainForm::PlayStoreSound() { PlaySoundItem(SoundStore, "SndStore"); }

@@ -1,5 +1,7 @@
 #include "app/ImageWidgets.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,14 +10,38 @@
 
 void ScaledPicture::set(const QPixmap &picture)
 {
+    m_encoded.clear();
     m_source = picture;
+    m_scaled = QPixmap();
+}
+
+void ScaledPicture::setEncoded(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // Only the header is read here; the pixels wait for the first paint.
+    m_encoded = QImageReader(&buffer).canRead() ? bytes : QByteArray();
+    m_source = QPixmap();
     m_scaled = QPixmap();
 }
 
 const QPixmap &ScaledPicture::at(QSize size)
 {
-    if (!m_source.isNull() && m_scaled.size() != size && !size.isEmpty())
+    if (m_scaled.size() == size || size.isEmpty())
+        return m_scaled;
+    if (!m_encoded.isEmpty()) {
+        QBuffer buffer(&m_encoded);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setScaledSize(size); // JPEG decodes at a reduced scale, much faster than whole
+        QImage image = reader.read();
+        if (image.size() != size && !image.isNull()) // a decoder that ignores the size
+            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled = QPixmap::fromImage(std::move(image));
+    } else if (!m_source.isNull()) {
         m_scaled = m_source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     return m_scaled;
 }
 
@@ -28,6 +54,12 @@ TImage::TImage(QWidget *parent, const QString &name)
 void TImage::setPicture(const QPixmap &picture)
 {
     m_picture.set(picture);
+    update();
+}
+
+void TImage::setEncodedPicture(const QByteArray &bytes)
+{
+    m_picture.setEncoded(bytes);
     update();
 }
 
@@ -47,8 +79,13 @@ void TImage::setClickable(bool clickable)
 void TImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (!m_picture.isNull()) {
-        painter.drawPixmap(0, 0, m_picture.at(size()));
+    const QPixmap &picture = m_picture.at(size());
+    // An opaque control covers what is behind it, so nothing behind it is painted first:
+    // where its picture leaves something uncovered, the control's window colour shows.
+    if (testAttribute(Qt::WA_OpaquePaintEvent) && (picture.isNull() || picture.hasAlphaChannel()))
+        painter.fillRect(rect(), palette().window());
+    if (!picture.isNull()) {
+        painter.drawPixmap(0, 0, picture);
     } else if (m_fill.isValid()) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor(255, 255, 255, 28), 1));
@@ -83,6 +120,12 @@ TImageButton::TImageButton(QWidget *parent, const QString &name)
 void TImageButton::setPicture(const QPixmap &picture)
 {
     m_picture.set(picture);
+    update();
+}
+
+void TImageButton::setEncodedPicture(const QByteArray &bytes)
+{
+    m_picture.setEncoded(bytes);
     update();
 }
 

@@ -10,10 +10,15 @@
 class ScaledPicture {
 public:
     void set(const QPixmap &picture);
-    bool isNull() const { return m_source.isNull(); }
+    // A PNG or JPEG file's bytes, decoded straight to the control's size at the first paint:
+    // pictures of screens not shown yet cost nothing at start. Bytes no decoder reads are
+    // an empty picture.
+    void setEncoded(const QByteArray &bytes);
+    bool isNull() const { return m_source.isNull() && m_encoded.isEmpty(); }
     const QPixmap &at(QSize size);
 
 private:
+    QByteArray m_encoded;
     QPixmap m_source;
     QPixmap m_scaled;
 };
@@ -24,6 +29,7 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget *parent = nullptr, const QString &name = {});
     void setPicture(const QPixmap &picture);
+    void setEncodedPicture(const QByteArray &bytes); // see ScaledPicture::setEncoded
     bool hasPicture() const { return !m_picture.isNull(); }
     // A dark translucent fill drawn when there is no picture (content panels).
     void setFill(const QColor &fill, qreal radius);
@@ -53,6 +59,7 @@ class TImageButton : public QAbstractButton {
 public:
     explicit TImageButton(QWidget *parent = nullptr, const QString &name = {});
     void setPicture(const QPixmap &picture);
+    void setEncodedPicture(const QByteArray &bytes); // see ScaledPicture::setEncoded
     bool hasPicture() const { return !m_picture.isNull(); }
     void setTextColor(const QColor &color) { m_textColor = color; update(); }
     // A captioned button without a picture is drawn on a rounded plate of this colour.

@@ -2,8 +2,10 @@
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
+#include "library/InstalledGames.h"
 
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 
@@ -90,7 +92,12 @@ void TMainForm::CheckGameWindow()
         return;
     TGameCatalog &catalog = GameCatalog();
     GameEntry &selected = catalog.Rows[SelectedGame];
-    const bool running = m_gameWindows->isGameRunning(SelectedGame, selected.WindowTitle);
+    // A game whose program is not on disk and that was not started from here has no window
+    // to find: the search (a walk over the X11 window tree) is skipped, a look at one file
+    // instead, which keeps an idle launcher idle.
+    const bool searched = m_gameWindows->launched().wasStarted(SelectedGame)
+        || QFileInfo(GameProgramPath(selected)).isFile();
+    const bool running = searched && m_gameWindows->isGameRunning(SelectedGame, selected.WindowTitle);
     selected.GameRunning = running;
     BtnPlay->setEnabled(!running);
     BtnDelete->setEnabled(!running);
@@ -102,15 +109,10 @@ void TMainForm::CheckGameWindow()
 
 void TMainForm::ChatPollStep()
 {
-    if (ServerState == "ON" && CredentialsSaved && !LoggedIn && AutoLogIn)
+    if (Status.ServerState == QLatin1StringView("ON") && CredentialsSaved && !LoggedIn && AutoLogIn)
         OKBtnClick();
     if (LoggedIn && ChatAllowed) {
-        if (!ChatCommandPending) {
-            ChatCommand = QStringLiteral("CheckChat");
-            ChatChannel = QStringLiteral("Global");
-            ChatText.clear();
-            WhisperTarget.clear();
-        }
+        Chat.preparePoll();
         SendChatRequest();
     }
 }

@@ -3,6 +3,7 @@
 
 #include "app/ImageWidgets.h"
 #include "platform/FileVersion.h"
+#include "session/SessionTexts.h"
 
 #include <QLineEdit>
 
@@ -75,10 +76,9 @@ void TMainForm::FormCreate()
     BtnCancel->hide();
 
     LoggedIn = false;
-    ChatReady = false;
+    Chat = ChatRequestState();
     KeepAliveReady = true;
     AutoLogIn = true;
-    ChatCommandPending = false;
     ChatAllowed = true;
     JobActive = false;
     ScreenState = 0;
@@ -146,9 +146,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 void TMainForm::FormClose()
 {
-    // A transfer still holding the download client is asked to stop.
+    // A transfer still running is stopped and its folder cleaned up.
     if (!DownloadIdle)
-        DownloadIdle = true;
+        ExitCleanUp();
 }
 
 void TMainForm::BtnMinimizeClick()
@@ -170,13 +170,13 @@ void TMainForm::ExitSequence()
     m_exiting = true;
     ADSTimer.stop();
     NewsTimer.stop();
-    ConsoleWriteLine(QStringLiteral("Bye bye ") + UserName + QStringLiteral("..."));
+    ConsoleWriteLine(ByeByeLine(UserName));
     SendLogoff();
     EngineTimer.stop();
     CheckServerTO.stop();
     ChatTO.stop();
     KeepAliveReady = false;
-    ChatReady = false;
+    Chat.stop();
     // The exit sound plays on from the player's own copy of the samples.
     ImagePack.close();
     SoundPack.close();

@@ -6,21 +6,27 @@
 #include "app/EngineTick.h"
 #include "app/GameCatalog.h"
 #include "app/WindowLayout.h"
+#include "download/DownloadJob.h"
+#include "library/FreeSpace.h"
 #include "chat/ChatHistory.h"
+#include "chat/ChatRequestState.h"
 #include "platform/GameWindowFinder.h"
 #include "platform/ResourcePack.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WaveData.h"
 #include "session/InstallerVerifier.h"
 #include "session/LocalSettings.h"
+#include "session/ServerStatus.h"
 
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class DownloadJob;
@@ -29,13 +35,18 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimeLine;
-class QWebEngineView;
 class TAbout;
+class TBusyIndicator;
 class TConfig;
 class TImage;
 class TImageButton;
 class TMessageForm;
 class TProgressBar;
+class ExtractionJob;
+class FolderRemovalJob;
+class QVariantAnimation;
+class FormPostClient;
+struct LoginReply;
 
 class TMainForm : public QWidget {
     Q_OBJECT
@@ -106,13 +117,19 @@ public:
     void ShowPassClick();
     void OKBtnClick();
 
-    // --- Session requests (session/SessionRequests.cpp; the session client plugs in there) ---
+    // --- Login and logout (session/SessionRequests.cpp) ---
     void SendLogin();
     void SendLogoff();
-    void SendKeepAlive();
+    void NetLogInRequestCompleted(quint64 requestId, const QByteArray &body);
+    void LoginTOTimer();
     void LogOutBtnClick();
+    // --- Keep-alive and server status (session/ServerStatusHandlers.cpp) ---
+    void SendKeepAlive();
+    void NetCheckServerRequestCompleted(quint64 requestId, const QByteArray &body);
+    void CheckServerTOTimer();
+    void ApplyServerStatus();
 
-    // --- Web links, advertisements, news (session/WebLinks.cpp) ---
+    // --- Web links, advertisements, news (session/WebLinkHandlers.cpp) ---
     void BtnForgotPassClick();
     void BtnRegisterClick();
     void BtnInviteClick();
@@ -120,6 +137,7 @@ public:
     void BtnDonateClick();
     void ADSTimerTimer();
     void NewsTimerTimer();
+    void ShowAdPage(); // loads page AdIndex, creating the web view the first time
 
     // --- Launcher self-update (session/SelfUpdate.cpp; BtnUpdateClick and SelfUpdateStep too) ---
     // At start: reports the update an installer finished since the last run.
@@ -139,9 +157,11 @@ public:
     void OpenChatInput();
     void RunChatCommand();
     void ChatEditKeyDown(int key);
-    // --- Chat protocol (chat/ChatRequests.cpp; the chat client plugs in there) ---
+    // --- Chat protocol (chat/ChatRequests.cpp) ---
     void ApplyChatLine(const QString &line);
     void SendChatRequest();
+    void NetHTTPChatRequestCompleted(quint64 requestId, const QByteArray &body);
+    void ChatTOTimer();
 
     // --- Shop (library/ShopPage.cpp) ---
     void CountShopGames();
@@ -179,8 +199,8 @@ public:
     QByteArray VersionText;
     QString CaptionText;
     QString LogInUrl, CheckServerUrl, ChatUrl, DownloadBaseUrl;
-    QByteArray ServerState;
-    QByteArray LatestLauncherVersion;
+    // ServerState, LatestLauncherVersion, AdCount and NewsCount as the status replies set them.
+    ServerStatus Status;
     QString SessionEMail, SessionPassword, UserName;
     QString LoginId = QStringLiteral("0");
     bool LogInReady = false;
@@ -188,10 +208,9 @@ public:
     bool CredentialsSaved = false;
     bool AutoLogIn = true;
     bool LoggedIn = false;
-    bool ChatReady = false;
     bool ChatAllowed = true;
-    bool ChatCommandPending = false;
-    QString ChatCommand, ChatText, ChatChannel, WhisperTarget;
+    // ChatCommand, ChatChannel, ChatText, WhisperTarget, ChatCommandPending, ChatReady.
+    ChatRequestState Chat;
     ChatInputHistory ChatHistory;
     QString MessageText;
     bool SoundsEnabled = true;
@@ -211,8 +230,8 @@ public:
 
     std::int16_t SelectedGame = 0;
     std::uint32_t ShopPage = 0, MyGamesPage = 0, InstalledCount = 0, ShopCount = 0;
-    std::uint32_t AdCount = 0, AdIndex = 0;
-    std::uint16_t NewsCount = 0, NewsIndex = 0;
+    std::int32_t AdIndex = 0;
+    std::int16_t NewsIndex = 0;
     std::uint16_t ScreenState = 0;
     std::int16_t PreviousScreen = 0;
 
@@ -221,6 +240,9 @@ public:
     WaveData SoundClick, SoundClickBack, SoundClickExit, SoundMessage, SoundMessageWhisper, SoundError,
         SoundStore;
     SoundPlayer Sounds;
+
+    // ----- The service's three clients (session/ServiceClients.cpp) -----
+    FormPostClient *NetLogIn = nullptr, *NetCheckServer = nullptr, *NetHTTPChat = nullptr;
 
     // ----- Timers -----
     QTimer EngineTimer, AppEndTimer, ChatPanelTimer, ADSTimer, NewsTimer, InstallTimer, DeleteTimer,
@@ -260,7 +282,7 @@ public:
     TImage *PanelSocial = nullptr, *SocialText1 = nullptr, *WebQuorvel = nullptr, *QRCode = nullptr;
     TImageButton *BtnInvite = nullptr;
     TImage *ADS = nullptr;
-    QWebEngineView *ADSBrowser = nullptr; // created when the first advertisement shows
+    QWidget *ADSBrowser = nullptr; // the web view (platform/AdsView.h), made at the first advertisement
     // Game details and download bar
     TImage *PanelGames = nullptr;
     TImageButton *BtnBack = nullptr, *BtnPlay = nullptr, *BtnInstall = nullptr, *BtnDelete = nullptr,
@@ -269,6 +291,7 @@ public:
     QLabel *LabelGlobalSpeed = nullptr, *LabelPerc = nullptr, *DLText1 = nullptr, *DLText2 = nullptr,
         *DLText3 = nullptr;
     TProgressBar *ProgressBarDownload = nullptr;
+    TBusyIndicator *AniInd = nullptr;
     // Chat panel
     TImage *ChatPanel = nullptr;
     QPlainTextEdit *ChatAll = nullptr;
@@ -283,6 +306,8 @@ public:
 signals:
     void configFileError(const QString &text);
     void consoleLineWritten(const QString &text);
+    // An interface sound started; item is its name in the sound pack ("SndError", ...).
+    void soundPlayed(const QString &item);
 
 protected:
     bool event(QEvent *event) override;
@@ -300,6 +325,9 @@ private:
     void CreateLibraryPanels();  // library/LibraryPanels.cpp
     void CreateDownloadBar();    // library/LibraryPanels.cpp
     void CreateChatPanel();      // chat/ConsoleOutput.cpp
+    void CreateServiceClients(); // session/ServiceClients.cpp
+    void OpenSession(const LoginReply &granted); // session/SessionRequests.cpp
+    void PlaySoundItem(const WaveData &sound, const char *item); // app/Assets.cpp
     void StartTitlePulse();      // app/ScreenNavigation.cpp
     void MakeDraggable(QWidget *surface);
     void ConnectHandlers();
@@ -326,6 +354,10 @@ private:
     bool m_exiting = false;
     bool m_created = false;
     int m_chatPanelTag = 0;
+    // The request each guard timer watches: an older reply that comes late is still read,
+    // but it neither stops the guard nor frees the client for the next request.
+    quint64 m_keepAliveRequest = 0;
+    quint64 m_chatRequest = 0;
     QStringList m_publisherKeys = builtInPublisherKeys();
     QPointer<::DownloadJob> m_installerDownload;
 
@@ -336,6 +368,58 @@ public:
     // `Tag` of BtnPlay: 1 Play, 2 Update. `Tag` of BtnUpdate: the kind of the last download.
     int BtnPlayTag = 1;
     int BtnUpdateTag = 0;
+
+    // ----- Game library jobs: downloads, install, update, delete, play (library/, download/) -----
+public:
+    // Downloads DownloadBaseUrl + fileName into Temp with `title` in the download bar: the bar
+    // is shown and the job marked active; a whole file hands over to the engine tick's steps
+    // (PendingJob 1); a failure is reported and ends the job (download/DownloadBar.cpp).
+    void StartDownload(const QString &fileName, const QString &title);
+    // Writes the figures of one progress report into DownloadJob (the engine tick shows them).
+    void ShowDownloadProgress(const QString &title, const DownloadProgress &progress);
+    void StartUpdateDownload();     // library/JobButtons.cpp
+    void InstallTimerTimer();       // library/JobSteps.cpp
+    void DeleteTimerTimer();
+    bool ExitCleanUp();
+    void StoreAnimXFinish();        // library/ShopPage.cpp
+    void StoreAnimYFinish();
+    bool TempCleanUpRunning() const { return TempRemoval != nullptr; }
+
+    // The Shop button's bounce (horizontal and vertical scale of BtnShop).
+    QVariantAnimation *StoreAnimX = nullptr, *StoreAnimY = nullptr;
+    // Free bytes of the current directory's file system; tests put in their own figure.
+    std::function<std::int64_t()> FreeBytesQuery = FreeSpace::FreeBytesOfCurrentDirectory;
+
+signals:
+    // A download ended without its file: after the console line and the error sound.
+    void downloadFailed(const QString &message);
+
+private:
+    enum class GameJobKind { None, Install, Update, Delete };
+    void StartGameDownload(GameJobKind kind, const QString &fileName);
+    void DownloadEnded(DownloadState state, const QString &message);
+    void AdvanceGameJob();
+    void StartExtraction();
+    void StartGameFolderRemoval();
+    void FinishDeleteWaitWhenDone();
+    void AwaitTempCleanUp();
+    void EndJobAfterFailure(const QString &message);
+    void FinishGameJob();
+    void StartShopBounce();
+
+    ::DownloadJob *ActiveDownload = nullptr;
+    ExtractionJob *ActiveExtraction = nullptr;
+    FolderRemovalJob *GameRemoval = nullptr;
+    FolderRemovalJob *TempRemoval = nullptr;
+    std::function<void()> AfterTempCleanUp; // a download waiting for the Temp folder to be gone
+    bool StepAwaitsTempCleanUp = false;
+    bool GameFolderGone = false;
+    // The job runs on the row and kind it was started for, whatever the details screen shows
+    // meanwhile.
+    GameJobKind JobKind = GameJobKind::None;
+    std::int16_t JobRow = 0;
+    QString JobArchiveName;
+    QRect ShopButtonRest; // BtnShop's geometry before a bounce
 };
 
 // Fonts of the launcher: one family, sized in pixels by the text units.

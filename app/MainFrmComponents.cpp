@@ -3,6 +3,7 @@
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
+#include "session/Rotation.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,6 +46,8 @@ const char *ReleaseNotes =
 void TMainForm::CreateComponents()
 {
     Pozadina = new TImage(this, QStringLiteral("Pozadina"));
+    // The background covers the whole window: the window's own black fill is then skipped.
+    Pozadina->setAttribute(Qt::WA_OpaquePaintEvent);
     CreateStatusBar();
     CreateMenuColumn();
     CreateContentPanels();
@@ -53,18 +56,16 @@ void TMainForm::CreateComponents()
     CreateLoginBox();
     CreateDownloadBar();
     CreateChatPanel();
+    CreateServiceClients();
     StatusPanel->raise(); // the status bar is always on top of the screens
 
     EngineTimer.setInterval(15);
     AppEndTimer.setInterval(1500);
     AppEndTimer.setSingleShot(true);
     ChatPanelTimer.setInterval(4000);
-    ADSTimer.setInterval(10000);
-    NewsTimer.setInterval(5000);
+    ADSTimer.setInterval(AdsTimerIntervalMs);
+    NewsTimer.setInterval(NewsTimerIntervalMs);
     DeleteTimer.setInterval(300);
-    LoginTO.setInterval(3100);
-    CheckServerTO.setInterval(3100);
-    ChatTO.setInterval(2100);
     for (QTimer *timer : {&EngineTimer, &AppEndTimer, &ChatPanelTimer, &ADSTimer, &NewsTimer, &InstallTimer,
                           &DeleteTimer, &LoginTO, &CheckServerTO, &ChatTO})
         timer->setTimerType(Qt::PreciseTimer);

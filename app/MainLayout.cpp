@@ -1,6 +1,7 @@
 // Applies the proportional geometry of app/WindowLayout to the controls.
 #include "app/MainFrm.h"
 
+#include "app/BusyIndicator.h"
 #include "app/ImageWidgets.h"
 
 #include <QCheckBox>
@@ -136,6 +137,7 @@ void TMainForm::LayoutGameDetails()
     for (int i = 0; i < 3; ++i)
         Place(texts[i], g.dlTexts[i]);
     Place(BtnCancel, g.btnCancel);
+    Place(AniInd, g.aniInd);
 }
 
 void TMainForm::LayoutChatPanel()

@@ -3,8 +3,10 @@
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
+#include "app/QrCodePicture.h"
 #include "dialogs/AboutFrm.h"
 #include "dialogs/ConfigFrm.h"
+#include "session/Rotation.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,9 @@ struct ScreenRow {
 };
 
 // Panels shown per screen; `session` covers LogOutBtn and ADS, the login box is its opposite.
+// Fine enough that scaling the code down to its control keeps its edges sharp.
+constexpr int QrPixelsPerModule = 12;
+
 constexpr ScreenRow ScreenTable[] = {
     {0, false, false, false, false, false, false, false, false},
     {1, true, true, false, false, false, false, false, true},
@@ -63,12 +68,13 @@ void TMainForm::ShowScreen()
         LogInForm->raise();
         EMailText->clear();
         ShowPass->setEnabled(!CheckBoxSave->isChecked()); // a saved password is never revealed
-        Pozadina->setPicture(LoadPicture(QStringLiteral("LogInBckg")));
+        Pozadina->setEncodedPicture(ImagePack.item(QStringLiteral("LogInBckg")));
         EMailEdit->setFocus();
         break;
     case 1:
         PanelHome->raise();
-        News->setPicture(LoadPicture(QStringLiteral("News") + QString::number(NewsIndex)));
+        if (const std::optional<QString> name = NewsPictureName(NewsIndex))
+            News->setEncodedPicture(ImagePack.item(*name));
         break;
     case 2:
         ScanInstalledGames();
@@ -76,6 +82,11 @@ void TMainForm::ShowScreen()
         break;
     case 3:
         ShowStorePage();
+        break;
+    case 5:
+        if (!QRCode->hasPicture()) // drawn at the first visit: the address of the web site
+            QRCode->setPicture(QPixmap::fromImage(
+                QrCodePicture(EncodeQr(ServiceConstants::ServiceOrigin().toUtf8()), QrPixelsPerModule)));
         break;
     default:
         break;

@@ -171,6 +171,7 @@ GameDetailsGeometry LayoutGameDetailsGeometry(QSize window, TextUnits units)
         g.dlTexts[i] = {{d.width() * lefts[i], d.height() * 0.82 - g.dlTextHeight / 2,
                          g.progressBar.width() * widths[i], g.dlTextHeight},
                         textFont};
+    g.aniInd = At(d, 0.5, 0.18, d.width() * 0.2, d.height() * 0.2);
     // The cancel button sits centred just above the bar, in the details panel's free band.
     const double cancelWidth = u50 * 10;
     g.btnCancel = CentredRect(g.dlInfo.center().x(), g.dlInfo.top() - d.height() * 0.35, cancelWidth,

@@ -91,6 +91,7 @@ struct GameDetailsGeometry {
     QRectF progressBar;
     double labelPercFont = 0;
     std::array<Placed, 3> dlTexts;
+    QRectF aniInd; // 0.2 of the bar's width and height, centred on the status line's row
     QRectF btnCancel; // relative to the window, just above the bar
 };
 

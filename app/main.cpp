@@ -16,7 +16,8 @@ int main(int argc, char **argv)
     if (!instance.tryAcquire())
         return 0; // another launcher runs: end silently, without a window
 
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // the web view needs it before the app
+    // No Qt::AA_ShareOpenGLContexts: it would create an OpenGL context at start for the web
+    // view, which is a plugin loaded at the first advertisement and draws in software.
     QApplication app(argc, argv);
     // One trust for every TLS connection of the program: the system's authorities plus the
     // file named by QUORVEL_CA_FILE.
@@ -26,8 +27,9 @@ int main(int argc, char **argv)
     try {
         TMainForm MainForm;
         if (!MainForm.MissingPackFile().isEmpty()) {
-            QMessageBox::critical(nullptr, QStringLiteral("Quorvel"),
-                                  QStringLiteral("Can't load the resource pack\n") + MainForm.MissingPackFile());
+            const QString message = QStringLiteral("Can't load the resource pack\n") + MainForm.MissingPackFile();
+            qCritical("%s", qPrintable(message)); // also in the log, for starts without a desktop
+            QMessageBox::critical(nullptr, QStringLiteral("Quorvel"), message);
             return 1;
         }
         TAbout About(MainForm);

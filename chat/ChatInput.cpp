@@ -21,11 +21,7 @@ void TMainForm::OpenChatInput()
 
 void TMainForm::RunChatCommand()
 {
-    const QString line = ChatEdit->text();
-    if (!line.isEmpty()) {
-        ApplyChatLine(line);
-        ChatHistory.record(line); // commands too, also those that did nothing
-    }
+    ApplyChatLine(ChatEdit->text()); // also records the line in the history
     ChatEdit->clear();
     ChatPanelTimer.start();
     ChatEdit->hide();

@@ -26,8 +26,8 @@ void TDialogFrame::ShowModal()
 
 void TDialogFrame::LoadFramePictures(TImageButton *closeButton)
 {
-    closeButton->setPicture(m_main.LoadPicture(QStringLiteral("BtnClose")));
-    Background->setPicture(m_main.LoadPicture(QStringLiteral("UIBckg4")));
+    closeButton->setEncodedPicture(m_main.ImagePack.item(QStringLiteral("BtnClose")));
+    Background->setEncodedPicture(m_main.ImagePack.item(QStringLiteral("UIBckg4")));
 }
 
 TImageButton *TDialogFrame::MakeTextButton(const QString &name, const QString &text)
@@ -46,7 +46,12 @@ void TDialogFrame::ApplyShapeFromBackground()
         clearMask();
         return;
     }
-    const QBitmap shape = picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).mask();
+    // Half-transparent pixels (the glows around the plate) are left out: without a compositing
+    // window manager they would show as black instead of blending with the window below.
+    const QImage scaled = picture.toImage().scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QBitmap shape = scaled.hasAlphaChannel()
+        ? QBitmap::fromImage(scaled.createAlphaMask(Qt::ThresholdAlphaDither))
+        : QBitmap();
     if (shape.isNull())
         clearMask();
     else

@@ -23,8 +23,8 @@ protected:
     // The background "UIBckg4" and the close picture "BtnClose" from the image pack.
     void LoadFramePictures(TImageButton *closeButton);
     TImageButton *MakeTextButton(const QString &name, const QString &text);
-    // The dialog takes the outline of its background picture (rounded corners stay see-through
-    // also without a compositing window manager).
+    // The dialog takes the outline of its background picture: its mostly opaque pixels, so the
+    // rounded corners stay see-through also without a compositing window manager.
     void ApplyShapeFromBackground();
 
     TMainForm &m_main;

@@ -2,6 +2,7 @@
 // and the download bar above it.
 #include "app/MainFrm.h"
 
+#include "app/BusyIndicator.h"
 #include "app/ImageWidgets.h"
 #include "library/ShopList.h"
 
@@ -88,7 +89,10 @@ void TMainForm::CreateDownloadBar()
     DLText1 = text(QStringLiteral("DLText1"));
     DLText2 = text(QStringLiteral("DLText2"));
     DLText3 = text(QStringLiteral("DLText3"));
+    AniInd = new TBusyIndicator(DLInfo, QStringLiteral("AniInd"));
     BtnCancel = new TImageButton(this, QStringLiteral("BtnCancel"));
+    connect(&InstallTimer, &QTimer::timeout, this, &TMainForm::InstallTimerTimer);
+    connect(&DeleteTimer, &QTimer::timeout, this, &TMainForm::DeleteTimerTimer);
 }
 
 void TMainForm::ResetDownloadBar()

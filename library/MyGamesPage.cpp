@@ -99,6 +99,7 @@ void TMainForm::OpenMyGamesSlot(int row)
         return;
     }
     // An empty slot points the player at the shop.
+    StartShopBounce();
     ConsoleWriteLine(QStringLiteral("Plaese choose a Game from Shop and Install."));
     PlayStoreSound();
 }

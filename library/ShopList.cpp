@@ -11,6 +11,19 @@ std::uint32_t CountShopGames(TGameCatalog &catalog)
     return count;
 }
 
+namespace {
+// Compares the search text with every piece of the title of the same length, each piece
+// lower-cased on its own: lower-casing the whole title first could change its length (some
+// letters lower-case to two) and shift the pieces.
+bool TitleHasPiece(const QString &title, const QString &wantedLower, qsizetype searchLength, const QLocale &locale)
+{
+    for (qsizetype start = 0; start + searchLength <= title.size(); ++start)
+        if (locale.toLower(title.mid(start, searchLength)) == wantedLower)
+            return true;
+    return false;
+}
+} // namespace
+
 std::uint32_t FilterShopGames(TGameCatalog &catalog, const QString &search)
 {
     const QLocale locale = QLocale::system();
@@ -18,7 +31,7 @@ std::uint32_t FilterShopGames(TGameCatalog &catalog, const QString &search)
     std::uint32_t count = 0;
     for (int row = 0; row < GameCount; ++row) {
         const GameEntry &entry = catalog.Rows[row];
-        if (entry.ShopOffered && locale.toLower(entry.Title).contains(wanted))
+        if (entry.ShopOffered && TitleHasPiece(entry.Title, wanted, search.size(), locale))
             catalog.ShopList[count++] = row;
     }
     return count;

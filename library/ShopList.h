@@ -8,8 +8,8 @@
 
 // Rebuilds ShopList from ShopOffered in row order; returns the count.
 std::uint32_t CountShopGames(TGameCatalog &catalog);
-// Rebuilds ShopList from the offered rows whose title contains `search` (both lower-cased
-// with the user's locale); returns the count.
+// Rebuilds ShopList from the offered rows with a piece of the title equal to `search`, both
+// lower-cased with the user's locale; returns the count.
 std::uint32_t FilterShopGames(TGameCatalog &catalog, const QString &search);
 
 QString ShopCountText(std::uint32_t count);

@@ -12,6 +12,8 @@ public:
     // True while that process exists and has not ended (a zombie counts as ended). A process
     // id reused by an unrelated program is told apart by its start time.
     bool isRunning(int row) const;
+    // True once a process was started for the row, running or not.
+    bool wasStarted(int row) const { return m_started.count(row) != 0; }
 
 private:
     struct Mark {

@@ -8,9 +8,19 @@ namespace TlsTrust {
 
 LoadedTrust BuildTrust(const QString &extraCaFile)
 {
+    // Built on Qt's own default as it was before any trust was installed, so installing again
+    // without the extra file drops authorities an earlier install added.
+    static const QSslConfiguration qtDefault = QSslConfiguration::defaultConfiguration();
     LoadedTrust trust;
+    trust.configuration = qtDefault;
+    trust.configuration.setProtocol(QSsl::TlsV1_2OrLater);
+    trust.configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    // Without extra authorities the default configuration already trusts the system's, which
+    // the TLS library then looks up on demand; reading them all here takes some 300 ms.
+    if (extraCaFile.isEmpty())
+        return trust;
     QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
-    if (!extraCaFile.isEmpty()) {
+    {
         QFile file(extraCaFile);
         if (!file.open(QIODevice::ReadOnly)) {
             trust.problem = QStringLiteral("cannot read %1: %2").arg(extraCaFile, file.errorString());
@@ -21,11 +31,7 @@ LoadedTrust BuildTrust(const QString &extraCaFile)
         }
         authorities += trust.extraAuthorities;
     }
-
-    trust.configuration = QSslConfiguration::defaultConfiguration();
     trust.configuration.setCaCertificates(authorities);
-    trust.configuration.setProtocol(QSsl::TlsV1_2OrLater);
-    trust.configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     return trust;
 }
 

@@ -37,7 +37,7 @@ done
 
 if [ -z "${DISPLAY:-}" ]; then
   echo "run: no display; the launcher runs on a virtual screen :94 (Xvfb)"
-  Xvfb :94 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb :94 -screen 0 1920x1080x24 -noreset -nolisten tcp >/dev/null 2>&1 &
   pids+=($!)
   export DISPLAY=:94
   sleep 1
@@ -50,7 +50,9 @@ sed 's/^/  /' run/data/demo-accounts.txt
 echo "To watch a launcher update: build/bin/quorvel-service set-launcher-version run/data $next_version"
 echo
 
+# The web view's sandbox cannot run as root.
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 mkdir -p run/launcher
 cd run/launcher
 QUORVEL_SERVICE_ORIGIN="https://127.0.0.1:$port" QUORVEL_CA_FILE="$root/run/certs/ca.pem" \
-  QTWEBENGINE_DISABLE_SANDBOX=1 "$root/build/bin/Quorvel"
+  "$root/build/bin/Quorvel"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of the real launcher under Xvfb at three screen sizes, written to
 # docs/screenshots/<screen>-<width>x<height>.png. Screens are reached with xdotool as a
-# player would: keys and clicks at the layout's fractions of the window.
+# player would: keys and clicks at the layout's fractions of the window. The launcher talks
+# to the reference service with demo content on loopback; a second player is scripted with
+# curl for the chat.
 # Usage: scripts/screenshots.sh [build-dir]
 # Extend it by adding a line to the `shoot` sequence at the bottom.
 set -euo pipefail
@@ -9,12 +11,44 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
 OUT=$ROOT/docs/screenshots
 mkdir -p "$OUT"
-for tool in Xvfb xdotool import xdpyinfo; do
+for tool in Xvfb xdotool import xdpyinfo curl openssl zip; do
   command -v $tool >/dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
 done
 
 DISPLAY_NUMBER=:95
-export DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb
+export DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+
+# The reference service with demo content, announcing the launcher's own version.
+DEMO=$(mktemp -d)
+SERVICE_PID=
+cleanup() {
+  [ -n "$SERVICE_PID" ] && kill "$SERVICE_PID" 2>/dev/null || true
+  rm -rf "$DEMO"
+}
+trap cleanup EXIT
+version=$(sed -n 's/^project(Quorvel VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
+bash "$ROOT/scripts/make-certs.sh" "$DEMO/certs" >/dev/null
+bash "$ROOT/scripts/make-demo-content.sh" "$DEMO/data" "$BUILD/bin" "$version" >/dev/null
+"$BUILD/bin/quorvel-service" serve "$DEMO/data" --address 127.0.0.1 --port 0 \
+  --cert "$DEMO/certs/server.pem" --key "$DEMO/certs/server.key" >"$DEMO/service.out" 2>/dev/null &
+SERVICE_PID=$!
+for _ in $(seq 100); do grep -q listening "$DEMO/service.out" && break; sleep 0.1; done
+ORIGIN=$(sed -n 's/^listening on //p' "$DEMO/service.out" | head -1)
+[ -n "$ORIGIN" ] || { echo "the reference service did not start" >&2; exit 1; }
+account() { sed -n "s/^$1@example.com //p" "$DEMO/data/demo-accounts.txt"; }
+
+# A second player, scripted: logs in once, then posts chat requests.
+bob_login() {
+  local reply
+  reply=$(curl -s --cacert "$DEMO/certs/ca.pem" "$ORIGIN/game/login.server.php" \
+    --data-urlencode "message=LogIn Request." --data-urlencode "email=bob@example.com" \
+    --data-urlencode "password=$(account bob)")
+  BOB_ID=${reply##*|}
+}
+bob_chat() {
+  curl -s --cacert "$DEMO/certs/ca.pem" "$ORIGIN/game/chat.php" --data-urlencode "username=bob" \
+    --data-urlencode "loginid=$BOB_ID" "$@" >/dev/null
+}
 
 # Click at fractions (fx, fy) of the launcher window.
 click_at() {
@@ -30,24 +64,38 @@ snap() { import -window root "$OUT/$1-${SIZE}.png"; echo "wrote docs/screenshots
 # 0.7 of its width wide and width / 3.5 high, its top at the given fraction of the column height.
 menu_y() { awk -v t="$1" -v w="$WW" -v h="$WH" 'BEGIN { printf "%.4f", (0.0795 * h + t * 0.921 * h + 0.1 * 0.17 * w) / h }'; }
 
+# Starts the launcher in $WORK, pointed at the demo service, and reads its window geometry.
+start_launcher() {
+  (cd "$WORK" && XDG_RUNTIME_DIR="$WORK/runtime" QUORVEL_SERVICE_ORIGIN="$ORIGIN" \
+    QUORVEL_CA_FILE="$DEMO/certs/ca.pem" exec "$BUILD/bin/Quorvel") >/dev/null 2>&1 &
+  APP_PID=$!
+  WID=$(xdotool search --sync --onlyvisible --name '^Quorvel   v' | head -1)
+  sleep 1.5
+  eval "$(xdotool getwindowgeometry --shell "$WID" | sed 's/^/W/')"
+  WW=$WWIDTH WH=$WHEIGHT
+}
+
+# Alt+F4 runs the exit sequence; the launcher ends 1500 ms later.
+stop_launcher() {
+  key alt+F4
+  for _ in $(seq 50); do kill -0 $APP_PID 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $APP_PID 2>/dev/null; then echo "the launcher did not end after Alt+F4" >&2; kill $APP_PID; fi
+  wait $APP_PID 2>/dev/null || true
+}
+
 for SIZE in 1366x768 1920x1080 2560x1440; do
   Xvfb $DISPLAY_NUMBER -screen 0 ${SIZE}x24 -nolisten tcp >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
   WORK=$(mktemp -d)
   mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
-  (cd "$WORK" && XDG_RUNTIME_DIR="$WORK/runtime" exec "$BUILD/bin/Quorvel") >/dev/null 2>&1 &
-  APP_PID=$!
-  WID=$(xdotool search --sync --onlyvisible --name '^Quorvel   v' | head -1)
-  sleep 1.5
-  eval "$(xdotool getwindowgeometry --shell "$WID" | sed 's/^/W/')"
+  start_launcher
   echo "screen $SIZE: window ${WWIDTH}x${WHEIGHT} at ${WX},${WY}"
-  WW=$WWIDTH WH=$WHEIGHT
 
   # The sequence of screens.
   click_at 0.5 0.3                       # focus the window (a drag surface)
   snap login
-  key Return && snap console             # "Log In" with the service offline: the console line
+  key Return && snap console             # "Log In" with empty boxes: the console line
   sleep 4.5                              # the console hides again
   click_at 0.045 0.04 && snap credits && key Escape
   click_at 0.90 0.04 && snap settings && key Escape
@@ -58,10 +106,30 @@ for SIZE in 1366x768 1920x1080 2560x1440; do
   click_at 0.085 "$(menu_y 0.4)" && snap social
   click_at 0.085 "$(menu_y 0.1)" && snap home
 
-  # Alt+F4 runs the exit sequence; the launcher ends 1500 ms later.
-  key alt+F4
-  for _ in $(seq 50); do kill -0 $APP_PID 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $APP_PID 2>/dev/null; then echo "the launcher did not end after Alt+F4" >&2; kill $APP_PID; fi
+  stop_launcher
+
+  # A session: alice logs in; Home shows an advertisement and the news.
+  start_launcher
+  click_at 0.5 0.3
+  xdotool type --delay 20 "alice@example.com" && key Tab
+  xdotool type --delay 20 "$(account alice)" && key Return
+  sleep 6                                # the advertisement page loads
+  snap session-home
+  click_at 0.085 "$(menu_y 0.325)" && snap session-news
+  click_at 0.085 "$(menu_y 0.1)"
+  # bob says hello to everyone and whispers to alice; her next polls show both.
+  bob_login
+  bob_chat --data-urlencode "command=Send!" --data-urlencode "channel=Global" \
+    --data-urlencode "chattext=Hello everyone, anyone up for a match?"
+  bob_chat --data-urlencode "command=Whisper" --data-urlencode "wshpto=alice" \
+    --data-urlencode "chattext=psst, the new update is out"
+  sleep 1.5
+  key Return
+  xdotool type --delay 20 "hi bob, count me in"
+  snap session-chat
+  key Return
+  stop_launcher
+
   kill $XVFB_PID 2>/dev/null || true
   wait $XVFB_PID 2>/dev/null || true
   rm -rf "$WORK"

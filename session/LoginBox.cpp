@@ -3,11 +3,11 @@
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
+#include "session/LoginRequest.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 
 namespace {
 const char *EditStyle =
@@ -109,26 +109,18 @@ void TMainForm::ShowPassClick()
 void TMainForm::OKBtnClick()
 {
     PlayClickSound();
-    const auto refuse = [this](const char *line) {
+    const LoginRefusal refusal =
+        CheckLogInAllowed(Status.ServerState, QString::fromLatin1(LauncherVersion), Status.LatestLauncherVersion,
+                          EMailEdit->text(), PasswordEdit->text());
+    if (refusal != LoginRefusal::None) {
         PlayErrorSound();
-        ConsoleWriteLine(QString::fromLatin1(line));
+        ConsoleWriteLine(LoginRefusalText(refusal));
         AutoLogIn = false;
-    };
-    if (ServerState != "ON") {
-        refuse("Server Is OFFLINE !");
-        return;
-    }
-    if (LauncherVersion != LatestLauncherVersion) {
-        refuse("You need to Update Quorvel !");
-        return;
-    }
-    if (EMailEdit->text().isEmpty() || PasswordEdit->text().isEmpty()) {
-        refuse("Please enter your E-mail and Password to Log In !");
         return;
     }
     AutoLogIn = true;
     ConsoleClear();
     LogInReady = true;
-    EMailEdit->setText(QLocale::system().toLower(EMailEdit->text()));
+    EMailEdit->setText(NormalizeLoginEMail(EMailEdit->text()));
     SendLogin();
 }

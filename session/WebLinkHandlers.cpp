@@ -2,82 +2,76 @@
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
+#include "platform/AdsView.h"
+#include "session/Rotation.h"
+#include "session/WebLinks.h"
 
 #include <QDesktopServices>
 #include <QUrl>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
-#include <QVBoxLayout>
 
 namespace {
-void OpenInBrowser(const QString &path)
+void OpenLink(WebLink link)
 {
-    QDesktopServices::openUrl(QUrl(ServiceConstants::ServiceOrigin() + path));
+    QDesktopServices::openUrl(WebLinkUrl(link, ServiceConstants::ServiceOrigin()));
 }
+
 } // namespace
 
 void TMainForm::BtnForgotPassClick()
 {
     PlayClickSound();
-    OpenInBrowser(QStringLiteral("/index.php?id=forgot-password"));
+    OpenLink(WebLink::ForgotPassword);
 }
 
 void TMainForm::BtnRegisterClick()
 {
     PlayClickSound();
-    OpenInBrowser(QStringLiteral("/index.php?id=register"));
+    OpenLink(WebLink::Register);
 }
 
 void TMainForm::WebQuorvelClick()
 {
     PlayClickSound();
-    OpenInBrowser(QString());
+    OpenLink(WebLink::HomePage);
 }
 
 void TMainForm::BtnDonateClick()
 {
     PlayClickSound();
-    OpenInBrowser(QStringLiteral("/index.php?id=donate"));
+    OpenLink(WebLink::Donate);
 }
 
 void TMainForm::BtnInviteClick()
 {
     PlayClickSound();
-    if (!LoggedIn) {
+    const std::optional<QUrl> invite = InviteUrl(ServiceConstants::ServiceOrigin(), LoggedIn, SessionEMail);
+    if (!invite) {
         PlayErrorSound();
-        ConsoleWriteLine(QStringLiteral("You must Log In first!"));
+        ConsoleWriteLine(QString(MustLogInFirstText));
         return;
     }
-    OpenInBrowser(QStringLiteral("/index.php?id=invite-a-friend&user_email=")
-                  + QString::fromLatin1(QUrl::toPercentEncoding(SessionEMail)));
+    QDesktopServices::openUrl(*invite);
+}
+
+void TMainForm::ShowAdPage()
+{
+    // The web engine is heavy (150-400 MB): it is created when the first advertisement shows.
+    if (!ADSBrowser)
+        ADSBrowser = CreateAdsView(ADS); // trusts what the program's own clients trust
+    if (ADSBrowser)
+        ::ShowAdPage(ADSBrowser, AdPageUrl(ServiceConstants::ServiceOrigin(), AdIndex));
 }
 
 void TMainForm::ADSTimerTimer()
 {
-    ++AdIndex;
-    if (AdIndex > AdCount)
-        AdIndex = 1;
-    if (!ADSBrowser) {
-        // The web engine is heavy: it is created only when the first advertisement shows,
-        // with a private profile that keeps no cache.
-        auto *profile = new QWebEngineProfile(this);
-        profile->setHttpCacheType(QWebEngineProfile::NoCache);
-        ADSBrowser = new QWebEngineView(profile, ADS);
-        ADSBrowser->setFocusPolicy(Qt::NoFocus);
-        auto *layout = new QVBoxLayout(ADS);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(ADSBrowser);
-    }
-    ADSBrowser->setUrl(QUrl(ServiceConstants::ServiceOrigin() + QStringLiteral("/ads/ad")
-                            + QString::number(AdIndex) + QStringLiteral(".html")));
+    AdIndex = NextAdIndex(AdIndex, Status.AdCount);
+    ShowAdPage();
 }
 
 void TMainForm::NewsTimerTimer()
 {
-    ++NewsIndex;
-    if (NewsIndex > NewsCount)
-        NewsIndex = 1;
-    const QPixmap picture = LoadPicture(QStringLiteral("News") + QString::number(NewsIndex));
-    if (!picture.isNull()) // a count beyond the pack's pictures keeps the picture shown
-        News->setPicture(picture);
+    NewsIndex = NextNewsIndex(NewsIndex, Status.NewsCount);
+    // An index beyond the pack's pictures keeps the picture shown.
+    if (const std::optional<QString> name = NewsPictureName(NewsIndex))
+        News->setPicture(LoadPicture(*name));
 }

@@ -1,14 +1,20 @@
 // Starts like the launcher (application, main window, dialogs) and ends as soon as the main
-// window has painted for the first time. startup.sh times the whole process.
+// window has painted for the first time. startup.sh passes the wall-clock time just before it
+// started the process (QUORVEL_BENCH_START_NS, nanoseconds since the epoch); the program prints
+// how long after that the first paint was on the screen, so the figure covers loading the
+// libraries and everything up to the paint, but not the program's end.
 #include "app/MainFrm.h"
 #include "dialogs/AboutFrm.h"
 #include "dialogs/ConfigFrm.h"
 #include "dialogs/MessageFrm.h"
+#include "platform/SingleInstance.h"
+#include "platform/TlsTrust.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
-#include <cstdio>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 // The window itself is covered by its background picture, so watch every control inside it.
@@ -20,8 +26,15 @@ public:
         auto *widget = qobject_cast<QWidget *>(watched);
         if (event->type() == QEvent::Paint && !m_seen && widget && widget->window() == m_window) {
             m_seen = true;
-            // Quit once this paint has been flushed to the screen.
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            // Once this paint has been flushed to the screen: the figure, and the end.
+            QTimer::singleShot(0, qApp, [] {
+                const qint64 started = qgetenv("QUORVEL_BENCH_START_NS").toLongLong();
+                if (started > 0) {
+                    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+                    std::printf("first paint %lld ms after the start\n", now - started / 1000000);
+                }
+                QCoreApplication::exit(0);
+            });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -34,11 +47,15 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QElapsedTimer phase;
     phase.start();
+    SingleInstance instance;
+    if (!instance.tryAcquire())
+        return 1;
     QApplication app(argc, argv);
     const qint64 appReady = phase.restart();
+    TlsTrust::InstallProgramTrust();
+    const qint64 trustReady = phase.restart();
     TMainForm MainForm;
     const qint64 windowReady = phase.restart();
     if (!MainForm.MissingPackFile().isEmpty())
@@ -52,7 +69,7 @@ int main(int argc, char **argv)
     MainForm.show();
     const int status = app.exec();
     // The phases inside the process, for finding where the start-up time goes.
-    std::fprintf(stderr, "application %lld ms, main window and dialogs %lld ms, first paint %lld ms\n", appReady,
-                 windowReady, phase.elapsed());
+    std::fprintf(stderr, "application %lld ms, TLS trust %lld ms, main window and dialogs %lld ms, first paint %lld ms\n",
+                 appReady, trustReady, windowReady, phase.elapsed());
     return status;
 }

@@ -1,12 +1,14 @@
 // Drives the real main window and its dialogs offscreen, each test in a fresh current folder.
+#include "app/BusyIndicator.h"
 #include "app/ImageWidgets.h"
 #include "app/MainFrm.h"
+#include "app/QrCodePicture.h"
 #include "dialogs/AboutFrm.h"
 #include "dialogs/ConfigFrm.h"
 #include "dialogs/MessageFrm.h"
 #include "session/GridFile.h"
 #include "session/LocalSettings.h"
-#include "support/LauncherWindow.h"
+#include "tests/support/LauncherWindow.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -23,6 +25,8 @@
 #include <memory>
 
 namespace {
+using Launcher = LauncherWindow;
+
 QString LastConsoleLine(const TMainForm &form)
 {
     return form.ChatAll->document()->lastBlock().text();
@@ -38,7 +42,12 @@ QByteArray ReadFile(const QString &name)
 class MainFormTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // No service: every request is refused at once and the guard timers report it.
+        qputenv("QUORVEL_SERVICE_ORIGIN", "https://127.0.0.1:1");
+    }
     void init();
     void cleanup();
 
@@ -60,6 +69,11 @@ private slots:
     void creditsAndMessageDialogsCloseOnEnterAndEscape();
     void picturesComeFromThePack();
     void progressDisplayShowsTheDownloadFigures();
+    void busyIndicatorTurnsOnlyWhileTheBarShows();
+    void packPicturesDecodeAtTheirFirstPaint_data();
+    void packPicturesDecodeAtTheirFirstPaint();
+    void socialScreenShowsTheSiteAsQrCode();
+    void dialogsAreShapedLikeTheirPlate();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -269,8 +283,8 @@ void MainFormTest::enterOnTheLoginScreenLogsIn()
     QVERIFY(!f.AutoLogIn);
     QCOMPARE(f.ChatPanelTag(), 0); // the chat input does not open on the login screen
 
-    f.ServerState = "ON";
-    f.LatestLauncherVersion = f.LauncherVersion;
+    f.Status.ServerState = QStringLiteral("ON");
+    f.Status.LatestLauncherVersion = QString::fromLatin1(f.LauncherVersion);
     QTest::keyClick(f.EMailEdit, Qt::Key_Enter);
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Please enter your E-mail and Password to Log In !"));
 
@@ -279,7 +293,8 @@ void MainFormTest::enterOnTheLoginScreenLogsIn()
     QTest::keyClick(f.PasswordEdit, Qt::Key_Return);
     QCOMPARE(f.EMailEdit->text(), QStringLiteral("ada@example.org"));
     QVERIFY(f.AutoLogIn);
-    QVERIFY(f.LogInReady);
+    QVERIFY(!f.LogInReady); // the login request is on its way
+    QVERIFY(f.LoginTO.isActive());
 }
 
 void MainFormTest::consoleShowsAndHidesAgain()
@@ -333,19 +348,19 @@ void MainFormTest::chatInputOpensRunsAndCloses()
     QCOMPARE(f.ChatPanelTag(), 0);
     QVERIFY(!f.ChatEdit->isVisible());
     QVERIFY(f.ChatPanelTimer.isActive());
-    QVERIFY(f.ChatCommandPending);
-    QCOMPARE(f.ChatCommand, QStringLiteral("Send!"));
-    QCOMPARE(f.ChatChannel, QStringLiteral("Global"));
-    QCOMPARE(f.ChatText, QStringLiteral("hello all"));
+    QVERIFY(f.Chat.ChatCommandPending);
+    QCOMPARE(f.Chat.ChatCommand, QStringLiteral("Send!"));
+    QCOMPARE(f.Chat.ChatChannel, QStringLiteral("Global"));
+    QCOMPARE(f.Chat.ChatText, QStringLiteral("hello all"));
     QCOMPARE(f.ChatHistory.entry(1), QStringLiteral("hello all"));
 
     // Escape discards the typed line; the history is unchanged.
-    f.ChatCommandPending = false;
+    f.Chat.ChatCommandPending = false;
     QTest::keyClick(&f, Qt::Key_Return);
     QTest::keyClicks(f.ChatEdit, QStringLiteral("never sent"));
     QTest::keyClick(f.ChatEdit, Qt::Key_Escape);
     QCOMPARE(f.ChatPanelTag(), 0);
-    QVERIFY(!f.ChatCommandPending);
+    QVERIFY(!f.Chat.ChatCommandPending);
     QCOMPARE(f.ChatHistory.entry(1), QStringLiteral("hello all"));
 
     // Up brings the last line back, Down the empty line.
@@ -519,6 +534,100 @@ void MainFormTest::progressDisplayShowsTheDownloadFigures()
     f.DownloadJob.ProgressValue = 0;
     f.DownloadJob.ProgressMax = 0;
     QTRY_COMPARE(f.LabelPerc->text(), QStringLiteral("0%"));
+}
+
+void MainFormTest::busyIndicatorTurnsOnlyWhileTheBarShows()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    QVERIFY(!f.DLInfo->isVisible());
+    QVERIFY(!f.AniInd->isTurning()); // a hidden bar costs no timer
+    f.ScreenState = 10;
+    f.JobActive = true;
+    f.ShowScreen();
+    QVERIFY(f.AniInd->isVisible());
+    QVERIFY(f.AniInd->isTurning());
+    QCOMPARE(f.AniInd->parentWidget(), static_cast<QWidget *>(f.DLInfo));
+    QVERIFY(f.AniInd->width() > 0 && f.AniInd->height() > 0);
+    const int first = f.AniInd->step();
+    QTRY_VERIFY(f.AniInd->step() != first);
+    f.JobActive = false;
+    f.ShowScreen(); // the bar goes, and the indicator stops with it
+    QVERIFY(!f.AniInd->isTurning());
+}
+
+void MainFormTest::packPicturesDecodeAtTheirFirstPaint_data()
+{
+    QTest::addColumn<QString>("item"); // from the image pack; empty: the bytes below
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("png") << "BtnHome" << QByteArray() << true;
+    QTest::newRow("jpeg") << "LogInBckg" << QByteArray() << true;
+    QTest::newRow("missing item") << "NoSuchPicture" << QByteArray() << false;
+    QTest::newRow("not a picture") << QString() << QByteArray("plain text, no picture header") << false;
+    QTest::newRow("cut png") << QString() << QByteArray("\x89PNG\r\n\x1a\n", 8) << false;
+}
+
+void MainFormTest::packPicturesDecodeAtTheirFirstPaint()
+{
+    QFETCH(QString, item);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, picture);
+    Launcher l;
+    const QByteArray encoded = item.isEmpty() ? bytes : l.form.ImagePack.item(item);
+    ScaledPicture scaled;
+    scaled.setEncoded(encoded);
+    QCOMPARE(!scaled.isNull(), picture);
+    // Decoded straight to the asked size, and again for a new size; never a failure.
+    const QPixmap first = scaled.at({120, 48});
+    QCOMPARE(first.size(), picture ? QSize(120, 48) : QSize());
+    const QPixmap second = scaled.at({60, 24});
+    QCOMPARE(second.size(), picture ? QSize(60, 24) : QSize());
+    if (picture) // the same picture as a whole decode scaled down, give or take rounding
+        QCOMPARE(second.toImage().pixelColor(30, 12).value() / 16,
+                 l.form.LoadPicture(item).scaled(60, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .toImage().pixelColor(30, 12).value() / 16);
+}
+
+void MainFormTest::socialScreenShowsTheSiteAsQrCode()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    QVERIFY(!f.QRCode->hasPicture()); // drawn at the first visit only
+    f.BtnSocialClick();
+    QVERIFY(f.QRCode->isVisible());
+    QVERIFY(f.QRCode->hasPicture());
+    QCOMPARE(f.QRCode->width(), f.QRCode->height());
+
+    // The picture: a white quiet zone of four modules, then the dark finder corner.
+    const QrMatrix matrix = EncodeQr(ServiceConstants::ServiceOrigin().toUtf8());
+    QVERIFY(!matrix.isEmpty());
+    const QImage picture = QrCodePicture(matrix, 3);
+    QCOMPARE(picture.width(), (matrix.size + 8) * 3);
+    QCOMPARE(picture.height(), picture.width());
+    QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(picture.pixelColor(4 * 3 - 1, 4 * 3 - 1), QColor(Qt::white));
+    QVERIFY(picture.pixelColor(4 * 3, 4 * 3).value() < 64);
+    for (int y = 0; y < matrix.size; ++y) // every module where the matrix puts it
+        for (int x = 0; x < matrix.size; ++x)
+            QCOMPARE(picture.pixelColor((x + 4) * 3 + 1, (y + 4) * 3 + 1).value() < 64, bool(matrix.isDark(x, y)));
+    QVERIFY(QrCodePicture({}, 3).isNull());
+}
+
+void MainFormTest::dialogsAreShapedLikeTheirPlate()
+{
+    Launcher l;
+    for (TDialogFrame *dialog : std::initializer_list<TDialogFrame *>{&l.about, &l.config, &l.message}) {
+        dialog->ShowModal();
+        const QRegion shape = dialog->mask();
+        const int w = dialog->width(), h = dialog->height();
+        QVERIFY2(shape.contains(QPoint(w / 2, h / 2)), qPrintable(dialog->objectName()));
+        // The rounded corners and the faint glow beyond the plate's edge are cut away.
+        for (const QPoint outside : {QPoint(0, 0), QPoint(w - 1, h - 1), QPoint(w * 15 / 100, 0),
+                                     QPoint(w * 90 / 100, h - 1)})
+            QVERIFY2(!shape.contains(outside), qPrintable(dialog->objectName()));
+        dialog->hide();
+    }
 }
 
 QTEST_MAIN(MainFormTest)

@@ -90,6 +90,7 @@ TEST(WindowLayout, GameDetailsAndDownloadBar)
     EXPECT_NEAR(g.dlTexts[2].rect.left(), DW * 0.79, 0.01);
     EXPECT_NEAR(g.dlTexts[2].rect.width(), DW * 0.95 * 0.3, 0.01);
     EXPECT_NEAR(g.progressBar.height(), 34 * 1.1, 0.001);
+    ExpectRect(g.aniInd, DW * 0.4, DW * 0.12 * (0.18 - 0.1), DW * 0.2, DW * 0.12 * 0.2, "AniInd");
 }
 
 TEST(WindowLayout, ChatPanelSitsBottomLeft)

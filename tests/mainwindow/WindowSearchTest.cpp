@@ -1,9 +1,7 @@
 // The running-game search against a real X server: an Xvfb of the test's own.
 #include "platform/GameWindowFinder.h"
+#include "support/PrivateXvfb.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -40,41 +38,20 @@ class WindowSearchTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void findsWindowsByExactTitle();
     void withoutX11FallsBackToStartedProcesses();
 
 private:
-    QProcess m_xvfb;
-    QByteArray m_display = ":87";
+    PrivateXvfb m_xvfb;
+    QByteArray m_display;
 };
 
 void WindowSearchTest::initTestCase()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        QSKIP("Xvfb is not installed");
-    m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
-    QVERIFY(m_xvfb.waitForStarted());
-    QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
-        xcb_connection_t *c = xcb_connect(m_display.constData(), nullptr);
-        const bool up = !xcb_connection_has_error(c);
-        xcb_disconnect(c);
-        if (up)
-            return;
-        QTest::qWait(50);
-    }
-    QFAIL("Xvfb did not come up");
-}
-
-void WindowSearchTest::cleanupTestCase()
-{
-    if (m_xvfb.state() != QProcess::NotRunning) {
-        m_xvfb.terminate();
-        m_xvfb.waitForFinished(5000);
-    }
+    const QString problem = m_xvfb.start();
+    if (!problem.isEmpty())
+        QSKIP(qPrintable(problem));
+    m_display = m_xvfb.display();
 }
 
 void WindowSearchTest::findsWindowsByExactTitle()

@@ -8,9 +8,9 @@
 #include "session/InstallerTrailer.h"
 #include "session/InstallerVerifyJob.h"
 #include "session/UpdateMarker.h"
-#include "support/LauncherWindow.h"
-#include "support/ServiceProcess.h"
-#include "support/SignedInstaller.h"
+#include "tests/support/LauncherWindow.h"
+#include "tests/support/ServiceProcess.h"
+#include "tests/support/SignedInstaller.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,11 +79,11 @@ void SelfUpdateWindowTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     m_service = std::make_unique<ServiceProcess>();
-    QVERIFY2(m_service->start(), qPrintable(m_service->problem()));
+    QVERIFY2(m_service->start(), qPrintable(m_service->lastError()));
     QCOMPARE(m_service->command({QStringLiteral("set-launcher-version"), Announced}), 0);
     // The launcher talks to this service and trusts its throw-away authority, as in staging.
     qputenv("QUORVEL_SERVICE_ORIGIN", m_service->origin().toUtf8());
-    qputenv("QUORVEL_CA_FILE", m_service->caFile().toUtf8());
+    qputenv("QUORVEL_CA_FILE", m_service->authorityFile().toUtf8());
     const TlsTrust::LoadedTrust trust = TlsTrust::InstallProgramTrust();
     QVERIFY2(trust.problem.isEmpty(), qPrintable(trust.problem));
 }
@@ -157,7 +157,7 @@ void SelfUpdateWindowTest::refusedInstallersAreDeletedAndTheLauncherStays()
     QFETCH(QByteArray, installer);
     QFETCH(QStringList, acceptedKeys);
     serve(installer);
-    Launcher l;
+    LauncherWindow l;
     TMainForm &f = l.form;
     announceUpdate(f);
     f.SetAcceptedPublisherKeys(acceptedKeys);
@@ -183,7 +183,7 @@ void SelfUpdateWindowTest::refusedInstallersAreDeletedAndTheLauncherStays()
 void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLauncherExits()
 {
     serve(signedBy(m_publisher));
-    Launcher l;
+    LauncherWindow l;
     TMainForm &f = l.form;
     announceUpdate(f);
     QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
@@ -221,7 +221,7 @@ void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLaunc
 void SelfUpdateWindowTest::installerThatCannotStartIsReportedAndTheLauncherStays()
 {
     serve(SignedInstallerBytes(QByteArray(256, '\x01'), m_publisher, Announced)); // signed, but no program
-    Launcher l;
+    LauncherWindow l;
     TMainForm &f = l.form;
     announceUpdate(f);
     QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
@@ -239,7 +239,7 @@ void SelfUpdateWindowTest::installerThatCannotStartIsReportedAndTheLauncherStays
 void SelfUpdateWindowTest::failedDownloadEndsTheJobWithoutRestarting()
 {
     // Nothing served: the service answers 404, which no retry changes.
-    Launcher l;
+    LauncherWindow l;
     TMainForm &f = l.form;
     announceUpdate(f);
     QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
@@ -276,7 +276,7 @@ void SelfUpdateWindowTest::nextStartReportsTheInstalledVersionOnce()
         marker.write(c.marker);
         marker.close();
         {
-            Launcher l;
+            LauncherWindow l;
             QSignalSpy lines(&l.form, &TMainForm::consoleLineWritten);
             QTRY_VERIFY_WITH_TIMEOUT(!LinesStartingWith(lines, QStringLiteral("Quorvel was updated")).isEmpty(),
                                      Generous);

@@ -2,7 +2,7 @@
 
 RunningService::RunningService()
 {
-    EXPECT_TRUE(process_.problem().isEmpty()) << process_.problem().toStdString();
+    EXPECT_TRUE(process_.ready()) << process_.lastError().toStdString();
 }
 
 RunningService::~RunningService() = default;
@@ -10,26 +10,26 @@ RunningService::~RunningService() = default;
 int RunningService::command(const QStringList &args, const QByteArray &input, QByteArray *output, QByteArray *errors)
 {
     const int status = process_.command(args, input, output, errors);
-    EXPECT_TRUE(process_.problem().isEmpty()) << process_.problem().toStdString();
+    EXPECT_NE(status, -1) << "quorvel-service " << args.join(' ').toStdString() << " did not end";
     return status;
 }
 
 void RunningService::addUser(const std::string &email, const std::string &name, const std::string &password)
 {
-    ASSERT_EQ(command({"add-user", QString::fromStdString(email), QString::fromStdString(name)},
-                      QByteArray::fromStdString(password + "\n")),
-              0);
+    ASSERT_TRUE(process_.addUser(QString::fromStdString(email), QString::fromStdString(name),
+                                 QString::fromStdString(password)))
+        << process_.lastError().toStdString();
 }
 
 void RunningService::start()
 {
-    ASSERT_TRUE(process_.start()) << process_.problem().toStdString();
+    ASSERT_TRUE(process_.start()) << process_.lastError().toStdString();
 }
 
 std::unique_ptr<httplib::SSLClient> RunningService::client() const
 {
-    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", process_.port());
-    client->set_ca_cert_path(process_.caFile().toStdString().c_str());
+    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", port());
+    client->set_ca_cert_path(process_.authorityFile().toStdString().c_str());
     client->enable_server_certificate_verification(true);
     client->set_read_timeout(30);
     client->set_tcp_nodelay(true);

@@ -1,7 +1,7 @@
 // A real quorvel-service on loopback with its own data folder and throw-away certificates.
 #pragma once
 
-#include "support/ServiceProcess.h"
+#include "tests/support/ServiceProcess.h"
 
 #include <httplib.h>
 

@@ -52,7 +52,14 @@ TEST(TlsTrust, ThePeerIsTrustedOnlyThroughTheExtraAuthority)
     EXPECT_EQ(PostOnce(url), QByteArray("ON!|"));
     EXPECT_TRUE(TlsTrust::ChainVerifiesWithProgramTrust(chain, "127.0.0.1"));
     EXPECT_FALSE(TlsTrust::ChainVerifiesWithProgramTrust(chain, "games.example.org"));
+
+    // Installed again without the file, the trust is the system's alone once more.
     qunsetenv(TlsTrust::ExtraCaFileVariable);
+    const TlsTrust::LoadedTrust again = TlsTrust::InstallProgramTrust();
+    EXPECT_TRUE(again.extraAuthorities.isEmpty());
+    EXPECT_EQ(again.configuration.peerVerifyMode(), QSslSocket::VerifyPeer);
+    EXPECT_EQ(PostOnce(url), std::nullopt);
+    EXPECT_FALSE(TlsTrust::ChainVerifiesWithProgramTrust(chain, "127.0.0.1"));
 }
 
 TEST(TlsTrust, AnUnusableExtraFileAddsNothingAndKeepsVerification)

@@ -1,4 +1,5 @@
-// The real main window with its three dialogs, shown offscreen; message boxes stay closed.
+// The real main window with its three dialogs, as the program entry builds them, for the
+// widget tests. Message boxes stay closed; the window is shown.
 #pragma once
 
 #include "app/MainFrm.h"
@@ -6,12 +7,12 @@
 #include "dialogs/ConfigFrm.h"
 #include "dialogs/MessageFrm.h"
 
-struct Launcher {
+struct LauncherWindow {
     TMainForm form;
     TAbout about{form};
     TConfig config{form};
     TMessageForm message{form};
-    Launcher()
+    LauncherWindow()
     {
         form.SetMessageBoxesShown(false);
         form.AttachDialogs(&about, &config, &message);

@@ -1,9 +1,9 @@
-#include "ServiceProcess.h"
+#include "tests/support/ServiceProcess.h"
+
+#include <QDir>
 
 namespace {
-// Generous: the machine may be busy with builds.
-constexpr int CommandTimeoutMs = 60000;
-constexpr int ListenTimeoutMs = 30000;
+constexpr int ProcessTimeoutMs = 60000;
 } // namespace
 
 QString TestBinDir()
@@ -19,30 +19,28 @@ QString TestSourceDir()
 ServiceProcess::ServiceProcess()
 {
     QProcess certs;
-    certs.start(TestSourceDir() + QStringLiteral("/scripts/make-certs.sh"), {certDir()});
-    if (!certs.waitForFinished(CommandTimeoutMs) || certs.exitCode() != 0)
-        noteProblem(QStringLiteral("make-certs.sh failed: ") + QString::fromLocal8Bit(certs.readAllStandardError()));
-    if (command({QStringLiteral("init")}) != 0)
-        noteProblem(QStringLiteral("quorvel-service init failed"));
+    certs.start(TestSourceDir() + QStringLiteral("/scripts/make-certs.sh"), {m_dir.filePath(QStringLiteral("certs"))});
+    if (!certs.waitForFinished(ProcessTimeoutMs) || certs.exitCode() != 0) {
+        m_lastError = QStringLiteral("make-certs.sh failed: ") + QString::fromLocal8Bit(certs.readAllStandardError());
+        return;
+    }
+    QByteArray errors;
+    if (command({QStringLiteral("init")}, {}, nullptr, &errors) != 0)
+        m_lastError = QStringLiteral("init failed: ") + QString::fromLocal8Bit(errors);
 }
 
 ServiceProcess::~ServiceProcess()
 {
-    if (server_.state() == QProcess::NotRunning)
+    if (m_server.state() == QProcess::NotRunning)
         return;
-    server_.terminate();
-    if (!server_.waitForFinished(10000))
-        server_.kill();
-    server_.waitForFinished(5000);
+    m_server.terminate();
+    if (!m_server.waitForFinished(10000))
+        m_server.kill();
+    m_server.waitForFinished(5000);
 }
 
-void ServiceProcess::noteProblem(const QString &problem)
-{
-    if (problem_.isEmpty())
-        problem_ = problem;
-}
-
-int ServiceProcess::command(const QStringList &args, const QByteArray &input, QByteArray *output, QByteArray *errors)
+int ServiceProcess::command(const QStringList &args, const QByteArray &input, QByteArray *output,
+                            QByteArray *errors)
 {
     QProcess process;
     QStringList all = args;
@@ -50,12 +48,8 @@ int ServiceProcess::command(const QStringList &args, const QByteArray &input, QB
     process.start(TestBinDir() + QStringLiteral("/quorvel-service"), all);
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(CommandTimeoutMs)) {
-        noteProblem(QStringLiteral("quorvel-service %1 did not end").arg(args.join(u' ')));
-        process.kill();
-        process.waitForFinished();
+    if (!process.waitForFinished(ProcessTimeoutMs))
         return -1;
-    }
     if (output)
         *output = process.readAllStandardOutput();
     if (errors)
@@ -63,23 +57,30 @@ int ServiceProcess::command(const QStringList &args, const QByteArray &input, QB
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+bool ServiceProcess::addUser(const QString &email, const QString &name, const QString &password)
+{
+    if (command({QStringLiteral("add-user"), email, name}, password.toUtf8() + '\n') == 0)
+        return true;
+    m_lastError = QStringLiteral("add-user failed for ") + email;
+    return false;
+}
+
 bool ServiceProcess::start()
 {
-    server_.start(TestBinDir() + QStringLiteral("/quorvel-service"),
-                  {QStringLiteral("serve"), dataDir(), QStringLiteral("--port"), QStringLiteral("0"),
-                   QStringLiteral("--threads"), QStringLiteral("64"), QStringLiteral("--cert"),
-                   certDir() + QStringLiteral("/server.pem"), QStringLiteral("--key"),
-                   certDir() + QStringLiteral("/server.key")});
+    m_server.start(TestBinDir() + QStringLiteral("/quorvel-service"),
+                   {QStringLiteral("serve"), dataDir(), QStringLiteral("--port"), QStringLiteral("0"),
+                    QStringLiteral("--threads"), QStringLiteral("64"), QStringLiteral("--cert"),
+                    m_dir.filePath(QStringLiteral("certs/server.pem")), QStringLiteral("--key"),
+                    m_dir.filePath(QStringLiteral("certs/server.key"))});
     QByteArray line;
-    while (!line.contains('\n') && server_.waitForReadyRead(ListenTimeoutMs))
-        line += server_.readAllStandardOutput();
+    while (!line.contains('\n') && m_server.waitForReadyRead(30000))
+        line += m_server.readAllStandardOutput();
     const QByteArray prefix = "listening on https://127.0.0.1:";
     if (line.startsWith(prefix))
-        port_ = line.mid(prefix.size()).trimmed().toInt();
-    if (port_ <= 0) {
-        noteProblem(QStringLiteral("quorvel-service does not listen: ") + QString::fromLocal8Bit(line)
-                    + QString::fromLocal8Bit(server_.readAllStandardError()));
-        return false;
-    }
-    return true;
+        m_port = line.mid(prefix.size()).trimmed().toInt();
+    if (m_port > 0)
+        return true;
+    m_lastError = QStringLiteral("the service did not start: ") + QString::fromLocal8Bit(line)
+                  + QString::fromLocal8Bit(m_server.readAllStandardError());
+    return false;
 }

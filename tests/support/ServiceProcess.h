@@ -1,9 +1,8 @@
-// A real quorvel-service on loopback with its own data folder and throw-away certificates,
-// for the service tests (GoogleTest) and the window tests (Qt Test) alike: failures are
-// reported through problem(), never through a test framework.
+// A real quorvel-service on loopback for tests: its own data folder and throw-away
+// certificates. Shared by the service tests and the window tests; failures are reported
+// through lastError() so that either test framework can check them.
 #pragma once
 
-#include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -11,35 +10,35 @@
 
 class ServiceProcess {
 public:
-    // Makes the certificates and an initialised data folder.
+    // Makes the certificates and an empty data folder.
     ServiceProcess();
     ~ServiceProcess();
 
-    // Runs a subcommand on this data folder; returns its exit status (-1 when it did not end).
+    bool ready() const { return m_lastError.isEmpty(); }
+    QString lastError() const { return m_lastError; }
+
+    // Runs "quorvel-service COMMAND DATA_DIR ARGUMENTS..."; returns its exit status (-1 when
+    // it did not end normally).
     int command(const QStringList &args, const QByteArray &input = {}, QByteArray *output = nullptr,
                 QByteArray *errors = nullptr);
-    // Starts serving on a free loopback port; false with problem() set when it does not listen.
+    // The password goes through the program's standard input, never its arguments.
+    bool addUser(const QString &email, const QString &name, const QString &password);
+    // Serves on a free loopback port; false (and lastError) when it did not come up.
     bool start();
 
-    // What went wrong so far; empty when everything worked.
-    QString problem() const { return problem_; }
-    QString dataDir() const { return dir_.filePath(QStringLiteral("data")); }
+    QString dataDir() const { return m_dir.filePath(QStringLiteral("data")); }
     QString downloadDir() const { return dataDir() + QStringLiteral("/download"); }
-    QString certDir() const { return dir_.filePath(QStringLiteral("certs")); }
-    QString caFile() const { return certDir() + QStringLiteral("/ca.pem"); }
-    int port() const { return port_; }
-    QString origin() const { return QStringLiteral("https://127.0.0.1:%1").arg(port_); }
+    QString authorityFile() const { return m_dir.filePath(QStringLiteral("certs/ca.pem")); }
+    int port() const { return m_port; }
+    QString origin() const { return QStringLiteral("https://127.0.0.1:") + QString::number(m_port); }
 
 private:
-    void noteProblem(const QString &problem);
-
-    QTemporaryDir dir_;
-    QProcess server_;
-    int port_ = 0;
-    QString problem_;
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    int m_port = 0;
+    QString m_lastError;
 };
 
-// Where the programs are (QUORVEL_BIN_DIR, else the build's bin folder) and the sources
-// (QUORVEL_SOURCE_DIR, else the source tree).
+// The folder of the programs (QUORVEL_BIN_DIR) and of the sources (QUORVEL_SOURCE_DIR).
 QString TestBinDir();
 QString TestSourceDir();

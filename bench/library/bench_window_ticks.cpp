@@ -1,0 +1,70 @@
+// How responsive the main window stays while it installs a game: the longest gap between two
+// engine ticks during the download and during the extraction, measured in the real window
+// (offscreen) with the real download and extraction jobs.
+// Usage: bench_window_ticks BASE_URL ARCHIVE_NAME   (QUORVEL_CA_FILE names the server's authority)
+#include "app/MainFrm.h"
+#include "bench/support/UiTickProbe.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s BASE_URL ARCHIVE_NAME\n", argv[0]);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
+    const std::int16_t row = 4;
+    GameCatalog().Rows[row].ArchiveName = argv[2];
+
+    TMainForm form;
+    form.SetMessageBoxesShown(false);
+    form.FreeBytesQuery = [] { return std::int64_t(1) << 50; };
+    form.DownloadBaseUrl = QString::fromLocal8Bit(argv[1]);
+    form.LoggedIn = true;
+    form.show();
+    form.OpenGameDetails(row);
+
+    // Gaps between engine ticks, by phase: the download runs until the hand-over (PendingJob 1),
+    // the extraction while step 2 runs.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = -1, longestDownload = 0, longestExtraction = 0, downloadMs = 0, extractionStart = -1,
+           extractionMs = 0;
+    QObject::connect(&form.EngineTimer, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        const bool downloading = form.JobActive && form.PendingJob == 0;
+        const bool extracting = form.PendingJob == 1 && form.StepNumber == 2;
+        if (last >= 0 && downloading)
+            longestDownload = std::max(longestDownload, now - last);
+        if (last >= 0 && extracting)
+            longestExtraction = std::max(longestExtraction, now - last);
+        if (downloading)
+            downloadMs = now;
+        if (extracting && extractionStart < 0)
+            extractionStart = now;
+        if (extracting)
+            extractionMs = now - extractionStart;
+        last = now;
+        if (!form.JobActive && form.PendingJob == 0 && form.DownloadIdle) // the job has ended
+            app.quit();
+    });
+    UiTickProbe probe; // a 10 ms timer of its own on the same thread
+    form.BtnInstallClick();
+    if (form.JobActive)
+        app.exec();
+
+    const bool installed = GameCatalog().Rows[row].Installed;
+    std::printf("installed=%s download_ms=%lld extraction_ms=%lld longest_tick_gap_download_ms=%lld "
+                "longest_tick_gap_extraction_ms=%lld longest_probe_gap_ms=%lld (engine tick every 15 ms)\n",
+                installed ? "yes" : "no", static_cast<long long>(downloadMs),
+                static_cast<long long>(extractionMs), static_cast<long long>(longestDownload),
+                static_cast<long long>(longestExtraction), static_cast<long long>(probe.LongestGapMs()));
+    return installed ? 0 : 1;
+}

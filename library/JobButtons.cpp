@@ -1,0 +1,70 @@
+// The buttons that start and stop game jobs: Install, the update download, Delete, Cancel.
+#include "app/MainFrm.h"
+
+#include "app/ImageWidgets.h"
+#include "dialogs/MessageFrm.h"
+#include "library/GameStart.h"
+
+void TMainForm::BtnInstallClick()
+{
+    if (!LoggedIn) {
+        PlayErrorSound();
+        ConsoleWriteLine(QStringLiteral("You need to LogIn!"));
+        return;
+    }
+    const GameEntry &row = GameCatalog().Rows[SelectedGame];
+    if (!FreeSpace::HasRoomFor(FreeBytesQuery(), FreeSpace::NeededBytes(row.SizeMB, row.ArchiveSizeMB))) {
+        MessageText = QStringLiteral("You don't have enough free space on this disk drive to install the game !");
+        PlayErrorSound();
+        if (MessageForm)
+            MessageForm->ShowModal();
+        return;
+    }
+    PlayClickSound();
+    BtnUpdateTag = 2;
+    BtnInstall->hide();
+    BtnCancel->show();
+    BtnCancel->raise();
+    StartGameDownload(GameJobKind::Install, QString::fromLatin1(row.ArchiveName));
+}
+
+void TMainForm::StartUpdateDownload()
+{
+    StartGameDownload(GameJobKind::Update, UpdateArchiveName(GameCatalog().Rows[SelectedGame]));
+}
+
+void TMainForm::StartGameDownload(GameJobKind kind, const QString &fileName)
+{
+    JobKind = kind;
+    JobRow = SelectedGame;
+    JobArchiveName = fileName;
+    StartDownload(fileName, GameCatalog().Rows[SelectedGame].Title);
+}
+
+void TMainForm::BtnDeleteClick()
+{
+    PlayClickSound();
+    // The steps of a running job and a delete would share one step machine.
+    if (JobActive) {
+        PlayErrorSound();
+        return;
+    }
+    JobKind = GameJobKind::Delete;
+    JobRow = SelectedGame;
+    StepNumber = 1;
+    StepDone = false;
+    PendingJob = 3;
+    JobActive = true;
+}
+
+void TMainForm::BtnCancelClick()
+{
+    PlayClickSound();
+    if (!DownloadIdle) {
+        DownloadIdle = true;
+        if (ActiveDownload)
+            ActiveDownload->cancel();
+    }
+    JobActive = false;
+    DeleteTimer.start();
+}

@@ -1,0 +1,607 @@
+// The game library in the real main window, offscreen: install, My Games, update, delete,
+// cancel and every failure, against the reference service with the demo content, and the
+// misbehaving server for broken transfers. Each test runs in a fresh current folder.
+#include "MisbehavingServer.h"
+#include "tests/support/ServiceProcess.h"
+#include "ZipFixture.h"
+
+#include "app/ImageWidgets.h"
+#include "app/MainFrm.h"
+#include "dialogs/AboutFrm.h"
+#include "dialogs/ConfigFrm.h"
+#include "dialogs/MessageFrm.h"
+#include "library/FreeSpace.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QVariantAnimation>
+#include <QtTest>
+#include <memory>
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(std::vector<ZipEntrySpec>)
+
+namespace {
+constexpr int JobTimeoutMs = 120000; // generous: the machine may be busy
+
+struct Launcher {
+    TMainForm form;
+    TAbout about{form};
+    TConfig config{form};
+    TMessageForm message{form};
+    Launcher()
+    {
+        form.SetMessageBoxesShown(false);
+        form.AttachDialogs(&about, &config, &message);
+        form.FreeBytesQuery = [] { return std::int64_t(1) << 50; };
+        form.show();
+        // Logged in as the session code leaves it, with the versions the demo service announces.
+        form.LoggedIn = true;
+        form.SessionEMail = QStringLiteral("alice@example.com");
+        form.SessionPassword = QStringLiteral("open sesame");
+        for (GameEntry &row : GameCatalog().Rows)
+            row.ServerVersion = row.FolderName == "StarfallDrift"   ? "1.1.0.0"
+                              : row.FolderName == "PocketPlanets" ? "NoVer"
+                                                                  : "1.0.0.0";
+        form.ShopPage = 1;
+        form.CountShopGames();
+        form.ScreenState = 3;
+        form.ShowScreen();
+    }
+};
+
+std::int16_t RowOf(const char *folder)
+{
+    for (int row = 0; row < GameCount; ++row)
+        if (GameCatalog().Rows[row].FolderName == folder)
+            return std::int16_t(row);
+    return -1;
+}
+
+QString LastConsoleLine(const TMainForm &form)
+{
+    return form.ChatAll->document()->lastBlock().text();
+}
+
+QString ProgramOf(std::int16_t row)
+{
+    const GameEntry &entry = GameCatalog().Rows[row];
+    return QStringLiteral("Games/%1/%2").arg(QString::fromLatin1(entry.FolderName), QString::fromLatin1(entry.ExeName));
+}
+
+// Every distinct text the bar's status line showed, in order, sampled while a job runs.
+class StatusRecorder : public QObject {
+public:
+    explicit StatusRecorder(QLabel *label) : m_label(label)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const QString text = m_label->text();
+            if (!text.isEmpty() && (m_seen.isEmpty() || m_seen.last() != text))
+                m_seen << text;
+        });
+        m_timer.start(1);
+    }
+    QStringList seen() const { return m_seen; }
+
+private:
+    QLabel *m_label;
+    QTimer m_timer;
+    QStringList m_seen;
+};
+
+// The job has ended: nothing pending, nothing running, the bar down.
+bool JobEnded(const TMainForm &f)
+{
+    return !f.JobActive && f.PendingJob == 0 && f.DownloadIdle && !f.TempCleanUpRunning() && f.DLInfo->isHidden();
+}
+} // namespace
+
+class LibraryWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void installPlaysInMyGamesUpdatesAndDeletes();
+    void cancelDuringTheDownloadLeavesNothing();
+    void aFailedDownloadEndsTheJobAndOffersInstallAgain_data();
+    void aFailedDownloadEndsTheJobAndOffersInstallAgain();
+    void aRefusedArchiveLeavesNoGame_data();
+    void aRefusedArchiveLeavesNoGame();
+    void aFailedUpdateKeepsTheOldGame();
+    void installIsRefusedWithoutEnoughFreeSpace();
+    void progressTextsOfTheEdgeCases_data();
+    void progressTextsOfTheEdgeCases();
+    void playStartsTheProgramWithItsArguments_data();
+    void playStartsTheProgramWithItsArguments();
+    void searchClearAndTheHintOfAnEmptySlot();
+
+private:
+    std::unique_ptr<ServiceProcess> m_service;
+    std::unique_ptr<MisbehavingServer> m_misbehaving;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previous;
+    TGameCatalog m_shipped;
+};
+
+void LibraryWindowTest::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_shipped = GameCatalog();
+    m_service = std::make_unique<ServiceProcess>();
+    QVERIFY2(m_service->lastError().isEmpty(), qPrintable(m_service->lastError()));
+    QProcess demo;
+    demo.start(TestSourceDir() + QStringLiteral("/scripts/make-demo-content.sh"),
+               {m_service->dataDir(), TestBinDir(), QStringLiteral("1.0.0.1")});
+    QVERIFY(demo.waitForFinished(120000));
+    QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+    QVERIFY2(m_service->start(), qPrintable(m_service->lastError()));
+    m_misbehaving = std::make_unique<MisbehavingServer>();
+    qputenv("QUORVEL_SERVICE_ORIGIN", m_service->origin().toUtf8());
+}
+
+void LibraryWindowTest::init()
+{
+    qputenv("QUORVEL_CA_FILE", m_service->authorityFile().toUtf8());
+    m_previous = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QDir::setCurrent(m_dir->path());
+    GameCatalog() = m_shipped;
+}
+
+void LibraryWindowTest::cleanup()
+{
+    QDir::setCurrent(m_previous);
+    m_dir.reset();
+    GameCatalog() = m_shipped;
+}
+
+void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("StarfallDrift"); // the service announces 1.1.0.0; the archive holds 1.0.0.0
+    const GameEntry &game = GameCatalog().Rows[row];
+    f.OpenGameDetails(row);
+    QCOMPARE(int(f.ScreenState), 10);
+    QVERIFY(f.BtnInstall->isVisible());
+    QVERIFY(!f.BtnPlay->isVisible());
+
+    StatusRecorder status(f.LabelGlobalSpeed);
+    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QVERIFY(f.JobActive);
+    QVERIFY(!f.BtnInstall->isVisible());
+    QVERIFY(f.BtnCancel->isVisible());
+    QVERIFY(f.DLInfo->isVisible());
+    QCOMPARE(f.BtnUpdateTag, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(status.seen().contains(QStringLiteral("Installing:   Starfall Drift...")));
+    QVERIFY(!f.BtnCancel->isVisible());
+
+    // Installed, executable, in My Games; the newer version on the service puts Play in Update mode.
+    QVERIFY(QFileInfo(ProgramOf(row)).isExecutable());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
+    QVERIFY(game.Installed);
+    QCOMPARE(game.InstalledVersion, QByteArray("1.0.0.0"));
+    QCOMPARE(f.InstalledCount, 1u);
+    QCOMPARE(f.MyGamesPage, 1u);
+    QVERIFY(f.BtnPlay->isVisible() && f.BtnDelete->isVisible() && !f.BtnInstall->isVisible());
+    QCOMPARE(f.BtnPlayTag, 2);
+    QCOMPARE(f.StepNumber, std::uint16_t(1));
+    f.BtnMyGamesClick();
+    QCOMPARE(f.InstText01->text(), game.Title);
+    QVERIFY(f.InstText02->text().isEmpty());
+
+    // Update: the update archive replaces the program; the game is then up to date.
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.BtnPlay, Qt::LeftButton);
+    QVERIFY(f.JobActive);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(status.seen().contains(QStringLiteral("Updating   Starfall Drift...")));
+    QCOMPARE(game.InstalledVersion, QByteArray("1.1.0.0"));
+    QCOMPARE(f.BtnPlayTag, 1);
+    QVERIFY(QFileInfo(ProgramOf(row)).isExecutable());
+
+    // Delete: the bar runs over DeleteTicks x 15 ms, the folder goes, back to the screen before.
+    f.PreviousScreen = 2;
+    QTest::mouseClick(f.BtnDelete, Qt::LeftButton);
+    QCOMPARE(f.PendingJob, std::uint16_t(3));
+    QTRY_COMPARE_WITH_TIMEOUT(f.ProgressBarDownload->max(), float(game.DeleteTicks * 15), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(status.seen().contains(QStringLiteral("Deleting   Starfall Drift...")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Games/StarfallDrift")));
+    QVERIFY(!game.Installed);
+    QCOMPARE(f.InstalledCount, 0u);
+    QCOMPARE(int(f.ScreenState), 2);
+}
+
+void LibraryWindowTest::cancelDuringTheDownloadLeavesNothing()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("TidewaterTales");
+    GameCatalog().Rows[row].ArchiveName = "slow"; // 4 MiB in small blocks, a few seconds
+    f.DownloadBaseUrl = m_misbehaving->BaseUrl();
+    qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(f.DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
+    QVERIFY(f.LabelGlobalSpeed->text().startsWith(QStringLiteral("Downloading:      Tidewater Tales")));
+    QVERIFY(QFileInfo::exists(QStringLiteral("Temp")));
+
+    QTest::mouseClick(f.BtnCancel, Qt::LeftButton);
+    QVERIFY(!f.JobActive);
+    QVERIFY(f.DownloadIdle);
+    QVERIFY(f.DeleteTimer.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp")), JobTimeoutMs);
+    QVERIFY(f.BtnInstall->isVisible());
+    // No hand-over and no restart afterwards.
+    QTest::qWait(600);
+    QCOMPARE(f.PendingJob, std::uint16_t(0));
+    QVERIFY(!f.JobActive);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")));
+}
+
+void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain_data()
+{
+    QTest::addColumn<QByteArray>("archive");
+    QTest::addColumn<bool>("misbehaving");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("404 from the service") << QByteArray("NoSuchGame.zip") << false << "HTTP status 404";
+    QTest::newRow("403") << QByteArray("forbidden") << true << "HTTP status 403";
+    QTest::newRow("short body") << QByteArray("lying") << true << "announced 262144 bytes";
+    QTest::newRow("connection reset, after the retries") << QByteArray("short") << true << "closed after";
+    QTest::newRow("file name from outside with a path") << QByteArray("../x.zip") << false << "refused";
+}
+
+void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain()
+{
+    QFETCH(QByteArray, archive);
+    QFETCH(bool, misbehaving);
+    QFETCH(QString, reason);
+    Launcher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("ClockworkHollow");
+    GameCatalog().Rows[row].ArchiveName = archive;
+    if (misbehaving) {
+        f.DownloadBaseUrl = m_misbehaving->BaseUrl();
+        qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
+    }
+    QSignalSpy failures(&f, &TMainForm::downloadFailed);
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QVERIFY(f.JobActive);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QCOMPARE(failures.count(), 1);
+    QVERIFY2(LastConsoleLine(f).startsWith(QStringLiteral("Download of ")), qPrintable(LastConsoleLine(f)));
+    QVERIFY2(LastConsoleLine(f).contains(reason), qPrintable(LastConsoleLine(f)));
+    QVERIFY(f.BtnInstall->isVisible());
+    QVERIFY(!f.BtnCancel->isVisible());
+    QCOMPARE(f.StepNumber, std::uint16_t(1));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Games/ClockworkHollow")));
+    // Ended for good: no restart follows.
+    QTest::qWait(300);
+    QVERIFY(!f.JobActive);
+    QCOMPARE(failures.count(), 1);
+}
+
+void LibraryWindowTest::aRefusedArchiveLeavesNoGame_data()
+{
+    QTest::addColumn<std::vector<ZipEntrySpec>>("entries");
+    QTest::addColumn<QByteArrayList>("damage"); // bytes replaced after writing: from, to; or "truncate"
+    QTest::addColumn<QString>("reason");
+    const unsigned file = S_IFREG | 0755;
+    const auto game = [&](std::vector<ZipEntrySpec> more) {
+        more.insert(more.begin(), ZipEntrySpec{"NeonCourier.exe", ZipFixture::Text(4096), file, false});
+        return more;
+    };
+    const QByteArray stored = ZipFixture::Text(8192);
+    QTest::newRow("parent") << game({{"../evil", "x", file, false}}) << QByteArrayList{} << "component";
+    QTest::newRow("deep parent") << game({{"lib/../../evil", "x", file, false}}) << QByteArrayList{} << "component";
+    QTest::newRow("absolute") << game({{"/tmp/evil", "x", file, false}}) << QByteArrayList{} << "absolute";
+    QTest::newRow("backslash") << game({{"..\\evil", "x", file, false}}) << QByteArrayList{} << "backslash";
+    QTest::newRow("drive letter") << game({{"C:evil", "x", file, false}}) << QByteArrayList{} << "colon";
+    QTest::newRow("control character") << game({{"ev\x01il", "x", file, false}}) << QByteArrayList{}
+                                       << "control character";
+    QTest::newRow("empty component") << game({{"lib//evil", "x", file, false}}) << QByteArrayList{} << "empty";
+    QTest::newRow("link") << game({{"evil", "/etc/passwd", S_IFLNK | 0777, false}}) << QByteArrayList{}
+                          << "symbolic link";
+    QTest::newRow("fifo") << game({{"evil", {}, S_IFIFO | 0644, false}}) << QByteArrayList{} << "FIFO";
+    QTest::newRow("duplicate") << game({{"NeonCourieX.exe", "x", file, false}})
+                               << QByteArrayList{"NeonCourieX.exe", "NeonCourier.exe"} << "damaged";
+    QTest::newRow("file and folder") << game({{"NeonCourier.exe/x", "x", file, false}}) << QByteArrayList{}
+                                     << "both a file and a folder";
+    QTest::newRow("damaged: bad CRC") << std::vector<ZipEntrySpec>{{"NeonCourier.exe", stored, file, true}}
+                                      << QByteArrayList{stored.left(64), ZipFixture::Text(64, 'b')} << "";
+    QTest::newRow("truncated") << std::vector<ZipEntrySpec>{{"NeonCourier.exe", ZipFixture::Text(65536, 'q'), file,
+                                                             false}}
+                               << QByteArrayList{"truncate"} << "";
+}
+
+void LibraryWindowTest::aRefusedArchiveLeavesNoGame()
+{
+    QFETCH(std::vector<ZipEntrySpec>, entries);
+    QFETCH(QByteArrayList, damage);
+    QFETCH(QString, reason);
+    const QString archive = m_service->downloadDir() + QStringLiteral("/NeonCourier.zip");
+    const QString saved = archive + QStringLiteral(".good");
+    QVERIFY(QFile::rename(archive, saved));
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(archive);
+        QFile::rename(saved, archive);
+    });
+    ZipFixture::Write(archive, entries);
+    if (damage.size() == 2)
+        ZipFixture::Replace(archive, damage[0], damage[1]);
+    else if (damage.size() == 1)
+        ZipFixture::Truncate(archive, QFileInfo(archive).size() / 2);
+
+    Launcher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("NeonCourier");
+    f.OpenGameDetails(row);
+    StatusRecorder status(f.LabelGlobalSpeed);
+    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(status.seen().contains(QStringLiteral("Installing:   Neon Courier...")));
+    QVERIFY2(LastConsoleLine(f).startsWith(QStringLiteral("Installation of NeonCourier failed: ")),
+             qPrintable(LastConsoleLine(f)));
+    QVERIFY2(LastConsoleLine(f).contains(reason), qPrintable(LastConsoleLine(f)));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Games/NeonCourier")));
+    QVERIFY(QDir(QStringLiteral("Games")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
+    QVERIFY(!GameCatalog().Rows[row].Installed);
+    QVERIFY(f.BtnInstall->isVisible());
+    QCOMPARE(f.StepNumber, std::uint16_t(1));
+}
+
+void LibraryWindowTest::aFailedUpdateKeepsTheOldGame()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("StarfallDrift");
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QCOMPARE(f.BtnPlayTag, 2);
+    const QByteArray before = [&] {
+        QFile program(ProgramOf(row));
+        return program.open(QIODevice::ReadOnly) ? program.readAll() : QByteArray();
+    }();
+    QVERIFY(!before.isEmpty());
+
+    GameCatalog().Rows[row].ServerVersion = "9.9.9.9"; // no such update archive: 404
+    QTest::mouseClick(f.BtnPlay, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(LastConsoleLine(f).contains(QStringLiteral("StarfallDrift.U.9.9.9.9.zip")));
+    QFile program(ProgramOf(row));
+    QVERIFY(program.open(QIODevice::ReadOnly));
+    QCOMPARE(program.readAll(), before);
+    QVERIFY(f.BtnPlay->isVisible());
+    QCOMPARE(f.BtnPlayTag, 2);
+}
+
+void LibraryWindowTest::installIsRefusedWithoutEnoughFreeSpace()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("PocketPlanets");
+    const GameEntry &game = GameCatalog().Rows[row];
+    const std::int64_t need = FreeSpace::NeededBytes(game.SizeMB, game.ArchiveSizeMB);
+    QCOMPARE(need, std::int64_t(150 + 72 + 100) * 1024 * 1024);
+    f.OpenGameDetails(row);
+
+    for (const std::int64_t free : {std::int64_t(-1), std::int64_t(0), need}) {
+        f.FreeBytesQuery = [free] { return free; };
+        f.BtnInstallClick();
+        QCOMPARE(f.MessageText,
+                 QStringLiteral("You don't have enough free space on this disk drive to install the game !"));
+        QVERIFY(l.message.isVisible());
+        QCOMPARE(l.message.CreditsTxt->text(), f.MessageText);
+        QVERIFY(!f.JobActive);
+        QVERIFY(f.BtnInstall->isVisible());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
+        l.message.hide();
+    }
+
+    f.FreeBytesQuery = [need] { return need + 1; };
+    f.BtnInstallClick();
+    QVERIFY(!l.message.isVisible());
+    QVERIFY(f.JobActive);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(game.Installed);
+}
+
+void LibraryWindowTest::progressTextsOfTheEdgeCases_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<QString>("sizeLine");
+    QTest::addColumn<QString>("speedLine");
+    QTest::addColumn<QString>("remainLine");
+    QTest::addColumn<QString>("percent");
+    const qint64 MB = 1024 * 1024;
+    QTest::newRow("just under 1 MB") << "en_US" << 1048575LL << 1523 * MB << 1000LL
+                                     << "Size: (1523 MB)       Downloaded: (0.9 MB)" << "Download speed: 1.02 MB/s"
+                                     << "Remain: 24:48 min." << "0%";
+    QTest::newRow("10 MB, no decimals") << "en_US" << 10 * MB << 20 * MB << 10240LL
+                                        << "Size: (20 MB)       Downloaded: (10 MB)" << "Download speed: 1 MB/s"
+                                        << "Remain: 0:10 min." << "50%";
+    QTest::newRow("1536 bytes per ms") << "en_US" << 1536000LL << 100 * MB << 1000LL
+                                       << "Size: (100 MB)       Downloaded: (1.4 MB)" << "Download speed: 1.5 MB/s"
+                                       << "Remain: 1:06 min." << "1%";
+    QTest::newRow("1000 bytes per ms") << "en_US" << 1000000LL << 100 * MB << 1000LL
+                                       << "Size: (100 MB)       Downloaded: (0.9 MB)" << "Download speed: 0.97 MB/s"
+                                       << "Remain: 1:42 min." << "0%";
+    QTest::newRow("60 MB left at 2048 bytes per ms") << "en_US" << 2048LL * 10240 << 80 * MB << 10240LL
+                                                     << "Size: (80 MB)       Downloaded: (20 MB)"
+                                                     << "Download speed: 2 MB/s" << "Remain: 0:30 min." << "25%";
+    QTest::newRow("no millisecond yet") << "en_US" << 65536LL << 10 * MB << 0LL
+                                        << "Size: (10 MB)       Downloaded: (0 MB)" << "Download speed: 0 MB/s"
+                                        << "Remain: -:-- min." << "0%";
+    QTest::newRow("5 GiB archive") << "en_US" << 3 * 1024 * MB << 5 * 1024 * MB << 300000LL
+                                   << "Size: (5120 MB)       Downloaded: (3072 MB)" << "Download speed: 10.48 MB/s"
+                                   << "Remain: 3:15 min." << "60%";
+    QTest::newRow("German decimal comma") << "de_DE" << 1048575LL << 1523 * MB << 1000LL
+                                          << "Size: (1523 MB)       Downloaded: (0,9 MB)"
+                                          << "Download speed: 1,02 MB/s" << "Remain: 24:48 min." << "0%";
+}
+
+void LibraryWindowTest::progressTextsOfTheEdgeCases()
+{
+    QFETCH(QString, locale);
+    QFETCH(qint64, received);
+    QFETCH(qint64, total);
+    QFETCH(qint64, elapsedMs);
+    Launcher l;
+    TMainForm &f = l.form;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    f.ShowDownloadProgress(QStringLiteral("Runeweaver"), DownloadProgress{received, total, elapsedMs});
+    f.JobActive = true;
+    f.ShowScreen(); // shows the bar; the engine tick fills it
+    QTRY_COMPARE(f.LabelGlobalSpeed->text(), QStringLiteral("Downloading:      Runeweaver"));
+    QTEST(f.DLText1->text(), "sizeLine");
+    QTEST(f.DLText2->text(), "speedLine");
+    QTEST(f.DLText3->text(), "remainLine");
+    QTEST(f.LabelPerc->text(), "percent");
+    f.JobActive = false;
+}
+
+void LibraryWindowTest::playStartsTheProgramWithItsArguments_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<bool>("windowsProgram");
+    QTest::addColumn<bool>("wineInstalled");
+    QTest::addColumn<QStringList>("expected"); // what the program (or wine) received; empty = refused
+    const QString exe = QStringLiteral("%1/Games/%2/%2.exe");
+    QTest::newRow("e-mail and a password with a blank")
+        << QByteArray("TidewaterTales") << false << false
+        << QStringList{"%1/Games/TidewaterTales", "alice@example.com", "open", "sesame"};
+    QTest::newRow("NoVer: no arguments") << QByteArray("PocketPlanets") << false << false
+                                         << QStringList{"%1/Games/PocketPlanets"};
+    QTest::newRow("Windows program through wine")
+        << QByteArray("TidewaterTales") << true << true
+        << QStringList{"%1/Games/TidewaterTales", exe.arg("%1", "TidewaterTales"), "alice@example.com", "open",
+                       "sesame"};
+    QTest::newRow("Windows program without wine") << QByteArray("TidewaterTales") << true << false << QStringList{};
+}
+
+void LibraryWindowTest::playStartsTheProgramWithItsArguments()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, windowsProgram);
+    QFETCH(bool, wineInstalled);
+    QFETCH(QStringList, expected);
+    const QString here = QDir::currentPath();
+    for (QString &line : expected)
+        line = line.arg(here);
+
+    // A stand-in game (or wine) that writes its folder and arguments, then lives a moment.
+    const QByteArray recorder = "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"" +
+                                here.toUtf8() + "/started.txt.part\"\nmv \"" + here.toUtf8() + "/started.txt.part\" \"" +
+                                here.toUtf8() + "/started.txt\"\nsleep 3\n";
+    QDir().mkpath(QStringLiteral("Games/") + QString::fromLatin1(folder));
+    QDir().mkpath(QStringLiteral("bin"));
+    const QString program = QStringLiteral("Games/%1/%1.exe").arg(QString::fromLatin1(folder));
+    QFile file(program);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(windowsProgram ? QByteArray("MZ\x90\0 not a real program", 24) : recorder);
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    if (wineInstalled) {
+        QFile wine(QStringLiteral("bin/wine"));
+        QVERIFY(wine.open(QIODevice::WriteOnly));
+        wine.write(recorder);
+        wine.close();
+        wine.setPermissions(wine.permissions() | QFileDevice::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", (here + QStringLiteral("/bin:/usr/bin:/bin")).toUtf8());
+    const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+
+    Launcher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf(folder.constData());
+    if (GameCatalog().Rows[row].ServerVersion != "NoVer")
+        GameCatalog().Rows[row].ServerVersion.clear(); // the stand-in has no version either: Play mode
+    f.OpenGameDetails(row);
+    QVERIFY(f.BtnPlay->isVisible());
+    QCOMPARE(f.BtnPlayTag, 1);
+    QTest::mouseClick(f.BtnPlay, Qt::LeftButton);
+    if (expected.isEmpty()) {
+        QCOMPARE(LastConsoleLine(f), QStringLiteral("Tidewater Tales is a Windows program: install Wine to play it."));
+        QTest::qWait(300);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("started.txt")));
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QStringLiteral("started.txt")), JobTimeoutMs);
+    QFile started(QStringLiteral("started.txt"));
+    QVERIFY(started.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(started.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+    // Offscreen there are no windows to search: the process this launcher started stands in.
+    QTRY_VERIFY_WITH_TIMEOUT(!f.BtnPlay->isEnabled() && !f.BtnDelete->isEnabled(), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(f.BtnPlay->isEnabled() && f.BtnDelete->isEnabled(), JobTimeoutMs);
+}
+
+void LibraryWindowTest::searchClearAndTheHintOfAnEmptySlot()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    f.BtnShopClick();
+    QCOMPARE(f.ShopText1->text(), QStringLiteral("11 Games Available In Shop"));
+    QTest::keyClicks(f.SearchEdit, QStringLiteral("DRIFT"));
+    QCOMPARE(f.ShopText1->text(), QStringLiteral("Found 1 Games of 11 Available In Shop"));
+    QVERIFY(f.GameText01->text().startsWith(QStringLiteral("Starfall Drift\n \nGenre:   Racing\n")));
+    QVERIFY(f.ShopBtn01->isVisible() && !f.ShopBtn02->isVisible());
+    // Only titles are searched: a genre finds nothing.
+    f.SearchEdit->clear();
+    QTest::keyClicks(f.SearchEdit, QStringLiteral("Racing"));
+    QCOMPARE(f.ShopText1->text(), QStringLiteral("Found 0 Games of 11 Available In Shop"));
+    QVERIFY(!f.ShopBtn01->isVisible() && !f.G1Bckg->isVisible() && f.GameText01->text().isEmpty());
+    QTest::mouseClick(f.BtnClearSearch, Qt::LeftButton);
+    QVERIFY(f.SearchEdit->text().isEmpty());
+    QCOMPARE(f.ShopText1->text(), QStringLiteral("11 Games Available In Shop"));
+    QCOMPARE(f.ShopPage, 1u);
+
+    // My Games without games: the empty slot points at the shop, and the Shop button bounces.
+    f.BtnMyGamesClick();
+    const QRect rest = f.BtnShop->geometry();
+    QTest::mouseClick(f.MyGameBtn02, Qt::LeftButton);
+    QCOMPARE(LastConsoleLine(f), QStringLiteral("Plaese choose a Game from Shop and Install."));
+    QVERIFY(f.StoreAnimX && f.StoreAnimX->state() == QAbstractAnimation::Running);
+    QVERIFY(f.StoreAnimY->state() == QAbstractAnimation::Running);
+    QTRY_VERIFY(f.BtnShop->geometry() != rest);
+    QTRY_VERIFY_WITH_TIMEOUT(f.StoreAnimX->state() == QAbstractAnimation::Stopped, 10000);
+    QCOMPARE(f.BtnShop->geometry(), rest);
+
+    // A game the shop does not offer is still listed in My Games once its program exists.
+    QVERIFY(!GameCatalog().Rows[0].ShopOffered);
+    QDir().mkpath(QStringLiteral("Games/QuorvelArena"));
+    QFile program(QStringLiteral("Games/QuorvelArena/QuorvelArena.exe"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.close();
+    f.BtnMyGamesClick();
+    QCOMPARE(f.InstText01->text(), QStringLiteral("Quorvel Arena"));
+    QTest::mouseClick(f.MyGameBtn01, Qt::LeftButton);
+    QCOMPARE(int(f.ScreenState), 10);
+    QCOMPARE(f.SelectedGame, std::int16_t(0));
+    QVERIFY(f.BtnPlay->isVisible());
+}
+
+QTEST_MAIN(LibraryWindowTest)
+#include "LibraryWindowTest.moc"

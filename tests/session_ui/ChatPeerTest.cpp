@@ -1,0 +1,204 @@
+// The chat of the real window against a scripted peer: the polls, the typed commands, the
+// replies with their sounds, one request at a time and the time-out.
+#include "tests/session_ui/SessionHarness.h"
+
+#include "app/ImageWidgets.h"
+#include "session/FormPostClient.h"
+#include "tests/support/ScriptedHttpsPeer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+const QByteArray LoginPath = "/game/login.server.php";
+const QByteArray StatusPath = "/game/check.server.php";
+const QByteArray ChatPath = "/game/chat.php";
+
+using Fields = QList<QPair<QString, QString>>;
+} // namespace
+
+class ChatPeerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void repliesShowWithTheirSounds();
+    void typedLinesGoOutWithTheNextRequest_data();
+    void typedLinesGoOutWithTheNextRequest();
+    void localCommandsActOnTheLinesDirectly();
+    void oneRequestAtATimeAndAPendingLineWaits();
+    void timeOutReportsAndPollingGoesOn();
+
+private:
+    // Logged in as "Ann" (login id 42), the join of "Global" answered.
+    TMainForm &startLoggedIn();
+    // The first chat request that arrives after the ones already recorded.
+    RecordedRequest nextChatRequest();
+
+    std::unique_ptr<ScratchFolder> m_folder;
+    std::unique_ptr<ScriptedHttpsPeer> m_peer;
+    std::unique_ptr<LauncherWindow> m_launcher;
+    std::unique_ptr<EventLog> m_log;
+};
+
+void ChatPeerTest::init()
+{
+    m_folder = std::make_unique<ScratchFolder>();
+    m_peer = std::make_unique<ScriptedHttpsPeer>();
+    QVERIFY(m_peer->isListening());
+    m_peer->setReply(StatusPath, ScriptedReply::Text("ON!|OK|0001|001|1.0.0.4"));
+    m_peer->setReply(LoginPath, ScriptedReply::Text("LogIn Granted! Ann|42"));
+    m_peer->setReply(ChatPath, ScriptedReply::Text(""));
+    PointLauncherAt(m_peer->origin(), m_peer->authorityFile());
+}
+
+void ChatPeerTest::cleanup()
+{
+    m_log.reset();
+    m_launcher.reset();
+    m_peer.reset();
+    m_folder.reset();
+}
+
+TMainForm &ChatPeerTest::startLoggedIn()
+{
+    m_launcher = std::make_unique<LauncherWindow>();
+    m_log = std::make_unique<EventLog>(m_launcher->form);
+    TMainForm &f = m_launcher->form;
+    [&] {
+        QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
+        f.EMailEdit->setText(QStringLiteral("ann@example.org"));
+        f.PasswordEdit->setText(QStringLiteral("pw"));
+        f.OKBtnClick();
+        QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn, ReplyLimitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_peer->requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
+        QCOMPARE(m_peer->requestsTo(ChatPath).first().field("command"), QStringLiteral("Join!"));
+    }();
+    m_log->clear();
+    return f;
+}
+
+RecordedRequest ChatPeerTest::nextChatRequest()
+{
+    const qsizetype seen = m_peer->requestsTo(ChatPath).size();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(m_peer->requestsTo(ChatPath).size() > seen, ReplyLimitMs); }();
+    const QList<RecordedRequest> requests = m_peer->requestsTo(ChatPath);
+    return requests.size() > seen ? requests[seen] : RecordedRequest();
+}
+
+void ChatPeerTest::repliesShowWithTheirSounds()
+{
+    m_peer->queueReply(ChatPath, ScriptedReply::Text("")); // the join
+    m_peer->queueReply(ChatPath, ScriptedReply::Text("[Global] Bob: hi"));
+    m_peer->queueReply(ChatPath, ScriptedReply::Text(""));
+    m_peer->queueReply(ChatPath, ScriptedReply::Text("[w] Bob: psst"));
+    m_peer->queueReply(ChatPath, ScriptedReply::Text("caf\xC3\xA9 \xE2\x9C\x93 ends in [w]"));
+    m_peer->queueReply(ChatPath, ScriptedReply::Text("<html>502</html>", 502));
+    TMainForm &f = startLoggedIn();
+    QTRY_VERIFY_WITH_TIMEOUT(m_log->events.contains("line:<html>502</html>"), ReplyLimitMs);
+    const QStringList events = m_log->events.mid(m_log->events.indexOf("sound:SndMessage"));
+    QCOMPARE(events, QStringList({"sound:SndMessage", "line:[Global] Bob: hi", "sound:SndMessageWhisper",
+                                         "line:[w] Bob: psst", "sound:SndMessageWhisper",
+                                         QString::fromUtf8("line:caf\u00e9 \u2713 ends in [w]"), "sound:SndMessage",
+                                         "line:<html>502</html>"}));
+
+    // A poll carries exactly these fields.
+    const RecordedRequest poll = m_peer->requestsTo(ChatPath).at(1);
+    QCOMPARE(poll.fieldNames(), QStringList({"username", "command", "channel", "loginid"}));
+    QCOMPARE(poll.field("username"), QStringLiteral("Ann"));
+    QCOMPARE(poll.field("command"), QStringLiteral("CheckChat"));
+    QCOMPARE(poll.field("channel"), QStringLiteral("Global"));
+    QCOMPARE(poll.field("loginid"), QStringLiteral("42"));
+    QCOMPARE(poll.header("user-agent"), QByteArray("Quorvel"));
+    QVERIFY(f.LoggedIn);
+}
+
+void ChatPeerTest::typedLinesGoOutWithTheNextRequest_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<Fields>("fields"); // of the next request after the line
+    const auto poll = Fields{{"username", "Ann"}, {"command", "CheckChat"}, {"channel", "Global"}, {"loginid", "42"}};
+    QTest::newRow("message") << "hello all"
+                             << Fields{{"username", "Ann"}, {"command", "Send!"}, {"channel", "Global"},
+                                       {"chattext", "hello all"}, {"loginid", "42"}};
+    QTest::newRow("whisper") << "/w Bob hi there"
+                             << Fields{{"username", "Ann"}, {"command", "Whisper"}, {"chattext", "hi there"},
+                                       {"wshpto", "Bob"}, {"loginid", "42"}};
+    QTest::newRow("whisper, empty target") << "/w  x"
+                                           << Fields{{"username", "Ann"}, {"command", "Whisper"},
+                                                     {"chattext", "x"}, {"loginid", "42"}};
+    QTest::newRow("whisper without text") << "/w Bob" << poll;
+    QTest::newRow("join") << "/join dev"
+                          << Fields{{"username", "Ann"}, {"command", "Join!"}, {"channel", "dev"}, {"loginid", "42"}};
+    QTest::newRow("join, empty name") << "/join " << Fields{{"username", "Ann"}, {"command", "Join!"}, {"loginid", "42"}};
+    QTest::newRow("join, name with a blank") << "/join a b" << poll;
+    QTest::newRow("join without blank") << "/joindev" << poll;
+    QTest::newRow("leave") << "/leave dev"
+                           << Fields{{"username", "Ann"}, {"command", "Leave!"}, {"channel", "dev"}, {"loginid", "42"}};
+    QTest::newRow("join in capitals") << "/JOIN dev" << poll;
+    QTest::newRow("unknown command") << "/dance" << poll;
+}
+
+void ChatPeerTest::typedLinesGoOutWithTheNextRequest()
+{
+    QFETCH(QString, line);
+    TMainForm &f = startLoggedIn();
+    TypeChatLine(f, line);
+    QCOMPARE(f.ChatPanelTag(), 0);
+    QCOMPARE(f.ChatHistory.entry(1), line); // every line enters the history
+    const RecordedRequest request = nextChatRequest();
+    QTEST(request.fields, "fields");
+}
+
+void ChatPeerTest::localCommandsActOnTheLinesDirectly()
+{
+    TMainForm &f = startLoggedIn();
+    QSignalSpy written(&f, &TMainForm::consoleLineWritten);
+    TypeChatLine(f, QStringLiteral("/ver"));
+    TypeChatLine(f, QStringLiteral("/VER"));
+    TypeChatLine(f, QStringLiteral("/?"));
+    QCOMPARE(f.ChatAll->toPlainText(),
+             QStringLiteral("Welcome Ann.\nType '/?' to display commands.\nZarnet Version :  1.0.0.4\n"
+                            "/ver                           -> Zarnet Version\n"
+                            "/w User Message      -> Sends private message to User\n"
+                            "/clear                        -> Clears chat window."));
+    QVERIFY(written.isEmpty()); // added to the lines, not written through the console
+    TypeChatLine(f, QStringLiteral("/clsx"));
+    QCOMPARE(f.ChatAll->toPlainText(), QString());
+    f.ConsoleWriteLine(QStringLiteral("again"));
+    TypeChatLine(f, QStringLiteral("/clear"));
+    QCOMPARE(f.ChatAll->toPlainText(), QString());
+}
+
+void ChatPeerTest::oneRequestAtATimeAndAPendingLineWaits()
+{
+    TMainForm &f = startLoggedIn();
+    m_peer->queueReply(ChatPath, ScriptedReply::Late("[Global] slow", 1500));
+    const RecordedRequest slow = nextChatRequest();
+    QCOMPARE(slow.field("command"), QStringLiteral("CheckChat"));
+    const qsizetype requests = m_peer->requestsTo(ChatPath).size();
+    TypeChatLine(f, QStringLiteral("first"));
+    TypeChatLine(f, QStringLiteral("/w Bob second")); // replaces the first; its channel is cleared
+    QTRY_COMPARE_WITH_TIMEOUT(m_log->lines().value(0), QStringLiteral("[Global] slow"), ReplyLimitMs);
+    QCOMPARE(m_peer->requestsTo(ChatPath).size(), requests); // nothing went out meanwhile
+    const RecordedRequest pending = nextChatRequest();
+    QCOMPARE(pending.fields, Fields({{"username", "Ann"}, {"command", "Whisper"}, {"chattext", "second"},
+                                     {"wshpto", "Bob"}, {"loginid", "42"}}));
+    QCOMPARE(nextChatRequest().field("command"), QStringLiteral("CheckChat"));
+}
+
+void ChatPeerTest::timeOutReportsAndPollingGoesOn()
+{
+    TMainForm &f = startLoggedIn();
+    m_peer->queueReply(ChatPath, ScriptedReply::NoReply());
+    nextChatRequest();
+    QCOMPARE(f.ChatTO.interval(), 2100);
+    QTRY_COMPARE_WITH_TIMEOUT(m_log->events, QStringList({"line:Can't reach the chat server !"}), ReplyLimitMs);
+    QVERIFY(f.ChatPanel->isVisible());
+    QCOMPARE(nextChatRequest().field("command"), QStringLiteral("CheckChat"));
+}
+
+QUORVEL_SESSION_TEST_MAIN(ChatPeerTest)
+#include "ChatPeerTest.moc"

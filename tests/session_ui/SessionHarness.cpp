@@ -1,0 +1,48 @@
+#include "tests/session_ui/SessionHarness.h"
+
+#include "app/GameCatalog.h"
+#include "platform/TlsTrust.h"
+
+#include <QLineEdit>
+
+void PointLauncherAt(const QString &origin, const QString &authorityFile)
+{
+    qputenv("QUORVEL_SERVICE_ORIGIN", origin.toUtf8());
+    qputenv(TlsTrust::ExtraCaFileVariable, authorityFile.toUtf8());
+    const TlsTrust::LoadedTrust trust = TlsTrust::InstallProgramTrust();
+    QVERIFY2(trust.problem.isEmpty(), qPrintable(trust.problem));
+}
+
+EventLog::EventLog(TMainForm &form)
+{
+    connect(&form, &TMainForm::soundPlayed, this, [this](const QString &item) { events << QStringLiteral("sound:") + item; });
+    connect(&form, &TMainForm::consoleLineWritten, this,
+            [this](const QString &line) { events << QStringLiteral("line:") + line; });
+}
+
+QStringList EventLog::lines() const
+{
+    QStringList lines;
+    for (const QString &event : events)
+        if (event.startsWith(QLatin1String("line:")))
+            lines << event.mid(5);
+    return lines;
+}
+
+ScratchFolder::ScratchFolder() : m_previous(QDir::currentPath())
+{
+    QDir::setCurrent(m_dir.path());
+    GameCatalog().resetState();
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    QDir::setCurrent(m_previous);
+}
+
+void TypeChatLine(TMainForm &form, const QString &line)
+{
+    QTest::keyClick(&form, Qt::Key_Return);
+    QTest::keyClicks(form.ChatEdit, line);
+    QTest::keyClick(form.ChatEdit, Qt::Key_Return);
+}

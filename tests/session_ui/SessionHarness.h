@@ -1,0 +1,56 @@
+// What the session window tests share: a launcher pointed at a service origin, in a fresh
+// current folder, with its sounds and console lines recorded in the order they happen.
+#pragma once
+
+#include "tests/support/LauncherWindow.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// Generous limits: the guard timers run for 2.1 s and 3.1 s and the keep-alive every 3 s;
+// a loaded machine must not fail a test.
+inline constexpr int ReplyLimitMs = 20000;
+
+// The service origin and the extra authority every client and the web view trust; takes
+// effect for windows made afterwards.
+void PointLauncherAt(const QString &origin, const QString &authorityFile);
+
+// "sound:SndError", "line:Wrong Username or Password!", ... in the order they happened.
+class EventLog : public QObject {
+public:
+    explicit EventLog(TMainForm &form);
+    QStringList events;
+    QStringList lines() const;
+    void clear() { events.clear(); }
+};
+
+// A fresh current folder per test, left again afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+
+private:
+    QString m_previous;
+    QTemporaryDir m_dir;
+};
+
+// Enters a line in the chat input as a player does: Enter, the text, Enter.
+void TypeChatLine(TMainForm &form, const QString &line);
+
+// The web engine needs its shared contexts before the application exists, and no sandbox
+// when the tests run as root.
+#define QUORVEL_SESSION_TEST_MAIN(TestClass)                                                 \
+    int main(int argc, char **argv)                                                          \
+    {                                                                                        \
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                         \
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");             \
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                          \
+        QApplication app(argc, argv);                                                        \
+        QStandardPaths::setTestModeEnabled(true);                                            \
+        TestClass test;                                                                      \
+        return QTest::qExec(&test, argc, argv);                                              \
+    }

@@ -1,0 +1,510 @@
+// Login, logout, keep-alive, links, advertisements and news of the real window against a
+// scripted peer that forces each reply.
+#include "tests/session_ui/SessionHarness.h"
+
+#include "app/GameCatalog.h"
+#include "app/ImageWidgets.h"
+#include "session/FormPostClient.h"
+#include "session/LocalSettings.h"
+#include "tests/support/ScriptedHttpsPeer.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+namespace {
+const QByteArray LoginPath = "/game/login.server.php";
+const QByteArray StatusPath = "/game/check.server.php";
+const QByteArray ChatPath = "/game/chat.php";
+// The launcher under test carries version 1.0.0.4 (see CMakeLists.txt).
+const QByteArray OnlineStatus = "ON!|OK|0003|005|1.0.0.4^1.1^2.2";
+const QString Password = QStringLiteral("s3cret-Pw");
+
+// Records the addresses the launcher hands to the user's browser.
+class BrowserRecorder : public QObject {
+    Q_OBJECT
+public:
+    BrowserRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~BrowserRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+} // namespace
+
+class SessionPeerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void statusReplies_data();
+    void statusReplies();
+    void versionListsFillTheCatalogAndSurviveATimeOut();
+    void loginReplies_data();
+    void loginReplies();
+    void grantedLoginOpensTheSession();
+    void grantedReplySplitsAtTheLastBar_data();
+    void grantedReplySplitsAtTheLastBar();
+    void loginTimeOutAddsALineQuietly();
+    void logOutSendsTheLogoffOnce();
+    void statusForcesALogOut_data();
+    void statusForcesALogOut();
+    void linksOpenTheServicePages();
+    void advertisementsAndNewsRotate();
+    void advertisementViewRefusesAnUnknownAuthority();
+
+private:
+    void logIn(const QByteArray &grantedReply = "LogIn Granted! Ann|42");
+
+    std::unique_ptr<ScratchFolder> m_folder;
+    std::unique_ptr<ScriptedHttpsPeer> m_peer;
+    std::unique_ptr<LauncherWindow> m_launcher;
+    std::unique_ptr<EventLog> m_log;
+};
+
+void SessionPeerTest::init()
+{
+    m_folder = std::make_unique<ScratchFolder>();
+    m_peer = std::make_unique<ScriptedHttpsPeer>();
+    QVERIFY(m_peer->isListening());
+    m_peer->setReply(StatusPath, ScriptedReply::Text(OnlineStatus));
+    m_peer->setReply(ChatPath, ScriptedReply::Text(""));
+    m_peer->setReply("/ads/ad1.html", ScriptedReply::Text("<html><body>ad one</body></html>"));
+    PointLauncherAt(m_peer->origin(), m_peer->authorityFile());
+}
+
+void SessionPeerTest::cleanup()
+{
+    m_log.reset();
+    m_launcher.reset();
+    m_peer.reset();
+    m_folder.reset();
+}
+
+// A window that has seen its first status reply.
+static TMainForm &StartLauncher(std::unique_ptr<LauncherWindow> &launcher, std::unique_ptr<EventLog> &log)
+{
+    launcher = std::make_unique<LauncherWindow>();
+    log = std::make_unique<EventLog>(launcher->form);
+    return launcher->form;
+}
+
+void SessionPeerTest::logIn(const QByteArray &grantedReply)
+{
+    TMainForm &f = m_launcher->form;
+    QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
+    m_peer->queueReply(LoginPath, ScriptedReply::Text(grantedReply));
+    f.EMailEdit->setText(QStringLiteral("Ann@Example.ORG"));
+    f.PasswordEdit->setText(Password);
+    f.OKBtnClick();
+    QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn, ReplyLimitMs);
+}
+
+void SessionPeerTest::statusReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("versionText");
+    QTest::addColumn<bool>("updateShown");
+    QTest::addColumn<int>("adCount");
+    QTest::addColumn<int>("newsCount");
+    QTest::addColumn<bool>("loginScreen");
+
+    const QString notice = QStringLiteral("v1.0.0.4   Please update !     New  v");
+    // Each reply follows "ON!|OK|0007|003|1.0.0.4": counts that are not numbers keep 7 and 3.
+    QTest::newRow("online") << OnlineStatus << "ONLINE" << "#7cfc00" << "v1.0.0.4" << false << 3 << 5 << false;
+    QTest::newRow("offline") << QByteArray("OFF|OK|0002|004|1.0.0.4") << "OFFLINE" << "#ff6347" << "v1.0.0.4"
+                             << false << 2 << 4 << false;
+    QTest::newRow("newer launcher") << QByteArray("ON!|OK|0003|005|1.0.0.5") << "ONLINE" << "#7cfc00"
+                                    << notice + "1.0.0.5" << true << 3 << 5 << false;
+    QTest::newRow("older launcher") << QByteArray("ON!|OK|0003|005|1.0.0.3") << "ONLINE" << "#7cfc00"
+                                    << notice + "1.0.0.3" << true << 3 << 5 << false;
+    QTest::newRow("error page") << QByteArray("<html>500 Internal Server Error</html>") << "Unavaiable"
+                                << "#ff4500" << "v1.0.0.4" << false << 7 << 3 << true;
+    QTest::newRow("short online") << QByteArray("ON!|") << "ONLINE" << "#7cfc00" << "v1.0.0.4" << false << 7 << 3
+                                  << true;
+    QTest::newRow("counts not numbers") << QByteArray("ON!|OK|00x1| 05|1.0.0.4") << "ONLINE" << "#7cfc00"
+                                        << "v1.0.0.4" << false << 7 << 3 << false;
+    QTest::newRow("empty reply") << QByteArray() << "Unavaiable" << "#ff4500" << "v1.0.0.4" << false << 7 << 3
+                                 << true;
+}
+
+void SessionPeerTest::statusReplies()
+{
+    QFETCH(QByteArray, reply);
+    m_peer->queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0007|003|1.0.0.4"));
+    m_peer->setReply(StatusPath, ScriptedReply::Text(reply));
+    TMainForm &f = StartLauncher(m_launcher, m_log);
+    QSignalSpy replies(f.NetCheckServer, &FormPostClient::requestCompleted);
+    QTRY_VERIFY_WITH_TIMEOUT(replies.count() >= 2, ReplyLimitMs);
+
+    // Before any login the keep-alive carries only the message and the login id "0".
+    const RecordedRequest first = m_peer->requestsTo(StatusPath).first();
+    QCOMPARE(first.fieldNames(), QStringList({"message", "loginid"}));
+    QCOMPARE(first.field("message"), QStringLiteral("Keep Me Loged!"));
+    QCOMPARE(first.field("loginid"), QStringLiteral("0"));
+    QCOMPARE(first.header("user-agent"), QByteArray("Quorvel"));
+    QCOMPARE(first.header("content-type"), QByteArray("application/x-www-form-urlencoded"));
+
+    QTEST(f.LPText2->text(), "word");
+    QFETCH(QString, colour);
+    QVERIFY2(f.LPText2->styleSheet().contains(QStringLiteral("color: ") + colour), qPrintable(f.LPText2->styleSheet()));
+    QTEST(QString::fromLatin1(f.VersionText), "versionText");
+    QTEST(!f.BtnUpdate->isHidden(), "updateShown");
+    QTEST(int(f.Status.AdCount), "adCount");
+    QTEST(int(f.Status.NewsCount), "newsCount");
+    QFETCH(bool, loginScreen);
+    if (loginScreen)
+        QCOMPARE(int(f.ScreenState), 0);
+}
+
+void SessionPeerTest::versionListsFillTheCatalogAndSurviveATimeOut()
+{
+    TGameCatalog &catalog = GameCatalog();
+    for (GameEntry &row : catalog.Rows)
+        row.ServerVersion = "old";
+    m_peer->queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|005|1.0.0.4^A1^B1")); // three fields
+    m_peer->queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|005|1.0.0.4^A2^"));   // ends in "^"
+    m_peer->setReply(StatusPath, ScriptedReply::NoReply());
+    TMainForm &f = StartLauncher(m_launcher, m_log);
+    QSignalSpy replies(f.NetCheckServer, &FormPostClient::requestCompleted);
+
+    QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, ReplyLimitMs);
+    QCOMPARE(catalog.Rows[0].ServerVersion, QByteArray("A1"));
+    QCOMPARE(catalog.Rows[1].ServerVersion, QByteArray("B1"));
+    for (int row = 2; row < GameCount; ++row)
+        QCOMPARE(catalog.Rows[row].ServerVersion, QByteArray("old"));
+    QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 2, ReplyLimitMs);
+    QCOMPARE(catalog.Rows[0].ServerVersion, QByteArray("A2"));
+    QCOMPARE(catalog.Rows[1].ServerVersion, QByteArray(""));
+    QCOMPARE(catalog.Rows[2].ServerVersion, QByteArray("old"));
+
+    // No reply: unreachable, the versions of the last reply stay.
+    QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("Unavaiable"), ReplyLimitMs);
+    QCOMPARE(f.Status.LatestLauncherVersion, QStringLiteral("Unknown"));
+    QCOMPARE(catalog.Rows[0].ServerVersion, QByteArray("A2"));
+    QVERIFY(f.KeepAliveReady);
+    QTRY_VERIFY_WITH_TIMEOUT(m_peer->requestsTo(StatusPath).size() >= 4, ReplyLimitMs); // still asking
+}
+
+void SessionPeerTest::loginReplies_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("autoLogIn");
+
+    const auto failure = [](const char *line) { return QStringList{"sound:SndError", QString("line:") + line}; };
+    QTest::newRow("error") << QByteArray("Error!") << 200 << failure("LogIn failed!") << false;
+    QTest::newRow("error and more") << QByteArray("Error! again") << 200 << QStringList() << true;
+    QTest::newRow("logoff ok") << QByteArray("LogOffOK! bye") << 200 << QStringList{"line:LogOff successful."}
+                               << true;
+    QTest::newRow("logoff error") << QByteArray("ErrLogOff!") << 200 << QStringList{"line:Error Loging Off."}
+                                  << true;
+    QTest::newRow("disabled") << QByteArray("AccDisabled!") << 200 << failure("Your account is disabled!")
+                              << false;
+    QTest::newRow("wrong") << QByteArray("WrongUsrPass!") << 200 << failure("Wrong Username or Password!") << false;
+    QTest::newRow("wrong with 403") << QByteArray("WrongUsrPass!") << 403
+                                    << failure("Wrong Username or Password!") << false;
+    QTest::newRow("full") << QByteArray("MaxClientsReached!") << 200
+                          << failure("Maximum clients online is reached! Please try again later.") << false;
+    QTest::newRow("lower case") << QByteArray("wrongusrpass!") << 200 << QStringList() << true;
+    QTest::newRow("unknown") << QByteArray("Maintenance") << 200 << QStringList() << true;
+}
+
+void SessionPeerTest::loginReplies()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, status);
+    TMainForm &f = StartLauncher(m_launcher, m_log);
+    QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
+    m_peer->queueReply(LoginPath, ScriptedReply::Text(reply, status));
+    f.EMailEdit->setText(QStringLiteral("Ann@Example.ORG"));
+    f.PasswordEdit->setText(Password);
+    QSignalSpy replies(f.NetLogIn, &FormPostClient::requestCompleted);
+    // Read right after the reply's handler: a later status reply may arm it again.
+    bool autoLogInAfterReply = false;
+    connect(f.NetLogIn, &FormPostClient::requestCompleted, this, [&] { autoLogInAfterReply = f.AutoLogIn; });
+    m_log->clear();
+    f.OKBtnClick();
+    QCOMPARE(m_log->events, QStringList{"sound:SndBtnClick"});
+    QVERIFY(!f.LogInReady); // one login in flight
+    QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, ReplyLimitMs);
+
+    const RecordedRequest request = m_peer->requestsTo(LoginPath).first();
+    QCOMPARE(request.fieldNames(), QStringList({"message", "email", "password"}));
+    QCOMPARE(request.field("message"), QStringLiteral("LogIn Request."));
+    QCOMPARE(request.field("email"), QStringLiteral("ann@example.org"));
+    QVERIFY(request.field("password") == Password); // compared without printing it
+
+    QTEST(m_log->events.mid(1), "events");
+    QTEST(autoLogInAfterReply, "autoLogIn");
+    QVERIFY(!f.LoggedIn);
+    QVERIFY(f.LogInReady);
+    QCOMPARE(int(f.ScreenState), 0);
+}
+
+void SessionPeerTest::grantedLoginOpensTheSession()
+{
+    TMainForm &f = StartLauncher(m_launcher, m_log);
+    f.CheckBoxSave->setChecked(true);
+    QSignalSpy chatReplies(f.NetHTTPChat, &FormPostClient::requestCompleted);
+    logIn("LogIn Granted! Ann|42");
+
+    QCOMPARE(f.ChatAll->toPlainText(), QStringLiteral("Welcome Ann.\nType '/?' to display commands."));
+    QCOMPARE(f.SessionEMail, QStringLiteral("ann@example.org"));
+    QCOMPARE(f.EMailText->text(), QStringLiteral("ann@example.org"));
+    QCOMPARE(f.UserName, QStringLiteral("Ann"));
+    QCOMPARE(f.LoginId, QStringLiteral("42"));
+    QVERIFY(f.SessionPassword == Password);
+    QVERIFY(f.LogOutBtn->isVisible());
+    QVERIFY(!f.LogInForm->isVisible());
+    QCOMPARE(int(f.ScreenState), 1);
+    QVERIFY(f.PanelHome->isVisible());
+    QCOMPARE(f.ShopPage, 1u);
+    QCOMPARE(f.MyGamesPage, 1u);
+    QCOMPARE(int(f.AdIndex), 1);
+    QCOMPARE(int(f.NewsIndex), 1);
+    QVERIFY(f.ADSTimer.isActive());
+    QVERIFY(f.NewsTimer.isActive());
+
+    // Saved with the box checked; the password never reaches the console.
+    const SavedCredentials saved = LocalSettings(ServiceConstants::ScrambleKey()).LoadSavedCredentials();
+    QVERIFY(saved.saved);
+    QCOMPARE(saved.email, QStringLiteral("ann@example.org"));
+    QVERIFY(saved.password == Password);
+    QVERIFY(!f.ChatAll->toPlainText().contains(Password));
+
+    // The first chat request joins "Global" and carries no empty field.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_peer->requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
+    const RecordedRequest join = m_peer->requestsTo(ChatPath).first();
+    QCOMPARE(join.fieldNames(), QStringList({"username", "command", "channel", "loginid"}));
+    QCOMPARE(join.field("username"), QStringLiteral("Ann"));
+    QCOMPARE(join.field("command"), QStringLiteral("Join!"));
+    QCOMPARE(join.field("channel"), QStringLiteral("Global"));
+    QCOMPARE(join.field("loginid"), QStringLiteral("42"));
+
+    // The keep-alives now carry the session.
+    const qsizetype before = m_peer->requestsTo(StatusPath).size();
+    QTRY_VERIFY_WITH_TIMEOUT(m_peer->requestsTo(StatusPath).size() > before, ReplyLimitMs);
+    const RecordedRequest keepAlive = m_peer->requestsTo(StatusPath).last();
+    QCOMPARE(keepAlive.fieldNames(), QStringList({"message", "email", "loginid", "username"}));
+    QCOMPARE(keepAlive.field("email"), QStringLiteral("ann@example.org"));
+    QCOMPARE(keepAlive.field("loginid"), QStringLiteral("42"));
+    QCOMPARE(keepAlive.field("username"), QStringLiteral("Ann"));
+
+    // Advertisement page 1 in a private web view that takes no focus; the view trusts the
+    // peer's authority like the launcher's own clients and fetches the page.
+    QVERIFY(f.ADSBrowser);
+    QCOMPARE(f.ADSBrowser->url(), QUrl(m_peer->origin() + QStringLiteral("/ads/ad1.html")));
+    QCOMPARE(f.ADSBrowser->focusPolicy(), Qt::NoFocus);
+    QVERIFY(f.ADSBrowser->page()->profile()->isOffTheRecord());
+    QCOMPARE(f.ADSBrowser->page()->profile()->httpCacheType(), QWebEngineProfile::NoCache);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_peer->requestsTo("/ads/ad1.html").isEmpty(), 60000);
+}
+
+void SessionPeerTest::grantedReplySplitsAtTheLastBar_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("userName");
+    QTest::addColumn<QString>("loginId");
+    QTest::addColumn<QStringList>("keepAliveFields");
+    const QStringList all{"message", "email", "loginid", "username"};
+    QTest::newRow("two bars") << QByteArray("LogIn Granted! Ann|x|42") << "Ann|x" << "42" << all;
+    QTest::newRow("no bar") << QByteArray("LogIn Granted! Solo") << "Solo" << ""
+                            << QStringList{"message", "email", "username"};
+    QTest::newRow("latin-1 name") << QByteArray("LogIn Granted!#Ren\xE9|7") << QString::fromUtf8("Ren\u00e9") << "7"
+                                  << all;
+    QTest::newRow("bar at 15 is not a separator") << QByteArray("LogIn Granted!|Bo|9") << "Bo" << "9" << all;
+}
+
+void SessionPeerTest::grantedReplySplitsAtTheLastBar()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, userName);
+    TMainForm &f = StartLauncher(m_launcher, m_log);
+    logIn(reply);
+    QCOMPARE(f.UserName, userName);
+    QTEST(f.LoginId, "loginId");
+    QCOMPARE(m_log->lines().mid(m_log->lines().size() - 2),
+             QStringList({"Welcome " + userName + ".", "Type '/?' to display commands."}));
+    const qsizetype before = m_peer->requestsTo(StatusPath).size();
+    QTRY_VERIFY_WITH_TIMEOUT(m_peer->requestsTo(StatusPath).size() > before, ReplyLimitMs);
+    QTEST(m_peer->requestsTo(StatusPath).last().fieldNames(), "keepAliveFields");
+}
+
+void SessionPeerTest::loginTimeOutAddsALineQuietly()
+{
+    TMainForm &f = StartLauncher(m_launcher, m_log);
+    QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
+    m_peer->setReply(LoginPath, ScriptedReply::NoReply());
+    f.EMailEdit->setText(QStringLiteral("ann@example.org"));
+    f.PasswordEdit->setText(Password);
+    f.OKBtnClick();
+    QCOMPARE(f.LoginTO.interval(), 3100);
+    QVERIFY(f.LoginTO.isActive());
+    m_log->clear();
+    QTRY_VERIFY_WITH_TIMEOUT(f.LogInReady, ReplyLimitMs);
+    QCOMPARE(f.ChatAll->toPlainText(), QStringLiteral("LogIn server time out!"));
+    QVERIFY(m_log->events.isEmpty()); // no sound, and not written through the console
+    QVERIFY(!f.ChatPanel->isVisible());
+    QVERIFY(f.AutoLogIn);
+    QVERIFY(!f.LoggedIn);
+}
+
+void SessionPeerTest::logOutSendsTheLogoffOnce()
+{
+    TMainForm &f = StartLauncher(m_launcher, m_log);
+    logIn();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_peer->requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
+    m_peer->queueReply(LoginPath, ScriptedReply::Late("LogOffOK!", 300));
+    m_log->clear();
+    QTest::mouseClick(f.LogOutBtn, Qt::LeftButton);
+    QCOMPARE(m_log->events.mid(0, 2), QStringList({"sound:SndBtnClick", "line:Bye bye Ann..."}));
+    QVERIFY(!f.LoggedIn);
+    QVERIFY(!f.AutoLogIn);
+    QVERIFY(!f.Chat.ChatReady);
+    QCOMPARE(int(f.ScreenState), 0);
+    QVERIFY(f.LogInForm->isVisible());
+    // A second logout while the logoff waits for its reply sends nothing.
+    f.SendLogoff();
+    QTRY_COMPARE_WITH_TIMEOUT(m_log->lines().last(), QStringLiteral("LogOff successful."), ReplyLimitMs);
+    const QList<RecordedRequest> logins = m_peer->requestsTo(LoginPath);
+    QCOMPARE(logins.size(), 2);
+    QCOMPARE(logins[1].fieldNames(), QStringList({"message", "email", "loginid"}));
+    QCOMPARE(logins[1].field("message"), QStringLiteral("LogOFF!"));
+    QCOMPARE(logins[1].field("email"), QStringLiteral("ann@example.org"));
+    QCOMPARE(logins[1].field("loginid"), QStringLiteral("42"));
+
+    // No chat after the logout.
+    const qsizetype chats = m_peer->requestsTo(ChatPath).size();
+    QTest::qWait(1500);
+    QCOMPARE(m_peer->requestsTo(ChatPath).size(), chats);
+}
+
+void SessionPeerTest::statusForcesALogOut_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("updateShown");
+    QTest::addColumn<QString>("okAnswer"); // what "Log In" says afterwards
+    QTest::newRow("asked to log out") << QByteArray("ON!|LO|0003|005|1.0.0.4") << "ONLINE" << false
+                                      << "Please enter your E-mail and Password to Log In !";
+    QTest::newRow("offline") << QByteArray("OFF|OK|0003|005|1.0.0.4") << "OFFLINE" << false << "Server Is OFFLINE !";
+    QTest::newRow("new launcher") << QByteArray("ON!|OK|0003|005|1.0.0.5") << "ONLINE" << true
+                                  << "You need to Update Quorvel !";
+    QTest::newRow("error page") << QByteArray("Bad Gateway") << "Unavaiable" << false << "Server Is OFFLINE !";
+}
+
+void SessionPeerTest::statusForcesALogOut()
+{
+    QFETCH(QByteArray, reply);
+    TMainForm &f = StartLauncher(m_launcher, m_log);
+    logIn();
+    m_peer->setReply(StatusPath, ScriptedReply::Text(reply));
+    m_log->clear();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.LoggedIn, ReplyLimitMs);
+    QSignalSpy replies(f.NetCheckServer, &FormPostClient::requestCompleted);
+    QTRY_VERIFY_WITH_TIMEOUT(replies.count() >= 1, ReplyLimitMs); // the same reply again, logged out
+    QCOMPARE(m_log->lines().count(QStringLiteral("Bye bye Ann...")), 1);
+    QTEST(f.LPText2->text(), "word");
+    QTEST(!f.BtnUpdate->isHidden(), "updateShown");
+    QVERIFY(!f.LogOutBtn->isVisible());
+    QVERIFY(f.EMailText->text().isEmpty());
+    QCOMPARE(int(f.ScreenState), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestsTo(LoginPath).size(), 2, ReplyLimitMs);
+    QCOMPARE(m_peer->requestsTo(LoginPath).last().field("message"), QStringLiteral("LogOFF!"));
+
+    f.PasswordEdit->clear();
+    f.OKBtnClick();
+    QTEST(m_log->lines().last(), "okAnswer");
+}
+
+void SessionPeerTest::linksOpenTheServicePages()
+{
+    BrowserRecorder browser;
+    TMainForm &f = StartLauncher(m_launcher, m_log);
+    const QString origin = m_peer->origin();
+    f.BtnForgotPassClick();
+    f.BtnRegisterClick();
+    f.WebQuorvelClick();
+    emit f.QRCode->clicked();
+    f.BtnDonateClick();
+    m_log->clear();
+    f.BtnInviteClick();
+    QCOMPARE(m_log->events, QStringList({"sound:SndBtnClick", "sound:SndError", "line:You must Log In first!"}));
+    QCOMPARE(browser.opened, QList<QUrl>({QUrl(origin + "/index.php?id=forgot-password"),
+                                          QUrl(origin + "/index.php?id=register"), QUrl(origin), QUrl(origin),
+                                          QUrl(origin + "/index.php?id=donate")}));
+
+    QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
+    m_peer->queueReply(LoginPath, ScriptedReply::Text("LogIn Granted! Ann|42"));
+    f.EMailEdit->setText(QStringLiteral("Ann+Games@Example.ORG"));
+    f.PasswordEdit->setText(Password);
+    f.OKBtnClick();
+    QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn, ReplyLimitMs);
+    f.BtnInviteClick();
+    QCOMPARE(browser.opened.last().toEncoded(),
+             (origin + "/index.php?id=invite-a-friend&user_email=ann%2Bgames%40example.org").toUtf8());
+}
+
+void SessionPeerTest::advertisementsAndNewsRotate()
+{
+    m_peer->setReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|007|1.0.0.4"));
+    TMainForm &f = StartLauncher(m_launcher, m_log);
+    logIn();
+    QCOMPARE(f.ADSTimer.interval(), 10000);
+    QCOMPARE(f.NewsTimer.interval(), 5000);
+    const QString ads = m_peer->origin() + QStringLiteral("/ads/ad");
+    QStringList shown;
+    for (int step = 0; step < 4; ++step) {
+        f.ADSTimerTimer();
+        shown << f.ADSBrowser->url().toString().mid(ads.size());
+    }
+    QCOMPARE(shown, QStringList({"2.html", "3.html", "1.html", "2.html"}));
+
+    // News 2 to 5 are pictures of the pack; 6 and 7 are not and keep picture 5.
+    QList<QImage> pictures;
+    QList<int> indexes;
+    for (int step = 0; step < 7; ++step) {
+        f.NewsTimerTimer();
+        indexes << f.NewsIndex;
+        pictures << f.News->grab().toImage();
+    }
+    QCOMPARE(indexes, QList<int>({2, 3, 4, 5, 6, 7, 1}));
+    QVERIFY(pictures[2] != pictures[3]);
+    QVERIFY(pictures[3] == pictures[4]);
+    QVERIFY(pictures[3] == pictures[5]);
+    QVERIFY(pictures[6] != pictures[5]);
+
+    f.BtnMyGamesClick(); // the advertisements go on, the news stop
+    QVERIFY(f.ADSTimer.isActive());
+    QVERIFY(!f.NewsTimer.isActive());
+}
+
+void SessionPeerTest::advertisementViewRefusesAnUnknownAuthority()
+{
+    TMainForm &f = StartLauncher(m_launcher, m_log);
+    logIn();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_peer->requestsTo("/ads/ad1.html").isEmpty(), 60000);
+
+    // A second peer whose authority the program does not trust.
+    ScriptedHttpsPeer stranger;
+    stranger.setReply("/ads/ad2.html", ScriptedReply::Text("<html>stranger</html>"));
+    QSignalSpy loads(f.ADSBrowser, &QWebEngineView::loadFinished);
+    qputenv("QUORVEL_SERVICE_ORIGIN", stranger.origin().toUtf8());
+    f.ADSTimerTimer();
+    QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 60000);
+    QCOMPARE(loads.last().first().toBool(), false);
+    QVERIFY(stranger.requestsTo("/ads/ad2.html").isEmpty());
+}
+
+QUORVEL_SESSION_TEST_MAIN(SessionPeerTest)
+#include "SessionPeerTest.moc"
