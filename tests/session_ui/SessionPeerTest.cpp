@@ -18,6 +18,14 @@
 #include <QWebEngineView>
 
 namespace {
+// The advertisement column holds the web view of the plugin, seen here as what it is.
+QWebEngineView *AdsWebView(const TMainForm &form)
+{
+    return qobject_cast<QWebEngineView *>(form.ADSBrowser);
+}
+} // namespace
+
+namespace {
 const QByteArray LoginPath = "/game/login.server.php";
 const QByteArray StatusPath = "/game/check.server.php";
 const QByteArray ChatPath = "/game/chat.php";
@@ -302,11 +310,11 @@ void SessionPeerTest::grantedLoginOpensTheSession()
 
     // Advertisement page 1 in a private web view that takes no focus; the view trusts the
     // peer's authority like the launcher's own clients and fetches the page.
-    QVERIFY(f.ADSBrowser);
-    QCOMPARE(f.ADSBrowser->url(), QUrl(m_peer->origin() + QStringLiteral("/ads/ad1.html")));
-    QCOMPARE(f.ADSBrowser->focusPolicy(), Qt::NoFocus);
-    QVERIFY(f.ADSBrowser->page()->profile()->isOffTheRecord());
-    QCOMPARE(f.ADSBrowser->page()->profile()->httpCacheType(), QWebEngineProfile::NoCache);
+    QVERIFY(AdsWebView(f));
+    QCOMPARE(AdsWebView(f)->url(), QUrl(m_peer->origin() + QStringLiteral("/ads/ad1.html")));
+    QCOMPARE(AdsWebView(f)->focusPolicy(), Qt::NoFocus);
+    QVERIFY(AdsWebView(f)->page()->profile()->isOffTheRecord());
+    QCOMPARE(AdsWebView(f)->page()->profile()->httpCacheType(), QWebEngineProfile::NoCache);
     QTRY_VERIFY_WITH_TIMEOUT(!m_peer->requestsTo("/ads/ad1.html").isEmpty(), 60000);
 }
 
@@ -466,7 +474,7 @@ void SessionPeerTest::advertisementsAndNewsRotate()
     QStringList shown;
     for (int step = 0; step < 4; ++step) {
         f.ADSTimerTimer();
-        shown << f.ADSBrowser->url().toString().mid(ads.size());
+        shown << AdsWebView(f)->url().toString().mid(ads.size());
     }
     QCOMPARE(shown, QStringList({"2.html", "3.html", "1.html", "2.html"}));
 
@@ -498,7 +506,7 @@ void SessionPeerTest::advertisementViewRefusesAnUnknownAuthority()
     // A second peer whose authority the program does not trust.
     ScriptedHttpsPeer stranger;
     stranger.setReply("/ads/ad2.html", ScriptedReply::Text("<html>stranger</html>"));
-    QSignalSpy loads(f.ADSBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy loads(AdsWebView(f), &QWebEngineView::loadFinished);
     qputenv("QUORVEL_SERVICE_ORIGIN", stranger.origin().toUtf8());
     f.ADSTimerTimer();
     QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 60000);
