@@ -53,15 +53,19 @@ for _ in $(seq 100); do
 done
 step "reference service on https://127.0.0.1:$port announces v$version"
 
-export DISPLAY=:96 QT_QPA_PLATFORM=xcb
-Xvfb $DISPLAY -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+# A virtual screen on a free display number (Xvfb writes the number it took).
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 mkdir -p "$work/launcher" "$work/runtime" && chmod 700 "$work/runtime"
+# The web view's sandbox cannot run as root.
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
 start_launcher() {
   (cd "$work/launcher" && XDG_RUNTIME_DIR="$work/runtime" QUORVEL_SERVICE_ORIGIN="https://127.0.0.1:$port" \
-     QUORVEL_CA_FILE="$work/certs/ca.pem" QTWEBENGINE_DISABLE_SANDBOX=1 exec "$root/build/bin/Quorvel") \
+     QUORVEL_CA_FILE="$work/certs/ca.pem" exec "$root/build/bin/Quorvel") \
     >"$work/launcher.log" 2>&1 &
   app_pid=$!
   pids+=($app_pid)
