@@ -81,8 +81,8 @@ update_y() { awk -v y="$WY" -v h="$WHEIGHT" 'BEGIN { printf "%d", y + h * 0.04 }
 update_shown() {
   local w=$(( WWIDTH / 7 )) h=$(( WHEIGHT * 6 / 100 ))
   local x=$(( WX + WWIDTH * 33 / 100 )) y=$(( WY + WHEIGHT / 100 ))
-  import -window root -crop "${w}x${h}+${x}+${y}" txt:- 2>/dev/null |
-    awk -F'[(),]' 'NR > 1 && $2 > 200 && $3 > 160 && $4 < 90 { n++ } END { exit !(n > 20) }'
+  import -window root -crop "${w}x${h}+${x}+${y}" -depth 8 txt:- 2>/dev/null | grep -o 'srgb([0-9,]*)' |
+    awk -F'[(),]' '$2 > 200 && $3 > 160 && $4 < 90 { n++ } END { exit !(n > 20) }'
 }
 snap() { import -window root "$shots/self-update-$1.png"; step "wrote docs/screenshots/self-update-$1.png"; }
 
