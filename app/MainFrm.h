@@ -21,7 +21,6 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
-#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -29,7 +28,6 @@
 #include <functional>
 #include <memory>
 
-class DownloadJob;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -341,9 +339,8 @@ private:
     void CheckGameWindow();
     void ChatPollStep();
     QScreen *CurrentScreen() const;
-    void StartInstallerDownload();                                            // session/SelfUpdate.cpp
-    void RunVerifiedInstaller(const InstallerVerification &verification);    // session/SelfUpdate.cpp
-    void EndSelfUpdate(const QString &reason);                                // session/SelfUpdate.cpp
+    void RunVerifiedInstaller(const InstallerVerification &verification); // session/SelfUpdate.cpp
+    void EndSelfUpdate(const QString &reason);                             // session/SelfUpdate.cpp
 
     EngineSchedule m_schedule;
     std::unique_ptr<GameWindowFinder> m_gameWindows;
@@ -359,7 +356,6 @@ private:
     quint64 m_keepAliveRequest = 0;
     quint64 m_chatRequest = 0;
     QStringList m_publisherKeys = builtInPublisherKeys();
-    QPointer<::DownloadJob> m_installerDownload;
 
 public:
     // `Tag` of ChatPanel: 1 while the chat input is open.

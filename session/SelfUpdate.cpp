@@ -4,8 +4,6 @@
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
-#include "download/DownloadFigures.h"
-#include "download/DownloadJob.h"
 #include "session/InstallerStarter.h"
 #include "session/InstallerVerifyJob.h"
 #include "session/UpdateMarker.h"
@@ -32,59 +30,12 @@ void TMainForm::BtnUpdateClick()
     if (JobActive)
         return; // its own download (or another job) runs; a second press starts nothing
     BtnUpdateTag = 1;
-    JobActive = true;
     LayoutGameDetails();
     DLInfo->move(int(width() * 0.5 - DLInfo->width() / 2.0), DLInfo->y());
-    DLInfo->show();
-    DLInfo->raise();
     BtnCancel->show();
-    DownloadJob.ProgressValue = 0;
-    DownloadIdle = false;
-    StepNumber = 1;
-    StepDone = false;
-    QDir().mkpath(TempFolderPath());
-    StartInstallerDownload();
-}
-
-void TMainForm::StartInstallerDownload()
-{
-    if (m_installerDownload)
-        m_installerDownload->cancel(); // a cancelled earlier download that has not ended yet
-    auto *job = new ::DownloadJob(InstallerFileName, DownloadBaseUrl, TempFolderPath(),
-                                  DownloadSettings::FromEnvironment(), this);
-    m_installerDownload = job;
-    DownloadJob.StatusLine = DownloadFigures::TitleLine(InstallerTitle);
-    connect(job, &::DownloadJob::ProgressChanged, this, [this, job](const DownloadProgress &progress) {
-        if (DownloadIdle) { // Cancel was pressed
-            job->cancel();
-            return;
-        }
-        const DownloadFigures::Texts texts = DownloadFigures::ForProgress(InstallerTitle, progress);
-        DownloadJob.StatusLine = texts.StatusLine;
-        DownloadJob.SizeLine = texts.SizeLine;
-        DownloadJob.SpeedLine = texts.SpeedLine;
-        DownloadJob.RemainLine = texts.RemainLine;
-        DownloadJob.ProgressValue = double(texts.ProgressValue);
-        DownloadJob.ProgressMax = double(texts.ProgressMax);
-    });
-    connect(job, &::DownloadJob::Finished, this, [this, job](DownloadState state, const QString &message) {
-        job->deleteLater();
-        if (job != m_installerDownload)
-            return; // replaced by a newer download
-        const bool cancelRequested = DownloadIdle;
-        DownloadIdle = true;
-        if (cancelRequested || state == DownloadState::Cancelled)
-            return;
-        if (state == DownloadState::Failed) {
-            // The job has already retried what was worth retrying.
-            EndSelfUpdate(message);
-            return;
-        }
-        StepDone = true;
-        StepNumber = 0;
-        PendingJob = 1;
-    });
-    job->start();
+    // A failed download ends the job after the download's own bounded retries; the player
+    // may press "Update" again.
+    StartDownload(InstallerFileName, InstallerTitle);
 }
 
 void TMainForm::SelfUpdateStep()

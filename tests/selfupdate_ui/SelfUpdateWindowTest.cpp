@@ -6,6 +6,7 @@
 #include "download/DownloadJob.h"
 #include "platform/TlsTrust.h"
 #include "session/InstallerTrailer.h"
+#include "session/InstallerVerifyJob.h"
 #include "session/UpdateMarker.h"
 #include "tests/support/LauncherWindow.h"
 #include "tests/support/ServiceProcess.h"
@@ -61,8 +62,9 @@ private slots:
     void nextStartReportsTheInstalledVersionOnce();
 
 private:
-    // What the status reply does when the service announces another launcher version.
-    void announceUpdate(TMainForm &form) const;
+    // Accepts the test's publisher key and waits until the service's announcement of another
+    // launcher version has shown "Update"; false when it never does.
+    bool waitForUpdateButton(TMainForm &form) const;
     void serve(const QByteArray &installer) const;
     QByteArray signedBy(const Ed25519::PrivateKey &key, const QString &version = Announced,
                         const QByteArray &keyIdOf = {}) const;
@@ -103,12 +105,13 @@ void SelfUpdateWindowTest::cleanup()
     m_dir.reset();
 }
 
-void SelfUpdateWindowTest::announceUpdate(TMainForm &form) const
+bool SelfUpdateWindowTest::waitForUpdateButton(TMainForm &form) const
 {
     form.SoundsEnabled = false;
     form.SetAcceptedPublisherKeys({PublicKeyHex(m_publisher), QString()});
-    form.Status.LatestLauncherVersion = Announced;
-    form.BtnUpdate->show();
+    // The test program carries no version, so the service's version differs from it.
+    return QTest::qWaitFor([&] { return form.BtnUpdate->isVisible(); }, Generous)
+        && form.Status.LatestLauncherVersion == Announced;
 }
 
 void SelfUpdateWindowTest::serve(const QByteArray &installer) const
@@ -158,7 +161,7 @@ void SelfUpdateWindowTest::refusedInstallersAreDeletedAndTheLauncherStays()
     serve(installer);
     LauncherWindow l;
     TMainForm &f = l.form;
-    announceUpdate(f);
+    QVERIFY(waitForUpdateButton(f));
     f.SetAcceptedPublisherKeys(acceptedKeys);
     QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
 
@@ -177,6 +180,7 @@ void SelfUpdateWindowTest::refusedInstallersAreDeletedAndTheLauncherStays()
     QVERIFY(!QFile::exists(QStringLiteral("Temp/QuorvelSetup.exe")));
     QCOMPARE(QDir(QStringLiteral("Temp")).entryList({QStringLiteral("verified-*")}, QDir::AllEntries), QStringList());
     QVERIFY(!QFile::exists(QStringLiteral("installer-runs.txt")));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.DLInfo->isVisible(), Generous); // the cancel's clean-up closes the bar
 }
 
 void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLauncherExits()
@@ -184,7 +188,7 @@ void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLaunc
     serve(signedBy(m_publisher));
     LauncherWindow l;
     TMainForm &f = l.form;
-    announceUpdate(f);
+    QVERIFY(waitForUpdateButton(f));
     QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
 
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
@@ -194,7 +198,14 @@ void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLaunc
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton); // ignored: its own download runs
     QCOMPARE(f.findChildren<DownloadJob *>().size(), 1);
 
+    // The engine tick dispatches the step on every frame while PendingJob is 1; here the test
+    // is the tick, so several dispatches surely come before the check ends.
+    f.EngineTimer.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.PendingJob), 1, Generous);
+    for (int tick = 0; tick < 3; ++tick)
+        f.SelfUpdateStep();
     QTRY_VERIFY_WITH_TIMEOUT(f.IsExiting(), Generous);
+    QTRY_VERIFY_WITH_TIMEOUT(f.findChildren<InstallerVerifyJob *>().isEmpty(), Generous); // every check ended
     QCOMPARE(LinesStartingWith(lines, StartedLine).size(), 1);
     QVERIFY(LinesStartingWith(lines, RefusalPrefix).isEmpty());
     QCOMPARE(f.LabelGlobalSpeed->text(), QStringLiteral("Updating Quorvel..."));
@@ -215,7 +226,7 @@ void SelfUpdateWindowTest::installerThatCannotStartIsReportedAndTheLauncherStays
     serve(SignedInstallerBytes(QByteArray(256, '\x01'), m_publisher, Announced)); // signed, but no program
     LauncherWindow l;
     TMainForm &f = l.form;
-    announceUpdate(f);
+    QVERIFY(waitForUpdateButton(f));
     QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
 
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
@@ -233,13 +244,13 @@ void SelfUpdateWindowTest::failedDownloadEndsTheJobWithoutRestarting()
     // Nothing served: the service answers 404, which no retry changes.
     LauncherWindow l;
     TMainForm &f = l.form;
-    announceUpdate(f);
-    QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
+    QVERIFY(waitForUpdateButton(f));
+    QSignalSpy failures(&f, &TMainForm::downloadFailed);
 
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!LinesStartingWith(lines, RefusalPrefix).isEmpty(), Generous);
-    QVERIFY2(LinesStartingWith(lines, RefusalPrefix).at(0).contains(QStringLiteral("QuorvelSetup.exe")),
-             qPrintable(LinesStartingWith(lines, RefusalPrefix).at(0)));
+    QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, Generous);
+    QVERIFY2(failures.at(0).at(0).toString().contains(QStringLiteral("QuorvelSetup.exe")),
+             qPrintable(failures.at(0).at(0).toString()));
     QVERIFY(!f.JobActive); // not started again
     QCOMPARE(int(f.PendingJob), 0);
     QVERIFY(!f.IsExiting());
@@ -251,6 +262,7 @@ void SelfUpdateWindowTest::failedDownloadEndsTheJobWithoutRestarting()
     QTRY_VERIFY_WITH_TIMEOUT(f.IsExiting(), Generous);
     f.AppEndTimer.stop();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("installer-runs.txt")), Generous);
+    QCOMPARE(failures.size(), 1);
 }
 
 void SelfUpdateWindowTest::nextStartReportsTheInstalledVersionOnce()
