@@ -15,14 +15,14 @@ for tool in Xvfb xdotool import xdpyinfo curl openssl zip; do
   command -v $tool >/dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
 done
 
-. "$ROOT/scripts/lib/xvfb.sh"
-export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+DISPLAY_NUMBER=:95
+export DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
 
 # The reference service with demo content, announcing the launcher's own version.
 DEMO=$(mktemp -d)
-SERVICE_PID=
+SERVICE_PID= XVFB_PID= APP_PID=
 cleanup() {
-  [ -n "$SERVICE_PID" ] && kill "$SERVICE_PID" 2>/dev/null || true
+  for pid in $APP_PID $XVFB_PID $SERVICE_PID; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$DEMO"
 }
 trap cleanup EXIT
@@ -36,6 +36,8 @@ for _ in $(seq 100); do grep -q listening "$DEMO/service.out" && break; sleep 0.
 ORIGIN=$(sed -n 's/^listening on //p' "$DEMO/service.out" | head -1)
 [ -n "$ORIGIN" ] || { echo "the reference service did not start" >&2; exit 1; }
 account() { sed -n "s/^$1@example.com //p" "$DEMO/data/demo-accounts.txt"; }
+# The player on the screenshots has a throw-away password of this demo folder only.
+echo "screenshots" | "$BUILD/bin/quorvel-service" add-user "$DEMO/data" "sam@example.com" "sam" >/dev/null
 
 # A second player, scripted: logs in once, then posts chat requests.
 bob_login() {
@@ -69,7 +71,14 @@ start_launcher() {
   (cd "$WORK" && XDG_RUNTIME_DIR="$WORK/runtime" QUORVEL_SERVICE_ORIGIN="$ORIGIN" \
     QUORVEL_CA_FILE="$DEMO/certs/ca.pem" exec "$BUILD/bin/Quorvel") >/dev/null 2>&1 &
   APP_PID=$!
-  WID=$(xdotool search --sync --onlyvisible --name '^Quorvel   v' | head -1)
+  # Windows of the launcher that went before may vanish while xdotool walks the tree: retry.
+  WID=
+  for _ in $(seq 100); do
+    WID=$(xdotool search --onlyvisible --name '^Quorvel   v' 2>/dev/null | head -1 || true)
+    [ -n "$WID" ] && break
+    sleep 0.1
+  done
+  [ -n "$WID" ] || { echo "the launcher window did not appear" >&2; exit 1; }
   sleep 1.5
   eval "$(xdotool getwindowgeometry --shell "$WID" | sed 's/^/W/')"
   WW=$WWIDTH WH=$WHEIGHT
@@ -84,7 +93,10 @@ stop_launcher() {
 }
 
 for SIZE in 1366x768 1920x1080 2560x1440; do
-  start_xvfb "$SIZE"
+  Xvfb $DISPLAY_NUMBER -screen 0 ${SIZE}x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  kill -0 $XVFB_PID 2>/dev/null || { echo "Xvfb could not start on $DISPLAY_NUMBER (in use?)" >&2; exit 1; }
   WORK=$(mktemp -d)
   mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
   start_launcher
@@ -106,20 +118,22 @@ for SIZE in 1366x768 1920x1080 2560x1440; do
 
   stop_launcher
 
-  # A session: alice logs in; Home shows an advertisement and the news.
+  # A session: sam logs in once the service reports "ON"; Home shows an advertisement and
+  # the news.
   start_launcher
-  click_at 0.5 0.3
-  xdotool type --delay 20 "alice@example.com" && key Tab
-  xdotool type --delay 20 "$(account alice)" && key Return
+  sleep 3
+  click_at 0.80 0.30 && xdotool type --delay 20 "sam@example.com"
+  click_at 0.80 0.392 && xdotool type --delay 20 "screenshots"
+  key Return
   sleep 6                                # the advertisement page loads
   snap session-home
   click_at 0.085 "$(menu_y 0.325)" && snap session-news
   click_at 0.085 "$(menu_y 0.1)"
-  # bob says hello to everyone and whispers to alice; her next polls show both.
+  # bob says hello to everyone and whispers to sam; sam's next polls show both.
   bob_login
   bob_chat --data-urlencode "command=Send!" --data-urlencode "channel=Global" \
     --data-urlencode "chattext=Hello everyone, anyone up for a match?"
-  bob_chat --data-urlencode "command=Whisper" --data-urlencode "wshpto=alice" \
+  bob_chat --data-urlencode "command=Whisper" --data-urlencode "wshpto=sam" \
     --data-urlencode "chattext=psst, the new update is out"
   sleep 1.5
   key Return

@@ -37,75 +37,64 @@ private:
     // The first chat request that arrives after the ones already recorded.
     RecordedRequest nextChatRequest();
 
-    std::unique_ptr<ScratchFolder> m_folder;
-    std::unique_ptr<ScriptedHttpsPeer> m_peer;
-    std::unique_ptr<LauncherWindow> m_launcher;
-    std::unique_ptr<EventLog> m_log;
+    std::unique_ptr<PeerBackedLauncher> m_env;
 };
 
 void ChatPeerTest::init()
 {
-    m_folder = std::make_unique<ScratchFolder>();
-    m_peer = std::make_unique<ScriptedHttpsPeer>();
-    QVERIFY(m_peer->isListening());
-    m_peer->setReply(StatusPath, ScriptedReply::Text("ON!|OK|0001|001|1.0.0.4"));
-    m_peer->setReply(LoginPath, ScriptedReply::Text("LogIn Granted! Ann|42"));
-    m_peer->setReply(ChatPath, ScriptedReply::Text(""));
-    PointLauncherAt(m_peer->origin(), m_peer->authorityFile());
+    m_env = std::make_unique<PeerBackedLauncher>();
+    QVERIFY(m_env->peer.isListening());
+    m_env->peer.setReply(StatusPath, ScriptedReply::Text("ON!|OK|0001|001|1.0.0.4"));
+    m_env->peer.setReply(LoginPath, ScriptedReply::Text("LogIn Granted! Ann|42"));
 }
 
 void ChatPeerTest::cleanup()
 {
-    m_log.reset();
-    m_launcher.reset();
-    m_peer.reset();
-    m_folder.reset();
+    m_env.reset();
 }
 
 TMainForm &ChatPeerTest::startLoggedIn()
 {
-    m_launcher = std::make_unique<LauncherWindow>();
-    m_log = std::make_unique<EventLog>(m_launcher->form);
-    TMainForm &f = m_launcher->form;
+    TMainForm &f = m_env->start();
     [&] {
         QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
         f.EMailEdit->setText(QStringLiteral("ann@example.org"));
         f.PasswordEdit->setText(QStringLiteral("pw"));
         f.OKBtnClick();
         QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn, ReplyLimitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_peer->requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
-        QCOMPARE(m_peer->requestsTo(ChatPath).first().field("command"), QStringLiteral("Join!"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_env->peer.requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
+        QCOMPARE(m_env->peer.requestsTo(ChatPath).first().field("command"), QStringLiteral("Join!"));
     }();
-    m_log->clear();
+    m_env->log->clear();
     return f;
 }
 
 RecordedRequest ChatPeerTest::nextChatRequest()
 {
-    const qsizetype seen = m_peer->requestsTo(ChatPath).size();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(m_peer->requestsTo(ChatPath).size() > seen, ReplyLimitMs); }();
-    const QList<RecordedRequest> requests = m_peer->requestsTo(ChatPath);
+    const qsizetype seen = m_env->peer.requestsTo(ChatPath).size();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(m_env->peer.requestsTo(ChatPath).size() > seen, ReplyLimitMs); }();
+    const QList<RecordedRequest> requests = m_env->peer.requestsTo(ChatPath);
     return requests.size() > seen ? requests[seen] : RecordedRequest();
 }
 
 void ChatPeerTest::repliesShowWithTheirSounds()
 {
-    m_peer->queueReply(ChatPath, ScriptedReply::Text("")); // the join
-    m_peer->queueReply(ChatPath, ScriptedReply::Text("[Global] Bob: hi"));
-    m_peer->queueReply(ChatPath, ScriptedReply::Text(""));
-    m_peer->queueReply(ChatPath, ScriptedReply::Text("[w] Bob: psst"));
-    m_peer->queueReply(ChatPath, ScriptedReply::Text("caf\xC3\xA9 \xE2\x9C\x93 ends in [w]"));
-    m_peer->queueReply(ChatPath, ScriptedReply::Text("<html>502</html>", 502));
+    m_env->peer.queueReply(ChatPath, ScriptedReply::Text("")); // the join
+    m_env->peer.queueReply(ChatPath, ScriptedReply::Text("[Global] Bob: hi"));
+    m_env->peer.queueReply(ChatPath, ScriptedReply::Text(""));
+    m_env->peer.queueReply(ChatPath, ScriptedReply::Text("[w] Bob: psst"));
+    m_env->peer.queueReply(ChatPath, ScriptedReply::Text("caf\xC3\xA9 \xE2\x9C\x93 ends in [w]"));
+    m_env->peer.queueReply(ChatPath, ScriptedReply::Text("<html>502</html>", 502));
     TMainForm &f = startLoggedIn();
-    QTRY_VERIFY_WITH_TIMEOUT(m_log->events.contains("line:<html>502</html>"), ReplyLimitMs);
-    const QStringList events = m_log->events.mid(m_log->events.indexOf("sound:SndMessage"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->log->events.contains("line:<html>502</html>"), ReplyLimitMs);
+    const QStringList events = m_env->log->events.mid(m_env->log->events.indexOf("sound:SndMessage"));
     QCOMPARE(events, QStringList({"sound:SndMessage", "line:[Global] Bob: hi", "sound:SndMessageWhisper",
                                          "line:[w] Bob: psst", "sound:SndMessageWhisper",
                                          QString::fromUtf8("line:caf\u00e9 \u2713 ends in [w]"), "sound:SndMessage",
                                          "line:<html>502</html>"}));
 
     // A poll carries exactly these fields.
-    const RecordedRequest poll = m_peer->requestsTo(ChatPath).at(1);
+    const RecordedRequest poll = m_env->peer.requestsTo(ChatPath).at(1);
     QCOMPARE(poll.fieldNames(), QStringList({"username", "command", "channel", "loginid"}));
     QCOMPARE(poll.field("username"), QStringLiteral("Ann"));
     QCOMPARE(poll.field("command"), QStringLiteral("CheckChat"));
@@ -175,14 +164,14 @@ void ChatPeerTest::localCommandsActOnTheLinesDirectly()
 void ChatPeerTest::oneRequestAtATimeAndAPendingLineWaits()
 {
     TMainForm &f = startLoggedIn();
-    m_peer->queueReply(ChatPath, ScriptedReply::Late("[Global] slow", 1500));
+    m_env->peer.queueReply(ChatPath, ScriptedReply::Late("[Global] slow", 1500));
     const RecordedRequest slow = nextChatRequest();
     QCOMPARE(slow.field("command"), QStringLiteral("CheckChat"));
-    const qsizetype requests = m_peer->requestsTo(ChatPath).size();
+    const qsizetype requests = m_env->peer.requestsTo(ChatPath).size();
     TypeChatLine(f, QStringLiteral("first"));
     TypeChatLine(f, QStringLiteral("/w Bob second")); // replaces the first; its channel is cleared
-    QTRY_COMPARE_WITH_TIMEOUT(m_log->lines().value(0), QStringLiteral("[Global] slow"), ReplyLimitMs);
-    QCOMPARE(m_peer->requestsTo(ChatPath).size(), requests); // nothing went out meanwhile
+    QTRY_COMPARE_WITH_TIMEOUT(m_env->log->lines().value(0), QStringLiteral("[Global] slow"), ReplyLimitMs);
+    QCOMPARE(m_env->peer.requestsTo(ChatPath).size(), requests); // nothing went out meanwhile
     const RecordedRequest pending = nextChatRequest();
     QCOMPARE(pending.fields, Fields({{"username", "Ann"}, {"command", "Whisper"}, {"chattext", "second"},
                                      {"wshpto", "Bob"}, {"loginid", "42"}}));
@@ -192,10 +181,10 @@ void ChatPeerTest::oneRequestAtATimeAndAPendingLineWaits()
 void ChatPeerTest::timeOutReportsAndPollingGoesOn()
 {
     TMainForm &f = startLoggedIn();
-    m_peer->queueReply(ChatPath, ScriptedReply::NoReply());
+    m_env->peer.queueReply(ChatPath, ScriptedReply::NoReply());
     nextChatRequest();
     QCOMPARE(f.ChatTO.interval(), 2100);
-    QTRY_COMPARE_WITH_TIMEOUT(m_log->events, QStringList({"line:Can't reach the chat server !"}), ReplyLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_env->log->events, QStringList({"line:Can't reach the chat server !"}), ReplyLimitMs);
     QVERIFY(f.ChatPanel->isVisible());
     QCOMPARE(nextChatRequest().field("command"), QStringLiteral("CheckChat"));
 }

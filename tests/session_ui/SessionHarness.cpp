@@ -46,3 +46,16 @@ void TypeChatLine(TMainForm &form, const QString &line)
     QTest::keyClicks(form.ChatEdit, line);
     QTest::keyClick(form.ChatEdit, Qt::Key_Return);
 }
+
+PeerBackedLauncher::PeerBackedLauncher()
+{
+    peer.setReply("/game/chat.php", ScriptedReply::Text(""));
+    PointLauncherAt(peer.origin(), peer.authorityFile());
+}
+
+TMainForm &PeerBackedLauncher::start()
+{
+    launcher = std::make_unique<LauncherWindow>();
+    log = std::make_unique<EventLog>(launcher->form);
+    return launcher->form;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/support/LauncherWindow.h"
+#include "tests/support/ScriptedHttpsPeer.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -36,6 +37,18 @@ public:
 private:
     QString m_previous;
     QTemporaryDir m_dir;
+};
+
+// A scripted peer as the service, and a launcher pointed at it in a fresh current folder.
+// Paths answer as scripted before start(); unscripted chat requests get an empty reply.
+struct PeerBackedLauncher {
+    PeerBackedLauncher();
+    TMainForm &start();
+
+    ScratchFolder folder;
+    ScriptedHttpsPeer peer;
+    std::unique_ptr<LauncherWindow> launcher; // made by start()
+    std::unique_ptr<EventLog> log;
 };
 
 // Enters a line in the chat input as a player does: Enter, the text, Enter.

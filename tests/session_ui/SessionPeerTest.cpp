@@ -70,44 +70,27 @@ private slots:
 private:
     void logIn(const QByteArray &grantedReply = "LogIn Granted! Ann|42");
 
-    std::unique_ptr<ScratchFolder> m_folder;
-    std::unique_ptr<ScriptedHttpsPeer> m_peer;
-    std::unique_ptr<LauncherWindow> m_launcher;
-    std::unique_ptr<EventLog> m_log;
+    std::unique_ptr<PeerBackedLauncher> m_env;
 };
 
 void SessionPeerTest::init()
 {
-    m_folder = std::make_unique<ScratchFolder>();
-    m_peer = std::make_unique<ScriptedHttpsPeer>();
-    QVERIFY(m_peer->isListening());
-    m_peer->setReply(StatusPath, ScriptedReply::Text(OnlineStatus));
-    m_peer->setReply(ChatPath, ScriptedReply::Text(""));
-    m_peer->setReply("/ads/ad1.html", ScriptedReply::Text("<html><body>ad one</body></html>"));
-    PointLauncherAt(m_peer->origin(), m_peer->authorityFile());
+    m_env = std::make_unique<PeerBackedLauncher>();
+    QVERIFY(m_env->peer.isListening());
+    m_env->peer.setReply(StatusPath, ScriptedReply::Text(OnlineStatus));
+    m_env->peer.setReply("/ads/ad1.html", ScriptedReply::Text("<html><body>ad one</body></html>"));
 }
 
 void SessionPeerTest::cleanup()
 {
-    m_log.reset();
-    m_launcher.reset();
-    m_peer.reset();
-    m_folder.reset();
-}
-
-// A window that has seen its first status reply.
-static TMainForm &StartLauncher(std::unique_ptr<LauncherWindow> &launcher, std::unique_ptr<EventLog> &log)
-{
-    launcher = std::make_unique<LauncherWindow>();
-    log = std::make_unique<EventLog>(launcher->form);
-    return launcher->form;
+    m_env.reset();
 }
 
 void SessionPeerTest::logIn(const QByteArray &grantedReply)
 {
-    TMainForm &f = m_launcher->form;
+    TMainForm &f = m_env->launcher->form;
     QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
-    m_peer->queueReply(LoginPath, ScriptedReply::Text(grantedReply));
+    m_env->peer.queueReply(LoginPath, ScriptedReply::Text(grantedReply));
     f.EMailEdit->setText(QStringLiteral("Ann@Example.ORG"));
     f.PasswordEdit->setText(Password);
     f.OKBtnClick();
@@ -147,14 +130,14 @@ void SessionPeerTest::statusReplies_data()
 void SessionPeerTest::statusReplies()
 {
     QFETCH(QByteArray, reply);
-    m_peer->queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0007|003|1.0.0.4"));
-    m_peer->setReply(StatusPath, ScriptedReply::Text(reply));
-    TMainForm &f = StartLauncher(m_launcher, m_log);
+    m_env->peer.queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0007|003|1.0.0.4"));
+    m_env->peer.setReply(StatusPath, ScriptedReply::Text(reply));
+    TMainForm &f = m_env->start();
     QSignalSpy replies(f.NetCheckServer, &FormPostClient::requestCompleted);
     QTRY_VERIFY_WITH_TIMEOUT(replies.count() >= 2, ReplyLimitMs);
 
     // Before any login the keep-alive carries only the message and the login id "0".
-    const RecordedRequest first = m_peer->requestsTo(StatusPath).first();
+    const RecordedRequest first = m_env->peer.requestsTo(StatusPath).first();
     QCOMPARE(first.fieldNames(), QStringList({"message", "loginid"}));
     QCOMPARE(first.field("message"), QStringLiteral("Keep Me Loged!"));
     QCOMPARE(first.field("loginid"), QStringLiteral("0"));
@@ -178,10 +161,10 @@ void SessionPeerTest::versionListsFillTheCatalogAndSurviveATimeOut()
     TGameCatalog &catalog = GameCatalog();
     for (GameEntry &row : catalog.Rows)
         row.ServerVersion = "old";
-    m_peer->queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|005|1.0.0.4^A1^B1")); // three fields
-    m_peer->queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|005|1.0.0.4^A2^"));   // ends in "^"
-    m_peer->setReply(StatusPath, ScriptedReply::NoReply());
-    TMainForm &f = StartLauncher(m_launcher, m_log);
+    m_env->peer.queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|005|1.0.0.4^A1^B1")); // three fields
+    m_env->peer.queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|005|1.0.0.4^A2^"));   // ends in "^"
+    m_env->peer.setReply(StatusPath, ScriptedReply::NoReply());
+    TMainForm &f = m_env->start();
     QSignalSpy replies(f.NetCheckServer, &FormPostClient::requestCompleted);
 
     QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, ReplyLimitMs);
@@ -199,7 +182,7 @@ void SessionPeerTest::versionListsFillTheCatalogAndSurviveATimeOut()
     QCOMPARE(f.Status.LatestLauncherVersion, QStringLiteral("Unknown"));
     QCOMPARE(catalog.Rows[0].ServerVersion, QByteArray("A2"));
     QVERIFY(f.KeepAliveReady);
-    QTRY_VERIFY_WITH_TIMEOUT(m_peer->requestsTo(StatusPath).size() >= 4, ReplyLimitMs); // still asking
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->peer.requestsTo(StatusPath).size() >= 4, ReplyLimitMs); // still asking
 }
 
 void SessionPeerTest::loginReplies_data()
@@ -231,28 +214,28 @@ void SessionPeerTest::loginReplies()
 {
     QFETCH(QByteArray, reply);
     QFETCH(int, status);
-    TMainForm &f = StartLauncher(m_launcher, m_log);
+    TMainForm &f = m_env->start();
     QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
-    m_peer->queueReply(LoginPath, ScriptedReply::Text(reply, status));
+    m_env->peer.queueReply(LoginPath, ScriptedReply::Text(reply, status));
     f.EMailEdit->setText(QStringLiteral("Ann@Example.ORG"));
     f.PasswordEdit->setText(Password);
     QSignalSpy replies(f.NetLogIn, &FormPostClient::requestCompleted);
     // Read right after the reply's handler: a later status reply may arm it again.
     bool autoLogInAfterReply = false;
     connect(f.NetLogIn, &FormPostClient::requestCompleted, this, [&] { autoLogInAfterReply = f.AutoLogIn; });
-    m_log->clear();
+    m_env->log->clear();
     f.OKBtnClick();
-    QCOMPARE(m_log->events, QStringList{"sound:SndBtnClick"});
+    QCOMPARE(m_env->log->events, QStringList{"sound:SndBtnClick"});
     QVERIFY(!f.LogInReady); // one login in flight
     QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, ReplyLimitMs);
 
-    const RecordedRequest request = m_peer->requestsTo(LoginPath).first();
+    const RecordedRequest request = m_env->peer.requestsTo(LoginPath).first();
     QCOMPARE(request.fieldNames(), QStringList({"message", "email", "password"}));
     QCOMPARE(request.field("message"), QStringLiteral("LogIn Request."));
     QCOMPARE(request.field("email"), QStringLiteral("ann@example.org"));
     QVERIFY(request.field("password") == Password); // compared without printing it
 
-    QTEST(m_log->events.mid(1), "events");
+    QTEST(m_env->log->events.mid(1), "events");
     QTEST(autoLogInAfterReply, "autoLogIn");
     QVERIFY(!f.LoggedIn);
     QVERIFY(f.LogInReady);
@@ -261,7 +244,7 @@ void SessionPeerTest::loginReplies()
 
 void SessionPeerTest::grantedLoginOpensTheSession()
 {
-    TMainForm &f = StartLauncher(m_launcher, m_log);
+    TMainForm &f = m_env->start();
     f.CheckBoxSave->setChecked(true);
     QSignalSpy chatReplies(f.NetHTTPChat, &FormPostClient::requestCompleted);
     logIn("LogIn Granted! Ann|42");
@@ -291,8 +274,8 @@ void SessionPeerTest::grantedLoginOpensTheSession()
     QVERIFY(!f.ChatAll->toPlainText().contains(Password));
 
     // The first chat request joins "Global" and carries no empty field.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_peer->requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
-    const RecordedRequest join = m_peer->requestsTo(ChatPath).first();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_env->peer.requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
+    const RecordedRequest join = m_env->peer.requestsTo(ChatPath).first();
     QCOMPARE(join.fieldNames(), QStringList({"username", "command", "channel", "loginid"}));
     QCOMPARE(join.field("username"), QStringLiteral("Ann"));
     QCOMPARE(join.field("command"), QStringLiteral("Join!"));
@@ -300,9 +283,9 @@ void SessionPeerTest::grantedLoginOpensTheSession()
     QCOMPARE(join.field("loginid"), QStringLiteral("42"));
 
     // The keep-alives now carry the session.
-    const qsizetype before = m_peer->requestsTo(StatusPath).size();
-    QTRY_VERIFY_WITH_TIMEOUT(m_peer->requestsTo(StatusPath).size() > before, ReplyLimitMs);
-    const RecordedRequest keepAlive = m_peer->requestsTo(StatusPath).last();
+    const qsizetype before = m_env->peer.requestsTo(StatusPath).size();
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->peer.requestsTo(StatusPath).size() > before, ReplyLimitMs);
+    const RecordedRequest keepAlive = m_env->peer.requestsTo(StatusPath).last();
     QCOMPARE(keepAlive.fieldNames(), QStringList({"message", "email", "loginid", "username"}));
     QCOMPARE(keepAlive.field("email"), QStringLiteral("ann@example.org"));
     QCOMPARE(keepAlive.field("loginid"), QStringLiteral("42"));
@@ -311,11 +294,11 @@ void SessionPeerTest::grantedLoginOpensTheSession()
     // Advertisement page 1 in a private web view that takes no focus; the view trusts the
     // peer's authority like the launcher's own clients and fetches the page.
     QVERIFY(AdsWebView(f));
-    QCOMPARE(AdsWebView(f)->url(), QUrl(m_peer->origin() + QStringLiteral("/ads/ad1.html")));
+    QCOMPARE(AdsWebView(f)->url(), QUrl(m_env->peer.origin() + QStringLiteral("/ads/ad1.html")));
     QCOMPARE(AdsWebView(f)->focusPolicy(), Qt::NoFocus);
     QVERIFY(AdsWebView(f)->page()->profile()->isOffTheRecord());
     QCOMPARE(AdsWebView(f)->page()->profile()->httpCacheType(), QWebEngineProfile::NoCache);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_peer->requestsTo("/ads/ad1.html").isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_env->peer.requestsTo("/ads/ad1.html").isEmpty(), 60000);
 }
 
 void SessionPeerTest::grantedReplySplitsAtTheLastBar_data()
@@ -337,31 +320,31 @@ void SessionPeerTest::grantedReplySplitsAtTheLastBar()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QString, userName);
-    TMainForm &f = StartLauncher(m_launcher, m_log);
+    TMainForm &f = m_env->start();
     logIn(reply);
     QCOMPARE(f.UserName, userName);
     QTEST(f.LoginId, "loginId");
-    QCOMPARE(m_log->lines().mid(m_log->lines().size() - 2),
+    QCOMPARE(m_env->log->lines().mid(m_env->log->lines().size() - 2),
              QStringList({"Welcome " + userName + ".", "Type '/?' to display commands."}));
-    const qsizetype before = m_peer->requestsTo(StatusPath).size();
-    QTRY_VERIFY_WITH_TIMEOUT(m_peer->requestsTo(StatusPath).size() > before, ReplyLimitMs);
-    QTEST(m_peer->requestsTo(StatusPath).last().fieldNames(), "keepAliveFields");
+    const qsizetype before = m_env->peer.requestsTo(StatusPath).size();
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->peer.requestsTo(StatusPath).size() > before, ReplyLimitMs);
+    QTEST(m_env->peer.requestsTo(StatusPath).last().fieldNames(), "keepAliveFields");
 }
 
 void SessionPeerTest::loginTimeOutAddsALineQuietly()
 {
-    TMainForm &f = StartLauncher(m_launcher, m_log);
+    TMainForm &f = m_env->start();
     QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
-    m_peer->setReply(LoginPath, ScriptedReply::NoReply());
+    m_env->peer.setReply(LoginPath, ScriptedReply::NoReply());
     f.EMailEdit->setText(QStringLiteral("ann@example.org"));
     f.PasswordEdit->setText(Password);
     f.OKBtnClick();
     QCOMPARE(f.LoginTO.interval(), 3100);
     QVERIFY(f.LoginTO.isActive());
-    m_log->clear();
+    m_env->log->clear();
     QTRY_VERIFY_WITH_TIMEOUT(f.LogInReady, ReplyLimitMs);
     QCOMPARE(f.ChatAll->toPlainText(), QStringLiteral("LogIn server time out!"));
-    QVERIFY(m_log->events.isEmpty()); // no sound, and not written through the console
+    QVERIFY(m_env->log->events.isEmpty()); // no sound, and not written through the console
     QVERIFY(!f.ChatPanel->isVisible());
     QVERIFY(f.AutoLogIn);
     QVERIFY(!f.LoggedIn);
@@ -369,13 +352,13 @@ void SessionPeerTest::loginTimeOutAddsALineQuietly()
 
 void SessionPeerTest::logOutSendsTheLogoffOnce()
 {
-    TMainForm &f = StartLauncher(m_launcher, m_log);
+    TMainForm &f = m_env->start();
     logIn();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_peer->requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
-    m_peer->queueReply(LoginPath, ScriptedReply::Late("LogOffOK!", 300));
-    m_log->clear();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_env->peer.requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
+    m_env->peer.queueReply(LoginPath, ScriptedReply::Late("LogOffOK!", 300));
+    m_env->log->clear();
     QTest::mouseClick(f.LogOutBtn, Qt::LeftButton);
-    QCOMPARE(m_log->events.mid(0, 2), QStringList({"sound:SndBtnClick", "line:Bye bye Ann..."}));
+    QCOMPARE(m_env->log->events.mid(0, 2), QStringList({"sound:SndBtnClick", "line:Bye bye Ann..."}));
     QVERIFY(!f.LoggedIn);
     QVERIFY(!f.AutoLogIn);
     QVERIFY(!f.Chat.ChatReady);
@@ -383,8 +366,8 @@ void SessionPeerTest::logOutSendsTheLogoffOnce()
     QVERIFY(f.LogInForm->isVisible());
     // A second logout while the logoff waits for its reply sends nothing.
     f.SendLogoff();
-    QTRY_COMPARE_WITH_TIMEOUT(m_log->lines().last(), QStringLiteral("LogOff successful."), ReplyLimitMs);
-    const QList<RecordedRequest> logins = m_peer->requestsTo(LoginPath);
+    QTRY_COMPARE_WITH_TIMEOUT(m_env->log->lines().last(), QStringLiteral("LogOff successful."), ReplyLimitMs);
+    const QList<RecordedRequest> logins = m_env->peer.requestsTo(LoginPath);
     QCOMPARE(logins.size(), 2);
     QCOMPARE(logins[1].fieldNames(), QStringList({"message", "email", "loginid"}));
     QCOMPARE(logins[1].field("message"), QStringLiteral("LogOFF!"));
@@ -392,9 +375,9 @@ void SessionPeerTest::logOutSendsTheLogoffOnce()
     QCOMPARE(logins[1].field("loginid"), QStringLiteral("42"));
 
     // No chat after the logout.
-    const qsizetype chats = m_peer->requestsTo(ChatPath).size();
+    const qsizetype chats = m_env->peer.requestsTo(ChatPath).size();
     QTest::qWait(1500);
-    QCOMPARE(m_peer->requestsTo(ChatPath).size(), chats);
+    QCOMPARE(m_env->peer.requestsTo(ChatPath).size(), chats);
 }
 
 void SessionPeerTest::statusForcesALogOut_data()
@@ -414,46 +397,50 @@ void SessionPeerTest::statusForcesALogOut_data()
 void SessionPeerTest::statusForcesALogOut()
 {
     QFETCH(QByteArray, reply);
-    TMainForm &f = StartLauncher(m_launcher, m_log);
+    TMainForm &f = m_env->start();
     logIn();
-    m_peer->setReply(StatusPath, ScriptedReply::Text(reply));
-    m_log->clear();
+    f.JobActive = true; // a download runs: the forced logout cancels it
+    f.DownloadIdle = false;
+    m_env->peer.setReply(StatusPath, ScriptedReply::Text(reply));
+    m_env->log->clear();
     QTRY_VERIFY_WITH_TIMEOUT(!f.LoggedIn, ReplyLimitMs);
+    QVERIFY(!f.JobActive);
+    QVERIFY(f.DownloadIdle);
     QSignalSpy replies(f.NetCheckServer, &FormPostClient::requestCompleted);
     QTRY_VERIFY_WITH_TIMEOUT(replies.count() >= 1, ReplyLimitMs); // the same reply again, logged out
-    QCOMPARE(m_log->lines().count(QStringLiteral("Bye bye Ann...")), 1);
+    QCOMPARE(m_env->log->lines().count(QStringLiteral("Bye bye Ann...")), 1);
     QTEST(f.LPText2->text(), "word");
     QTEST(!f.BtnUpdate->isHidden(), "updateShown");
     QVERIFY(!f.LogOutBtn->isVisible());
     QVERIFY(f.EMailText->text().isEmpty());
     QCOMPARE(int(f.ScreenState), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_peer->requestsTo(LoginPath).size(), 2, ReplyLimitMs);
-    QCOMPARE(m_peer->requestsTo(LoginPath).last().field("message"), QStringLiteral("LogOFF!"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_env->peer.requestsTo(LoginPath).size(), 2, ReplyLimitMs);
+    QCOMPARE(m_env->peer.requestsTo(LoginPath).last().field("message"), QStringLiteral("LogOFF!"));
 
     f.PasswordEdit->clear();
     f.OKBtnClick();
-    QTEST(m_log->lines().last(), "okAnswer");
+    QTEST(m_env->log->lines().last(), "okAnswer");
 }
 
 void SessionPeerTest::linksOpenTheServicePages()
 {
     BrowserRecorder browser;
-    TMainForm &f = StartLauncher(m_launcher, m_log);
-    const QString origin = m_peer->origin();
+    TMainForm &f = m_env->start();
+    const QString origin = m_env->peer.origin();
     f.BtnForgotPassClick();
     f.BtnRegisterClick();
     f.WebQuorvelClick();
     emit f.QRCode->clicked();
     f.BtnDonateClick();
-    m_log->clear();
+    m_env->log->clear();
     f.BtnInviteClick();
-    QCOMPARE(m_log->events, QStringList({"sound:SndBtnClick", "sound:SndError", "line:You must Log In first!"}));
+    QCOMPARE(m_env->log->events, QStringList({"sound:SndBtnClick", "sound:SndError", "line:You must Log In first!"}));
     QCOMPARE(browser.opened, QList<QUrl>({QUrl(origin + "/index.php?id=forgot-password"),
                                           QUrl(origin + "/index.php?id=register"), QUrl(origin), QUrl(origin),
                                           QUrl(origin + "/index.php?id=donate")}));
 
     QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
-    m_peer->queueReply(LoginPath, ScriptedReply::Text("LogIn Granted! Ann|42"));
+    m_env->peer.queueReply(LoginPath, ScriptedReply::Text("LogIn Granted! Ann|42"));
     f.EMailEdit->setText(QStringLiteral("Ann+Games@Example.ORG"));
     f.PasswordEdit->setText(Password);
     f.OKBtnClick();
@@ -465,12 +452,12 @@ void SessionPeerTest::linksOpenTheServicePages()
 
 void SessionPeerTest::advertisementsAndNewsRotate()
 {
-    m_peer->setReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|007|1.0.0.4"));
-    TMainForm &f = StartLauncher(m_launcher, m_log);
+    m_env->peer.setReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|007|1.0.0.4"));
+    TMainForm &f = m_env->start();
     logIn();
     QCOMPARE(f.ADSTimer.interval(), 10000);
     QCOMPARE(f.NewsTimer.interval(), 5000);
-    const QString ads = m_peer->origin() + QStringLiteral("/ads/ad");
+    const QString ads = m_env->peer.origin() + QStringLiteral("/ads/ad");
     QStringList shown;
     for (int step = 0; step < 4; ++step) {
         f.ADSTimerTimer();
@@ -499,9 +486,9 @@ void SessionPeerTest::advertisementsAndNewsRotate()
 
 void SessionPeerTest::advertisementViewRefusesAnUnknownAuthority()
 {
-    TMainForm &f = StartLauncher(m_launcher, m_log);
+    TMainForm &f = m_env->start();
     logIn();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_peer->requestsTo("/ads/ad1.html").isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_env->peer.requestsTo("/ads/ad1.html").isEmpty(), 60000);
 
     // A second peer whose authority the program does not trust.
     ScriptedHttpsPeer stranger;
