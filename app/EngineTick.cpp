@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 std::uint32_t SteadyMilliseconds()
 {
@@ -32,6 +33,16 @@ void EngineSchedule::markRun(Slot slot, std::uint32_t now)
 std::uint32_t EngineSchedule::elapsedSince(Slot slot, std::uint32_t now) const
 {
     return m_hasRun[slot] ? std::uint32_t(now - m_lastRun[slot]) : 0u;
+}
+
+std::uint32_t EngineSchedule::msUntilDue(std::initializer_list<Slot> which, std::uint32_t now) const
+{
+    std::uint32_t wait = std::numeric_limits<std::uint32_t>::max();
+    for (const Slot slot : which) {
+        const std::uint32_t elapsed = elapsedSince(slot, now);
+        wait = std::min(wait, m_hasRun[slot] && elapsed < Intervals[slot] ? Intervals[slot] - elapsed : 0u);
+    }
+    return wait;
 }
 
 ProgressFigures ComputeProgressFigures(double value, double maximum)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 // Milliseconds of a monotonic clock, cut to 32 bits: it wraps after about 49.7 days,
 // which the schedule's unsigned arithmetic absorbs.
@@ -28,6 +29,8 @@ public:
     std::uint32_t lastRun(Slot slot) const { return m_lastRun[slot]; }
     // Milliseconds since the slot last ran (0 before its first run).
     std::uint32_t elapsedSince(Slot slot, std::uint32_t now) const;
+    // Milliseconds until the first of the slots in `which` is due (0 when one is due now).
+    std::uint32_t msUntilDue(std::initializer_list<Slot> which, std::uint32_t now) const;
 
 private:
     Clock m_clock;

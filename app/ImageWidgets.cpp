@@ -15,8 +15,10 @@ void ScaledPicture::set(const QPixmap &picture)
     m_scaled = QPixmap();
 }
 
-void ScaledPicture::setEncoded(const QByteArray &bytes)
+bool ScaledPicture::setEncoded(const QByteArray &bytes)
 {
+    if (!m_encoded.isEmpty() && bytes == m_encoded)
+        return false;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -24,6 +26,7 @@ void ScaledPicture::setEncoded(const QByteArray &bytes)
     m_encoded = QImageReader(&buffer).canRead() ? bytes : QByteArray();
     m_source = QPixmap();
     m_scaled = QPixmap();
+    return true;
 }
 
 const QPixmap &ScaledPicture::at(QSize size)
@@ -59,8 +62,8 @@ void TImage::setPicture(const QPixmap &picture)
 
 void TImage::setEncodedPicture(const QByteArray &bytes)
 {
-    m_picture.setEncoded(bytes);
-    update();
+    if (m_picture.setEncoded(bytes))
+        update();
 }
 
 void TImage::setFill(const QColor &fill, qreal radius)
@@ -125,8 +128,8 @@ void TImageButton::setPicture(const QPixmap &picture)
 
 void TImageButton::setEncodedPicture(const QByteArray &bytes)
 {
-    m_picture.setEncoded(bytes);
-    update();
+    if (m_picture.setEncoded(bytes))
+        update();
 }
 
 void TImageButton::enterEvent(QEnterEvent *)

@@ -13,7 +13,8 @@ public:
     // A PNG or JPEG file's bytes, decoded straight to the control's size at the first paint:
     // pictures of screens not shown yet cost nothing at start. Bytes no decoder reads are
     // an empty picture.
-    void setEncoded(const QByteArray &bytes);
+    // The same bytes again keep the decoded picture; returns whether the picture changed.
+    bool setEncoded(const QByteArray &bytes);
     bool isNull() const { return m_source.isNull() && m_encoded.isEmpty(); }
     const QPixmap &at(QSize size);
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <algorithm>
 
 void TMainForm::EngineTimerTimer()
 {
@@ -20,6 +21,7 @@ void TMainForm::StatusPanelMouseDown()
     DragOffsetX = CursorPos.x() - x();
     DragOffsetY = CursorPos.y() - y();
     Dragging = true;
+    WakeEngineTimer();
 }
 
 void TMainForm::EngineTick()
@@ -68,6 +70,32 @@ void TMainForm::EngineTick()
         m_schedule.markRun(EngineSchedule::ChatPollStep, now);
         ChatPollStep();
     }
+    PaceEngineTimer(now);
+}
+
+bool TMainForm::EngineFramesWanted() const
+{
+    return Dragging || InstallTimer.isActive() || !DLInfo->isHidden() || PendingJob != 0;
+}
+
+// While nothing moves, the timer sleeps until the next slot is due instead of waking every
+// 15 ms for frames that have nothing to do: an idle launcher stays idle.
+void TMainForm::PaceEngineTimer(std::uint32_t now)
+{
+    int interval = EngineFrameMs;
+    if (!EngineFramesWanted()) {
+        const std::uint32_t wait = m_schedule.msUntilDue(
+            {EngineSchedule::KeepAlive, EngineSchedule::GameWindowCheck, EngineSchedule::ChatPollStep}, now);
+        interval = int(std::max<std::uint32_t>(EngineFrameMs, wait));
+    }
+    if (EngineTimer.interval() != interval)
+        EngineTimer.setInterval(interval); // restarts a running timer; leaves a stopped one stopped
+}
+
+void TMainForm::WakeEngineTimer()
+{
+    if (EngineTimer.isActive() && EngineTimer.interval() != EngineFrameMs)
+        EngineTimer.start(EngineFrameMs);
 }
 
 void TMainForm::ShowProgressDisplay()

@@ -39,6 +39,7 @@ class TConfig;
 class TImage;
 class TImageButton;
 class TMessageForm;
+class TPulsingTitle;
 class TProgressBar;
 class ExtractionJob;
 class FolderRemovalJob;
@@ -103,6 +104,9 @@ public:
     // --- Engine tick (app/MainEngineTick.cpp) ---
     void EngineTimerTimer();
     void EngineTick();
+    // Back to 15 ms ticks at once when something starts to move (a drag, the download bar).
+    void WakeEngineTimer();
+    static constexpr int EngineFrameMs = 15;
     void StatusPanelMouseDown();
     EngineSchedule &Schedule() { return m_schedule; }
     GameWindowFinder &GameWindows() { return *m_gameWindows; }
@@ -250,7 +254,7 @@ public:
     TImage *Pozadina = nullptr;
     // Status bar
     TImage *StatusPanel = nullptr;
-    QLabel *QuorvelTxt = nullptr;
+    TPulsingTitle *QuorvelTxt = nullptr;
     TImageButton *BtnUpdate = nullptr, *BtnSettings = nullptr, *BtnMinimize = nullptr, *BtnExit = nullptr,
         *LogOutBtn = nullptr;
     QLabel *EMailText = nullptr;
@@ -336,6 +340,8 @@ private:
     void RestoreFullShop();
     void OpenMyGamesSlot(int row);
     void ShowProgressDisplay();
+    bool EngineFramesWanted() const;
+    void PaceEngineTimer(std::uint32_t now);
     void CheckGameWindow();
     void ChatPollStep();
     QScreen *CurrentScreen() const;

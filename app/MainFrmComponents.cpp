@@ -3,6 +3,7 @@
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
+#include "app/PulsingTitle.h"
 #include "session/Rotation.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ void TMainForm::CreateComponents()
     CreateServiceClients();
     StatusPanel->raise(); // the status bar is always on top of the screens
 
-    EngineTimer.setInterval(15);
+    EngineTimer.setInterval(EngineFrameMs);
     AppEndTimer.setInterval(1500);
     AppEndTimer.setSingleShot(true);
     ChatPanelTimer.setInterval(4000);
@@ -74,11 +75,8 @@ void TMainForm::CreateComponents()
 void TMainForm::CreateStatusBar()
 {
     StatusPanel = new TImage(this, QStringLiteral("StatusPanel"));
-    QuorvelTxt = MakeLabel(StatusPanel, QStringLiteral("QuorvelTxt"), QStringLiteral("white"));
+    QuorvelTxt = new TPulsingTitle(StatusPanel, QStringLiteral("QuorvelTxt"));
     QuorvelTxt->setText(QStringLiteral("Quorvel"));
-    QuorvelTxt->setStyleSheet(QStringLiteral("background: transparent;")); // colour: the pulse's palette
-    QuorvelTxt->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    QuorvelTxt->setCursor(Qt::PointingHandCursor);
     BtnUpdate = new TImageButton(StatusPanel, QStringLiteral("BtnUpdate"));
     BtnUpdate->setText(QStringLiteral("Update"));
     BtnUpdate->setTextColor(QColor(255, 215, 0));

@@ -3,6 +3,7 @@
 
 #include "app/BusyIndicator.h"
 #include "app/ImageWidgets.h"
+#include "app/PulsingTitle.h"
 
 #include <QCheckBox>
 #include <QLabel>

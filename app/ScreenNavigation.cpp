@@ -3,6 +3,7 @@
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
+#include "app/PulsingTitle.h"
 #include "app/QrCodePicture.h"
 #include "dialogs/AboutFrm.h"
 #include "dialogs/ConfigFrm.h"
@@ -96,6 +97,7 @@ void TMainForm::ShowScreen()
     if (JobActive) {
         DLInfo->show();
         DLInfo->raise();
+        WakeEngineTimer();
     } else {
         DLInfo->hide();
     }
@@ -196,7 +198,7 @@ QTimeLine *MakePulse(QObject *parent, int halfPeriodMs)
     auto *line = new QTimeLine(2 * halfPeriodMs, parent);
     line->setLoopCount(0); // for ever
     line->setEasingCurve(QEasingCurve::Linear);
-    line->setUpdateInterval(100); // 10 steps a second: enough for a slow pulse, and the launcher stays idle
+    line->setUpdateInterval(200); // 5 steps a second: enough for a slow pulse, and an idle launcher stays idle
     return line;
 }
 } // namespace
@@ -206,7 +208,7 @@ void TMainForm::StartTitlePulse()
     // Opacity 1 -> 0.6 -> 1, 5 s each way; colour white -> gold -> white, 2 s each way. Both go
     // into the text colour (its alpha is the opacity), and the opacity's timer steps both (the
     // colour's time line is read at a clock started with it): a step is one wake-up and one
-    // plain repaint of the label.
+    // plain repaint of the title.
     QuorvelTxtAnimation = MakePulse(this, 5000);
     ColorAnimation1 = MakePulse(this, 2000);
     QElapsedTimer clock;
@@ -217,11 +219,7 @@ void TMainForm::StartTitlePulse()
         const double gold = SinePulse(ColorAnimation1->valueForTime(colourTime));
         QColor colour(255, int(255 - 40 * gold), int(255 - 255 * gold));
         colour.setAlphaF(opacity);
-        QPalette palette = QuorvelTxt->palette();
-        if (palette.color(QPalette::WindowText) == colour)
-            return;
-        palette.setColor(QPalette::WindowText, colour);
-        QuorvelTxt->setPalette(palette);
+        QuorvelTxt->setTextColour(colour);
     };
     connect(QuorvelTxtAnimation, &QTimeLine::valueChanged, this, apply);
     QuorvelTxtAnimation->start();

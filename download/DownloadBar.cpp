@@ -11,6 +11,7 @@ void TMainForm::StartDownload(const QString &fileName, const QString &title)
 {
     DLInfo->show();
     DLInfo->raise();
+    WakeEngineTimer();
     JobActive = true;
     DownloadJob.ProgressValue = 0;
     DownloadIdle = false;

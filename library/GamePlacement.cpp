@@ -76,7 +76,16 @@ std::optional<QString> MakeStaging(const fs::path &gamesFolder, const std::strin
     fs::create_directories(gamesFolder, error);
     if (error)
         return ErrorText(gamesFolder, error);
-    std::string pattern = (gamesFolder / ("." + folderName + ".staging-XXXXXX")).string();
+    // Staging folders of this game left by a run that crashed are ours to clear; only one
+    // launcher runs at a time, so none of them is in use.
+    const std::string stagingPrefix = "." + folderName + ".staging-";
+    for (fs::directory_iterator it(gamesFolder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (it->path().filename().string().starts_with(stagingPrefix) && it->is_directory(ignored)
+            && !it->is_symlink(ignored))
+            fs::remove_all(it->path(), ignored);
+    }
+    std::string pattern = (gamesFolder / (stagingPrefix + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return QStringLiteral("the staging folder cannot be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     staging = pattern;

@@ -14,7 +14,8 @@
 
 namespace GamePlacement {
 
-// Makes a fresh, private staging folder beside gamesFolder/folderName.
+// Makes a fresh, private staging folder beside gamesFolder/folderName, after removing the
+// ones an interrupted earlier run of this game left behind.
 std::optional<QString> MakeStaging(const std::filesystem::path &gamesFolder, const std::string &folderName,
                                    std::filesystem::path &staging);
 

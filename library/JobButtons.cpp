@@ -55,6 +55,7 @@ void TMainForm::BtnDeleteClick()
     StepDone = false;
     PendingJob = 3;
     JobActive = true;
+    WakeEngineTimer();
 }
 
 void TMainForm::BtnCancelClick()

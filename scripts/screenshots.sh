@@ -16,7 +16,9 @@ for tool in Xvfb xdotool import xdpyinfo curl openssl zip; do
 done
 
 DISPLAY_NUMBER=:95
-export DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
+export DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb
+# The web view's sandbox cannot run as root.
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
 # The reference service with demo content, announcing the launcher's own version.
 DEMO=$(mktemp -d)

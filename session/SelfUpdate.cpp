@@ -46,14 +46,7 @@ void TMainForm::SelfUpdateStep()
         return;
     StepDone = false;
     StepNumber = 1;
-    DownloadJob.StatusLine = QStringLiteral("Updating Quorvel...");
-    DownloadJob.SizeLine.clear();
-    DownloadJob.SpeedLine.clear();
-    DownloadJob.RemainLine.clear();
-    LabelGlobalSpeed->setText(DownloadJob.StatusLine);
-    DLText1->clear();
-    DLText2->clear();
-    DLText3->clear();
+    ShowStepStatus(QStringLiteral("Updating Quorvel..."));
     BtnCancel->hide();
 
     InstallerVerifyRequest request;

@@ -24,13 +24,9 @@ for round in $(seq "$rounds"); do
   run_ours() {
     ours=$(QUORVEL_CA_FILE="$work/certs/ca.pem" "$build/bin/bench_download" "$base" Archive.zip "$work/ours")
   }
-  # Odd rounds start with ours, even rounds with curl: a warmer or quieter moment favours neither.
-  [ $((round % 2)) -eq 1 ] && run_ours
-  start=$(now)
-  curl -sS --fail --cacert "$work/certs/ca.pem" -o "$work/curl/Archive.zip" "${base}Archive.zip"
-  end=$(now)
-  [ $((round % 2)) -eq 0 ] && run_ours
-  curl_rate=$(awk -v m="$mib" -v s="$start" -v e="$end" 'BEGIN { print m / (e - s) }')
+  run_curl() { curl -sS --fail --cacert "$work/certs/ca.pem" -o "$work/curl/Archive.zip" "${base}Archive.zip"; }
+  alternate_round "$round" run_ours run_curl
+  curl_rate=$(awk -v m="$mib" -v s="$theirs_seconds" 'BEGIN { print m / s }')
   ours_rate=$(sed -E 's/.*mib_per_s=([0-9.]+).*/\1/' <<<"$ours")
   cmp -s "$work/files/Archive.zip" "$work/ours/Archive.zip" || { echo "downloaded file differs" >&2; exit 1; }
   ratio=$(divide "$ours_rate" "$curl_rate")

@@ -28,15 +28,10 @@ for round in $(seq "$rounds"); do
     sync
     ours=$("$build/bin/bench_extract" "$work/Game.zip" "$work/Games" Game)
   }
-  # Odd rounds start with ours, even rounds with unzip.
-  [ $((round % 2)) -eq 1 ] && run_ours
-  sync
-  start=$(now)
-  unzip -q "$work/Game.zip" -d "$work/unzip"
-  end=$(now)
-  [ $((round % 2)) -eq 0 ] && run_ours
+  run_unzip() { unzip -q "$work/Game.zip" -d "$work/unzip"; }
+  alternate_round "$round" run_ours run_unzip
   rm -rf "$work/unzip"
-  unzip_seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')
+  unzip_seconds=$theirs_seconds
   ours_seconds=$(sed -E 's/.*seconds=([0-9.]+).*/\1/' <<<"$ours")
   ratio=$(divide "$unzip_seconds" "$ours_seconds")
   ratios+=("$ratio")

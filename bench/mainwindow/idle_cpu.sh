@@ -1,27 +1,61 @@
 #!/usr/bin/env bash
-# CPU used by an idle launcher on the login screen under Xvfb, over 20 s, from /proc/<pid>/stat.
-# Usage: bench/mainwindow/idle_cpu.sh [build-dir] [seconds]
+# CPU used by an idle launcher on the login screen under Xvfb, from /proc/<pid>/stat: with the
+# reference service on loopback answering the keep-alives (online), and with no service at
+# all (every status request times out). Each case: the median of 3 runs.
+# Usage: bench/mainwindow/idle_cpu.sh [build-dir] [seconds per run]
 set -euo pipefail
 BUILD=${1:-build}
 SECONDS_MEASURED=${2:-20}
 BIN=$(cd "$BUILD/bin" && pwd)
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 
-. "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+. "$SOURCE/scripts/lib/xvfb.sh"
 start_xvfb 1920x1080
 WORK=$(mktemp -d)
 mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
-cleanup() { [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null; kill $XVFB_PID 2>/dev/null; rm -rf "$WORK"; }
+cleanup() {
+  [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null
+  [ -n "${SERVICE_PID:-}" ] && kill "$SERVICE_PID" 2>/dev/null
+  kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
 trap cleanup EXIT
 
-cd "$WORK"
-QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" "$BIN/Quorvel" >/dev/null 2>&1 &
-APP_PID=$!
-sleep 3 # past the start-up
+bash "$SOURCE/scripts/make-certs.sh" "$WORK/certs" >/dev/null
+bash "$SOURCE/scripts/make-demo-content.sh" "$WORK/data" "$BIN" 1.0.0.1 >/dev/null
+"$BIN/quorvel-service" serve "$WORK/data" --address 127.0.0.1 --port 0 \
+  --cert "$WORK/certs/server.pem" --key "$WORK/certs/server.key" >"$WORK/service.out" 2>&1 &
+SERVICE_PID=$!
+for _ in $(seq 100); do grep -q "^listening on" "$WORK/service.out" && break; sleep 0.1; done
+ORIGIN=$(sed -n 's/^listening on \(https:[^ ]*\).*/\1/p' "$WORK/service.out")
+[ -n "$ORIGIN" ] || { echo "the reference service did not start" >&2; exit 1; }
 
 ticks() { awk '{ split($0, a, ") "); split(a[2], f, " "); print f[12] + f[13] }' "/proc/$APP_PID/stat"; }
 hz=$(getconf CLK_TCK)
-before=$(ticks)
-sleep "$SECONDS_MEASURED"
-after=$(ticks)
-awk -v t=$((after - before)) -v hz="$hz" -v s="$SECONDS_MEASURED" \
-  'BEGIN { printf "idle CPU: %.2f %% of one core over %d s (target < 1 %%)\n", 100 * t / hz / s, s }'
+
+# measure ORIGIN: the launcher's share of one core in percent, over SECONDS_MEASURED.
+measure() {
+  mkdir -p "$WORK/launcher" && cd "$WORK/launcher"
+  QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" QUORVEL_SERVICE_ORIGIN="$1" \
+    QUORVEL_CA_FILE="$WORK/certs/ca.pem" "$BIN/Quorvel" >/dev/null 2>&1 &
+  APP_PID=$!
+  sleep 4 # past the start-up
+  local before after
+  before=$(ticks)
+  sleep "$SECONDS_MEASURED"
+  after=$(ticks)
+  kill "$APP_PID"
+  wait "$APP_PID" 2>/dev/null || true
+  APP_PID=""
+  awk -v t=$((after - before)) -v hz="$hz" -v s="$SECONDS_MEASURED" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+}
+
+for case in online offline; do
+  origin=$ORIGIN
+  [ "$case" = offline ] && origin=https://127.0.0.1:9 # nothing listens there
+  runs=()
+  for run in 1 2 3; do runs+=("$(measure "$origin")"); done
+  median=$(printf '%s\n' "${runs[@]}" | sort -g | sed -n 2p)
+  echo "idle CPU, login screen, $case: median $median % of one core (runs ${runs[*]} %, ${SECONDS_MEASURED} s each; target < 1 %)"
+done
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -11,6 +11,19 @@ larger() { awk -v a="$1" -v b="$2" 'BEGIN { print (a > b ? a : b) }'; }
 divide() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
 # median VALUES...
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+# alternate_round ROUND OURS THEIRS: runs the two commands, ours first in odd rounds and
+# theirs first in even ones, so that a warmer or quieter moment favours neither. THEIRS is
+# timed (after a sync, so earlier writes do not land in its time) into theirs_seconds.
+alternate_round() {
+  local start end
+  [ $(($1 % 2)) -eq 1 ] && "$2"
+  sync
+  start=$(now)
+  "$3"
+  end=$(now)
+  [ $(($1 % 2)) -eq 0 ] && "$2"
+  theirs_seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')
+}
 # start_file_server WORK: throw-away certificates in WORK/certs and the files of WORK/files
 # served over HTTPS on 127.0.0.1 by bench_file_server; sets server_pid and base (the
 # download URL). The caller stops the server (kill "$server_pid").

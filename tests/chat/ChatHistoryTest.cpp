@@ -10,6 +10,8 @@ TEST(ChatHistory, UpWalksNineteenEntriesAndDownReturnsToTheEmptyLine)
     for (int i = 1; i <= 25; ++i)
         history.record(QString("line %1").arg(i));
     history.beginInput();
+    EXPECT_EQ(history.entry(1), "line 25");
+    EXPECT_EQ(history.entry(19), "line 7");
 
     for (int step = 1; step <= 19; ++step)
         EXPECT_EQ(history.olderEntry(), QString("line %1").arg(26 - step));

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -238,6 +241,44 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "damaged"}),
     [](const auto &info) { return std::string(info.param.Label); });
+
+// A full disk: the process may write no file beyond 64 KiB while the archive is extracted, so
+// the first large entry's write fails as it would on a full file system.
+TEST_F(ExtractionTest, AWriteTheDiskRefusesFailsWithoutTouchingTheOldGame)
+{
+    MakeOldGame();
+    ZipFixture::Write(Archive, GoodEntries());
+    rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN); // the write returns EFBIG instead
+    rlimit limited = previous;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const Observed result = Extract(ExtractionMode::Update);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(result.End, ExtractionState::Failed);
+    EXPECT_EQ(result.FinishedSignals, 1);
+    EXPECT_TRUE(result.Message.startsWith("Update of Game failed: ")) << result.Message.toStdString();
+    EXPECT_TRUE(result.Message.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << result.Message.toStdString();
+    EXPECT_EQ(GamesContent(), QStringList{"Game"});
+    EXPECT_EQ(Read("Game.exe"), "old program");
+    EXPECT_FALSE(QFileInfo::exists(GameFolder + "/lib"));
+}
+
+TEST_F(ExtractionTest, StagingFoldersLeftByAnInterruptedRunAreCleared)
+{
+    ASSERT_TRUE(QDir().mkpath(Games + "/.Game.staging-Ab12Cd/lib"));
+    QFile leftover(Games + "/.Game.staging-Ab12Cd/lib/half.so");
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("half");
+    leftover.close();
+    ASSERT_TRUE(QDir().mkpath(Games + "/.Other.staging-Ab12Cd")); // another game's: not ours to clear
+    ZipFixture::Write(Archive, GoodEntries());
+    EXPECT_EQ(Extract(ExtractionMode::Install).End, ExtractionState::Succeeded);
+    EXPECT_EQ(GamesContent(), QStringList({".Other.staging-Ab12Cd", "Game"}));
+}
 
 // --- what a good archive gives ---------------------------------------------------------------
 

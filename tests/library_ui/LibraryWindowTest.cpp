@@ -28,10 +28,12 @@ namespace {
 constexpr int JobTimeoutMs = 120000; // generous: the machine may be busy
 
 // Logged in as the session code leaves it, with the versions the demo service announces and
-// room on the disk.
+// room on the disk. No status requests go out: the fixture's session is not one the service
+// knows, and a status time-out or "LO|" would end it in the middle of a long job.
 struct LoggedInLauncher : LauncherWindow {
     LoggedInLauncher()
     {
+        form.KeepAliveReady = false;
         form.FreeBytesQuery = [] { return std::int64_t(1) << 50; };
         form.LoggedIn = true;
         form.SessionEMail = QStringLiteral("alice@example.com");
@@ -277,10 +279,6 @@ void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain()
     QCOMPARE(failures.count(), 1);
     QVERIFY2(LastConsoleLine(f).startsWith(QStringLiteral("Download of ")), qPrintable(LastConsoleLine(f)));
     QVERIFY2(LastConsoleLine(f).contains(reason), qPrintable(LastConsoleLine(f)));
-    // Known gap: the retries outlast the status guard timer (no status service here), whose
-    // time-out logs the session out and hides Install before the job ends.
-    if (QByteArray(QTest::currentDataTag()).contains("after the retries"))
-        QSKIP("the status time-out ends the session during the retries; to be fixed in the fixture");
     QVERIFY(f.BtnInstall->isVisible());
     QVERIFY(!f.BtnCancel->isVisible());
     QCOMPARE(f.StepNumber, std::uint16_t(1));

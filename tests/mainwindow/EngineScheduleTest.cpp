@@ -38,6 +38,21 @@ TEST(EngineSchedule, SlotsComeDueAfterTheirIntervalAcrossTheWrap)
     EXPECT_LT(fake.now + 3000, fake.now); // the keep-alive check above crossed the wrap
 }
 
+TEST(EngineSchedule, WaitUntilTheFirstOfSomeSlotsIsDueAcrossTheWrap)
+{
+    using S = EngineSchedule;
+    FakeClock fake{0xFFFFFF00u};
+    S schedule(fake.clock());
+    EXPECT_EQ(schedule.msUntilDue({S::KeepAlive, S::ChatPollStep}, fake.now), 0u); // never run: due
+    schedule.markRun(S::KeepAlive, fake.now);
+    schedule.markRun(S::ChatPollStep, fake.now);
+    schedule.markRun(S::GameWindowCheck, fake.now + 100);
+    EXPECT_EQ(schedule.msUntilDue({S::KeepAlive, S::ChatPollStep}, fake.now + 120), 380u);
+    EXPECT_EQ(schedule.msUntilDue({S::KeepAlive, S::GameWindowCheck, S::ChatPollStep}, fake.now + 120), 180u);
+    EXPECT_EQ(schedule.msUntilDue({S::KeepAlive}, fake.now + 2999), 1u); // past the wrap
+    EXPECT_EQ(schedule.msUntilDue({S::KeepAlive, S::ChatPollStep}, fake.now + 700), 0u); // overdue
+}
+
 TEST(EngineSchedule, IntervalsOfTheFourSlots)
 {
     EXPECT_EQ(EngineSchedule::Intervals[EngineSchedule::FrameStep], 31u);

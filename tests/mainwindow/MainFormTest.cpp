@@ -2,6 +2,7 @@
 #include "app/BusyIndicator.h"
 #include "app/ImageWidgets.h"
 #include "app/MainFrm.h"
+#include "app/PulsingTitle.h"
 #include "app/QrCodePicture.h"
 #include "dialogs/AboutFrm.h"
 #include "dialogs/ConfigFrm.h"
@@ -75,6 +76,7 @@ private slots:
     void socialScreenShowsTheSiteAsQrCode();
     void dialogsAreShapedLikeTheirPlate();
     void titlePulsesInColourAndOpacity();
+    void engineTicksEvery15MsOnlyWhileSomethingMoves();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -112,7 +114,6 @@ void MainFormTest::startsOnTheLoginScreen()
     QVERIFY(f.EMailText->text().isEmpty());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.EMailEdit));
     QVERIFY(f.EngineTimer.isActive());
-    QCOMPARE(f.EngineTimer.interval(), 15);
     QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(f.windowTitle(), QStringLiteral("Quorvel   v") + QString::fromLatin1(f.LauncherVersion));
     QCOMPARE(f.CheckBoxSave->text(), QStringLiteral("Save E-mail && Password"));
@@ -641,11 +642,11 @@ void MainFormTest::dialogsAreShapedLikeTheirPlate()
 void MainFormTest::titlePulsesInColourAndOpacity()
 {
     Launcher l;
-    const QLabel *title = l.form.QuorvelTxt;
-    const QRgb unset = title->palette().color(QPalette::WindowText).rgba(); // before the first step
+    const TPulsingTitle *title = l.form.QuorvelTxt;
+    const QRgb unset = title->textColour().rgba(); // before the first step
     QSet<QRgb> seen;
     const auto look = [&] {
-        const QRgb colour = title->palette().color(QPalette::WindowText).rgba();
+        const QRgb colour = title->textColour().rgba();
         if (colour != unset)
             seen.insert(colour);
         return seen.size() >= 3;
@@ -658,6 +659,29 @@ void MainFormTest::titlePulsesInColourAndOpacity()
         QVERIFY(qBlue(colour) <= qGreen(colour));
         QVERIFY(qAlpha(colour) >= 0.6 * 255 - 1);
     }
+}
+
+void MainFormTest::engineTicksEvery15MsOnlyWhileSomethingMoves()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    const auto sleeping = [&] { return f.EngineTimer.isActive() && f.EngineTimer.interval() > 15; };
+    // Idle: the timer sleeps until the next slot, never longer than the 200 ms window check.
+    QTRY_VERIFY(sleeping());
+    QVERIFY(f.EngineTimer.interval() <= 200);
+
+    f.StatusPanelMouseDown(); // a drag starts: frames at once
+    QCOMPARE(f.EngineTimer.interval(), 15);
+    QTRY_VERIFY(sleeping()); // the button is not held: the drag ends at the next frame
+
+    f.JobActive = true; // a job's download bar
+    f.ShowScreen();
+    QCOMPARE(f.EngineTimer.interval(), 15);
+    QTest::qWait(300);
+    QCOMPARE(f.EngineTimer.interval(), 15);
+    f.JobActive = false;
+    f.ShowScreen();
+    QTRY_VERIFY(sleeping());
 }
 
 QTEST_MAIN(MainFormTest)

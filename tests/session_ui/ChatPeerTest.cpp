@@ -163,22 +163,33 @@ void ChatPeerTest::localCommandsActOnTheLinesDirectly()
 
 void ChatPeerTest::oneRequestAtATimeAndAPendingLineWaits()
 {
-    // Known gap: the count of requests depends on how many 500 ms poll steps fit in the late
-    // reply's 1.5 s on a loaded machine; to be rewritten on the schedule's injectable clock.
-    QSKIP("timing-dependent on a loaded machine; to be rewritten on an injected clock");
+    // Replies are handed out in arrival order: the join is answered at once, the first poll
+    // only after a while (well inside the 2.1 s guard). Requests and lines land in one log, so
+    // the order is checked, not the clock.
+    m_env->peer.queueReply(ChatPath, ScriptedReply::Text(""));
+    m_env->peer.queueReply(ChatPath, ScriptedReply::Late("[Global] slow", 800));
     TMainForm &f = startLoggedIn();
-    m_env->peer.queueReply(ChatPath, ScriptedReply::Late("[Global] slow", 1500));
-    const RecordedRequest slow = nextChatRequest();
-    QCOMPARE(slow.field("command"), QStringLiteral("CheckChat"));
-    const qsizetype requests = m_env->peer.requestsTo(ChatPath).size();
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->peer.requestsTo(ChatPath).size() >= 2, ReplyLimitMs);
+    QCOMPARE(m_env->peer.requestsTo(ChatPath).at(1).field("command"), QStringLiteral("CheckChat"));
+    QObject::connect(&m_env->peer, &ScriptedHttpsPeer::requestReceived, m_env->log.get(),
+                     [this](const RecordedRequest &request) {
+                         if (request.path == ChatPath)
+                             m_env->log->events << QStringLiteral("request:") + request.field("command");
+                     });
     TypeChatLine(f, QStringLiteral("first"));
     TypeChatLine(f, QStringLiteral("/w Bob second")); // replaces the first; its channel is cleared
-    QTRY_COMPARE_WITH_TIMEOUT(m_env->log->lines().value(0), QStringLiteral("[Global] slow"), ReplyLimitMs);
-    QCOMPARE(m_env->peer.requestsTo(ChatPath).size(), requests); // nothing went out meanwhile
-    const RecordedRequest pending = nextChatRequest();
-    QCOMPARE(pending.fields, Fields({{"username", "Ann"}, {"command", "Whisper"}, {"chattext", "second"},
-                                     {"wshpto", "Bob"}, {"loginid", "42"}}));
-    QCOMPARE(nextChatRequest().field("command"), QStringLiteral("CheckChat"));
+    const auto linesAndRequests = [this] {
+        QStringList seen = m_env->log->events;
+        seen.removeIf([](const QString &event) { return event.startsWith(QStringLiteral("sound:")); });
+        return seen;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(linesAndRequests().size() >= 3, ReplyLimitMs);
+    // Nothing went out while the slow poll was open; then the waiting whisper, then polls again.
+    QCOMPARE(linesAndRequests().mid(0, 3),
+             QStringList({"line:[Global] slow", "request:Whisper", "request:CheckChat"}));
+    const QList<RecordedRequest> requests = m_env->peer.requestsTo(ChatPath);
+    QCOMPARE(requests.at(2).fields, Fields({{"username", "Ann"}, {"command", "Whisper"}, {"chattext", "second"},
+                                            {"wshpto", "Bob"}, {"loginid", "42"}}));
 }
 
 void ChatPeerTest::timeOutReportsAndPollingGoesOn()

@@ -54,14 +54,14 @@ struct PeerBackedLauncher {
 // Enters a line in the chat input as a player does: Enter, the text, Enter.
 void TypeChatLine(TMainForm &form, const QString &line);
 
-// The web engine needs its shared contexts before the application exists, and no sandbox
-// when the tests run as root.
+// As the program's own entry: the advertisement plugin sets up the web engine's shared
+// context itself when it is first loaded. The tests run the web engine without its sandbox,
+// which cannot run as root (as CI runs them).
 #define QUORVEL_SESSION_TEST_MAIN(TestClass)                                                 \
     int main(int argc, char **argv)                                                          \
     {                                                                                        \
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                                         \
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");             \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);                          \
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");                              \
         QApplication app(argc, argv);                                                        \
         QStandardPaths::setTestModeEnabled(true);                                            \
         TestClass test;                                                                      \
