@@ -22,6 +22,7 @@ best_ours=0
 for round in $(seq "$rounds"); do
   rm -f "$work/curl/Archive.zip" "$work/ours/Archive.zip"
   run_ours() {
+    sync # the other side's writes reach the disk first, as before curl's timing
     ours=$(QUORVEL_CA_FILE="$work/certs/ca.pem" "$build/bin/bench_download" "$base" Archive.zip "$work/ours")
   }
   run_curl() { curl -sS --fail --cacert "$work/certs/ca.pem" -o "$work/curl/Archive.zip" "${base}Archive.zip"; }
