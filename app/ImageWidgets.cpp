@@ -6,10 +6,29 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPromise>
+#include <QThreadPool>
 #include <algorithm>
+#include <memory>
+
+namespace {
+// Safe on any thread: QImage, not QPixmap.
+QImage DecodeScaled(QByteArray encoded, QSize size)
+{
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setScaledSize(size); // JPEG decodes at a reduced scale, much faster than whole
+    QImage image = reader.read();
+    if (image.size() != size && !image.isNull()) // a decoder that ignores the size
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+} // namespace
 
 void ScaledPicture::set(const QPixmap &picture)
 {
+    m_decoding = {};
     m_encoded.clear();
     m_source = picture;
     m_scaled = QPixmap();
@@ -24,6 +43,7 @@ bool ScaledPicture::setEncoded(const QByteArray &bytes)
     buffer.open(QIODevice::ReadOnly);
     // Only the header is read here; the pixels wait for the first paint.
     m_encoded = QImageReader(&buffer).canRead() ? bytes : QByteArray();
+    m_decoding = {}; // a decode still running for the old bytes is left to finish unseen
     m_source = QPixmap();
     m_scaled = QPixmap();
     return true;
@@ -34,18 +54,29 @@ const QPixmap &ScaledPicture::at(QSize size)
     if (m_scaled.size() == size || size.isEmpty())
         return m_scaled;
     if (!m_encoded.isEmpty()) {
-        QBuffer buffer(&m_encoded);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        reader.setScaledSize(size); // JPEG decodes at a reduced scale, much faster than whole
-        QImage image = reader.read();
-        if (image.size() != size && !image.isNull()) // a decoder that ignores the size
-            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const bool prefetched = m_decoding.isValid() && m_decodingSize == size;
+        QImage image = prefetched ? m_decoding.result() : DecodeScaled(m_encoded, size);
+        m_decoding = {};
         m_scaled = QPixmap::fromImage(std::move(image));
     } else if (!m_source.isNull()) {
         m_scaled = m_source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return m_scaled;
+}
+
+void ScaledPicture::prefetch(QSize size)
+{
+    if (m_encoded.isEmpty() || size.isEmpty() || m_scaled.size() == size
+        || (m_decoding.isValid() && m_decodingSize == size))
+        return;
+    auto promise = std::make_shared<QPromise<QImage>>();
+    m_decoding = promise->future();
+    m_decodingSize = size;
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, encoded = m_encoded, size] {
+        promise->addResult(DecodeScaled(encoded, size));
+        promise->finish();
+    });
 }
 
 TImage::TImage(QWidget *parent, const QString &name)
@@ -95,6 +126,11 @@ void TImage::paintEvent(QPaintEvent *)
         painter.setBrush(m_fill);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
     }
+}
+
+void TImage::prefetchPicture()
+{
+    m_picture.prefetch(size());
 }
 
 void TImage::mousePressEvent(QMouseEvent *event)

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFuture>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -17,11 +19,16 @@ public:
     bool setEncoded(const QByteArray &bytes);
     bool isNull() const { return m_source.isNull() && m_encoded.isEmpty(); }
     const QPixmap &at(QSize size);
+    // Starts decoding the encoded picture at `size` on a worker thread, so that the first
+    // paint at that size finds it decoded (or waits less for it).
+    void prefetch(QSize size);
 
 private:
     QByteArray m_encoded;
     QPixmap m_source;
     QPixmap m_scaled;
+    QFuture<QImage> m_decoding;
+    QSize m_decodingSize;
 };
 
 // A picture (or an empty area) that may carry children; a panel, a background, a frame.
@@ -32,6 +39,8 @@ public:
     void setPicture(const QPixmap &picture);
     void setEncodedPicture(const QByteArray &bytes); // see ScaledPicture::setEncoded
     bool hasPicture() const { return !m_picture.isNull(); }
+    // Starts decoding the picture at the control's present size off the UI thread.
+    void prefetchPicture();
     // A dark translucent fill drawn when there is no picture (content panels).
     void setFill(const QColor &fill, qreal radius);
     // Clicks: a press and a release inside.

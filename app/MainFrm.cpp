@@ -104,6 +104,11 @@ void TMainForm::FormCreate()
     if (QScreen *s = CurrentScreen()) // centred on the screen when first shown
         move(s->geometry().center() - rect().center());
     ShowScreen();
+    // The pictures of the first screen decode on worker threads while the rest of the window
+    // and the dialogs are built: the first paint finds them ready.
+    for (TImage *image : findChildren<TImage *>())
+        if (image->isVisibleTo(this))
+            image->prefetchPicture();
 
     LoginId = QStringLiteral("0");
     const QString origin = ServiceConstants::ServiceOrigin();

@@ -77,6 +77,7 @@ private slots:
     void dialogsAreShapedLikeTheirPlate();
     void titlePulsesInColourAndOpacity();
     void engineTicksEvery15MsOnlyWhileSomethingMoves();
+    void aPrefetchedPictureIsTheOneAPaintWouldDecode();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -682,6 +683,33 @@ void MainFormTest::engineTicksEvery15MsOnlyWhileSomethingMoves()
     f.JobActive = false;
     f.ShowScreen();
     QTRY_VERIFY(sleeping());
+}
+
+void MainFormTest::aPrefetchedPictureIsTheOneAPaintWouldDecode()
+{
+    Launcher l;
+    const QByteArray jpeg = l.form.ImagePack.item(QStringLiteral("LOGINBCKG"));
+    const QByteArray png = l.form.ImagePack.item(QStringLiteral("UIBCKG2"));
+    const QSize size(300, 169);
+    ScaledPicture direct;
+    direct.setEncoded(jpeg);
+    const QImage expected = direct.at(size).toImage();
+    QVERIFY(!expected.isNull());
+
+    ScaledPicture early;
+    early.setEncoded(jpeg);
+    early.prefetch(size);
+    QCOMPARE(early.at(size).toImage(), expected);
+    // A prefetch at another size, or of bytes replaced since, is not what the paint shows.
+    ScaledPicture resized;
+    resized.setEncoded(jpeg);
+    resized.prefetch(QSize(100, 50));
+    QCOMPARE(resized.at(size).toImage(), expected);
+    ScaledPicture replaced;
+    replaced.setEncoded(png);
+    replaced.prefetch(size);
+    replaced.setEncoded(jpeg);
+    QCOMPARE(replaced.at(size).toImage(), expected);
 }
 
 QTEST_MAIN(MainFormTest)
