@@ -79,6 +79,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     f.SessionEMail = QStringLiteral("alice@example.com");
     f.SessionPassword = QStringLiteral("demo-password");
     f.EMailText->setText(f.SessionEMail);
+    f.LayoutWindow(); // the status bar places the e-mail as a status reply does
     for (GameEntry &row : GameCatalog().Rows)
         row.ServerVersion = "1.0.0.0";
     f.ShopPage = 1;
@@ -87,14 +88,15 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     QTest::qWait(500);
     Snap(QStringLiteral("library-shop"));
 
-    // Install, with a screenshot while the download bar shows progress.
+    // Install, with a screenshot as soon as the download bar shows its first line (a sample
+    // game downloads over loopback faster than the bar's 31 ms steps).
     const std::int16_t row = 4; // Tidewater Tales
     const GameEntry &game = GameCatalog().Rows[row];
     f.OpenGameDetails(row);
     bool snapped = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!snapped && f.DLInfo->isVisible() && !f.DLText1->text().isEmpty()) {
+        if (!snapped && f.DLInfo->isVisible() && !f.LabelGlobalSpeed->text().isEmpty()) {
             snapped = true;
             Snap(QStringLiteral("library-details-download"));
         }
