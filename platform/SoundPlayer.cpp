@@ -3,6 +3,7 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QMediaDevices>
 
 namespace {
@@ -14,6 +15,18 @@ QAudioFormat::SampleFormat SampleFormatOf(const WaveData &wave)
     case 32: return QAudioFormat::Int32; // float files are rare; played as the device allows
     default: return QAudioFormat::Unknown;
     }
+}
+
+// Qt's audio on Linux speaks to a PulseAudio server (PipeWire's included). Without one,
+// looking for devices only prints a warning, so a machine without a sound server is taken
+// as having no device before Qt is asked.
+bool SoundServerReachable()
+{
+    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return (!runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/pulse/native")))
+        || QFileInfo::exists(QStringLiteral("/run/pulse/native"));
 }
 } // namespace
 
@@ -31,7 +44,8 @@ bool SoundPlayer::deviceAvailable()
 {
     if (!m_deviceChecked) {
         m_deviceChecked = true;
-        m_device = QMediaDevices::defaultAudioOutput();
+        if (SoundServerReachable())
+            m_device = QMediaDevices::defaultAudioOutput();
     }
     return !m_device.isNull();
 }

@@ -21,7 +21,7 @@ public:
     void play(const WaveData &wave);
     void stop();
     bool isPlaying() const;
-    // Looked up once, at the first sound.
+    // Looked up once, at the first sound; none without a sound server.
     bool deviceAvailable();
 
 private:
