@@ -7,7 +7,7 @@
 
 #include "app/ImageWidgets.h"
 #include "tests/support/LauncherWindow.h"
-#include "tests/support/PrivateXvfb.h"
+#include "tests/support/XvfbTestMain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -149,18 +149,6 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     qInfo("deleted; back on My Games with %u games", f.InstalledCount);
 }
 
-int main(int argc, char **argv)
-{
-    // The X server must be up before the application connects to it.
-    PrivateXvfb xvfb;
-    const bool up = xvfb.start(QStringLiteral("1366x768x24")).isEmpty();
-    if (up)
-        qputenv("DISPLAY", xvfb.display());
-    qputenv("QT_QPA_PLATFORM", up ? "xcb" : "offscreen");
-    QApplication app(argc, argv);
-    LibraryDesktopTest test;
-    test.XServerUp = up;
-    return QTest::qExec(&test, argc, argv);
-}
+QUORVEL_XVFB_TEST_MAIN(LibraryDesktopTest, "1366x768x24")
 
 #include "LibraryDesktopTest.moc"

@@ -1,7 +1,7 @@
 // The real window on an X server of the test's own at 1920 x 1080: its size and place come
 // from the proportional layout (skipped when Xvfb is missing).
 #include "tests/support/LauncherWindow.h"
-#include "tests/support/PrivateXvfb.h"
+#include "tests/support/XvfbTestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,18 +37,6 @@ void WindowOnXvfbTest::windowIsNineTenthsOfTheScreenAndCentred()
     QDir::setCurrent(previous);
 }
 
-int main(int argc, char **argv)
-{
-    // The X server must be up before the application connects to it.
-    PrivateXvfb xvfb;
-    const bool up = xvfb.start(QStringLiteral("1920x1080x24")).isEmpty();
-    if (up)
-        qputenv("DISPLAY", xvfb.display());
-    qputenv("QT_QPA_PLATFORM", up ? "xcb" : "offscreen");
-    QApplication app(argc, argv);
-    WindowOnXvfbTest test;
-    test.XServerUp = up;
-    return QTest::qExec(&test, argc, argv);
-}
+QUORVEL_XVFB_TEST_MAIN(WindowOnXvfbTest, "1920x1080x24")
 
 #include "WindowOnXvfbTest.moc"
