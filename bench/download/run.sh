@@ -6,11 +6,6 @@ BENCH_TARGETS="bench_file_server bench_download" source "$(dirname "$0")/../supp
 mib=${2:-1024}
 rounds=${3:-3}
 
-work=$(mktemp -d)
-server_pid=""
-cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
 mkdir -p "$work/files" "$work/curl" "$work/ours"
 head -c "$((mib * 1024 * 1024))" /dev/urandom > "$work/files/Archive.zip"
 

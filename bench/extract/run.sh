@@ -7,16 +7,11 @@ BENCH_TARGETS="bench_make_tree bench_extract" source "$(dirname "$0")/../support
 mib=${2:-300}
 rounds=${3:-3}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$build/bin/bench_make_tree" "$work/tree" "$mib"
-(cd "$work/tree" && zip -qr -6 "$work/Game.zip" .)
-size=$(du -sb "$work/tree" | cut -f1)
-files=$(find "$work/tree" -type f | wc -l)
-rm -rf "$work/tree"
+make_game_archive "$mib" "$work/Game.zip"
+size=$tree_bytes
 sync  # the new archive and the removed tree reach the disk before any timing
 cat "$work/Game.zip" > /dev/null
-echo "archive: $(stat -c %s "$work/Game.zip") bytes, $files files, $size bytes uncompressed"
+echo "archive: $(stat -c %s "$work/Game.zip") bytes, $tree_files files, $size bytes uncompressed"
 
 rate() { awk -v b="$size" -v s="$1" 'BEGIN { print b / 1048576 / s }'; }
 ratios=()

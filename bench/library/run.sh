@@ -8,15 +8,8 @@ BENCH_TARGETS="bench_make_tree bench_file_server bench_window_ticks" source "$(d
 mib=${2:-300}
 rounds=${3:-3}
 
-work=$(mktemp -d)
-server_pid=""
-cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
 mkdir -p "$work/files" "$work/runtime" && chmod 700 "$work/runtime"
-"$build/bin/bench_make_tree" "$work/tree" "$mib"
-(cd "$work/tree" && zip -qr -6 "$work/files/Game.zip" .)
-rm -rf "$work/tree"
+make_game_archive "$mib" "$work/files/Game.zip"
 echo "archive: $(stat -c %s "$work/files/Game.zip") bytes"
 
 start_file_server "$work"

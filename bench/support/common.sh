@@ -1,8 +1,14 @@
 # Shared by the bench run.sh scripts: folders, the build, time and rate helpers.
-# Expects: BENCH_TARGETS (programs to build); reads $1 as the build folder.
+# Expects: BENCH_TARGETS (programs to build); reads $1 as the build folder. Sets work, a fresh
+# folder removed at exit together with the file server if one was started.
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "${1:-$source_dir/build}" && pwd)
 cmake --build "$build" --target $BENCH_TARGETS >/dev/null
+
+work=$(mktemp -d)
+server_pid=""
+bench_cleanup() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"; }
+trap bench_cleanup EXIT
 
 now() { date +%s.%N; }
 # larger A B
@@ -23,6 +29,15 @@ alternate_round() {
   end=$(now)
   [ $(($1 % 2)) -eq 0 ] && "$2"
   theirs_seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')
+}
+# make_game_archive MIB ZIP: a ~MIB MiB game-like tree (bench_make_tree) packed by zip -6 into
+# ZIP; sets tree_bytes and tree_files of the tree, which is removed again.
+make_game_archive() {
+  "$build/bin/bench_make_tree" "$work/tree" "$1"
+  (cd "$work/tree" && zip -qr -6 "$2" .)
+  tree_bytes=$(du -sb "$work/tree" | cut -f1)
+  tree_files=$(find "$work/tree" -type f | wc -l)
+  rm -rf "$work/tree"
 }
 # start_file_server WORK: throw-away certificates in WORK/certs and the files of WORK/files
 # served over HTTPS on 127.0.0.1 by bench_file_server; sets server_pid and base (the
