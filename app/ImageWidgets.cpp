@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +24,18 @@ QImage DecodeScaled(QByteArray encoded, QSize size)
     if (image.size() != size && !image.isNull()) // a decoder that ignores the size
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+// The keyboard focus shows as a dotted gold ring inside the control.
+void DrawFocusRing(QPainter &painter, QRect area)
+{
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setOpacity(1.0);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0xFF, 0xD7, 0x00), 2, Qt::DotLine));
+    painter.drawRoundedRect(QRectF(area).adjusted(1.5, 1.5, -1.5, -1.5), area.height() / 5.0, area.height() / 5.0);
+    painter.restore();
 }
 } // namespace
 
@@ -49,32 +62,44 @@ bool ScaledPicture::setEncoded(const QByteArray &bytes)
     return true;
 }
 
-const QPixmap &ScaledPicture::at(QSize size)
+namespace {
+// The control's size in device pixels: on a screen scaled by 2 a picture is decoded and
+// scaled to twice the control's size, and drawn at its ratio, not upscaled.
+QSize DeviceSize(QSize size, qreal ratio)
 {
-    if (m_scaled.size() == size || size.isEmpty())
+    return QSize(qRound(size.width() * ratio), qRound(size.height() * ratio));
+}
+} // namespace
+
+const QPixmap &ScaledPicture::at(QSize size, qreal ratio)
+{
+    const QSize device = DeviceSize(size, ratio);
+    if ((m_scaled.size() == device && m_scaled.devicePixelRatio() == ratio) || size.isEmpty())
         return m_scaled;
     if (!m_encoded.isEmpty()) {
-        const bool prefetched = m_decoding.isValid() && m_decodingSize == size;
-        QImage image = prefetched ? m_decoding.result() : DecodeScaled(m_encoded, size);
+        const bool prefetched = m_decoding.isValid() && m_decodingSize == device;
+        QImage image = prefetched ? m_decoding.result() : DecodeScaled(m_encoded, device);
         m_decoding = {};
         m_scaled = QPixmap::fromImage(std::move(image));
     } else if (!m_source.isNull()) {
-        m_scaled = m_source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled = m_source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
+    m_scaled.setDevicePixelRatio(ratio);
     return m_scaled;
 }
 
-void ScaledPicture::prefetch(QSize size)
+void ScaledPicture::prefetch(QSize size, qreal ratio)
 {
-    if (m_encoded.isEmpty() || size.isEmpty() || m_scaled.size() == size
-        || (m_decoding.isValid() && m_decodingSize == size))
+    const QSize device = DeviceSize(size, ratio);
+    if (m_encoded.isEmpty() || size.isEmpty() || m_scaled.size() == device
+        || (m_decoding.isValid() && m_decodingSize == device))
         return;
     auto promise = std::make_shared<QPromise<QImage>>();
     m_decoding = promise->future();
-    m_decodingSize = size;
+    m_decodingSize = device;
     promise->start();
-    QThreadPool::globalInstance()->start([promise, encoded = m_encoded, size] {
-        promise->addResult(DecodeScaled(encoded, size));
+    QThreadPool::globalInstance()->start([promise, encoded = m_encoded, device] {
+        promise->addResult(DecodeScaled(encoded, device));
         promise->finish();
     });
 }
@@ -108,12 +133,36 @@ void TImage::setClickable(bool clickable)
 {
     m_clickable = clickable;
     setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(clickable ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void TImage::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_clickable && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TImage::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TImage::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QPixmap &picture = m_picture.at(size());
+    const QPixmap &picture = m_picture.at(size(), devicePixelRatioF());
     // An opaque control covers what is behind it, so nothing behind it is painted first:
     // where its picture leaves something uncovered, the control's window colour shows.
     if (testAttribute(Qt::WA_OpaquePaintEvent) && (picture.isNull() || picture.hasAlphaChannel()))
@@ -126,11 +175,13 @@ void TImage::paintEvent(QPaintEvent *)
         painter.setBrush(m_fill);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
     }
+    if (hasFocus())
+        DrawFocusRing(painter, rect());
 }
 
 void TImage::prefetchPicture()
 {
-    m_picture.prefetch(size());
+    m_picture.prefetch(size(), devicePixelRatioF());
 }
 
 void TImage::mousePressEvent(QMouseEvent *event)
@@ -153,7 +204,21 @@ TImageButton::TImageButton(QWidget *parent, const QString &name)
 {
     setObjectName(name);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab only: a click leaves the keyboard focus where it was, so Enter keeps
+    // its meaning on the screen (log in, open the chat) after a mouse click.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TImageButton::keyPressEvent(QKeyEvent *event)
+{
+    // Enter, like Space, presses the focused button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (isEnabled())
+            animateClick();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void TImageButton::setPicture(const QPixmap &picture)
@@ -187,7 +252,7 @@ void TImageButton::paintEvent(QPaintEvent *)
     if (!isEnabled())
         painter.setOpacity(0.45);
     if (!m_picture.isNull()) {
-        painter.drawPixmap(0, 0, m_picture.at(size()));
+        painter.drawPixmap(0, 0, m_picture.at(size(), devicePixelRatioF()));
     } else if (m_plate.isValid()) {
         const QColor base = isDown() ? m_plate.darker(130) : (m_hover ? m_plate.lighter(125) : m_plate);
         QLinearGradient gradient(0, 0, 0, height());
@@ -221,6 +286,8 @@ void TImageButton::paintEvent(QPaintEvent *)
         painter.setPen(m_textColor);
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
+    if (hasFocus())
+        DrawFocusRing(painter, rect());
 }
 
 TProgressBar::TProgressBar(QWidget *parent, const QString &name)

@@ -18,10 +18,12 @@ public:
     // The same bytes again keep the decoded picture; returns whether the picture changed.
     bool setEncoded(const QByteArray &bytes);
     bool isNull() const { return m_source.isNull() && m_encoded.isEmpty(); }
-    const QPixmap &at(QSize size);
-    // Starts decoding the encoded picture at `size` on a worker thread, so that the first
-    // paint at that size finds it decoded (or waits less for it).
-    void prefetch(QSize size);
+    // The picture for a control of `size` on a screen of device pixel `ratio`: scaled to the
+    // device pixels and carrying that ratio, so it is drawn crisp at the control's size.
+    const QPixmap &at(QSize size, qreal ratio = 1.0);
+    // Starts decoding the encoded picture for `size` and `ratio` on a worker thread, so that
+    // the first paint at that size finds it decoded (or waits less for it).
+    void prefetch(QSize size, qreal ratio = 1.0);
 
 private:
     QByteArray m_encoded;
@@ -43,7 +45,7 @@ public:
     void prefetchPicture();
     // A dark translucent fill drawn when there is no picture (content panels).
     void setFill(const QColor &fill, qreal radius);
-    // Clicks: a press and a release inside.
+    // Clicks: a press and a release inside, or Enter when reached with Tab.
     void setClickable(bool clickable);
 
 signals:
@@ -53,6 +55,9 @@ protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override; // a clickable picture: Enter or Space clicks
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     ScaledPicture m_picture;
@@ -78,6 +83,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *) override;
     void leaveEvent(QEvent *) override;
 

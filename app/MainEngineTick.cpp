@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QWindow>
 #include <algorithm>
 
 void TMainForm::EngineTimerTimer()
@@ -17,6 +18,10 @@ void TMainForm::EngineTimerTimer()
 
 void TMainForm::StatusPanelMouseDown()
 {
+    // The window manager (or the Wayland compositor) moves the window when it can; the
+    // launcher's own drag by the engine tick is the fallback where the platform refuses.
+    if (QWindow *handle = windowHandle(); handle && handle->startSystemMove())
+        return;
     CursorPos = QCursor::pos();
     DragOffsetX = CursorPos.x() - x();
     DragOffsetY = CursorPos.y() - y();

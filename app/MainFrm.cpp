@@ -34,6 +34,7 @@ TMainForm::TMainForm(QWidget *parent)
     });
     CreateComponents();
     ConnectHandlers();
+    SetUpKeyboardAccess();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -137,12 +138,18 @@ void TMainForm::FormActivate()
 
 bool TMainForm::FormCloseQuery() const
 {
-    // Only the exit button and Alt+F4 end the launcher, through the exit sequence.
+    // The window never closes by itself: every way out runs the exit sequence, which ends
+    // the application when it is done.
     return false;
 }
 
+// A close request (the window manager's Alt+F4, a task bar's "close", the end of the desktop
+// session) ends the launcher exactly like the exit button; the window stays until the exit
+// sequence ends the application.
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    if (m_created && !m_exiting)
+        BtnExitClick();
     if (FormCloseQuery())
         event->accept();
     else
@@ -160,6 +167,16 @@ void TMainForm::BtnMinimizeClick()
 {
     PlayClickSound();
     setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void TMainForm::BringToFront()
+{
+    if (m_exiting)
+        return;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void TMainForm::BtnExitClick()

@@ -8,6 +8,8 @@
 #include "app/WindowLayout.h"
 #include "download/DownloadJob.h"
 #include "library/FreeSpace.h"
+#include "library/JobEndNotice.h"
+#include "platform/DesktopNotifier.h"
 #include "chat/ChatHistory.h"
 #include "chat/ChatRequestState.h"
 #include "platform/GameWindowFinder.h"
@@ -70,6 +72,10 @@ public:
     void ExitSequence();
     void AppEndTimerTimer();
     bool IsExiting() const { return m_exiting; }
+    // A second start of the launcher asked for this window: shown, raised and activated.
+    void BringToFront();
+    // Tab order and accessible names of the controls (app/KeyboardAccess.cpp).
+    void SetUpKeyboardAccess();
 
     // --- Assets and sounds (app/Assets.cpp) ---
     void LoadAssets();
@@ -397,8 +403,11 @@ signals:
     void downloadFailed(const QString &message);
 
 private:
-    enum class GameJobKind { None, Install, Update, Delete };
     void StartGameDownload(GameJobKind kind, const QString &fileName);
+    // A job that ends while the window is in the background is told on the desktop; a failed
+    // one is also one line on standard error.
+    void ReportJobEnd(GameJobKind kind, int row, const QString &failure);
+    DesktopNotifier Notifier;
     void DownloadEnded(DownloadState state, const QString &message);
     void AdvanceGameJob();
     void StartExtraction();

@@ -201,6 +201,11 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         };
         if (!isHandled())
             break;
+        // Enter on a button reached with Tab presses that button.
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !key->modifiers().testFlag(Qt::AltModifier) && widget->hasFocus()
+            && widget->focusPolicy() == Qt::TabFocus)
+            break;
         FormKeyDown(key->key(), key->modifiers());
         return true;
     }

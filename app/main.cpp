@@ -1,20 +1,41 @@
-// Program entry: one launcher per user, then the main window and the three dialogs.
+// Program entry: --version and --help answer at once; otherwise one launcher per user (a second
+// start brings the first to the front), then the main window and the three dialogs.
 #include "app/MainFrm.h"
 #include "dialogs/AboutFrm.h"
 #include "dialogs/ConfigFrm.h"
 #include "dialogs/MessageFrm.h"
+#include "BuildConfig.h"
+#include "platform/CommandLine.h"
+#include "platform/InstanceActivation.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationRequests.h"
 #include "platform/TlsTrust.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
 
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const LauncherCommand command = ParseCommandLine(arguments, QString::fromLatin1(BuildConfig::ProjectVersion));
+    if (command.action != LauncherCommand::Action::Start) {
+        std::FILE *out = command.action == LauncherCommand::Action::PrintAndExit ? stdout : stderr;
+        std::fputs(command.text.toLocal8Bit().constData(), out);
+        return command.exitCode;
+    }
+
     SingleInstance instance;
-    if (!instance.tryAcquire())
-        return 0; // another launcher runs: end silently, without a window
+    if (!instance.tryAcquire()) {
+        // Another launcher runs: this start only brings it to the front and ends, without a
+        // window.
+        QCoreApplication core(argc, argv);
+        InstanceActivation::RequestActivation();
+        return 0;
+    }
 
     // No Qt::AA_ShareOpenGLContexts: it would create an OpenGL context at start for the web
     // view, which is a plugin loaded at the first advertisement and draws in software.
@@ -36,6 +57,12 @@ int main(int argc, char **argv)
         TConfig Config(MainForm);
         TMessageForm MessageForm(MainForm);
         MainForm.AttachDialogs(&About, &Config, &MessageForm);
+        InstanceActivation activation;
+        if (!activation.listen())
+            qWarning("%s", qPrintable(activation.problem()));
+        QObject::connect(&activation, &InstanceActivation::activationRequested, &MainForm, &TMainForm::BringToFront);
+        TerminationRequests termination;
+        QObject::connect(&termination, &TerminationRequests::requested, &MainForm, &TMainForm::BtnExitClick);
         MainForm.show();
         return app.exec();
     } catch (const std::exception &error) {

@@ -17,6 +17,14 @@ TConfig::TConfig(TMainForm &mainForm)
     CheckBoxSounds = new QCheckBox(QStringLiteral("Enable Sounds"), this);
     CheckBoxSounds->setObjectName(QStringLiteral("CheckBoxSounds"));
     CheckBoxSounds->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#FFFAFA"))); // snow
+    BtnClose->setAccessibleName(QStringLiteral("Close"));
+    BtnClose->setAccessibleDescription(QStringLiteral("Close the settings without saving"));
+    BtnOK->setAccessibleDescription(QStringLiteral("Save the settings and close"));
+    BtnCancel->setAccessibleDescription(QStringLiteral("Close the settings without saving"));
+    CheckBoxSounds->setAccessibleDescription(QStringLiteral("Play the launcher's sounds"));
+    setTabOrder(CheckBoxSounds, BtnOK);
+    setTabOrder(BtnOK, BtnCancel);
+    setTabOrder(BtnCancel, BtnClose);
     connect(BtnClose, &QAbstractButton::clicked, this, &TConfig::BtnCancelClick);
     connect(BtnOK, &QAbstractButton::clicked, this, &TConfig::BtnOKClick);
     connect(BtnCancel, &QAbstractButton::clicked, this, &TConfig::BtnCancelClick);
@@ -59,9 +67,12 @@ void TConfig::FormKeyDown(int key)
 {
     if (key == Qt::Key_Escape)
         BtnCancelClick();
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        BtnOKClick();
 }
 
 void TConfig::keyPressEvent(QKeyEvent *event)
 {
-    FormKeyDown(event->key()); // only Escape closes; Enter does nothing here
+    // A focused button takes Enter itself; elsewhere Enter is OK and Escape is Cancel.
+    FormKeyDown(event->key());
 }

@@ -29,6 +29,10 @@ TCreditsDialog::TCreditsDialog(TMainForm &mainForm, CreditsDialogKind kind, cons
     CreditsTxt = MakeText(this, QStringLiteral("CreditsTxt"), QStringLiteral("#FFEFD5")); // papaya whip
     CloseAboutBtn = new TImageButton(this, QStringLiteral("CloseAboutBtn"));
     OKAboutBtn = MakeTextButton(QStringLiteral("OKAboutBtn"), QStringLiteral("OK"));
+    CloseAboutBtn->setAccessibleName(QStringLiteral("Close"));
+    CloseAboutBtn->setAccessibleDescription(QStringLiteral("Close this window"));
+    OKAboutBtn->setAccessibleDescription(QStringLiteral("Close this window"));
+    setTabOrder(OKAboutBtn, CloseAboutBtn);
     connect(CloseAboutBtn, &QAbstractButton::clicked, this, &TCreditsDialog::CloseAboutBtnClick);
     connect(OKAboutBtn, &QAbstractButton::clicked, this, &TCreditsDialog::CloseAboutBtnClick);
 }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -105,6 +106,7 @@ void TMainForm::StartExtraction()
 void TMainForm::FinishGameJob()
 {
     const GameJobKind kind = JobKind;
+    ReportJobEnd(kind, JobRow, QString());
     DownloadJob.ProgressMax = 100;
     DownloadJob.ProgressValue = 100;
     ProgressBarDownload->setMax(100);
@@ -239,6 +241,7 @@ void TMainForm::DeleteTimerTimer()
 // game's buttons show its real state again (Install for a game that is not installed).
 void TMainForm::EndJobAfterFailure(const QString &message)
 {
+    ReportJobEnd(JobKind, JobRow, message);
     InstallTimer.stop();
     DownloadIdle = true;
     PendingJob = 0;
@@ -266,4 +269,21 @@ bool TMainForm::ExitCleanUp()
         ActiveExtraction->cancel();
     CleanUpTemp();
     return true;
+}
+
+void TMainForm::ReportJobEnd(GameJobKind kind, int row, const QString &failure)
+{
+    if (kind == GameJobKind::None || row < 0 || row >= GameCount)
+        return;
+    if (!failure.isEmpty()) {
+        // One line for the log of a launcher started from a desktop entry; the texts carry
+        // the game, the step and the reason, never the player's credentials.
+        QString line = failure;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "quorvel: %s\n", line.toLocal8Bit().constData());
+    }
+    if (isActiveWindow())
+        return;
+    const JobEndNotice notice = MakeJobEndNotice(kind, GameCatalog().Rows[row].Title, failure);
+    Notifier.notify(notice.summary, notice.body);
 }

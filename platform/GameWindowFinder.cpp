@@ -126,7 +126,11 @@ GameWindowFinder::~GameWindowFinder() = default;
 
 bool GameWindowFinder::isGameRunning(int row, const QString &title)
 {
-    if (m_search)
-        return m_search->hasWindowTitled(title);
-    return !title.isEmpty() && m_launched.isRunning(row);
+    if (title.isEmpty())
+        return false;
+    // A game this launcher started runs while any process of its session lives, whether or
+    // not its window is up yet (or still).
+    if (m_launched.isRunning(row))
+        return true;
+    return m_search && m_search->hasWindowTitled(title);
 }

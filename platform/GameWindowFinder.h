@@ -17,8 +17,8 @@ public:
     ~GameWindowFinder();
 
     bool usesX11() const { return m_search != nullptr; }
-    // True when a window titled exactly `title` exists (X11), or when the process started
-    // for `row` is alive (no X11). An empty title never matches.
+    // True when a window titled exactly `title` exists (X11), or while the process started for
+    // `row`, or any process of its session, is alive. An empty title never matches.
     bool isGameRunning(int row, const QString &title);
 
     LaunchedGames &launched() { return m_launched; }

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QList>
 
+#include <cstdlib>
+#include <dirent.h>
+#include <unistd.h>
+
 ProcessStatus ReadProcessStatus(qint64 pid)
 {
     ProcessStatus status;
@@ -18,18 +22,47 @@ ProcessStatus ReadProcessStatus(qint64 pid)
     if (close < 0)
         return status;
     const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-    // fields[0] is field 3 (state); field 22 (start time) is fields[19].
+    // fields[0] is field 3 (state); field 6 (session) is fields[3]; field 22 (start time) is
+    // fields[19].
     if (fields.size() < 20)
         return status;
     const char state = fields[0].isEmpty() ? 'Z' : fields[0].at(0);
     status.alive = state != 'Z' && state != 'X';
+    status.session = fields[3].toLongLong();
     status.startTime = fields[19].toULongLong();
     return status;
 }
 
+bool SessionHasLiveProcess(qint64 session)
+{
+    if (session <= 0)
+        return false;
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    bool found = false;
+    while (const dirent *entry = ::readdir(proc)) {
+        char *end = nullptr;
+        const long long pid = std::strtoll(entry->d_name, &end, 10);
+        if (*end != '\0' || pid <= 0)
+            continue;
+        const ProcessStatus status = ReadProcessStatus(pid);
+        if (status.alive && status.session == session) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(proc);
+    return found;
+}
+
 void LaunchedGames::recordStarted(int row, qint64 pid)
 {
-    m_started[row] = {pid, ReadProcessStatus(pid).startTime};
+    const ProcessStatus status = ReadProcessStatus(pid);
+    // A game left in the launcher's own session cannot be told apart from the launcher by
+    // its session: only its own process counts then.
+    const qint64 session = status.session == qint64(::getsid(0)) ? 0 : status.session;
+    m_started[row] = {pid, status.startTime, session};
 }
 
 bool LaunchedGames::isRunning(int row) const
@@ -37,6 +70,9 @@ bool LaunchedGames::isRunning(int row) const
     const auto it = m_started.find(row);
     if (it == m_started.end())
         return false;
-    const ProcessStatus now = ReadProcessStatus(it->second.pid);
-    return now.alive && now.startTime == it->second.startTime;
+    const Mark &mark = it->second;
+    const ProcessStatus now = ReadProcessStatus(mark.pid);
+    if (now.alive && now.startTime == mark.startTime)
+        return true;
+    return SessionHasLiveProcess(mark.session);
 }

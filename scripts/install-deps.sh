@@ -11,11 +11,15 @@ PACKAGES=(
   libqt6opengl6-dev libgl-dev
   libzip-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
   libxcb1-dev libxcb-ewmh-dev libqrencode-dev
+  # the launcher as a native Wayland client
+  qt6-wayland
   # reference service
   libcpp-httplib-dev libsqlite3-dev libsodium-dev sqlite3 openssl
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick pulseaudio xdotool
+  # desktop tests: a window manager, a headless Wayland compositor, a private session bus
+  openbox weston dbus
   curl unzip zip wrk valgrind
   # fonts so that the launcher draws real text under Xvfb and offscreen
   fonts-dejavu-core fontconfig

@@ -4,11 +4,19 @@
 # player would: keys and clicks at the layout's fractions of the window. The launcher talks
 # to the reference service with demo content on loopback; a second player is scripted with
 # curl for the chat.
-# Usage: scripts/screenshots.sh [build-dir]
+# With "2x" after the build folder, the screens are taken on a screen scaled by 2 (Qt's
+# QT_SCALE_FACTOR=2 on an Xvfb of twice the pixels) at 1366x768, written as
+# <screen>-<width>x<height>@2x.png.
+# Usage: scripts/screenshots.sh [build-dir] [2x]
 # Extend it by adding a line to the `shoot` sequence at the bottom.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
+SCALE=1 SUFFIX= SIZES="1366x768 1920x1080 2560x1440"
+if [ "${2:-}" = 2x ]; then
+  SCALE=2 SUFFIX=@2x SIZES="1366x768"
+  export QT_SCALE_FACTOR=2
+fi
 OUT=$ROOT/docs/screenshots
 mkdir -p "$OUT"
 for tool in Xvfb xdotool import xdpyinfo curl openssl zip; do
@@ -62,7 +70,7 @@ click_at() {
   sleep 0.6
 }
 key() { xdotool key "$@"; sleep 0.6; }
-snap() { import -window root "$OUT/$1-${SIZE}.png"; echo "wrote docs/screenshots/$1-${SIZE}.png"; }
+snap() { import -window root "$OUT/$1-${SIZE}${SUFFIX}.png"; echo "wrote docs/screenshots/$1-${SIZE}${SUFFIX}.png"; }
 
 # Menu buttons: the column is 0.17 x 0.921 of the window, centred at (0.085, 0.54); each button is
 # 0.7 of its width wide and width / 3.5 high, its top at the given fraction of the column height.
@@ -94,8 +102,9 @@ stop_launcher() {
   wait $APP_PID 2>/dev/null || true
 }
 
-for SIZE in 1366x768 1920x1080 2560x1440; do
-  Xvfb $DISPLAY_NUMBER -screen 0 ${SIZE}x24 -nolisten tcp >/dev/null 2>&1 &
+for SIZE in $SIZES; do
+  PIXELS=$(echo "$SIZE" | awk -F x -v s="$SCALE" '{ printf "%dx%d", $1 * s, $2 * s }')
+  Xvfb $DISPLAY_NUMBER -screen 0 ${PIXELS}x24 -nolisten tcp >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
   kill -0 $XVFB_PID 2>/dev/null || { echo "Xvfb could not start on $DISPLAY_NUMBER (in use?)" >&2; exit 1; }

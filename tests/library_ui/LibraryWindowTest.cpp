@@ -502,12 +502,13 @@ void LibraryWindowTest::playStartsTheProgramWithItsArguments()
     QFETCH(QStringList, expected);
     const QString here = QDir::currentPath();
     for (QString &line : expected)
-        line = line.arg(here);
+        line.replace(QStringLiteral("%1"), here); // not arg(): most lines have no place-holder
 
     // A stand-in game (or wine) that writes its folder and arguments, then lives a moment.
+    // Tools by their full paths: the search path holds only the test's own bin/.
     const QByteArray recorder = "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"" +
-                                here.toUtf8() + "/started.txt.part\"\nmv \"" + here.toUtf8() + "/started.txt.part\" \"" +
-                                here.toUtf8() + "/started.txt\"\nsleep 3\n";
+                                here.toUtf8() + "/started.txt.part\"\n/bin/mv \"" + here.toUtf8() + "/started.txt.part\" \"" +
+                                here.toUtf8() + "/started.txt\"\n/bin/sleep 3\n";
     QDir().mkpath(QStringLiteral("Games/") + QString::fromLatin1(folder));
     QDir().mkpath(QStringLiteral("bin"));
     const QString program = QStringLiteral("Games/%1/%1.exe").arg(QString::fromLatin1(folder));
@@ -524,7 +525,9 @@ void LibraryWindowTest::playStartsTheProgramWithItsArguments()
         wine.setPermissions(wine.permissions() | QFileDevice::ExeOwner);
     }
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", (here + QStringLiteral("/bin:/usr/bin:/bin")).toUtf8());
+    // The test decides whether the launcher finds a wine: only its own bin/ is searched, never
+    // the machine's.
+    qputenv("PATH", (here + QStringLiteral("/bin")).toUtf8());
     const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
 
     LoggedInLauncher l;

@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 TEST(LaunchedGames, RunningWhileTheStartedProcessLives)
@@ -32,4 +35,43 @@ TEST(LaunchedGames, ProcessStatusOfThisAndOfNoProcess)
     EXPECT_GT(self.startTime, 0u);
     EXPECT_FALSE(ReadProcessStatus(0).alive);
     EXPECT_FALSE(ReadProcessStatus(-1).alive);
+}
+
+// A game that forks and ends its first process (as a game under wine does) runs on until the
+// last process of its session ends; the launcher's own session never counts.
+TEST(LaunchedGames, RunningUntilTheLastProcessOfTheGamesSessionEnds)
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/quorvel-launched-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString stop = folder + QStringLiteral("/stop");
+    QFile::remove(stop);
+    LaunchedGames games;
+    qint64 pid = 0;
+    // The started shell leaves a child behind that waits for the stop file, and ends.
+    ASSERT_TRUE(QProcess::startDetached(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("( while [ ! -e '%1' ]; do /bin/sleep 0.05; done ) & exit 0").arg(stop)},
+        folder, &pid));
+    games.recordStarted(7, pid);
+    EXPECT_NE(ReadProcessStatus(pid).session, qint64(::getsid(0))); // started in a session of its own
+
+    QDeadlineTimer deadline(20000);
+    while (ReadProcessStatus(pid).alive && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_FALSE(ReadProcessStatus(pid).alive);
+    EXPECT_TRUE(games.isRunning(7)); // the child lives on
+
+    QFile(stop).open(QIODevice::WriteOnly);
+    deadline.setRemainingTime(20000);
+    while (games.isRunning(7) && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_FALSE(games.isRunning(7));
+    QDir(folder).removeRecursively();
+}
+
+TEST(LaunchedGames, SessionOfThisProcessIsAliveAndOfNoneIsNot)
+{
+    EXPECT_TRUE(SessionHasLiveProcess(::getsid(0)));
+    EXPECT_FALSE(SessionHasLiveProcess(0));
+    EXPECT_EQ(ReadProcessStatus(QCoreApplication::applicationPid()).session, qint64(::getsid(0)));
 }

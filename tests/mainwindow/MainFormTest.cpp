@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QAccessible>
 #include <QtTest>
 #include <memory>
 
@@ -57,7 +58,7 @@ private slots:
     void screenTable();
     void backReturnsToTheScreenTheDetailsCameFrom();
     void altF9TogglesTheFirstGameInTheShop();
-    void closeRequestsFromOutsideAreRefused();
+    void closeRequestsFromTheDesktopRunTheExitOnce();
     void altF4RunsTheExitSequence();
     void enterOnTheLoginScreenLogsIn();
     void consoleShowsAndHidesAgain();
@@ -78,6 +79,9 @@ private slots:
     void titlePulsesInColourAndOpacity();
     void engineTicksEvery15MsOnlyWhileSomethingMoves();
     void aPrefetchedPictureIsTheOneAPaintWouldDecode();
+    void picturesAreScaledToDevicePixels();
+    void tabWalksTheControlsInOrderAndEnterPressesTheFocusedOne();
+    void everyControlTellsAScreenReaderWhatItIs();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -227,12 +231,32 @@ void MainFormTest::altF9TogglesTheFirstGameInTheShop()
     QCOMPARE(GameCatalog().ShopList[0], 2);
 }
 
-void MainFormTest::closeRequestsFromOutsideAreRefused()
+// The window manager's Alt+F4 or a task bar's "close" arrive as a close request of the
+// window: it runs the exit sequence once, like the exit button; the window stays until the
+// sequence ends the application.
+void MainFormTest::closeRequestsFromTheDesktopRunTheExitOnce()
 {
     Launcher l;
-    QVERIFY(!l.form.close());
-    QVERIFY(l.form.isVisible());
-    QVERIFY(!l.form.IsExiting());
+    TMainForm &f = l.form;
+    f.SoundsEnabled = false;
+    f.UserName = QStringLiteral("Ada");
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+    QFile::remove(QStringLiteral("config.dat"));
+    QFile::remove(QStringLiteral("Quorvel.dat"));
+    QVERIFY(!f.windowHandle()->close()); // what a close request of the window system does
+    QVERIFY(f.isVisible());
+    QVERIFY(f.IsExiting());
+    QVERIFY(f.AppEndTimer.isActive());
+    QCOMPARE(LastConsoleLine(f), QStringLiteral("Bye bye Ada..."));
+    QVERIFY(QFile::exists(QStringLiteral("config.dat")));
+    QVERIFY(QFile::exists(QStringLiteral("Quorvel.dat")));
+
+    // A second request while exiting does nothing more.
+    QVERIFY(!f.close());
+    QCOMPARE(f.ChatAll->document()->blockCount(), 1);
+    QVERIFY(f.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.AppEndTimer.isActive(), 10000);
 }
 
 void MainFormTest::altF4RunsTheExitSequence()
@@ -437,15 +461,30 @@ void MainFormTest::settingsOkWritesConfigCancelDoesNot()
     QCOMPARE(l.config.width(), int(f.width() * 0.6));
     QCOMPARE(l.config.height(), int(l.config.width() * 0.35));
 
-    // Enter does nothing here; Escape cancels without writing.
+    // Escape cancels without writing.
     QFile::remove(QStringLiteral("config.dat"));
     l.config.CheckBoxSounds->setChecked(false);
-    QTest::keyClick(&l.config, Qt::Key_Return);
-    QVERIFY(l.config.isVisible());
     QTest::keyClick(&l.config, Qt::Key_Escape);
     QVERIFY(!l.config.isVisible());
     QVERIFY(f.SoundsEnabled);
     QVERIFY(!QFile::exists(QStringLiteral("config.dat")));
+
+    // Enter is OK, but on a button reached with Tab it presses that button (here Cancel).
+    f.BtnSettingsClick();
+    l.config.CheckBoxSounds->setChecked(false);
+    l.config.BtnCancel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(l.config.BtnCancel, Qt::Key_Return);
+    QTRY_VERIFY(!l.config.isVisible()); // the button's press is animated
+    QVERIFY(f.SoundsEnabled);
+    QVERIFY(!QFile::exists(QStringLiteral("config.dat")));
+    f.BtnSettingsClick();
+    l.config.CheckBoxSounds->setChecked(false);
+    QTest::keyClick(l.config.CheckBoxSounds, Qt::Key_Return);
+    QVERIFY(!l.config.isVisible());
+    QVERIFY(!f.SoundsEnabled);
+    QVERIFY(QFile::exists(QStringLiteral("config.dat")));
+    f.SoundsEnabled = true;
+    QFile::remove(QStringLiteral("config.dat"));
 
     // The close picture cancels too.
     f.BtnSettingsClick();
@@ -710,6 +749,104 @@ void MainFormTest::aPrefetchedPictureIsTheOneAPaintWouldDecode()
     replaced.prefetch(size);
     replaced.setEncoded(jpeg);
     QCOMPARE(replaced.at(size).toImage(), expected);
+}
+
+// On a screen scaled by 2 a picture is scaled to the control's device pixels and drawn at
+// that ratio: crisp, never a logical-size picture stretched up.
+void MainFormTest::picturesAreScaledToDevicePixels()
+{
+    Launcher l;
+    const QByteArray eye = l.form.ImagePack.item(QStringLiteral("PassShow"));
+    QVERIFY(!eye.isEmpty());
+    ScaledPicture encoded;
+    encoded.setEncoded(eye);
+    const QPixmap doubled = encoded.at(QSize(30, 24), 2.0);
+    QCOMPARE(doubled.size(), QSize(60, 48));
+    QCOMPARE(doubled.devicePixelRatio(), 2.0);
+    QCOMPARE(doubled.deviceIndependentSize(), QSizeF(30, 24));
+    const QPixmap single = encoded.at(QSize(30, 24), 1.0); // the screen changed: scaled anew
+    QCOMPARE(single.size(), QSize(30, 24));
+    QCOMPARE(single.devicePixelRatio(), 1.0);
+
+    ScaledPicture decoded;
+    decoded.set(l.form.LoadPicture(QStringLiteral("PassShow")));
+    QCOMPARE(decoded.at(QSize(31, 25), 1.5).size(), QSize(47, 38)); // rounded device pixels
+
+    // A prefetch at the device size is the picture the paint uses.
+    ScaledPicture early;
+    early.setEncoded(eye);
+    early.prefetch(QSize(30, 24), 2.0);
+    QCOMPARE(early.at(QSize(30, 24), 2.0).toImage(), doubled.toImage());
+}
+
+// Tab reaches every control of the screen in order (menu column, the screen, the status
+// bar); Enter on a button reached so presses it, elsewhere Enter keeps its meaning.
+void MainFormTest::tabWalksTheControlsInOrderAndEnterPressesTheFocusedOne()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    // The login screen: the login box, then the status bar's buttons.
+    f.EMailEdit->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> walked;
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget();
+    }
+    const QList<QWidget *> expected{f.PasswordEdit, f.ShowPass,   f.CheckBoxSave, f.OKBtn,  f.BtnForgotPass,
+                                    f.BtnRegister,  f.BtnSettings, f.BtnMinimize,  f.BtnExit};
+    QCOMPARE(walked, expected);
+
+    // Enter on the focused eye shows the password; Enter in the e-mail box logs in as before.
+    f.PasswordEdit->setText(QStringLiteral("Secret7"));
+    const QLineEdit::EchoMode before = f.PasswordEdit->echoMode();
+    f.ShowPass->setFocus(Qt::TabFocusReason);
+    QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
+    QTest::keyClick(f.ShowPass, Qt::Key_Return);
+    QTRY_VERIFY(f.PasswordEdit->echoMode() != before);
+    QCOMPARE(lines.count(), 0); // not a login
+    QTest::keyClick(f.EMailEdit, Qt::Key_Return);
+    QCOMPARE(lines.count(), 1);
+    QCOMPARE(lines.at(0).at(0).toString(), QStringLiteral("Server Is OFFLINE !"));
+
+    // A click does not take the focus: Enter after a click still opens the chat, not the button.
+    f.LoggedIn = true;
+    f.ScreenState = 2;
+    f.ShowScreen();
+    f.EMailEdit->clearFocus();
+    QTest::mouseClick(f.BtnShop, Qt::LeftButton);
+    QVERIFY(!f.BtnShop->hasFocus());
+
+    // On the shop, the menu column comes first, then the search.
+    f.BtnHome->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> menu;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        menu << QApplication::focusWidget();
+    }
+    QCOMPARE(menu, (QList<QWidget *>{f.BtnMyGames, f.BtnShop, f.BtnNews, f.BtnSocial, f.BtnDonate, f.SearchEdit}));
+}
+
+// Every button, picture and field a player can use says what it is and what it does.
+void MainFormTest::everyControlTellsAScreenReaderWhatItIs()
+{
+    Launcher l;
+    QList<QWidget *> controls;
+    for (QWidget *window : QList<QWidget *>{&l.form, &l.config, &l.about, &l.message})
+        for (QWidget *control : window->findChildren<QWidget *>())
+            if (control->focusPolicy() != Qt::NoFocus && !qobject_cast<QPlainTextEdit *>(control))
+                controls << control;
+    QVERIFY(controls.size() >= 40);
+    for (QWidget *control : controls) {
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(control);
+        QVERIFY2(spoken, qPrintable(control->objectName()));
+        QVERIFY2(!spoken->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+        QVERIFY2(!spoken->text(QAccessible::Description).isEmpty(), qPrintable(control->objectName()));
+    }
+    QAccessibleInterface *exit = QAccessible::queryAccessibleInterface(l.form.BtnExit);
+    QCOMPARE(exit->role(), QAccessible::Button);
+    QCOMPARE(exit->text(QAccessible::Name), QStringLiteral("Exit"));
+    QVERIFY(exit->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 }
 
 QTEST_MAIN(MainFormTest)

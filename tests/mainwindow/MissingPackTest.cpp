@@ -1,6 +1,7 @@
 // The real program started from a folder without its resource packs, on an Xvfb of the
 // test's own: it shows a message box naming the missing file, and once the box is closed it
 // ends with a non-zero status.
+#include "support/DesktopTools.h"
 #include "support/PrivateXvfb.h"
 
 #include <QDir>
@@ -8,26 +9,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-// Runs xdotool on the test's display; its output.
-QString Xdotool(const QProcessEnvironment &env, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(10000);
-    return QString::fromLatin1(tool.readAllStandardOutput());
-}
-
-// The id of a window with exactly this title, or empty.
-QString FindWindow(const QProcessEnvironment &env, const QString &title)
-{
-    return Xdotool(env, {QStringLiteral("search"), QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')})
-        .section(QLatin1Char('\n'), 0, 0)
-        .trimmed();
-}
-} // namespace
 
 class MissingPackTest : public QObject {
     Q_OBJECT
@@ -65,7 +46,7 @@ void MissingPackTest::missingImagePackIsNamedAndEndsTheProgram()
 
     // The box carries the program's name as its title; the main window never shows.
     QString box;
-    QTRY_VERIFY_WITH_TIMEOUT(!(box = FindWindow(env, QStringLiteral("Quorvel"))).isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(box = FindWindow(env, QStringLiteral("^Quorvel$"))).isEmpty(), 60000);
     QVERIFY(launcher.state() == QProcess::Running); // waits for the player
     Xdotool(env, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), box});
     Xdotool(env, {QStringLiteral("key"), QStringLiteral("Return")});

@@ -1,0 +1,69 @@
+// Keyboard and assistive technology: the Tab order over the window's controls, and what a
+// screen reader says for each of them (most are pictures without a caption).
+#include "app/MainFrm.h"
+
+#include "app/ImageWidgets.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+struct SpokenControl {
+    QWidget *control;
+    const char *name;
+    const char *description;
+};
+} // namespace
+
+void TMainForm::SetUpKeyboardAccess()
+{
+    const SpokenControl spoken[] = {
+        {BtnHome, "Home", "Show the home screen with the news"},
+        {BtnMyGames, "My Games", "Show the games installed on this computer"},
+        {BtnShop, "Shop", "Show the games available in the shop"},
+        {BtnNews, "News", "Show the launcher's news"},
+        {BtnSocial, "Social", "Show the web site and invite friends"},
+        {BtnDonate, "Donate", "Open the donation page in the web browser"},
+        {EMailEdit, "E-mail", "Your account's e-mail address"},
+        {PasswordEdit, "Password", "Your account's password"},
+        {ShowPass, "Show password", "Show or hide the password as you type it"},
+        {CheckBoxSave, "Save E-mail & Password", "Log in automatically at the next start"},
+        {OKBtn, "Log In", "Log in with this e-mail and password"},
+        {BtnForgotPass, "Forgot password", "Open the password reset page in the web browser"},
+        {BtnRegister, "Register", "Open the registration page in the web browser"},
+        {SearchEdit, "Search", "Show only the shop's games whose title contains this text"},
+        {BtnClearSearch, "Clear search", "Show every game of the shop again"},
+        {ShopBtn01, "First game of the page", "Show this game's details"},
+        {ShopBtn02, "Second game of the page", "Show this game's details"},
+        {BtnLeftShop, "Previous page", "Show the previous two games of the shop"},
+        {BtnRightShop, "Next page", "Show the next two games of the shop"},
+        {MyGameBtn01, "First game of the page", "Show this game's details"},
+        {MyGameBtn02, "Second game of the page", "Show this game's details"},
+        {BtnLeft, "Previous page", "Show the previous two installed games"},
+        {BtnRight, "Next page", "Show the next two installed games"},
+        {BtnPlay, "Play", "Start this game, or update it when an update is offered"},
+        {BtnInstall, "Install", "Download and install this game"},
+        {BtnDelete, "Delete", "Remove this game from this computer"},
+        {BtnBack, "Back", "Return to the list of games"},
+        {BtnCancel, "Cancel", "Stop the download or the job that is running"},
+        {WebQuorvel, "Web site", "Visit our web site"},
+        {QRCode, "Web site QR code", "Visit our web site"},
+        {BtnInvite, "Invite a friend", "Open the invitation page in the web browser"},
+        {ChatEdit, "Chat", "Type a line for the chat; /? lists the commands"},
+        {BtnUpdate, "Update", "Update the launcher to the new version"},
+        {LogOutBtn, "Log Out", "End this session"},
+        {BtnSettings, "Settings", "Open the settings"},
+        {BtnMinimize, "Minimize", "Minimize the launcher's window"},
+        {BtnExit, "Exit", "Log out and close the launcher"},
+    };
+    // The order a player tabs through: the menu column, the screen's own controls, the
+    // download bar's Cancel, the chat line, then the status bar. Hidden controls are skipped.
+    QWidget *previous = nullptr;
+    for (const SpokenControl &entry : spoken) {
+        entry.control->setAccessibleName(QString::fromUtf8(entry.name));
+        entry.control->setAccessibleDescription(QString::fromUtf8(entry.description));
+        if (previous)
+            QWidget::setTabOrder(previous, entry.control);
+        previous = entry.control;
+    }
+}
