@@ -19,6 +19,8 @@ PACKAGES=(
   curl unzip zip wrk valgrind
   # fonts so that the launcher draws real text under Xvfb and offscreen
   fonts-dejavu-core fontconfig
+  # the installed launcher: its checks, and the Debian package (cpack's library dependencies)
+  desktop-file-utils appstream lintian dpkg-dev file
 )
 
 SUDO=""
