@@ -23,14 +23,20 @@ PACKAGES=(
   curl unzip zip wrk valgrind
   # fonts so that the launcher draws real text under Xvfb and offscreen
   fonts-dejavu-core fontconfig
+  # the installed launcher: its checks, and the Debian package (cpack's library dependencies)
+  desktop-file-utils appstream lintian dpkg-dev file
 )
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
+# One query for the whole list: every start of scripts/run.sh passes through here.
+# dpkg-query fails when a name is unknown to dpkg; the others are still listed.
+installed=" $( { dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true; } |
+  awk '$2 == "install" && $4 == "installed" { printf "%s ", $1 }')"
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ $installed == *" $p "* ]] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

@@ -9,6 +9,8 @@
 # Announced versions: most games 1.0.0.0 (Play after install), StarfallDrift 1.1.0.0 (Update
 # after install), PocketPlanets NoVer (always Play, started without credentials).
 # Usage: make-demo-content.sh DATA_DIR BIN_DIR LAUNCHER_VERSION
+# A second call with the same script, service and sample games only sets the launcher version:
+# DATA_DIR/demo-content.stamp records what the content was made from.
 set -euo pipefail
 
 if [ $# -ne 3 ]; then
@@ -24,6 +26,19 @@ command -v zip >/dev/null || { echo "make-demo-content: the zip tool is missing.
 
 installed_version=1.0.0.0
 update_version=1.1.0.0
+
+# What the content is made from: this script and the programs, by size, inode and time of
+# change (a rebuilt program is a new file). Reading the programs whole would cost more than
+# remaking the archives.
+stamp="$data/demo-content.stamp"
+fingerprint=$( { stat -c '%n %s %i %.9Y' "$service" "$bin/quorvel-sample-game" "$bin/quorvel-sample-game-next"
+                 cat "${BASH_SOURCE[0]}"; } | sha256sum | cut -d' ' -f1)
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$fingerprint" ]; then
+  "$service" set-launcher-version "$data" "$launcher_version" >/dev/null
+  echo "make-demo-content: $data is up to date; demo accounts and passwords are in $data/demo-accounts.txt"
+  exit 0
+fi
+rm -f "$stamp"
 
 "$service" init "$data" >/dev/null
 "$service" set-launcher-version "$data" "$launcher_version" >/dev/null
@@ -74,4 +89,5 @@ for folder in $folders; do
   "$service" set-game-version "$data" "$folder" "$version" >/dev/null
 done
 
+printf '%s\n' "$fingerprint" > "$stamp.new" && mv -f "$stamp.new" "$stamp"
 echo "make-demo-content: $data is ready; demo accounts and passwords are in $accounts_file"

@@ -12,11 +12,14 @@ port=${QUORVEL_DEMO_PORT:-8443}
 version=$(sed -n 's/^project(Quorvel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 next_version=$(echo "$version" | awk -F. '{ printf "%d.%d.%d.%d", $1, $2, $3, $4 + 1 }')
 
-bash scripts/build.sh
 # The demo installer is signed by a demo publisher key; the launcher is built to trust it.
+# The signing tool comes first, so that the launcher is built once, already with that key.
+bash scripts/build.sh quorvel-sign
 publisher_key=$(bash scripts/make-demo-installer.sh run/installer "$next_version")
-if ! grep -q "QUORVEL_PUBLISHER_KEY:STRING=$publisher_key" build/CMakeCache.txt; then
-  bash scripts/build.sh -DQUORVEL_PUBLISHER_KEY="$publisher_key"
+if grep -q "QUORVEL_PUBLISHER_KEY:STRING=$publisher_key" build/CMakeCache.txt; then
+  bash scripts/build.sh quorvel_runtime
+else
+  bash scripts/build.sh -DQUORVEL_PUBLISHER_KEY="$publisher_key" quorvel_runtime
 fi
 
 [ -f run/certs/ca.pem ] || bash scripts/make-certs.sh run/certs

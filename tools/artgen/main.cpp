@@ -3,7 +3,9 @@
 // Quorvel01.rcc (pictures) and Quorvel02.rcc (sounds).
 //
 // Usage: quorvel-artgen <output folder>
+//        quorvel-artgen --app-icon <icon theme folder> <icon name>
 #include "app/GameCatalog.h"
+#include "tools/artgen/AppIcon.h"
 #include "tools/artgen/PackFolder.h"
 #include "tools/artgen/Picture.h"
 #include "tools/artgen/Sound.h"
@@ -59,8 +61,16 @@ int main(int argc, char **argv)
     // The tool only paints into images; it never needs a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--app-icon") == 0) {
+        if (!AppIcon::writeThemeFolder(QDir(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3]))) {
+            std::fprintf(stderr, "quorvel-artgen: cannot write the icons into %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: quorvel-artgen <output folder>\n");
+        std::fprintf(stderr, "usage: quorvel-artgen <output folder>\n"
+                             "       quorvel-artgen --app-icon <icon theme folder> <icon name>\n");
         return 2;
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
