@@ -40,6 +40,8 @@ int main(int argc, char **argv)
     // No Qt::AA_ShareOpenGLContexts: it would create an OpenGL context at start for the web
     // view, which is a plugin loaded at the first advertisement and draws in software.
     QApplication app(argc, argv);
+    // The desktop entry's id: a Wayland compositor matches the window to the entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.quorvel.Launcher"));
     // One trust for every TLS connection of the program: the system's authorities plus the
     // file named by QUORVEL_CA_FILE.
     const TlsTrust::LoadedTrust trust = TlsTrust::InstallProgramTrust();

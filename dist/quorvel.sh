@@ -4,7 +4,7 @@
 # Quorvel.dat, config.dat) in its current folder. Arguments go to the program unchanged.
 set -eu
 
-# The program lives in lib/quorvel/ beside this command's games/, wherever the tree is installed.
+# The program lives in lib/quorvel/ beside this command's bin/, wherever the tree is installed.
 self=$(readlink -f -- "$0")
 program=${self%/*}/../lib/quorvel/Quorvel
 

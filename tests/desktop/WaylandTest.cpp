@@ -92,6 +92,8 @@ void WaylandTest::theWindowAppearsNativelyAndTheProgramEndsCleanly()
     }
     QVERIFY2(titled.match(log).hasMatch(), "no toplevel with the launcher's title");
     QVERIFY2(drawn.match(log).hasMatch(), "the window was never configured and drawn");
+    QVERIFY2(log.contains(QLatin1String("xdg_toplevel@")) && log.contains(QLatin1String(".set_app_id(\"io.quorvel.Launcher\")")),
+             "the window does not name its desktop entry");
 
     // A termination request runs the normal exit: status 0 and both settings files.
     QTest::qWait(500);

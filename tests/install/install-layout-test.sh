@@ -18,7 +18,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 # The tree holds the launcher and nothing else (no service, sample game or signing tool).
 expected=$work/expected
 {
-  printf '%s\n' games/quorvel lib/quorvel/Quorvel lib/quorvel/Quorvel01.rcc lib/quorvel/Quorvel02.rcc \
+  printf '%s\n' bin/quorvel lib/quorvel/Quorvel lib/quorvel/Quorvel01.rcc lib/quorvel/Quorvel02.rcc \
     lib/quorvel/quorvel_adsview.so share/applications/$app_id.desktop \
     share/metainfo/$app_id.metainfo.xml share/doc/quorvel/copyright share/doc/quorvel/changelog.gz share/man/man6/quorvel.6.gz
   for size in $icon_sizes; do echo "share/icons/hicolor/${size}x$size/apps/$app_id.png"; done
@@ -26,7 +26,7 @@ expected=$work/expected
 (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/installed"
 diff -u "$expected" "$work/installed" || fail "the installed files differ from the launcher's"
 
-for program in games/quorvel lib/quorvel/Quorvel; do
+for program in bin/quorvel lib/quorvel/Quorvel; do
   [ -x "$prefix/$program" ] || fail "$program is not executable"
 done
 for size in $icon_sizes; do
@@ -59,14 +59,14 @@ grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
 # The quorvel command, with the installed script in a copy of the tree whose program is a
 # stand-in that records its process id, folder and arguments.
 copy=$work/copy
-mkdir -p "$copy/games" "$copy/lib/quorvel" "$work/links" "$work/start"
-cp "$prefix/games/quorvel" "$copy/games/quorvel"
+mkdir -p "$copy/bin" "$copy/lib/quorvel" "$work/links" "$work/start"
+cp "$prefix/bin/quorvel" "$copy/bin/quorvel"
 cat >"$copy/lib/quorvel/Quorvel" <<'PROGRAM'
 #!/bin/sh
 { echo "pid $$"; echo "cwd $(pwd)"; for arg in "$@"; do echo "arg [$arg]"; done; } >"$QUORVEL_TEST_RECORD"
 PROGRAM
 chmod 755 "$copy/lib/quorvel/Quorvel"
-ln -s "$copy/games/quorvel" "$work/links/quorvel"
+ln -s "$copy/bin/quorvel" "$work/links/quorvel"
 args=("" "two words" "*" "--option=a b")
 
 # run_command NAME COMMAND DATA_FOLDER_OR_NONE START_FOLDER ENV... [-- ARGS...]: the program
@@ -80,7 +80,7 @@ run_command() {
   [ $# -gt 0 ] && shift && call_args=("$@")
   local record=$work/record
   rm -f "$record"
-  (cd "$start" && exec env -i PATH="$copy/games:/usr/bin:/bin" QUORVEL_TEST_RECORD="$record" \
+  (cd "$start" && exec env -i PATH="$copy/bin:/usr/bin:/bin" QUORVEL_TEST_RECORD="$record" \
     "${env[@]}" "$command" "${call_args[@]}") &
   local pid=$!
   wait "$pid" || { fail "$name: the command failed"; return; }
@@ -98,22 +98,22 @@ run_command() {
 }
 
 home=$work/home
-run_command "default folder" "$copy/games/quorvel" "$home/a/.local/share/quorvel" "$work/start" \
+run_command "default folder" "$copy/bin/quorvel" "$home/a/.local/share/quorvel" "$work/start" \
   HOME="$home/a" -- "${args[@]}"
 [ "$(stat -c %a "$home/a/.local/share")" = 700 ] || fail "a missing parent is not made owner-only"
-run_command "XDG_DATA_HOME" "$copy/games/quorvel" "$work/xdg/quorvel" "$work/start" \
+run_command "XDG_DATA_HOME" "$copy/bin/quorvel" "$work/xdg/quorvel" "$work/start" \
   HOME="$home/b" XDG_DATA_HOME="$work/xdg" -- "${args[@]}"
 [ ! -e "$home/b" ] || fail "XDG_DATA_HOME set: the home folder was touched"
-run_command "relative XDG_DATA_HOME is ignored" "$copy/games/quorvel" "$home/c/.local/share/quorvel" \
+run_command "relative XDG_DATA_HOME is ignored" "$copy/bin/quorvel" "$home/c/.local/share/quorvel" \
   "$work/start" HOME="$home/c" XDG_DATA_HOME="relative/data"
 [ ! -e "$work/start/relative" ] || fail "a relative XDG_DATA_HOME was used"
-run_command "empty XDG_DATA_HOME" "$copy/games/quorvel" "$home/d/.local/share/quorvel" "$work/start" \
+run_command "empty XDG_DATA_HOME" "$copy/bin/quorvel" "$home/d/.local/share/quorvel" "$work/start" \
   HOME="$home/d" XDG_DATA_HOME=
 run_command "found through PATH" quorvel "$home/e/.local/share/quorvel" "$work/start" HOME="$home/e"
 run_command "through a link" "$work/links/quorvel" "$home/f/.local/share/quorvel" "$work/start" \
   HOME="$home/f" -- "${args[@]}"
 for option in --version --help; do
-  run_command "$option" "$copy/games/quorvel" NONE "$work/start" HOME="$home/g" -- "$option" "${args[@]}"
+  run_command "$option" "$copy/bin/quorvel" NONE "$work/start" HOME="$home/g" -- "$option" "${args[@]}"
   [ ! -e "$home/g" ] || fail "$option made the data folder"
 done
 
@@ -121,14 +121,14 @@ done
 mkdir -p "$home/h/.local/share/quorvel"
 chmod 750 "$home/h/.local/share/quorvel"
 echo kept >"$home/h/.local/share/quorvel/config.dat"
-(cd "$work/start" && env -i HOME="$home/h" QUORVEL_TEST_RECORD="$work/record" "$copy/games/quorvel") ||
+(cd "$work/start" && env -i HOME="$home/h" QUORVEL_TEST_RECORD="$work/record" "$copy/bin/quorvel") ||
   fail "existing folder: the command failed"
 [ "$(stat -c %a "$home/h/.local/share/quorvel")" = 750 ] || fail "the modes of an existing folder changed"
 grep -qx kept "$home/h/.local/share/quorvel/config.dat" || fail "a file of an existing folder changed"
 
 # Without a home folder there is no data folder: a message and no program.
 rm -f "$work/record"
-if (cd "$work/start" && env -i QUORVEL_TEST_RECORD="$work/record" "$copy/games/quorvel" 2>"$work/stderr"); then
+if (cd "$work/start" && env -i QUORVEL_TEST_RECORD="$work/record" "$copy/bin/quorvel" 2>"$work/stderr"); then
   fail "without HOME the command succeeded"
 fi
 grep -q "HOME" "$work/stderr" || fail "without HOME: no message"
@@ -137,7 +137,7 @@ grep -q "HOME" "$work/stderr" || fail "without HOME: no message"
 # The real installed program answers --version without a window and without a data folder.
 output=$(cd "$work/start" && env -i PATH=/usr/bin:/bin HOME="$home/i" XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-}" \
   QT_QPA_PLATFORM=offscreen \
-  timeout 30 "$prefix/games/quorvel" --version) || fail "quorvel --version failed"
+  timeout 30 "$prefix/bin/quorvel" --version) || fail "quorvel --version failed"
 grep -q "$version" <<<"$output" || fail "quorvel --version printed: $output"
 [ ! -e "$home/i" ] || fail "quorvel --version made the data folder"
 
