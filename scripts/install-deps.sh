@@ -11,10 +11,11 @@ PACKAGES=(
   libqt6opengl6-dev libgl-dev
   libzip-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
   libxcb1-dev libxcb-ewmh-dev libqrencode-dev
-  # reference service
-  libcpp-httplib-dev libsqlite3-dev libsodium-dev sqlite3 openssl
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # reference service (HTTPS server: Boost.Beast/Asio, headers only)
+  libboost-dev libsqlite3-dev libsodium-dev sqlite3 openssl
+  # tests and benchmarks (cpp-httplib: the independent client of the service tests and the
+  # scripted servers of the download tests)
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth x11-utils imagemagick pulseaudio xdotool
   curl unzip zip wrk valgrind
   # fonts so that the launcher draws real text under Xvfb and offscreen

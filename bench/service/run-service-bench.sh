@@ -22,7 +22,8 @@ trap cleanup EXIT
 "$bin/quorvel-service" init "$work/data" >/dev/null
 "$bin/quorvel-service" set "$work/data" max-sessions 1000 >/dev/null
 "$bin/quorvel-service" set-launcher-version "$work/data" 1.0.0.1 >/dev/null
-# Twenty accounts; the launchers share them (an account may hold several sessions).
+# Twenty accounts; the launchers share them, so an account may hold as many sessions as needed.
+"$bin/quorvel-service" set "$work/data" account-sessions 1000 >/dev/null
 ( umask 077; : > "$work/accounts" )
 for i in $(seq 1 20); do
   password=$(openssl rand -hex 12)
