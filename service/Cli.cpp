@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <iostream>
@@ -161,7 +162,9 @@ void ServeCommand(const DataFolder &folder, const Args &args, std::istream &, st
         else if (option == "--port")
             options.port = ParsePort(value, 65535);
         else if (option == "--threads")
-            options.threads = std::size_t(std::max(1, ParsePort(value, 64)));
+            // Older set-ups asked for hundreds of connection threads; more network threads than
+            // cores gain nothing, so large counts are taken as the most useful one.
+            options.threads = std::size_t(std::clamp(ParsePort(value, 4096), 1, 64));
         else if (option == "--connections-per-address")
             options.connectionsPerAddress = std::size_t(std::max(1, ParsePort(value, 100000)));
         else

@@ -9,7 +9,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -152,4 +155,45 @@ TEST_F(ServiceTest, OpenConnectionsAreLimitedPerClientAddress)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(reply.starts_with("ON!|OK|")) << reply;
+}
+
+TEST_F(ServiceTest, PasswordChecksDoNotHoldUpOtherRequests)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    };
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    // What one password check costs here, alone.
+    std::vector<double> alone;
+    for (int i = 0; i < 2; ++i) {
+        const auto start = Clock::now();
+        service.login("alone" + std::to_string(i) + "@example.com", "x");
+        alone.push_back(seconds(start));
+    }
+    // Sixteen checks queue up (fewer failures than the client back-off allows); keep-alives sent
+    // meanwhile must not wait for them.
+    std::vector<std::thread> logins;
+    std::atomic<int> loginsDone{0};
+    for (int i = 0; i < 16; ++i)
+        logins.emplace_back([&, i] {
+            service.login("queued" + std::to_string(i) + "@example.com", "x");
+            ++loginsDone;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // let them reach the service
+    // Each keep-alive started while logins were still queued counts, however long it took.
+    std::vector<double> statusTimes;
+    while (loginsDone < 16 && statusTimes.size() < 5) {
+        const auto start = Clock::now();
+        EXPECT_TRUE(service.status("0", "", "").starts_with("ON!|OK|"));
+        statusTimes.push_back(seconds(start));
+    }
+    for (std::thread &login : logins)
+        login.join();
+    ASSERT_FALSE(statusTimes.empty()) << "the logins ended too soon to measure";
+    const double slowest = *std::max_element(statusTimes.begin(), statusTimes.end());
+    EXPECT_LT(slowest, median(alone)) << "keep-alive " << slowest << " s, one password check " << median(alone) << " s";
 }
