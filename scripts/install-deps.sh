@@ -13,10 +13,11 @@ PACKAGES=(
   libxcb1-dev libxcb-ewmh-dev libqrencode-dev
   # the launcher as a native Wayland client
   qt6-wayland
-  # reference service
-  libcpp-httplib-dev libsqlite3-dev libsodium-dev sqlite3 openssl
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # reference service (HTTPS server: Boost.Beast/Asio, headers only)
+  libboost-dev libsqlite3-dev libsodium-dev sqlite3 openssl
+  # tests and benchmarks (cpp-httplib: the independent client of the service tests and the
+  # scripted servers of the download tests)
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth x11-utils imagemagick pulseaudio xdotool
   # desktop tests: a window manager, a headless Wayland compositor, a private session bus
   openbox weston dbus

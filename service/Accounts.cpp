@@ -62,6 +62,18 @@ bool PasswordMatches(const std::string &hash, std::string_view password)
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
+const std::string &StandInPasswordHash()
+{
+    static const std::string hash = [] {
+        if (sodium_init() < 0)
+            throw ServiceError("The password library could not start.");
+        unsigned char secret[32];
+        randombytes_buf(secret, sizeof secret);
+        return HashPassword(std::string_view(reinterpret_cast<const char *>(secret), sizeof secret));
+    }();
+    return hash;
+}
+
 std::optional<Account> Accounts::findOne(const char *sql, std::string_view key)
 {
     auto lock = storage_.lock();

@@ -26,6 +26,9 @@ std::string LowerCaseEmail(std::string_view email);
 // Argon2id through libsodium; the plain password is never stored.
 std::string HashPassword(std::string_view password);
 bool PasswordMatches(const std::string &hash, std::string_view password);
+// The hash of a random secret, checked in place of a missing account's hash so that an unknown
+// e-mail address costs the same time as a wrong password. Made once, on first use.
+const std::string &StandInPasswordHash();
 
 class Accounts {
 public:

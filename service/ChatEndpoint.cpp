@@ -17,7 +17,7 @@ void Deliver(Session &session, std::string line)
 
 class ChatRequest {
 public:
-    ChatRequest(ServiceContext &context, const httplib::Request &request, std::chrono::seconds timeout)
+    ChatRequest(ServiceContext &context, const HttpRequest &request, std::chrono::seconds timeout)
         : context_(context), request_(request), timeout_(timeout)
     {
     }
@@ -71,6 +71,16 @@ private:
         return cleaned;
     }
 
+    // Lines beyond the session's send rate are dropped without a word: the reply stays what
+    // the launcher expects, only the sender's own echo is missing.
+    bool withinSendRate()
+    {
+        bool allowed = false;
+        context_.sessions.withSession(loginId_, timeout_,
+                                      [&](Session &session) { allowed = context_.sessions.takeChatAllowance(session); });
+        return allowed;
+    }
+
     bool isMember(const std::string &channel)
     {
         bool member = channel == GlobalChannel;
@@ -85,7 +95,7 @@ private:
         if (!isMember(channel))
             return notice("You are not in channel " + (ValidChannelName(channel) ? channel : "?") + ".");
         const auto text = message();
-        if (!text)
+        if (!text || !withinSendRate())
             return;
         const std::string line = ChannelLine(channel, sender_, *text);
         context_.sessions.forEach(timeout_, [&](Session &session) {
@@ -98,7 +108,7 @@ private:
     {
         const auto target = FormField(request_, "wshpto");
         const auto text = message();
-        if (!target || !text)
+        if (!target || !text || !withinSendRate())
             return;
         std::string recipient;
         context_.sessions.forEach(timeout_, [&](Session &session) {
@@ -144,7 +154,7 @@ private:
     }
 
     ServiceContext &context_;
-    const httplib::Request &request_;
+    const HttpRequest &request_;
     std::chrono::seconds timeout_;
     std::string sender_;
     std::string loginId_;
@@ -152,7 +162,7 @@ private:
 
 } // namespace
 
-void HandleChat(ServiceContext &context, const httplib::Request &request, httplib::Response &response)
+void HandleChat(ServiceContext &context, const HttpRequest &request, HttpReply &response)
 {
     const auto userName = FormField(request, "username");
     const auto loginId = FormField(request, "loginid");

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <iostream>
@@ -28,10 +29,14 @@ const char *const Usage = R"(Usage: quorvel-service COMMAND DATA_DIR [ARGUMENTS]
   set-game-version DATA_DIR FOLDER VERSION
                                          newest version of a catalog game, or NoVer
   switch DATA_DIR on|off                 the service's online state
-  set DATA_DIR ads|news|max-sessions|session-timeout NUMBER
+  set DATA_DIR ads|news|max-sessions|account-sessions|session-timeout NUMBER
+                                         account-sessions: open sessions per account;
+                                         a new login ends the account's oldest one
   show DATA_DIR                          print the settings and the accounts
   serve DATA_DIR --cert FILE --key FILE [--address ADDRESS] [--port PORT] [--threads N]
-                                         serve HTTPS (port 0 picks a free port)
+        [--connections-per-address N]    serve HTTPS (port 0 picks a free port) with N
+                                         network threads (default 2) and at most N open
+                                         connections per client address (default 64)
 
 USER is a user name or an e-mail address.
 )";
@@ -49,6 +54,10 @@ void Init(const DataFolder &folder, const Args &, std::istream &, std::ostream &
     for (const auto &dir : {folder.root, folder.downloads(), folder.ads()})
         if (!std::filesystem::create_directories(dir, error) && error)
             throw ServiceError("Cannot create the folder " + dir.string() + ": " + error.message() + ".");
+    // Only the service's own user may look inside: the database holds the password hashes.
+    std::filesystem::permissions(folder.root, std::filesystem::perms::owner_all, error);
+    if (error)
+        throw ServiceError("Cannot make the folder " + folder.root.string() + " private: " + error.message() + ".");
     Storage storage(folder, true);
     out << "Data folder ready: " << folder.root.string() << "\n";
 }
@@ -100,10 +109,11 @@ void SetSetting(const DataFolder &folder, const Args &args, std::istream &, std:
 {
     static const std::map<std::string, std::string, std::less<>> names = {
         {"ads", "ad_count"}, {"news", "news_count"}, {"max-sessions", "max_sessions"},
-        {"session-timeout", "session_timeout"}};
+        {"account-sessions", "max_account_sessions"}, {"session-timeout", "session_timeout"}};
     const auto name = names.find(args[0]);
     if (name == names.end())
-        throw ServiceError("'" + args[0] + "' is not a setting: use ads, news, max-sessions or session-timeout.");
+        throw ServiceError("'" + args[0]
+                           + "' is not a setting: use ads, news, max-sessions, account-sessions or session-timeout.");
     Storage storage(folder, false);
     ServiceSettings(storage).setNumber(name->second, args[1]);
     out << args[0] << " set to " << args[1] << ".\n";
@@ -116,6 +126,7 @@ void Show(const DataFolder &folder, const Args &, std::istream &, std::ostream &
     out << "online: " << (settings.online ? "on" : "off") << "\nlauncher version: " << settings.launcherVersion
         << "\nads: " << settings.adCount << "\nnews: " << settings.newsCount
         << "\nmax sessions: " << settings.maxSessions
+        << "\nsessions per account: " << settings.maxSessionsPerAccount
         << "\nsession timeout: " << settings.sessionTimeout.count() << " s\n";
     for (std::size_t row = 0; row < settings.gameVersions.size(); ++row)
         out << "game " << CatalogFolders()[row] << ": " << settings.gameVersions[row] << "\n";
@@ -151,7 +162,11 @@ void ServeCommand(const DataFolder &folder, const Args &args, std::istream &, st
         else if (option == "--port")
             options.port = ParsePort(value, 65535);
         else if (option == "--threads")
-            options.threads = std::size_t(std::max(8, ParsePort(value, 4096)));
+            // Older set-ups asked for hundreds of connection threads; more network threads than
+            // cores gain nothing, so large counts are taken as the most useful one.
+            options.threads = std::size_t(std::clamp(ParsePort(value, 4096), 1, 64));
+        else if (option == "--connections-per-address")
+            options.connectionsPerAddress = std::size_t(std::max(1, ParsePort(value, 100000)));
         else
             throw ServiceError("Unknown option " + option + " for serve.");
     }

@@ -5,31 +5,28 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <cctype>
 #include <memory>
-#include <vector>
 
 namespace service {
 
 namespace {
 
-constexpr std::size_t ChunkSize = 256 * 1024;
-
-// The open file of one reply and its read buffer, released when the reply is done.
-struct OpenDownload {
-    int fd = -1;
-    std::vector<char> buffer = std::vector<char>(ChunkSize);
-    ~OpenDownload()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-void RefuseDownload(httplib::Response &response)
+void RefuseDownload(HttpReply &response)
 {
     response.status = 404;
-    response.set_content("Not found.\n", "text/plain; charset=utf-8");
+    response.setText("Not found.\n");
+}
+
+std::optional<std::uint64_t> ParseOffset(std::string_view digits)
+{
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
 }
 
 std::string ContentTypeOf(std::string_view name)
@@ -47,28 +44,65 @@ bool IsPlainFileName(std::string_view name)
               });
 }
 
-void HandleDownload(const DataFolder &folder, const httplib::Request &request, httplib::Response &response)
+ByteRange ResolveByteRange(std::string_view header, std::uint64_t size)
 {
-    const std::string name = request.matches.size() > 1 ? request.matches[1].str() : std::string();
+    using Kind = ByteRange::Kind;
+    if (header.empty())
+        return {Kind::Whole, 0, size};
+    constexpr std::string_view Unit = "bytes=";
+    if (!header.starts_with(Unit))
+        return {Kind::Unsatisfiable};
+    const std::string_view spec = header.substr(Unit.size());
+    if (spec.find(',') != std::string_view::npos)
+        return {Kind::Whole, 0, size};
+    const auto dash = spec.find('-');
+    if (dash == std::string_view::npos)
+        return {Kind::Unsatisfiable};
+    const auto first = spec.substr(0, dash), last = spec.substr(dash + 1);
+    if (first.empty()) { // the last N bytes
+        const auto count = ParseOffset(last);
+        if (!count || *count == 0 || size == 0)
+            return {Kind::Unsatisfiable};
+        const std::uint64_t length = std::min(*count, size);
+        return {Kind::Part, size - length, length};
+    }
+    const auto from = ParseOffset(first);
+    const auto to = last.empty() ? std::optional<std::uint64_t>(UINT64_MAX) : ParseOffset(last);
+    if (!from || !to || *from > *to || *from >= size)
+        return {Kind::Unsatisfiable};
+    return {Kind::Part, *from, std::min(*to, size - 1) - *from + 1};
+}
+
+void HandleDownload(const DataFolder &folder, const HttpRequest &request, HttpReply &response)
+{
+    const std::string name = request.matches.size() > 1 ? request.matches[1] : std::string();
     if (!IsPlainFileName(name))
         return RefuseDownload(response);
-    auto file = std::make_shared<OpenDownload>();
+    auto file = std::make_shared<FileSlice>();
     // No links: a link in the folder could point anywhere.
     file->fd = ::open((folder.downloads() / name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     struct stat info {};
     if (file->fd < 0 || ::fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode))
         return RefuseDownload(response);
-    ::posix_fadvise(file->fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    response.set_header("Accept-Ranges", "bytes");
-    response.set_content_provider(
-        std::size_t(info.st_size), ContentTypeOf(name),
-        [file](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
-            const std::size_t wanted = std::min(length, file->buffer.size());
-            const ssize_t got = ::pread(file->fd, file->buffer.data(), wanted, off_t(offset));
-            if (got <= 0)
-                return false; // the file shrank or cannot be read: end the reply
-            return sink.write(file->buffer.data(), std::size_t(got));
-        });
+    const auto size = std::uint64_t(info.st_size);
+    const ByteRange range = ResolveByteRange(request.header("Range"), size);
+    response.setHeader("Accept-Ranges", "bytes");
+    if (range.kind == ByteRange::Kind::Unsatisfiable) {
+        response.status = 416;
+        response.setHeader("Content-Range", "bytes */" + std::to_string(size));
+        return;
+    }
+    if (range.kind == ByteRange::Kind::Part) {
+        response.status = 206;
+        response.setHeader("Content-Range", "bytes " + std::to_string(range.offset) + "-"
+                                                + std::to_string(range.offset + range.length - 1) + "/"
+                                                + std::to_string(size));
+    }
+    ::posix_fadvise(file->fd, off_t(range.offset), off_t(range.length), POSIX_FADV_SEQUENTIAL);
+    file->offset = range.offset;
+    file->length = range.length;
+    response.contentType = ContentTypeOf(name);
+    response.file = std::move(file);
 }
 
 } // namespace service

@@ -1,10 +1,10 @@
 // HEAD and GET of the files in the download folder; Range requests get 206.
 #pragma once
 
+#include "service/HttpMessage.h"
 #include "service/Storage.h"
 
-#include <httplib.h>
-
+#include <cstdint>
 #include <string_view>
 
 namespace service {
@@ -13,7 +13,17 @@ namespace service {
 // name another folder ("..", "/", "\", NUL, percent-decoded tricks) fails.
 bool IsPlainFileName(std::string_view name);
 
+// What a Range header asks of a file of `size` bytes. One range is served as asked; several
+// ranges (which no launcher sends) get the whole file, as the standard allows; a malformed or
+// unsatisfiable one gets 416.
+struct ByteRange {
+    enum class Kind { Whole, Part, Unsatisfiable } kind = Kind::Whole;
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+};
+ByteRange ResolveByteRange(std::string_view header, std::uint64_t size);
+
 // Streams the file from disk (never held in memory); 404 for a missing or refused name.
-void HandleDownload(const DataFolder &folder, const httplib::Request &request, httplib::Response &response);
+void HandleDownload(const DataFolder &folder, const HttpRequest &request, HttpReply &response);
 
 } // namespace service

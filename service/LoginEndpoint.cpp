@@ -12,20 +12,36 @@ std::counting_semaphore<2> PasswordChecks(2);
 
 constexpr std::size_t LongestPassword = 1024;
 
-std::string LogIn(ServiceContext &context, const std::string &email, const std::string &password)
+bool CheckPassword(const std::string &hash, const std::string &password)
 {
-    const auto account = context.accounts.findByEmail(email);
-    if (!account || password.size() > LongestPassword)
-        return "WrongUsrPass!";
     PasswordChecks.acquire();
-    const bool matches = PasswordMatches(account->passwordHash, password);
+    const bool matches = PasswordMatches(hash, password);
     PasswordChecks.release();
-    if (!matches)
+    return matches;
+}
+
+std::string LogIn(ServiceContext &context, const std::string &email, const std::string &password,
+                  const std::string &clientAddress)
+{
+    if (password.size() > LongestPassword)
         return "WrongUsrPass!";
+    const std::string key = LowerCaseEmail(email);
+    // While backing off, even the right password is refused: the reply must not tell a guesser.
+    if (!context.loginThrottle.allows(key, clientAddress))
+        return "WrongUsrPass!";
+    const auto account = context.accounts.findByEmail(email);
+    const bool matches = CheckPassword(account ? account->passwordHash : StandInPasswordHash(), password);
+    if (!account || !matches) {
+        context.loginThrottle.recordFailure(key, clientAddress);
+        return "WrongUsrPass!";
+    }
+    context.loginThrottle.recordSuccess(key);
     if (account->disabled)
         return "AccDisabled!";
     const SettingsSnapshot settings = context.settings.current();
-    const auto loginId = context.sessions.open(*account, std::size_t(settings.maxSessions), settings.sessionTimeout);
+    const SessionLimits limits{std::size_t(settings.maxSessions), std::size_t(settings.maxSessionsPerAccount),
+                               settings.sessionTimeout};
+    const auto loginId = context.sessions.open(*account, limits);
     if (!loginId)
         return "MaxClientsReached!";
     // One character between the keyword and the user name; the launcher skips it.
@@ -46,13 +62,13 @@ std::string LogOff(ServiceContext &context, const std::string &email, const std:
 
 } // namespace
 
-void HandleLogin(ServiceContext &context, const httplib::Request &request, httplib::Response &response)
+void HandleLogin(ServiceContext &context, const HttpRequest &request, HttpReply &response)
 {
     const auto message = FormField(request, "message");
     const auto email = FormField(request, "email");
     if (message == "LogIn Request.") {
         const auto password = FormField(request, "password");
-        ReplyText(response, email && password ? LogIn(context, *email, *password) : "Error!");
+        ReplyText(response, email && password ? LogIn(context, *email, *password, request.remoteAddress) : "Error!");
     } else if (message == "LogOFF!") {
         const auto loginId = FormField(request, "loginid");
         ReplyText(response, email && loginId ? LogOff(context, *email, *loginId) : "ErrLogOff!");

@@ -10,12 +10,12 @@ namespace {
 
 constexpr std::uintmax_t LargestAdPage = 1024 * 1024;
 
-void ReplyPage(httplib::Response &response, std::string_view title, const std::string &body)
+void ReplyPage(HttpReply &response, std::string_view title, const std::string &body)
 {
     const std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>"
                              + EscapeHtml(title) + "</title></head>\n<body>\n<h1>" + EscapeHtml(title)
                              + "</h1>\n" + body + "\n<p><a href=\"/\">Quorvel Games</a></p>\n</body></html>\n";
-    response.set_content(page, "text/html; charset=utf-8");
+    response.setText(page, "text/html; charset=utf-8");
 }
 
 } // namespace
@@ -37,7 +37,7 @@ std::string EscapeHtml(std::string_view text)
     return escaped;
 }
 
-void HandleHomePage(const httplib::Request &, httplib::Response &response)
+void HandleHomePage(const HttpRequest &, HttpReply &response)
 {
     ReplyPage(response, "Quorvel Games",
               "<p>Welcome to Quorvel Games. Start the Quorvel launcher to play, chat and install games.</p>\n"
@@ -46,9 +46,9 @@ void HandleHomePage(const httplib::Request &, httplib::Response &response)
               "<li><a href=\"/index.php?id=donate\">Donate</a></li></ul>");
 }
 
-void HandleIndexPage(const httplib::Request &request, httplib::Response &response)
+void HandleIndexPage(const HttpRequest &request, HttpReply &response)
 {
-    const std::string id = request.get_param_value("id");
+    const std::string id = request.param("id");
     if (id == "forgot-password") {
         ReplyPage(response, "Forgot your password?",
                   "<p>Ask the operator of this service to set a new password for your account.</p>");
@@ -57,7 +57,7 @@ void HandleIndexPage(const httplib::Request &request, httplib::Response &respons
                   "<p>Accounts are created by the operator of this service. Send your e-mail address "
                   "and the user name you would like.</p>");
     } else if (id == "invite-a-friend") {
-        const std::string email = request.get_param_value("user_email");
+        const std::string email = request.param("user_email");
         ReplyPage(response, "Invite a friend",
                   "<p>Tell your friends about Quorvel Games. Your invitation comes from <strong>"
                       + EscapeHtml(email) + "</strong>.</p>");
@@ -68,19 +68,19 @@ void HandleIndexPage(const httplib::Request &request, httplib::Response &respons
     }
 }
 
-void HandleAdPage(const DataFolder &folder, const httplib::Request &request, httplib::Response &response)
+void HandleAdPage(const DataFolder &folder, const HttpRequest &request, HttpReply &response)
 {
-    const std::string number = request.matches.size() > 1 ? request.matches[1].str() : std::string();
+    const std::string number = request.matches.size() > 1 ? request.matches[1] : std::string();
     const auto path = folder.ads() / ("ad" + number + ".html");
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > LargestAdPage)
         return ReplyNotFoundPage(response);
     std::ifstream in(path, std::ios::binary);
     const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    response.set_content(page, "text/html; charset=utf-8");
+    response.setText(page, "text/html; charset=utf-8");
 }
 
-void ReplyNotFoundPage(httplib::Response &response)
+void ReplyNotFoundPage(HttpReply &response)
 {
     ReplyPage(response, "Not found", "<p>There is no such page.</p>");
     response.status = 404;

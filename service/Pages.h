@@ -3,7 +3,7 @@
 
 #include "service/Storage.h"
 
-#include <httplib.h>
+#include "service/HttpMessage.h"
 
 #include <string>
 #include <string_view>
@@ -13,12 +13,12 @@ namespace service {
 std::string EscapeHtml(std::string_view text);
 
 // "/": the home page.
-void HandleHomePage(const httplib::Request &request, httplib::Response &response);
+void HandleHomePage(const HttpRequest &request, HttpReply &response);
 // "/index.php?id=forgot-password|register|invite-a-friend|donate".
-void HandleIndexPage(const httplib::Request &request, httplib::Response &response);
+void HandleIndexPage(const HttpRequest &request, HttpReply &response);
 // "/ads/ad<N>.html": the file ads/ad<N>.html of the data folder.
-void HandleAdPage(const DataFolder &folder, const httplib::Request &request, httplib::Response &response);
+void HandleAdPage(const DataFolder &folder, const HttpRequest &request, HttpReply &response);
 // Anything else.
-void ReplyNotFoundPage(httplib::Response &response);
+void ReplyNotFoundPage(HttpReply &response);
 
 } // namespace service

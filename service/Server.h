@@ -1,4 +1,4 @@
-// The HTTPS server: TLS set-up, routes, and the thread pool for kept-alive connections.
+// The service over HTTPS: its routes, limits and the storage they work on.
 #pragma once
 
 #include "service/Storage.h"
@@ -15,8 +15,10 @@ struct ServeOptions {
     int port = 8443; // 0 picks a free port
     std::filesystem::path certificate;
     std::filesystem::path privateKey;
-    // Each kept-alive connection holds one thread while it is open: two per launcher and spare.
-    std::size_t threads = 1024;
+    // Network threads; connections do not hold one each, so the cores are enough.
+    std::size_t threads = 2;
+    // Open connections one client address may hold: a launcher uses two, a household a few.
+    std::size_t connectionsPerAddress = 64;
 };
 
 // Serves until SIGINT or SIGTERM. Prints "listening on https://ADDRESS:PORT" once ready.

@@ -24,19 +24,19 @@ bool WithCheckedSession(ServiceContext &context, const SessionClaim &claim, std:
     return context.sessions.withSession(claim.loginId, timeout, visit);
 }
 
-std::optional<std::string> FormField(const httplib::Request &request, const char *name)
+std::optional<std::string> FormField(const HttpRequest &request, const char *name)
 {
-    if (!request.has_param(name))
+    if (!request.hasParam(name))
         return std::nullopt;
-    std::string value = request.get_param_value(name);
+    std::string value = request.param(name);
     if (value.empty())
         return std::nullopt;
     return value;
 }
 
-void ReplyText(httplib::Response &response, const std::string &text)
+void ReplyText(HttpReply &response, const std::string &text)
 {
-    response.set_content(text, "text/plain; charset=utf-8");
+    response.setText(text);
 }
 
 } // namespace service

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "service/Accounts.h"
+#include "service/LoginThrottle.h"
 #include "service/ServiceSettings.h"
 #include "service/Sessions.h"
 #include "service/Storage.h"
 
-#include <httplib.h>
+#include "service/HttpMessage.h"
 
 #include <functional>
 #include <optional>
@@ -20,6 +21,7 @@ struct ServiceContext {
     Accounts &accounts;
     ServiceSettings &settings;
     SessionTable &sessions;
+    LoginThrottle &loginThrottle;
 };
 
 // Who a request says it comes from.
@@ -36,9 +38,9 @@ bool WithCheckedSession(ServiceContext &context, const SessionClaim &claim, std:
                         const std::function<void(Session &)> &visit);
 
 // A form field of the request body; absent and empty fields are both "not given".
-std::optional<std::string> FormField(const httplib::Request &request, const char *name);
+std::optional<std::string> FormField(const HttpRequest &request, const char *name);
 
 // Replies are plain text; the launcher reads only the body.
-void ReplyText(httplib::Response &response, const std::string &text);
+void ReplyText(HttpReply &response, const std::string &text);
 
 } // namespace service

@@ -20,6 +20,7 @@ const std::map<std::string, NumberRange, std::less<>> NumberSettings = {
     {"ad_count", {0, 9999}},
     {"news_count", {0, 999}},
     {"max_sessions", {1, 100000}},
+    {"max_account_sessions", {1, 1000}},
     {"session_timeout", {1, 86400}},
 };
 
@@ -88,6 +89,8 @@ SettingsSnapshot ServiceSettings::load()
             snapshot.newsCount = int(number);
         else if (name == "max_sessions")
             snapshot.maxSessions = int(number);
+        else if (name == "max_account_sessions")
+            snapshot.maxSessionsPerAccount = int(number);
         else if (name == "session_timeout")
             snapshot.sessionTimeout = std::chrono::seconds(number);
     }

@@ -21,6 +21,7 @@ struct SettingsSnapshot {
     int adCount = 0;
     int newsCount = 0;
     int maxSessions = 500;
+    int maxSessionsPerAccount = 4;
     std::chrono::seconds sessionTimeout{30};
     // One entry per catalog row, in catalog order.
     std::vector<std::string> gameVersions;

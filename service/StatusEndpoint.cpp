@@ -24,7 +24,7 @@ std::string StatusText(const SettingsSnapshot &settings, bool logOut)
 
 } // namespace
 
-void HandleStatus(ServiceContext &context, const httplib::Request &request, httplib::Response &response)
+void HandleStatus(ServiceContext &context, const HttpRequest &request, HttpReply &response)
 {
     if (FormField(request, "message") != "Keep Me Loged!") {
         ReplyText(response, "Error!");

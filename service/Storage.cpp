@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace service {
 
 namespace {
@@ -29,6 +33,24 @@ INSERT OR IGNORE INTO settings (name, value) VALUES
   ('max_sessions', '500'), ('session_timeout', '30');
 )sql";
 
+// The database holds the password hashes: readable by its owner only, whatever the umask.
+// SQLite gives its -wal and -shm files the database file's mode.
+void KeepPrivate(const std::filesystem::path &database, bool create)
+{
+    const int fd = ::open(database.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
+    if (fd < 0)
+        return; // opening the database reports why
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0)
+        ::fchmod(fd, info.st_mode & 0700);
+    ::close(fd);
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path companion = database.string() + suffix;
+        if (::stat(companion.c_str(), &info) == 0 && (info.st_mode & 077) != 0)
+            ::chmod(companion.c_str(), info.st_mode & 0700);
+    }
+}
+
 [[noreturn]] void Fail(sqlite3 *db, const std::string &what)
 {
     throw ServiceError(what + ": " + (db ? sqlite3_errmsg(db) : "out of memory") + ".");
@@ -42,6 +64,7 @@ Storage::Storage(const DataFolder &folder, bool create)
     if (!create && !std::filesystem::exists(folder.database()))
         throw ServiceError("There is no Quorvel data folder at " + folder.root.string()
                            + ": run 'quorvel-service init " + folder.root.string() + "' first.");
+    KeepPrivate(folder.database(), create);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string message = "Cannot open the database " + path + ": "

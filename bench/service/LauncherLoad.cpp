@@ -42,9 +42,17 @@ struct Results {
     long loginFailures = 0;
 };
 
-std::unique_ptr<httplib::SSLClient> Connect(const Options &options)
+// Each launcher comes from a loopback address of its own block (127.0.0.2, 127.0.0.3, ...), as
+// launchers on the Internet would, so that the service's per-address limit tells them apart.
+std::string SourceAddressOf(int launcher)
+{
+    return "127.0." + std::to_string(launcher / 250) + "." + std::to_string(2 + launcher % 250);
+}
+
+std::unique_ptr<httplib::SSLClient> Connect(const Options &options, int launcher)
 {
     auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", options.port);
+    client->set_interface(SourceAddressOf(launcher));
     client->set_ca_cert_path(options.caFile.c_str());
     client->enable_server_certificate_verification(true);
     client->set_keep_alive(true);
@@ -58,7 +66,7 @@ class Launcher {
 public:
     Launcher(const Options &options, const Account &account, int index)
         : options_(options), account_(account), random_(unsigned(index)), index_(index),
-          status_(Connect(options)), chat_(Connect(options))
+          status_(Connect(options, index)), chat_(Connect(options, index))
     {
     }
 
@@ -66,7 +74,7 @@ public:
     // use a connection of their own, so that the measured connections start fresh.
     bool logIn()
     {
-        const auto client = Connect(options_);
+        const auto client = Connect(options_, index_);
         client->set_read_timeout(120);
         const auto reply = client->Post("/game/login.server.php", httplib::Params{{"message", "LogIn Request."},
                                                                     {"email", account_.email},

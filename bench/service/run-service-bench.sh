@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Load benchmark of quorvel-service: LAUNCHERS simulated launchers for SECONDS seconds, each a
 # keep-alive every 3 s and a chat request every 500 ms over kept-alive TLS connections.
-# Usage: bench/service/run-service-bench.sh BIN_DIR [LAUNCHERS=300] [SECONDS=60]
+# With SLOW_CLIENTS > 0, that many connections from one more address (127.1.0.1) trickle a
+# request that never ends, all along.
+# Usage: bench/service/run-service-bench.sh BIN_DIR [LAUNCHERS=300] [SECONDS=60] [SLOW_CLIENTS=0]
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
-  echo "usage: $0 BIN_DIR [LAUNCHERS] [SECONDS]" >&2
+  echo "usage: $0 BIN_DIR [LAUNCHERS] [SECONDS] [SLOW_CLIENTS]" >&2
   exit 2
 fi
-bin=$(realpath "$1") launchers=${2:-300} seconds=${3:-60}
+bin=$(realpath "$1") launchers=${2:-300} seconds=${3:-60} slow=${4:-0}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 server_pid=
+slow_pid=
 cleanup() {
+  [ -n "$slow_pid" ] && kill "$slow_pid" 2>/dev/null && wait "$slow_pid" 2>/dev/null
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -22,7 +26,8 @@ trap cleanup EXIT
 "$bin/quorvel-service" init "$work/data" >/dev/null
 "$bin/quorvel-service" set "$work/data" max-sessions 1000 >/dev/null
 "$bin/quorvel-service" set-launcher-version "$work/data" 1.0.0.1 >/dev/null
-# Twenty accounts; the launchers share them (an account may hold several sessions).
+# Twenty accounts; the launchers share them, so an account may hold as many sessions as needed.
+"$bin/quorvel-service" set "$work/data" account-sessions 1000 >/dev/null
 ( umask 077; : > "$work/accounts" )
 for i in $(seq 1 20); do
   password=$(openssl rand -hex 12)
@@ -40,10 +45,20 @@ done
 port=$(sed -n 's/^listening on https:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/serve.out")
 [ -n "$port" ] || { echo "run-service-bench: the service did not start:" >&2; cat "$work/serve.out" >&2; exit 1; }
 
-echo "quorvel-service on port $port; $(nproc) cores; $launchers launchers for $seconds s"
+echo "quorvel-service on port $port; $(nproc) cores; $launchers launchers for $seconds s; $slow slow clients"
 set +e
+if [ "$slow" -gt 0 ]; then
+  # Bounded: it ends on its own an hour later at the latest.
+  "$bin/quorvel-service-slow-clients" "$port" 127.1.0.1 "$slow" 3600 &
+  slow_pid=$!
+fi
 "$bin/quorvel-service-bench" --port "$port" --ca "$work/certs/ca.pem" --accounts "$work/accounts" \
   --launchers "$launchers" --seconds "$seconds"
 status=$?
+if [ -n "$slow_pid" ]; then
+  kill -TERM "$slow_pid"
+  wait "$slow_pid"
+  slow_pid=
+fi
 echo "service: $(ps -o rss=,nlwp=,time= -p "$server_pid" | awk '{print "RSS " int($1/1024) " MiB, " $2 " threads, CPU " $3}')"
 exit $status

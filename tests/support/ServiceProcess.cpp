@@ -68,9 +68,9 @@ bool ServiceProcess::addUser(const QString &email, const QString &name, const QS
 bool ServiceProcess::start()
 {
     m_server.start(TestBinDir() + QStringLiteral("/quorvel-service"),
+                   // The default network threads, as an operator would run it.
                    {QStringLiteral("serve"), dataDir(), QStringLiteral("--port"), QStringLiteral("0"),
-                    QStringLiteral("--threads"), QStringLiteral("64"), QStringLiteral("--cert"),
-                    m_dir.filePath(QStringLiteral("certs/server.pem")), QStringLiteral("--key"),
+                    QStringLiteral("--cert"), m_dir.filePath(QStringLiteral("certs/server.pem")), QStringLiteral("--key"),
                     m_dir.filePath(QStringLiteral("certs/server.key"))});
     QByteArray line;
     while (!line.contains('\n') && m_server.waitForReadyRead(30000))

@@ -1,0 +1,419 @@
+#include "service/HttpsServer.h"
+
+#include "service/Storage.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <openssl/ssl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+
+namespace service {
+
+namespace {
+
+namespace net = boost::asio;
+namespace ssl = boost::asio::ssl;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+using tcp = boost::asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t FileChunk = 256 * 1024;
+
+// How many connections each client address holds open.
+class AddressCounts {
+public:
+    explicit AddressCounts(std::size_t limit) : limit_(limit) {}
+    bool take(const std::string &address)
+    {
+        std::lock_guard lock(mutex_);
+        std::size_t &count = counts_[address];
+        if (count >= limit_)
+            return false;
+        ++count;
+        return true;
+    }
+    void give(const std::string &address)
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = counts_.find(address);
+        if (found != counts_.end() && --found->second == 0)
+            counts_.erase(found);
+    }
+
+private:
+    std::size_t limit_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::size_t> counts_;
+};
+
+struct Shared {
+    HttpLimits limits;
+    const HttpApplication &application;
+    AddressCounts addresses;
+    net::thread_pool *slowPool = nullptr;
+};
+
+HttpReply ErrorReply(int status)
+{
+    HttpReply reply;
+    reply.status = status;
+    reply.setText("Error!");
+    return reply;
+}
+
+// Runs the application; failures become 500, and error statuses without a body get "Error!".
+HttpReply Answer(const HttpApplication &application, const HttpRequest &request)
+{
+    HttpReply reply;
+    try {
+        application.handle(request, reply);
+    } catch (const std::exception &) {
+        return ErrorReply(500);
+    }
+    if (reply.status >= 400 && reply.body.empty() && !reply.file)
+        reply.setText("Error!");
+    return reply;
+}
+
+HttpRequest ToRequest(http::request<http::string_body> &&message, const std::string &remoteAddress)
+{
+    HttpRequest request;
+    request.method = std::string(message.method_string());
+    const auto target = message.target();
+    ParseTarget(std::string_view(target.data(), target.size()), request);
+    for (const auto &field : message)
+        request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+    request.body = std::move(message.body());
+    request.remoteAddress = remoteAddress;
+    if (request.header("Content-Type").starts_with("application/x-www-form-urlencoded"))
+        ParseQueryText(request.body, request.params);
+    return request;
+}
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(tcp::socket &&socket, ssl::context &tls, Shared &shared, std::string address)
+        : stream_(std::move(socket), tls), shared_(shared), address_(std::move(address))
+    {
+    }
+    ~Connection() { shared_.addresses.give(address_); }
+
+    void start()
+    {
+        net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->handshake(); });
+    }
+
+private:
+    void handshake()
+    {
+        // The handshake counts as part of the first request's header block.
+        transport().expires_after(shared_.limits.headerDeadline);
+        stream_.async_handshake(ssl::stream_base::server,
+                                [self = shared_from_this()](beast::error_code error) {
+                                    if (!error)
+                                        self->readRequest();
+                                });
+    }
+
+    beast::tcp_stream &transport() { return beast::get_lowest_layer(stream_); }
+
+    void readRequest()
+    {
+        parser_.emplace();
+        parser_->header_limit(std::uint32_t(shared_.limits.largestHeaderBlock));
+        parser_->body_limit(shared_.limits.largestBody);
+        // An idle kept-alive connection holds only this buffer, released while it waits.
+        if (buffer_.size() == 0)
+            buffer_.shrink_to_fit();
+        transport().expires_after(shared_.limits.keepAliveIdle);
+        http::async_read_some(stream_, buffer_, *parser_,
+                              [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                  self->onFirstBytes(error);
+                              });
+    }
+
+    void onFirstBytes(beast::error_code error)
+    {
+        if (error)
+            return refuse(error);
+        requestStart_ = Clock::now();
+        if (parser_->is_header_done())
+            return onHeader({});
+        transport().expires_at(requestStart_ + shared_.limits.headerDeadline);
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                    self->onHeader(error);
+                                });
+    }
+
+    void onHeader(beast::error_code error)
+    {
+        if (error)
+            return refuse(error);
+        if (parser_->is_done())
+            return process();
+        transport().expires_at(requestStart_ + shared_.limits.requestDeadline);
+        http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            if (error)
+                return self->refuse(error);
+            self->process();
+        });
+    }
+
+    // A request that breaks a limit or the protocol gets its status and the connection ends;
+    // one that timed out or was cut short just ends.
+    void refuse(beast::error_code error)
+    {
+        if (error == http::error::header_limit)
+            return send(ErrorReply(431), false, false);
+        if (error == http::error::body_limit)
+            return send(ErrorReply(413), false, false);
+        const bool protocolError = error.category() == make_error_code(http::error::bad_method).category();
+        if (protocolError && error != http::error::end_of_stream && error != http::error::partial_message)
+            return send(ErrorReply(400), false, false);
+        close();
+    }
+
+    void process()
+    {
+        transport().expires_never();
+        auto message = parser_->release();
+        const bool keepAlive = message.keep_alive();
+        auto request = std::make_shared<HttpRequest>(ToRequest(std::move(message), address_));
+        const bool head = request->method == "HEAD";
+        if (!shared_.application.isSlow(*request))
+            return send(Answer(shared_.application, *request), keepAlive, head);
+        net::post(*shared_.slowPool, [self = shared_from_this(), request, keepAlive, head] {
+            HttpReply reply = Answer(self->shared_.application, *request);
+            net::post(self->stream_.get_executor(), [self, reply = std::move(reply), keepAlive, head]() mutable {
+                self->send(std::move(reply), keepAlive, head);
+            });
+        });
+    }
+
+    void send(HttpReply reply, bool keepAlive, bool head)
+    {
+        keepAlive_ = keepAlive;
+        auto header = std::make_shared<http::response<http::empty_body>>(http::status(reply.status), 11);
+        if (!reply.contentType.empty())
+            header->set(http::field::content_type, reply.contentType);
+        for (const auto &[name, value] : reply.headers)
+            header->insert(name, value);
+        header->keep_alive(keepAlive);
+        file_ = std::move(reply.file);
+        header->content_length(file_ ? file_->length : reply.body.size());
+        // The body goes after the header block; for HEAD only the header block, with the length.
+        body_ = head || file_ ? std::string() : std::move(reply.body);
+        if (head)
+            file_.reset();
+        auto serializer = std::make_shared<http::response_serializer<http::empty_body>>(*header);
+        transport().expires_after(shared_.limits.writeStall);
+        http::async_write_header(stream_, *serializer,
+                                 [self = shared_from_this(), header, serializer](beast::error_code error, std::size_t) {
+                                     if (error)
+                                         return self->close();
+                                     self->sendBody();
+                                 });
+    }
+
+    void sendBody()
+    {
+        if (!body_.empty()) {
+            transport().expires_after(shared_.limits.writeStall);
+            return net::async_write(stream_, net::buffer(body_),
+                                    [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                        self->body_.clear();
+                                        if (error)
+                                            return self->close();
+                                        self->sendBody();
+                                    });
+        }
+        if (file_ && file_->length > 0) {
+            chunk_.resize(FileChunk);
+            const std::size_t wanted = std::size_t(std::min<std::uint64_t>(file_->length, FileChunk));
+            const ssize_t got = ::pread(file_->fd, chunk_.data(), wanted, off_t(file_->offset));
+            if (got <= 0)
+                return close(); // the file shrank or cannot be read: the length cannot be kept
+            file_->offset += std::uint64_t(got);
+            file_->length -= std::uint64_t(got);
+            transport().expires_after(shared_.limits.writeStall);
+            return net::async_write(stream_, net::buffer(chunk_.data(), std::size_t(got)),
+                                    [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                        if (error)
+                                            return self->close();
+                                        self->sendBody();
+                                    });
+        }
+        file_.reset();
+        chunk_ = std::vector<char>();
+        if (!keepAlive_)
+            return close();
+        readRequest();
+    }
+
+    void close()
+    {
+        // A short, bounded goodbye; the peer may already be gone.
+        transport().expires_after(std::chrono::seconds(2));
+        stream_.async_shutdown([self = shared_from_this()](beast::error_code) { self->transport().close(); });
+    }
+
+    beast::ssl_stream<beast::tcp_stream> stream_;
+    Shared &shared_;
+    std::string address_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    Clock::time_point requestStart_;
+    bool keepAlive_ = false;
+    std::string body_;
+    std::shared_ptr<FileSlice> file_;
+    std::vector<char> chunk_;
+};
+
+class Listener : public std::enable_shared_from_this<Listener> {
+public:
+    Listener(net::io_context &io, ssl::context &tls, Shared &shared, tcp::acceptor &acceptor)
+        : io_(io), tls_(tls), shared_(shared), acceptor_(acceptor), retry_(io)
+    {
+    }
+
+    void accept()
+    {
+        acceptor_.async_accept(net::make_strand(io_), [self = shared_from_this()](beast::error_code error,
+                                                                                   tcp::socket socket) {
+            self->onAccept(error, std::move(socket));
+        });
+    }
+
+private:
+    void onAccept(beast::error_code error, tcp::socket socket)
+    {
+        if (error == net::error::operation_aborted)
+            return;
+        if (error) {
+            // Out of descriptors or memory for a moment: try again shortly instead of spinning.
+            retry_.expires_after(std::chrono::milliseconds(100));
+            retry_.async_wait([self = shared_from_this()](beast::error_code) { self->accept(); });
+            return;
+        }
+        beast::error_code ignored;
+        const auto remote = socket.remote_endpoint(ignored);
+        const std::string address = remote.address().to_string();
+        if (!ignored && shared_.addresses.take(address)) {
+            // Headers and body are separate writes: without this, Nagle holds the body back until
+            // the peer's delayed acknowledgement (up to 40 ms).
+            socket.set_option(tcp::no_delay(true), ignored);
+            std::make_shared<Connection>(std::move(socket), tls_, shared_, address)->start();
+        } else {
+            socket.close(ignored);
+        }
+        accept();
+    }
+
+    net::io_context &io_;
+    ssl::context &tls_;
+    Shared &shared_;
+    tcp::acceptor &acceptor_;
+    net::steady_timer retry_;
+};
+
+void LoadCertificate(ssl::context &tls, const HttpsEndpoint &endpoint)
+{
+    beast::error_code error;
+    tls.use_certificate_chain_file(endpoint.certificate.string(), error);
+    if (!error)
+        tls.use_private_key_file(endpoint.privateKey.string(), ssl::context::pem, error);
+    if (error || SSL_CTX_check_private_key(tls.native_handle()) != 1)
+        throw ServiceError("The certificate and private key could not be loaded as a TLS pair.");
+    SSL_CTX_set_min_proto_version(tls.native_handle(), TLS1_2_VERSION);
+    // Idle connections give their TLS read and write buffers back.
+    SSL_CTX_set_mode(tls.native_handle(), SSL_MODE_RELEASE_BUFFERS);
+}
+
+tcp::endpoint ResolveListenAddress(net::io_context &io, const HttpsEndpoint &endpoint)
+{
+    beast::error_code error;
+    tcp::resolver resolver(io);
+    const auto found = resolver.resolve(endpoint.address, std::to_string(endpoint.port),
+                                        tcp::resolver::passive | tcp::resolver::numeric_service, error);
+    if (error || found.empty())
+        throw ServiceError("Cannot listen on " + endpoint.address + " port " + std::to_string(endpoint.port) + ".");
+    return found.begin()->endpoint();
+}
+
+// Thousands of launchers hold connections: use every descriptor the system allows.
+void RaiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+} // namespace
+
+void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, std::size_t networkThreads,
+                    std::size_t slowThreads, const HttpApplication &application, std::ostream &out)
+{
+    ssl::context tls(ssl::context::tls_server);
+    LoadCertificate(tls, endpoint);
+    RaiseDescriptorLimit();
+    // A peer that goes away mid-reply must not end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    // Declared first so that it outlives the connections the io context still holds at the end.
+    Shared shared{limits, application, AddressCounts(limits.connectionsPerAddress)};
+    {
+        net::io_context io(int(std::max<std::size_t>(1, networkThreads)));
+        // Destroyed before the io context, so that requests it still holds end while that lives.
+        net::thread_pool slowPool(std::max<std::size_t>(1, slowThreads));
+        shared.slowPool = &slowPool;
+        tcp::acceptor acceptor(io);
+        const tcp::endpoint where = ResolveListenAddress(io, endpoint);
+        beast::error_code error;
+        acceptor.open(where.protocol(), error);
+        if (!error)
+            acceptor.set_option(net::socket_base::reuse_address(true), error);
+        if (!error)
+            acceptor.bind(where, error);
+        if (!error)
+            acceptor.listen(net::socket_base::max_listen_connections, error);
+        if (error)
+            throw ServiceError("Cannot listen on " + endpoint.address + " port " + std::to_string(endpoint.port)
+                               + ": " + error.message() + ".");
+
+        net::signal_set signals(io, SIGINT, SIGTERM);
+        signals.async_wait([&io](beast::error_code, int) { io.stop(); });
+        std::make_shared<Listener>(io, tls, shared, acceptor)->accept();
+        out << "listening on https://" << endpoint.address << ":" << acceptor.local_endpoint().port() << std::endl;
+
+        std::vector<std::thread> threads;
+        for (std::size_t i = 1; i < networkThreads; ++i)
+            threads.emplace_back([&io] { io.run(); });
+        io.run();
+        for (std::thread &thread : threads)
+            thread.join();
+        slowPool.stop();
+        slowPool.join();
+    }
+}
+
+} // namespace service

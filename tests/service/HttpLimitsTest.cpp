@@ -1,0 +1,199 @@
+// What one client can hold of the server: header block and body sizes, time to send a request,
+// and open connections per address.
+#include "ServiceFixture.h"
+
+#include <openssl/ssl.h>
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A plain TCP connection to the service from a chosen loopback source address.
+class RawConnection {
+public:
+    RawConnection(int port, const char *source = "127.0.0.1")
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, source, &local.sin_addr);
+        sockaddr_in remote{};
+        remote.sin_family = AF_INET;
+        remote.sin_port = htons(std::uint16_t(port));
+        remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr *>(&local), sizeof local) == 0
+                     && ::connect(fd_, reinterpret_cast<sockaddr *>(&remote), sizeof remote) == 0;
+    }
+    ~RawConnection()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    RawConnection(const RawConnection &) = delete;
+    RawConnection &operator=(const RawConnection &) = delete;
+
+    bool connected() const { return connected_; }
+    // Whether the server ended the connection within the time (end of stream or reset).
+    bool endedWithin(std::chrono::milliseconds time)
+    {
+        const auto until = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < until) {
+            pollfd watch{fd_, POLLIN, 0};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            if (::poll(&watch, 1, int(std::max<long long>(1, left.count()))) <= 0)
+                continue;
+            char bytes[4096];
+            const ssize_t got = ::read(fd_, bytes, sizeof bytes);
+            if (got <= 0)
+                return true;
+        }
+        return false;
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+} // namespace
+
+TEST_F(ServiceTest, HeaderBlockIsLimitedTo16KiB)
+{
+    const auto client = service.client();
+    const auto fits = client->Get("/", {{"X-Filler", std::string(15 * 1024, 'a')}});
+    ASSERT_TRUE(fits);
+    EXPECT_EQ(fits->status, 200);
+    // Far more than the limit: refused after the first 16 KiB, not read to the end.
+    for (const std::size_t size : {std::size_t(17 * 1024), std::size_t(4) << 20}) {
+        const auto refused = service.client()->Get("/", {{"X-Filler", std::string(size, 'a')}});
+        if (refused) { // the client may also see the connection end before it reads the reply
+            EXPECT_EQ(refused->status, 431) << size;
+        }
+    }
+    EXPECT_TRUE(service.status("0", "", "").starts_with("ON!|OK|"));
+}
+
+TEST_F(ServiceTest, BodyIsLimitedTo64KiB)
+{
+    const std::string start = "message=LogIn+Request.&email=alice%40example.com&password=alice-pw&filler=";
+    const auto client = service.client();
+    const auto fits = client->Post("/game/login.server.php", start + std::string(64 * 1024 - start.size(), 'a'),
+                                   "application/x-www-form-urlencoded");
+    ASSERT_TRUE(fits);
+    EXPECT_TRUE(fits->body.starts_with("LogIn Granted! alice|")) << fits->body;
+    const auto tooBig = service.client()->Post("/game/login.server.php",
+                                               start + std::string(64 * 1024 - start.size() + 1, 'a'),
+                                               "application/x-www-form-urlencoded");
+    if (tooBig) {
+        EXPECT_EQ(tooBig->status, 413);
+        EXPECT_EQ(tooBig->body, "Error!");
+    }
+}
+
+TEST_F(ServiceTest, ClientThatTricklesItsHeaderBlockIsCutOffAfterTenSeconds)
+{
+    RawConnection slow(service.port());
+    ASSERT_TRUE(slow.connected());
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+    // Only the deadline is under test here; the certificate is checked by every other test.
+    SSL_CTX_set_verify(context.get(), SSL_VERIFY_NONE, nullptr);
+    std::unique_ptr<SSL, decltype(&SSL_free)> tls(SSL_new(context.get()), SSL_free);
+    SSL_set_fd(tls.get(), slow.fd());
+    ASSERT_EQ(SSL_connect(tls.get()), 1);
+
+    // A header line a second: always busy, never done.
+    const std::string start = "POST /game/check.server.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    ASSERT_GT(SSL_write(tls.get(), start.data(), int(start.size())), 0);
+    const auto begun = std::chrono::steady_clock::now();
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() - begun < std::chrono::seconds(40)) {
+        ended = slow.endedWithin(std::chrono::seconds(1));
+        if (!ended && SSL_write(tls.get(), "X-More: a\r\n", 11) <= 0)
+            ended = true;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    EXPECT_TRUE(ended);
+    EXPECT_GE(seconds, 9.0);
+    EXPECT_LT(seconds, 40.0);
+}
+
+TEST_F(ServiceTest, OpenConnectionsAreLimitedPerClientAddress)
+{
+    constexpr int Limit = 64; // the serve default
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < Limit; ++i) {
+        held.push_back(std::make_unique<RawConnection>(service.port()));
+        ASSERT_TRUE(held.back()->connected()) << i;
+    }
+    // Accepted in order: by the time the next one is seen, the held ones count.
+    RawConnection oneTooMany(service.port());
+    ASSERT_TRUE(oneTooMany.connected());
+    EXPECT_TRUE(oneTooMany.endedWithin(std::chrono::seconds(20)));
+    RawConnection otherAddress(service.port(), "127.0.0.2");
+    ASSERT_TRUE(otherAddress.connected());
+    EXPECT_FALSE(otherAddress.endedWithin(std::chrono::seconds(1)));
+    EXPECT_FALSE(held.front()->endedWithin(std::chrono::milliseconds(10)));
+
+    // Letting go frees the places.
+    held.clear();
+    std::string reply;
+    for (int attempt = 0; attempt < 100 && !reply.starts_with("ON!|"); ++attempt) {
+        const auto result = service.client()->Post("/game/check.server.php", "message=Keep+Me+Loged%21&loginid=0",
+                                                   "application/x-www-form-urlencoded");
+        reply = result ? result->body : std::string();
+        if (!reply.starts_with("ON!|"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(reply.starts_with("ON!|OK|")) << reply;
+}
+
+TEST_F(ServiceTest, PasswordChecksDoNotHoldUpOtherRequests)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    };
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    // What one password check costs here, alone.
+    std::vector<double> alone;
+    for (int i = 0; i < 2; ++i) {
+        const auto start = Clock::now();
+        service.login("alone" + std::to_string(i) + "@example.com", "x");
+        alone.push_back(seconds(start));
+    }
+    // Sixteen checks queue up (fewer failures than the client back-off allows); keep-alives sent
+    // meanwhile must not wait for them.
+    std::vector<std::thread> logins;
+    std::atomic<int> loginsDone{0};
+    for (int i = 0; i < 16; ++i)
+        logins.emplace_back([&, i] {
+            service.login("queued" + std::to_string(i) + "@example.com", "x");
+            ++loginsDone;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // let them reach the service
+    // Each keep-alive started while logins were still queued counts, however long it took.
+    std::vector<double> statusTimes;
+    while (loginsDone < 16 && statusTimes.size() < 5) {
+        const auto start = Clock::now();
+        EXPECT_TRUE(service.status("0", "", "").starts_with("ON!|OK|"));
+        statusTimes.push_back(seconds(start));
+    }
+    for (std::thread &login : logins)
+        login.join();
+    ASSERT_FALSE(statusTimes.empty()) << "the logins ended too soon to measure";
+    const double slowest = *std::max_element(statusTimes.begin(), statusTimes.end());
+    EXPECT_LT(slowest, median(alone)) << "keep-alive " << slowest << " s, one password check " << median(alone) << " s";
+}
