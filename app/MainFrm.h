@@ -203,6 +203,7 @@ public:
     QString LogInUrl, CheckServerUrl, ChatUrl, DownloadBaseUrl;
     // ServerState, LatestLauncherVersion, AdCount and NewsCount as the status replies set them.
     ServerStatus Status;
+    QString ReportedOlderLauncher; // the older announced version the console has told of
     QString SessionEMail, SessionPassword, UserName;
     QString LoginId = QStringLiteral("0");
     bool LogInReady = false;
