@@ -113,7 +113,8 @@ public:
 
     // --- Local settings seen from the login box (session/LoginBox.cpp) ---
     void LoadSavedCredentials();
-    void SaveCredentials();
+    // Returns false when the password could not be saved (see LocalSettings::SaveCredentials).
+    bool SaveCredentials();
     void LoadConfig();
     void SaveConfig();
     void ShowPassClick();
