@@ -118,6 +118,7 @@ void TMainForm::FormCreate()
     DownloadBaseUrl = origin + QLatin1String(ServiceConstants::DownloadPath);
 
     CleanUpTemp();
+    RemoveStaleStagingFolders();
     ShowUpdateMarker();
     EngineTimer.start();
     m_created = true;

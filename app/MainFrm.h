@@ -378,13 +378,15 @@ public:
     // Downloads DownloadBaseUrl + fileName into Temp with `title` in the download bar: the bar
     // is shown and the job marked active; a whole file hands over to the engine tick's steps
     // (PendingJob 1); a failure is reported and ends the job (download/DownloadBar.cpp).
-    void StartDownload(const QString &fileName, const QString &title);
+    void StartDownload(const QString &fileName, const QString &title,
+                       DownloadSettings settings = DownloadSettings::FromEnvironment());
     // Writes the figures of one progress report into DownloadJob (the engine tick shows them).
     void ShowDownloadProgress(const QString &title, const DownloadProgress &progress);
     void StartUpdateDownload();     // library/JobButtons.cpp
     void InstallTimerTimer();       // library/JobSteps.cpp
     void DeleteTimerTimer();
     bool ExitCleanUp();
+    void RemoveStaleStagingFolders();
     void StoreAnimXFinish();        // library/ShopPage.cpp
     void StoreAnimYFinish();
     bool TempCleanUpRunning() const { return TempRemoval != nullptr; }
