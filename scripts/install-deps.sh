@@ -17,6 +17,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick pulseaudio xdotool
   curl unzip zip wrk valgrind
+  # fuzz targets: clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # fonts so that the launcher draws real text under Xvfb and offscreen
   fonts-dejavu-core fontconfig
 )
