@@ -199,8 +199,9 @@ TEST(SettingsFiles, PasswordThatWouldComeBackChangedIsNotSaved)
         const SavedCredentials loaded = LocalSettings(Key).LoadSavedCredentials();
         EXPECT_EQ(loaded.saved, c.kept);
         EXPECT_EQ(loaded.password, c.kept ? c.password : QString());
-        if (!c.kept)
+        if (!c.kept) {
             EXPECT_EQ(readFile("Quorvel.dat"), fixture("first-start-Quorvel.dat.hex"));
+        }
     }
 }
 

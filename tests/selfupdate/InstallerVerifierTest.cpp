@@ -160,9 +160,10 @@ TEST_F(InstallerVerifierTest, AcceptsOnlyVersionsNewerThanTheRunningLauncher)
         const InstallerVerification result = verifyInstaller(req);
         EXPECT_EQ(result.refusal, c.expected) << result.message.toStdString();
         EXPECT_EQ(QFile::exists(downloadPath()), c.expected == InstallerRefusal::None);
-        if (c.expected == InstallerRefusal::NotNewer && !c.running.isEmpty() && c.running.count(u'.') == 3)
+        if (c.expected == InstallerRefusal::NotNewer && !c.running.isEmpty() && c.running.count(u'.') == 3) {
             EXPECT_EQ(result.message, QStringLiteral("The installer is version %1, not newer than this launcher's %2.")
                                           .arg(c.version, c.running));
+        }
     }
 }
 
