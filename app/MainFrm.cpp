@@ -119,6 +119,7 @@ void TMainForm::FormCreate()
     DownloadBaseUrl = origin + QLatin1String(ServiceConstants::DownloadPath);
 
     CleanUpTemp();
+    RemoveStaleStagingFolders();
     ShowUpdateMarker();
     EngineTimer.start();
     m_created = true;

@@ -119,7 +119,8 @@ public:
 
     // --- Local settings seen from the login box (session/LoginBox.cpp) ---
     void LoadSavedCredentials();
-    void SaveCredentials();
+    // Returns false when the password could not be saved (see LocalSettings::SaveCredentials).
+    bool SaveCredentials();
     void LoadConfig();
     void SaveConfig();
     void ShowPassClick();
@@ -209,6 +210,7 @@ public:
     QString LogInUrl, CheckServerUrl, ChatUrl, DownloadBaseUrl;
     // ServerState, LatestLauncherVersion, AdCount and NewsCount as the status replies set them.
     ServerStatus Status;
+    QString ReportedOlderLauncher; // the older announced version the console has told of
     QString SessionEMail, SessionPassword, UserName;
     QString LoginId = QStringLiteral("0");
     bool LogInReady = false;
@@ -382,13 +384,15 @@ public:
     // Downloads DownloadBaseUrl + fileName into Temp with `title` in the download bar: the bar
     // is shown and the job marked active; a whole file hands over to the engine tick's steps
     // (PendingJob 1); a failure is reported and ends the job (download/DownloadBar.cpp).
-    void StartDownload(const QString &fileName, const QString &title);
+    void StartDownload(const QString &fileName, const QString &title,
+                       DownloadSettings settings = DownloadSettings::FromEnvironment());
     // Writes the figures of one progress report into DownloadJob (the engine tick shows them).
     void ShowDownloadProgress(const QString &title, const DownloadProgress &progress);
     void StartUpdateDownload();     // library/JobButtons.cpp
     void InstallTimerTimer();       // library/JobSteps.cpp
     void DeleteTimerTimer();
     bool ExitCleanUp();
+    void RemoveStaleStagingFolders();
     void StoreAnimXFinish();        // library/ShopPage.cpp
     void StoreAnimYFinish();
     bool TempCleanUpRunning() const { return TempRemoval != nullptr; }

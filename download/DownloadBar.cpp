@@ -7,7 +7,7 @@
 
 #include <QDir>
 
-void TMainForm::StartDownload(const QString &fileName, const QString &title)
+void TMainForm::StartDownload(const QString &fileName, const QString &title, DownloadSettings settings)
 {
     DLInfo->show();
     DLInfo->raise();
@@ -18,13 +18,13 @@ void TMainForm::StartDownload(const QString &fileName, const QString &title)
     StepNumber = 1;
     StepDone = false;
 
-    const auto start = [this, fileName, title] {
+    const auto start = [this, fileName, title, settings] {
         if (DownloadIdle)
             return; // cancelled while the Temp folder was being removed
         const QString folder = QDir::current().filePath(QString::fromLatin1(ServiceConstants::TempFolder));
         QDir().mkpath(folder);
         delete ActiveDownload;
-        ActiveDownload = new ::DownloadJob(fileName, DownloadBaseUrl, folder, DownloadSettings::FromEnvironment(), this);
+        ActiveDownload = new ::DownloadJob(fileName, DownloadBaseUrl, folder, settings, this);
         connect(ActiveDownload, &::DownloadJob::ProgressChanged, this,
                 [this, title](const DownloadProgress &progress) { ShowDownloadProgress(title, progress); });
         connect(ActiveDownload, &::DownloadJob::Finished, this, &TMainForm::DownloadEnded);

@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 
 struct DownloadSettings {
     std::chrono::milliseconds ConnectTimeout{3000};
@@ -11,6 +13,12 @@ struct DownloadSettings {
     std::chrono::milliseconds FirstRetryPause{1000};   // doubled before every further retry
     int MaxRetries = 3;
     QString ExtraCaFile;                               // PEM authorities added to the system's
+    // Bytes the file may have, announced or not; -1 = no bound.
+    std::int64_t MaxBytes = -1;
+    // When set, the announced length plus ReserveBytes must fit in the free bytes it gives
+    // (-1 = unknown, which counts as no room); called on the download thread.
+    std::function<std::int64_t()> FreeBytes;
+    std::int64_t ReserveBytes = 0;
 
     // The defaults, with ExtraCaFile taken from QUORVEL_CA_FILE.
     static DownloadSettings FromEnvironment();

@@ -43,7 +43,11 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
             return failure;
         if (auto failure = ResponseValidator::CheckStatus(head.HttpStatus))
             return failure;
-        Validator.emplace(head.ContentLength);
+        Validator.emplace(head.ContentLength, Owner.Settings.MaxBytes);
+        if (auto failure = Validator->CheckAnnounced(head.ContentLength))
+            return failure;
+        if (auto failure = CheckFreeSpace(head.ContentLength))
+            return failure;
         Progress.Total = head.ContentLength;
 
         if (auto error = Sink.Open())
@@ -66,6 +70,19 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
         Progress.ElapsedMs = ElapsedMs(Clock::now());
         Owner.Report.Progress(Progress);
         return std::nullopt;
+    }
+
+    // The announced length (and what must stay free beside it) against the free bytes.
+    std::optional<TransferFailure> CheckFreeSpace(std::int64_t announced) const
+    {
+        if (!Owner.Settings.FreeBytes || announced < 0)
+            return std::nullopt;
+        const std::int64_t free = Owner.Settings.FreeBytes();
+        std::int64_t need = 0;
+        if (free >= 0 && !__builtin_add_overflow(announced, Owner.Settings.ReserveBytes, &need) && free > need)
+            return std::nullopt;
+        return TransferFailure{QStringLiteral("the disk has not enough free space for its %1 bytes").arg(announced),
+                               false};
     }
 
     // The failure of a finished request, if it had one.

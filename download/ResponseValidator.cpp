@@ -10,9 +10,20 @@ std::optional<TransferFailure> ResponseValidator::CheckStatus(long httpStatus)
                            RetryPolicy::IsTransientStatus(httpStatus)};
 }
 
+std::optional<TransferFailure> ResponseValidator::CheckAnnounced(std::int64_t length) const
+{
+    if (MaxBytes >= 0 && length > MaxBytes)
+        return TransferFailure{QStringLiteral("the server announced %1 bytes, more than the %2 this file may have")
+                                   .arg(length).arg(MaxBytes),
+                               false};
+    return std::nullopt;
+}
+
 std::optional<TransferFailure> ResponseValidator::CheckReply(long httpStatus, std::int64_t contentLength)
 {
     if (auto failure = CheckStatus(httpStatus))
+        return failure;
+    if (auto failure = CheckAnnounced(contentLength))
         return failure;
     if (Announced < 0)
         Announced = contentLength;
@@ -26,6 +37,9 @@ std::optional<TransferFailure> ResponseValidator::CheckReply(long httpStatus, st
 std::optional<TransferFailure> ResponseValidator::CheckBlock(std::int64_t bytes)
 {
     ReceivedBytes += bytes;
+    if (MaxBytes >= 0 && ReceivedBytes > MaxBytes)
+        return TransferFailure{QStringLiteral("the server sent more than the %1 bytes this file may have").arg(MaxBytes),
+                               false};
     if (Announced >= 0 && ReceivedBytes > Announced)
         return TransferFailure{QStringLiteral("the server sent more than the announced %1 bytes").arg(Announced),
                                false};

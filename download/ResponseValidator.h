@@ -13,8 +13,13 @@ struct TransferFailure {
 
 class ResponseValidator {
 public:
-    // `announced` is the size the size query gave, -1 when unknown.
-    explicit ResponseValidator(std::int64_t announced) : Announced(announced) {}
+    // `announced` is the size the size query gave, -1 when unknown; `maxBytes` bounds the
+    // file whether announced or not (-1 = no bound).
+    explicit ResponseValidator(std::int64_t announced, std::int64_t maxBytes = -1)
+        : Announced(announced), MaxBytes(maxBytes) {}
+
+    // A length announced by the size query or the reply: refused beyond the bound.
+    std::optional<TransferFailure> CheckAnnounced(std::int64_t length) const;
 
     // The status and the Content-Length (-1 when absent) of the reply, before its body.
     std::optional<TransferFailure> CheckReply(long httpStatus, std::int64_t contentLength);
@@ -30,5 +35,6 @@ public:
 
 private:
     std::int64_t Announced;
+    std::int64_t MaxBytes;
     std::int64_t ReceivedBytes = 0;
 };

@@ -39,6 +39,8 @@ void ExtractionJob::start()
     Run->FolderName = FolderName.toStdString();
     Run->Mode = Mode;
     Run->Workers = Workers;
+    Run->MaxUnpackedBytes = MaxUnpackedBytes;
+    Run->FreeBytes = FreeBytes;
     // The run keeps the channel alive; the channel drops posts once the job is gone.
     WorkerChannel *channel = Channel.get();
     Run->Report.Phase = [channel, owner = this](ExtractionState state) {

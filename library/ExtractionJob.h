@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class WorkerChannel;
@@ -26,6 +27,11 @@ public:
 
     // Number of threads that write files (default: 2, or 1 on a single core).
     void setWorkerCount(int count) { Workers = count; }
+    // The most the archive's files may add up to (-1 = no bound, the default), and where the
+    // free bytes of the disk come from (unset = not checked); both are checked before a byte
+    // is written. The query runs on the extraction's thread.
+    void setUnpackedLimit(std::int64_t bytes) { MaxUnpackedBytes = bytes; }
+    void setFreeBytesQuery(std::function<std::int64_t()> query) { FreeBytes = std::move(query); }
 
     ExtractionState State() const { return CurrentState; }
     std::int64_t ExtractedBytes() const { return Extracted; }
@@ -53,6 +59,8 @@ private:
     QString FolderName;
     ExtractionMode Mode;
     int Workers = 0;
+    std::int64_t MaxUnpackedBytes = -1;
+    std::function<std::int64_t()> FreeBytes;
     std::shared_ptr<WorkerChannel> Channel;
     std::shared_ptr<ExtractionRun> Run;
     ExtractionState CurrentState = ExtractionState::Idle;

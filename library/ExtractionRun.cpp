@@ -3,6 +3,7 @@
 #include "library/ArchivePlan.h"
 #include "library/EntryExtractor.h"
 #include "library/ExtractionProgress.h"
+#include "library/FreeSpace.h"
 #include "library/GamePlacement.h"
 #include "platform/BackgroundPriority.h"
 
@@ -31,7 +32,10 @@ std::vector<std::vector<const PlannedFile *>> SplitFiles(const std::vector<Plann
     for (const PlannedFile *file : bySize) {
         const auto lightest = std::size_t(std::min_element(load.begin(), load.end()) - load.begin());
         groups[lightest].push_back(file);
-        load[lightest] += file->Size + 4096; // small files still cost a file creation
+        // Small files still cost a file creation. Saturating: declared sizes come from the archive.
+        std::int64_t cost = 0;
+        if (__builtin_add_overflow(file->Size, 4096, &cost) || __builtin_add_overflow(load[lightest], cost, &load[lightest]))
+            load[lightest] = INT64_MAX;
     }
     for (auto &group : groups)
         std::sort(group.begin(), group.end(), [](auto *a, auto *b) { return a->Index < b->Index; });
@@ -57,6 +61,8 @@ ExtractionRun::Outcome ExtractionRun::Execute()
     if (auto *refusal = std::get_if<QString>(&planned))
         return {ExtractionState::Failed, *refusal};
     const ArchivePlan &plan = std::get<ArchivePlan>(planned);
+    if (auto refusal = RefuseUnpackedSize(plan.UncompressedBytes))
+        return {ExtractionState::Failed, *refusal};
     Report.Progress(0, plan.ArchiveBytes, plan.ZipEntryCount, plan.ZipFolderEntries);
 
     fs::path staging;
@@ -66,6 +72,21 @@ ExtractionRun::Outcome ExtractionRun::Execute()
     std::error_code ignored;
     fs::remove_all(staging, ignored);
     return outcome;
+}
+
+std::optional<QString> ExtractionRun::RefuseUnpackedSize(std::int64_t unpackedBytes) const
+{
+    constexpr std::int64_t MiB = 1024 * 1024;
+    const auto inMB = [](std::int64_t bytes) { return QString::number(bytes / MiB + (bytes % MiB != 0)); };
+    if (MaxUnpackedBytes >= 0 && unpackedBytes > MaxUnpackedBytes)
+        return QStringLiteral("the archive unpacks to %1 MB, more than the %2 MB the game may take")
+            .arg(inMB(unpackedBytes), inMB(MaxUnpackedBytes));
+    std::int64_t need = 0; // a total that overflows with the spare counts as no room
+    if (FreeBytes
+        && (__builtin_add_overflow(unpackedBytes, FreeSpace::SpareBytes, &need)
+            || !FreeSpace::HasRoomFor(FreeBytes(), need)))
+        return QStringLiteral("the disk has not enough free space for its %1 MB").arg(inMB(unpackedBytes));
+    return std::nullopt;
 }
 
 ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs::path &staging)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 struct ExtractionRun {
@@ -30,6 +31,11 @@ struct ExtractionRun {
     std::string FolderName;
     ExtractionMode Mode = ExtractionMode::Install;
     int Workers = 2;
+    // The most the archive's files may add up to; -1 = no bound.
+    std::int64_t MaxUnpackedBytes = -1;
+    // When set, the planned total and 100 MiB to spare must fit in the free bytes it gives
+    // (-1 = unknown, which counts as no room).
+    std::function<std::int64_t()> FreeBytes;
     std::chrono::milliseconds ReportInterval{50};
     Events Report;
 
@@ -39,6 +45,7 @@ struct ExtractionRun {
 
 private:
     Outcome Extract(const struct ArchivePlan &plan, const std::filesystem::path &staging);
+    std::optional<QString> RefuseUnpackedSize(std::int64_t unpackedBytes) const;
 
     std::atomic<bool> Stop{false};
     std::atomic<bool> CancelRequested{false};

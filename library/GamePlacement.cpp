@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -32,6 +33,35 @@ std::optional<QString> EnsureRealFolder(const fs::path &folder)
         return ErrorText(folder, error);
     fs::permissions(folder, fs::perms(0755), error);
     return error ? std::optional(ErrorText(folder, error)) : std::nullopt;
+}
+
+constexpr std::string_view StagingMark = ".staging-";
+constexpr std::size_t StagingSuffixLength = 6; // mkdtemp's XXXXXX
+
+// ".<Folder>.staging-XXXXXX"; with a folder name, only that game's.
+bool IsStagingName(const std::string &name, std::string_view folderName = {})
+{
+    const std::size_t tail = StagingMark.size() + StagingSuffixLength;
+    if (name.size() <= 1 + tail || name[0] != '.' || name.compare(name.size() - tail, StagingMark.size(), StagingMark) != 0)
+        return false;
+    return folderName.empty() || std::string_view(name).substr(1, name.size() - 1 - tail) == folderName;
+}
+
+// Removes the matching staging folders; links and files of such a name are not ours.
+void RemoveStagingFolders(const fs::path &gamesFolder, std::string_view folderName)
+{
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(gamesFolder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (IsStagingName(it->path().filename().string(), folderName) && it->is_directory(ignored)
+            && !it->is_symlink(ignored))
+            stale.push_back(it->path());
+    }
+    for (const fs::path &folder : stale) {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored); // removes links inside, never what they point at
+    }
 }
 
 std::optional<QString> Merge(const fs::path &staging, const fs::path &gameFolder)
@@ -78,18 +108,17 @@ std::optional<QString> MakeStaging(const fs::path &gamesFolder, const std::strin
         return ErrorText(gamesFolder, error);
     // Staging folders of this game left by a run that crashed are ours to clear; only one
     // launcher runs at a time, so none of them is in use.
-    const std::string stagingPrefix = "." + folderName + ".staging-";
-    for (fs::directory_iterator it(gamesFolder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code ignored;
-        if (it->path().filename().string().starts_with(stagingPrefix) && it->is_directory(ignored)
-            && !it->is_symlink(ignored))
-            fs::remove_all(it->path(), ignored);
-    }
-    std::string pattern = (gamesFolder / (stagingPrefix + "XXXXXX")).string();
+    RemoveStagingFolders(gamesFolder, folderName);
+    std::string pattern = (gamesFolder / ("." + folderName + std::string(StagingMark) + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return QStringLiteral("the staging folder cannot be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     staging = pattern;
     return std::nullopt;
+}
+
+void RemoveStaleStaging(const fs::path &gamesFolder)
+{
+    RemoveStagingFolders(gamesFolder, {});
 }
 
 std::optional<QString> MoveIntoPlace(const fs::path &staging, const fs::path &gameFolder)

@@ -19,6 +19,12 @@ namespace GamePlacement {
 std::optional<QString> MakeStaging(const std::filesystem::path &gamesFolder, const std::string &folderName,
                                    std::filesystem::path &staging);
 
+// Removes the staging folders of every game that an extraction killed mid-way left in
+// gamesFolder. Only real folders named like a staging folder go; a link of that name is left
+// alone and nothing is followed through one. Blocks: run it off the UI thread, before any
+// extraction of this launcher has started.
+void RemoveStaleStaging(const std::filesystem::path &gamesFolder);
+
 // Puts the staged files at gameFolder: a rename when it does not exist, else a merge over
 // it in which staged files replace existing ones and files the archive does not hold stay.
 // A link or file where the game folder or one of its folders belongs is replaced by a real

@@ -3,6 +3,7 @@
 
 #include "app/ImageWidgets.h"
 #include "dialogs/MessageFrm.h"
+#include "library/CatalogSizeBounds.h"
 #include "library/GameStart.h"
 
 void TMainForm::BtnInstallClick()
@@ -38,7 +39,15 @@ void TMainForm::StartGameDownload(GameJobKind kind, const QString &fileName)
     JobKind = kind;
     JobRow = SelectedGame;
     JobArchiveName = fileName;
-    StartDownload(fileName, GameCatalog().Rows[SelectedGame].Title);
+    const GameEntry &row = GameCatalog().Rows[SelectedGame];
+    // The archive (an update's too) may be only so much larger than the catalog says, and
+    // must fit on the disk beside the installed game.
+    DownloadSettings settings = DownloadSettings::FromEnvironment();
+    settings.MaxBytes = CatalogSizeBounds::MaxBytesFor(row.ArchiveSizeMB);
+    settings.ReserveBytes =
+        std::max<std::int64_t>(CatalogSizeBounds::WholeMB(row.SizeMB), 0) * 1024 * 1024 + FreeSpace::SpareBytes;
+    settings.FreeBytes = FreeBytesQuery;
+    StartDownload(fileName, row.Title, std::move(settings));
 }
 
 void TMainForm::BtnDeleteClick()

@@ -4,13 +4,16 @@
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
+#include "library/CatalogSizeBounds.h"
 #include "library/ExtractionJob.h"
 #include "library/FolderRemovalJob.h"
+#include "library/GamePlacement.h"
 #include "library/GameStart.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -83,6 +86,8 @@ void TMainForm::StartExtraction()
                                          JobKind == GameJobKind::Update ? ExtractionMode::Update
                                                                         : ExtractionMode::Install,
                                          this);
+    ActiveExtraction->setUnpackedLimit(CatalogSizeBounds::MaxBytesFor(row.SizeMB));
+    ActiveExtraction->setFreeBytesQuery(FreeBytesQuery);
     DownloadJob.ProgressValue = 0;
     DownloadJob.ProgressMax = double(QFileInfo(archive).size());
     connect(ActiveExtraction, &ExtractionJob::ProgressChanged, this,
@@ -256,6 +261,16 @@ void TMainForm::EndJobAfterFailure(const QString &message)
     ShowMyGamesPage();
     ConsoleWriteLine(message);
     PlayErrorSound();
+}
+
+// At start: what extractions killed mid-way left in Games goes, off the UI thread. No
+// extraction can have started yet: one follows a download.
+void TMainForm::RemoveStaleStagingFolders()
+{
+    QThread *worker = QThread::create(
+        [games = std::filesystem::path(GamesFolderPath().toStdString())] { GamePlacement::RemoveStaleStaging(games); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start(QThread::LowPriority);
 }
 
 // At exit: the transfer and the extraction are told to stop and the Temp folder's removal

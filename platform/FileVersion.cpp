@@ -173,6 +173,9 @@ QByteArray ElfVersionText(const QByteArray &image)
         return {};
 
     constexpr std::uint32_t ShtNote = 7;
+    // Sections may overlap; walking more note bytes than the file holds only happens in a
+    // hostile file and would make the walk quadratic in its size.
+    std::uint64_t noteBudget = std::uint64_t(image.size());
     for (std::uint16_t i = 0; i < *sectionCount; ++i) {
         const std::uint64_t header = *sectionTable + std::uint64_t(i) * *entrySize;
         if (!reader.contains(header, *entrySize))
@@ -183,6 +186,9 @@ QByteArray ElfVersionText(const QByteArray &image)
         const auto size = is64 ? reader.u64(header + 32) : std::optional<std::uint64_t>(reader.u32(header + 20));
         if (!offset || !size || !reader.contains(*offset, *size))
             continue;
+        if (*size > noteBudget)
+            return {};
+        noteBudget -= *size;
         std::uint64_t note = *offset;
         const std::uint64_t end = *offset + *size;
         while (note + 12 <= end) {

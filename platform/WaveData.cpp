@@ -14,8 +14,11 @@ quint16 ReadU16(const char *p) { return qFromLittleEndian<quint16>(p); }
 
 double WaveData::durationSeconds() const
 {
-    const int frameBytes = channels * bitsPerSample / 8;
-    if (!valid || frameBytes <= 0 || sampleRate <= 0)
+    if (!valid || sampleRate <= 0)
+        return 0;
+    // 64-bit: the header's 16-bit fields multiply beyond an int.
+    const qint64 frameBytes = qint64(channels) * bitsPerSample / 8;
+    if (frameBytes <= 0)
         return 0;
     return double(samples.size() / frameBytes) / sampleRate;
 }

@@ -22,6 +22,8 @@ PACKAGES=(
   # desktop tests: a window manager, a headless Wayland compositor, a private session bus
   openbox weston dbus
   curl unzip zip wrk valgrind
+  # fuzz targets: clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # fonts so that the launcher draws real text under Xvfb and offscreen
   fonts-dejavu-core fontconfig
   # the installed launcher: its checks, and the Debian package (cpack's library dependencies)

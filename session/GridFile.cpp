@@ -7,9 +7,10 @@
 
 namespace {
 
-// Counts above this are refused even when the file could hold them: they only arise from a
-// damaged file and would make an empty table of millions of columns.
-constexpr qint64 MaxDimension = 65536;
+// Both settings files are a few hundred bytes: anything far larger only arises from a
+// damaged file, and loading it would cost seconds and hundreds of megabytes.
+constexpr qint64 MaxFileBytes = 1024 * 1024;
+constexpr qint64 MaxCells = 10000;
 
 bool writeInt32(QSaveFile &file, qint32 value)
 {
@@ -61,7 +62,7 @@ bool LoadGridFile(CellTable &table, const QString &fileName)
     if (!QFileInfo(fileName).isFile())
         return false;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
         return false;
 
     qint32 columns = 0;
@@ -70,7 +71,7 @@ bool LoadGridFile(CellTable &table, const QString &fileName)
         return false;
     const qint64 remaining = file.size() - file.pos();
     // Every cell needs at least its 4-byte length.
-    if (columns < 0 || rows < 0 || columns > MaxDimension || rows > MaxDimension
+    if (columns < 0 || rows < 0 || columns > MaxCells || rows > MaxCells || qint64(columns) * rows > MaxCells
         || qint64(columns) * rows * 4 > remaining)
         return false;
     table.resize(columns, rows);

@@ -16,5 +16,6 @@ bool SaveGridFile(const CellTable &table, const QString &fileName,
 // Reads the file into the (emptied) table. On any failure (missing or unreadable file,
 // negative or impossible counts or lengths, a file that ends early) returns false; the table
 // then has the announced shape as far as it could be read, and the unread cells are empty.
-// Never allocates more than the file can hold.
+// Never allocates more than the file can hold; a file over 1 MiB or a table of more than
+// 10,000 cells counts as damaged.
 bool LoadGridFile(CellTable &table, const QString &fileName);

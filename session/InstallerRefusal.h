@@ -18,6 +18,7 @@ enum class InstallerRefusal {
     ContentChanged,     // payload differs from the signed digest
     WrongProduct,       // signed for another product
     WrongVersion,       // signed version differs from the announced one
+    NotNewer,           // signed version is not newer than the running launcher (no rollback)
     CopyFailed,         // the verified copy could not be written
 };
 

@@ -12,6 +12,7 @@
 #include <QStringView>
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <optional>
 
@@ -36,6 +37,8 @@ struct Version {
     // Accepts exactly four decimal parts of 0..65535 without leading zeros or signs.
     static std::optional<Version> parse(QStringView text);
     bool operator==(const Version &) const = default;
+    // Part by part, most significant first: 1.0.0.10 is newer than 1.0.0.9.
+    auto operator<=>(const Version &) const = default;
 };
 
 struct SignedBlock {

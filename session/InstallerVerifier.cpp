@@ -110,6 +110,14 @@ InstallerVerification verifyAndCopy(const InstallerVerifyRequest &request)
         return refuse(InstallerRefusal::WrongVersion,
                       QStringLiteral("The installer is version %1, but the service announced %2.")
                           .arg(signedVersion, request.announcedVersion));
+    const std::optional<InstallerTrailer::Version> running = InstallerTrailer::Version::parse(request.runningVersion);
+    if (!running)
+        return refuse(InstallerRefusal::NotNewer,
+                      QStringLiteral("This launcher's own version is unknown; it runs no installer."));
+    if (check.block.version <= *running)
+        return refuse(InstallerRefusal::NotNewer,
+                      QStringLiteral("The installer is version %1, not newer than this launcher's %2.")
+                          .arg(signedVersion, running->text()));
     if (request.afterSignatureCheck)
         request.afterSignatureCheck();
     return copyPayload(download.get(), request, check.block);

@@ -15,6 +15,7 @@ struct InstallerVerifyRequest {
     QString downloadPath;        // the downloaded installer, trailer included
     QStringList publisherKeys;   // accepted keys, 64 hex digits each; empty entries are unset
     QString announcedVersion;    // the launcher version the service announced
+    QString runningVersion;      // this launcher's own version; the installer must be newer
     QString workFolder;          // where the private folder for the verified copy is made
     QByteArray productId = LauncherProductId;
     // Runs between the signature check and the copy; lets tests change the download then.

@@ -32,6 +32,11 @@ QString unscramble(const QString &stored, const QByteArray &key)
 
 } // namespace
 
+bool PasswordSurvivesCredentialsFile(const QString &password, const QByteArray &scrambleKey)
+{
+    return unscramble(scramble(password, scrambleKey), scrambleKey) == password;
+}
+
 LocalSettings::LocalSettings(QByteArray scrambleKey, QObject *parent)
     : QObject(parent), m_scrambleKey(std::move(scrambleKey))
 {
@@ -63,6 +68,11 @@ SavedCredentials LocalSettings::SaveCredentials(const QString &email, const QStr
     // After a failed load the table may be smaller than the cells written here.
     SettingsGrid.growTo(CredentialColumns, CredentialRows);
     SavedCredentials shown;
+    // A password that comes back changed would make the automatic login fail later.
+    if (saveChecked && !PasswordSurvivesCredentialsFile(password, m_scrambleKey)) {
+        saveChecked = false;
+        shown = {email, password, false, true};
+    }
     if (saveChecked) {
         SettingsGrid.setCell(0, 0, email);
         SettingsGrid.setCell(1, 0, scramble(password, m_scrambleKey));

@@ -13,7 +13,13 @@ struct SavedCredentials {
     QString email;
     QString password;
     bool saved = false; // `CredentialsSaved`, and the state of the save box
+    // The save box was checked, but the password would not come back from the file as typed
+    // (blanks, characters beyond Latin-1): nothing was saved.
+    bool passwordRefused = false;
 };
+
+// Whether the password comes back unchanged from the credentials file's scrambled cell.
+bool PasswordSurvivesCredentialsFile(const QString &password, const QByteArray &scrambleKey);
 
 class LocalSettings : public QObject {
     Q_OBJECT
@@ -23,7 +29,8 @@ public:
     // Reads "Quorvel.dat", creating it (empty, not saved) when missing.
     SavedCredentials LoadSavedCredentials();
     // Stores the login box when saveChecked, otherwise forgets it; returns what the login
-    // box shows afterwards (empty boxes when not saved).
+    // box shows afterwards (empty boxes when not saved). A password that would come back
+    // changed is not stored: the file then holds nothing, as when the box is unchecked.
     SavedCredentials SaveCredentials(const QString &email, const QString &password, bool saveChecked);
     // Reads "config.dat", creating it with sounds on when missing; returns `SoundsEnabled`.
     bool LoadConfig();

@@ -84,9 +84,12 @@ void TMainForm::LoadSavedCredentials()
     ShowCredentials(Settings.LoadSavedCredentials());
 }
 
-void TMainForm::SaveCredentials()
+bool TMainForm::SaveCredentials()
 {
-    ShowCredentials(Settings.SaveCredentials(EMailEdit->text(), PasswordEdit->text(), CheckBoxSave->isChecked()));
+    const SavedCredentials shown =
+        Settings.SaveCredentials(EMailEdit->text(), PasswordEdit->text(), CheckBoxSave->isChecked());
+    ShowCredentials(shown);
+    return !shown.passwordRefused;
 }
 
 void TMainForm::LoadConfig()

@@ -1,6 +1,5 @@
 #include "session/LoginRequest.h"
 
-#include <QLocale>
 
 LoginRefusal CheckLogInAllowed(const QString &serverState, const QString &launcherVersion,
                                const QString &latestLauncherVersion, const QString &email,
@@ -32,7 +31,12 @@ QString LoginRefusalText(LoginRefusal refusal)
 
 QString NormalizeLoginEMail(const QString &email)
 {
-    return QLocale::system().toLower(email);
+    // ASCII only: a locale's own rules (Turkish dotless i) would change the address.
+    QString lower = email;
+    for (QChar &c : lower)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return lower;
 }
 
 FormFields LoginRequestFields(const QString &email, const QString &password)

@@ -20,7 +20,8 @@ LoginRefusal CheckLogInAllowed(const QString &serverState, const QString &launch
 // The console line of a refusal (empty for None).
 QString LoginRefusalText(LoginRefusal refusal);
 
-// E-mail addresses are sent, saved and shown in lower case (locale-aware).
+// E-mail addresses are sent, saved and shown in lower case (ASCII letters only, whatever
+// the locale).
 QString NormalizeLoginEMail(const QString &email);
 
 FormFields LoginRequestFields(const QString &email, const QString &password);

@@ -53,6 +53,7 @@ void TMainForm::SelfUpdateStep()
     request.downloadPath = QDir(TempFolderPath()).filePath(InstallerFileName);
     request.publisherKeys = m_publisherKeys;
     request.announcedVersion = Status.LatestLauncherVersion;
+    request.runningVersion = QString::fromLatin1(LauncherVersion);
     request.workFolder = TempFolderPath();
     auto *check = new InstallerVerifyJob(std::move(request), this);
     connect(check, &InstallerVerifyJob::finished, this, [this, check](const InstallerVerification &verification) {

@@ -1,6 +1,24 @@
 #include "session/ServerStatusDecision.h"
 
+#include "session/InstallerTrailer.h"
 #include "session/VersionList.h"
+
+namespace {
+// -1 older, 0 same, 1 newer; nothing when either text is not a version.
+std::optional<int> CompareVersions(const QString &announced, const QString &running)
+{
+    const auto a = InstallerTrailer::Version::parse(announced);
+    const auto r = InstallerTrailer::Version::parse(running);
+    if (!a || !r)
+        return std::nullopt;
+    return *a < *r ? -1 : *a == *r ? 0 : 1;
+}
+} // namespace
+
+QString OlderLauncherAnnouncedLine(const QString &latestLauncherVersion)
+{
+    return QStringLiteral("The service announces an older launcher (v%1): no update.").arg(latestLauncherVersion);
+}
 
 QString UpdateNoticeText(const QString &launcherVersion, const QString &latestLauncherVersion)
 {
@@ -29,9 +47,16 @@ ServerStatusDecision DecideServerStatus(const QString &serverState,
         decision.showLoginScreen = true;
         decision.forceLogOut = decision.forceLogOut || loggedIn;
     } else if (latestLauncherVersion != launcherVersion) {
-        decision.versionText = UpdateNoticeText(launcherVersion, latestLauncherVersion);
-        decision.updateButtonVisible = true;
         decision.forceLogOut = decision.forceLogOut || loggedIn;
+        const std::optional<int> order = CompareVersions(latestLauncherVersion, launcherVersion);
+        if (order == 1) {
+            decision.versionText = UpdateNoticeText(launcherVersion, latestLauncherVersion);
+            decision.updateButtonVisible = true;
+        } else {
+            // Nothing to update to: an installer must be newer than this launcher.
+            decision.versionText = QStringLiteral("v") + launcherVersion;
+            decision.olderLauncherAnnounced = order == -1;
+        }
     } else {
         decision.versionText = QStringLiteral("v") + latestLauncherVersion;
     }

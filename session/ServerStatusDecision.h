@@ -19,13 +19,17 @@ struct ServerStatusDecision {
     bool showLoginScreen = false;            // ScreenState <- 0 and ShowScreen
     bool forceLogOut = false;                // LogOutBtnClick (at most once)
     std::optional<QString> versionText;      // new VersionText; unset keeps it
+    bool olderLauncherAnnounced = false;     // the service's newest launcher is older than this one
 };
 
-// serverState and latestLauncherVersion as ServerStatus holds them; versions compare as
-// texts, for equality only.
+// serverState and latestLauncherVersion as ServerStatus holds them. Any difference of the
+// version texts ends the session; Update is offered only for a version that is newer.
 ServerStatusDecision DecideServerStatus(const QString &serverState,
                                         const QString &latestLauncherVersion,
                                         const QString &launcherVersion, bool loggedIn);
 
 // "v" + launcherVersion + "   Please update !     New  v" + latestLauncherVersion
 QString UpdateNoticeText(const QString &launcherVersion, const QString &latestLauncherVersion);
+
+// The console line for a service whose newest launcher is older than the running one.
+QString OlderLauncherAnnouncedLine(const QString &latestLauncherVersion);

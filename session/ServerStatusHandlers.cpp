@@ -71,5 +71,9 @@ void TMainForm::ApplyServerStatus()
         VersionText = decision.versionText->toLatin1();
     if (decision.updateButtonVisible)
         BtnUpdate->show();
+    // Told once per version, not at every keep-alive.
+    if (decision.olderLauncherAnnounced && Status.LatestLauncherVersion != ReportedOlderLauncher)
+        ConsoleWriteLine(OlderLauncherAnnouncedLine(Status.LatestLauncherVersion));
+    ReportedOlderLauncher = decision.olderLauncherAnnounced ? Status.LatestLauncherVersion : QString();
     LayoutWindow();
 }

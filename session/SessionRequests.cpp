@@ -63,11 +63,13 @@ void TMainForm::OpenSession(const LoginReply &granted)
     UserName = granted.userName;
     LoginId = granted.loginId;
     SessionPassword = PasswordEdit->text();
-    SaveCredentials();
+    const bool passwordSaved = SaveCredentials();
 
     ConsoleClear();
     for (const QString &line : granted.consoleLines)
         ConsoleWriteLine(line);
+    if (!passwordSaved)
+        ConsoleWriteLine(PasswordNotSavedText);
     Chat.prepareJoinAfterLogin();
     LogInForm->hide();
 

@@ -7,6 +7,10 @@
 // got no reply in time.
 inline constexpr QLatin1StringView LoginTimeoutText("LogIn server time out!");
 
+// After a login whose password cannot be kept in the settings file as typed.
+inline constexpr QLatin1StringView PasswordNotSavedText(
+    "Password not saved: it has characters the settings file can't keep.");
+
 // Written by the log-out button and by the exit sequence.
 inline QString ByeByeLine(const QString &userName)
 {

@@ -143,6 +143,53 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"lying", 1, 1, "announced 262144 bytes, then sent a reply of 102400 bytes"}),
     [](const auto &info) { return std::string(info.param.Name).substr(0, std::string(info.param.Name).find('-')); });
 
+// A file may be only so large, announced or not, and must fit in the free space with what
+// has to stay free beside it. Refusals are final: no retry, nothing left on disk.
+TEST_F(DownloadJobTest, SizeBoundsAndFreeSpaceRefuseTheFile)
+{
+    constexpr std::int64_t KiB = 1024;
+    struct Case {
+        const char *label;
+        const char *name;
+        std::int64_t max;
+        std::int64_t free; // -2: no query
+        std::int64_t reserve;
+        const char *reason; // nullptr: succeeds
+        int gets;
+    } const cases[] = {
+        {"announced beyond the bound", "ok-524288", 512 * KiB - 1, -2, 0,
+         "announced 524288 bytes, more than the 524287 this file may have", 0},
+        {"announced at the bound", "ok-524288", 512 * KiB, -2, 0, nullptr, 1},
+        {"unannounced beyond the bound", "unannounced-524288", 256 * KiB, -2, 0,
+         "sent more than the 262144 bytes this file may have", 1},
+        {"unannounced within the bound", "unannounced-524288", 512 * KiB, -2, 0, nullptr, 1},
+        {"announced length and reserve beyond the free space", "ok-524288", -1, 1024 * KiB, 512 * KiB,
+         "not enough free space for its 524288 bytes", 0},
+        {"free space unknown", "ok-524288", -1, -1, 0, "not enough free space", 0},
+        {"room with a byte to spare", "ok-524288", -1, 1024 * KiB + 1, 512 * KiB, nullptr, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const int getsBefore = Server.Gets(c.name);
+        DownloadSettings settings = Fast();
+        settings.MaxBytes = c.max;
+        settings.ReserveBytes = c.reserve;
+        if (c.free != -2)
+            settings.FreeBytes = [free = c.free] { return free; };
+        const Observed run = Download(c.name, settings);
+        EXPECT_EQ(Server.Gets(c.name) - getsBefore, c.gets);
+        if (!c.reason) {
+            EXPECT_EQ(run.End, DownloadState::Succeeded) << run.Message.toStdString();
+            EXPECT_EQ(QFileInfo(QDir(Temp.path()).filePath(c.name)).size(), 512 * KiB);
+            QFile::remove(QDir(Temp.path()).filePath(c.name));
+            continue;
+        }
+        EXPECT_EQ(run.End, DownloadState::Failed);
+        EXPECT_TRUE(run.Message.contains(c.reason)) << run.Message.toStdString();
+        EXPECT_TRUE(FilesLeft().isEmpty()) << FilesLeft().join(' ').toStdString();
+    }
+}
+
 TEST_F(DownloadJobTest, RetriesPassingFailuresUntilTheFileArrives)
 {
     for (const char *name : {"busy-2", "drop-once"}) {

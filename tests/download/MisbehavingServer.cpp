@@ -38,6 +38,19 @@ MisbehavingServer::MisbehavingServer()
         if (name.rfind("ok-", 0) == 0) {
             const std::size_t size = std::stoul(name.substr(3));
             serve(size, size, 256 * KiB, 0ms, false);
+        } else if (name.rfind("unannounced-", 0) == 0) {
+            // Chunked: neither the size query nor the reply says how long the file is.
+            const std::size_t size = std::stoul(name.substr(12));
+            auto content = std::make_shared<std::string>(Content(size));
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [content](std::size_t offset, httplib::DataSink &sink) {
+                                                 if (offset >= content->size()) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 const std::size_t n = std::min<std::size_t>(64 * KiB, content->size() - offset);
+                                                 return sink.write(content->data() + offset, n);
+                                             });
         } else if (name == "missing") {
             res.status = 404;
             res.set_content("no such file", "text/plain");

@@ -140,6 +140,37 @@ QByteArray makeElf(const ElfOptions &o = {})
     return b.data();
 }
 
+// A 64-bit little-endian ELF file: `emptyNotes` notes without name or description, then our
+// version note; `repeats` SHT_NOTE sections all cover the empty notes (overlapping when more
+// than one), and a last section covers the version note.
+QByteArray makeElfWithRepeatedNotes(int emptyNotes, int repeats)
+{
+    const qsizetype block = 64;
+    const qsizetype blockSize = qsizetype(emptyNotes) * 12;
+    const qsizetype note = block + blockSize;
+    const qsizetype table = note + 28;
+    const int sections = repeats + 2; // the null section first
+    Bytes b(table + qsizetype(sections) * 64);
+    b.text(0, QByteArray("\x7f" "ELF\x02\x01\x01", 7));
+    b.u64(0x28, quint64(table));
+    b.u16(0x3A, 64);
+    b.u16(0x3C, quint16(sections));
+    b.u32(note, 8);
+    b.u32(note + 4, 8);
+    b.u32(note + 8, 0x51560001u);
+    b.text(note + 12, QByteArray("Quorvel\0", 8));
+    for (int i = 0; i < 4; ++i)
+        b.u16(note + 20 + 2 * i, quint16(i + 1));
+    for (int s = 1; s < sections; ++s) {
+        const qsizetype header = table + qsizetype(s) * 64;
+        const bool last = s == sections - 1;
+        b.u32(header + 4, 7); // SHT_NOTE
+        b.u64(header + 24, quint64(last ? note : block));
+        b.u64(header + 32, quint64(last ? 28 : blockSize));
+    }
+    return b.data();
+}
+
 } // namespace
 
 TEST(FileVersion, ReadsGoodPeFiles)
@@ -215,6 +246,18 @@ TEST(FileVersion, BrokenElfFilesGiveEmptyText)
     QByteArray farTable = good;
     qToLittleEndian<quint64>(0xFFFFFFFFFFFFFF00ull, farTable.data() + 0x28);
     EXPECT_EQ(ElfVersionText(farTable), QByteArray());
+}
+
+// Sections that cover the same notes again and again would make the walk quadratic in the
+// file (seconds on the UI thread): the reader visits no more note bytes than the file holds.
+TEST(FileVersion, ElfNotesAreVisitedAtMostTheFileSizeInBytes)
+{
+    EXPECT_EQ(ElfVersionText(makeElfWithRepeatedNotes(1000, 1)), "1.2.3.4");
+    EXPECT_EQ(ElfVersionText(makeElfWithRepeatedNotes(0, 500)), "1.2.3.4"); // empty sections cost nothing
+    // 200 sections of 12,000 bytes each in a file of 25 KB: the walk stops at the file's size.
+    EXPECT_EQ(ElfVersionText(makeElfWithRepeatedNotes(1000, 200)), QByteArray());
+    // The shape of the reported file (65,535 sections over one block): ends, without the version.
+    EXPECT_EQ(ElfVersionText(makeElfWithRepeatedNotes(5000, 65533)), QByteArray());
 }
 
 TEST(FileVersion, FilesOnDisk)

@@ -129,7 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"negative_length", int32(3) + int32(1) + int32(-2) + cellBytes("") + cellBytes("Y")},
         HostileCase{"truncated_in_text", int32(3) + int32(1) + cellBytes("") + cellBytes("") + int32(1)},
         HostileCase{"missing_cells", int32(3) + int32(1) + cellBytes("x")},
-        HostileCase{"odd_byte_text", int32(3) + int32(1) + cellBytes("") + cellBytes("") + int32(1) + "Y"}),
+        HostileCase{"odd_byte_text", int32(3) + int32(1) + cellBytes("") + cellBytes("") + int32(1) + "Y"},
+        // Well-formed, but far beyond what a settings file holds.
+        HostileCase{"more_than_ten_thousand_cells",
+                    int32(3) + int32(3334) + cellBytes("a@b.c") + QByteArray(4 * (2 * 3334 - 1), '\0')
+                        + cellBytes("Y") + QByteArray(4 * (3334 - 1), '\0')},
+        HostileCase{"more_than_one_megabyte",
+                    int32(3) + int32(1) + cellBytes(QString(530000, u'a')) + cellBytes("") + cellBytes("Y")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SettingsFiles, DirectoryInPlaceOfTheFileIsReported)
@@ -165,6 +171,37 @@ TEST(SettingsFiles, SavedCredentialsComeBackAndOnlyYCounts)
         table.setCell(2, 0, QString::fromLatin1(mark));
         ASSERT_TRUE(SaveGridFile(table, "Quorvel.dat"));
         EXPECT_FALSE(settings.LoadSavedCredentials().saved) << mark;
+    }
+}
+
+TEST(SettingsFiles, PasswordThatWouldComeBackChangedIsNotSaved)
+{
+    struct Case {
+        QString password;
+        bool kept;
+    } const cases[] = {
+        {QStringLiteral("p4ss word"), false},         // a blank comes back as "~"
+        {QStringLiteral("pässwörd€"), false},         // beyond printable ASCII
+        {QStringLiteral("tab\there"), false},
+        {QStringLiteral("s3cret!~{}|"), true},
+        {QStringLiteral("!\"#$%&'()*+,-./09:;<=>?@AZ[\\]^_`az"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.password.toStdString());
+        TempWorkDir dir;
+        LocalSettings settings(Key);
+        settings.LoadSavedCredentials();
+        EXPECT_EQ(PasswordSurvivesCredentialsFile(c.password, Key), c.kept);
+        const SavedCredentials shown = settings.SaveCredentials("a@b.c", c.password, true);
+        EXPECT_EQ(shown.passwordRefused, !c.kept);
+        EXPECT_EQ(shown.saved, c.kept);
+        EXPECT_EQ(shown.password, c.password); // the login box keeps what was typed
+        const SavedCredentials loaded = LocalSettings(Key).LoadSavedCredentials();
+        EXPECT_EQ(loaded.saved, c.kept);
+        EXPECT_EQ(loaded.password, c.kept ? c.password : QString());
+        if (!c.kept) {
+            EXPECT_EQ(readFile("Quorvel.dat"), fixture("first-start-Quorvel.dat.hex"));
+        }
     }
 }
 

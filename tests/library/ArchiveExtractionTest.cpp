@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -33,10 +34,13 @@ protected:
     QString Archive = Root.filePath("Game.zip");
     QString GameFolder = Root.filePath("Games/Game");
 
-    Observed Extract(ExtractionMode mode, int workers = 2, bool cancelWhenWriting = false)
+    Observed Extract(ExtractionMode mode, int workers = 2, bool cancelWhenWriting = false,
+                     const std::function<void(ExtractionJob &)> &configure = {})
     {
         ExtractionJob job(Archive, Games, "Game", mode);
         job.setWorkerCount(workers);
+        if (configure)
+            configure(job);
         Observed observed;
         QObject::connect(&job, &ExtractionJob::StateChanged, [&](ExtractionState state) {
             if (cancelWhenWriting && state == ExtractionState::Extracting)
@@ -265,6 +269,66 @@ TEST_F(ExtractionTest, AWriteTheDiskRefusesFailsWithoutTouchingTheOldGame)
     EXPECT_EQ(GamesContent(), QStringList{"Game"});
     EXPECT_EQ(Read("Game.exe"), "old program");
     EXPECT_FALSE(QFileInfo::exists(GameFolder + "/lib"));
+}
+
+// The planned total is checked against the game's bound and the free space before the
+// staging folder is made.
+TEST_F(ExtractionTest, PlannedTotalBeyondTheBoundOrTheFreeSpaceIsRefusedBeforeWriting)
+{
+    constexpr std::int64_t MiB = 1024 * 1024;
+    constexpr std::int64_t Spare = 100 * MiB;
+    ZipFixture::Write(Archive, {{"big.dat", QByteArray(3 * MiB, 'z'), S_IFREG | 0644},
+                                {"small.dat", QByteArray(1000, 'y'), S_IFREG | 0644}});
+    const std::int64_t total = 3 * MiB + 1000;
+    struct Case {
+        const char *label;
+        std::int64_t limit;
+        std::int64_t free; // -2: no query
+        const char *reason; // nullptr: succeeds
+    } const cases[] = {
+        {"beyond the bound", 3 * MiB, -2, "unpacks to 4 MB, more than the 3 MB the game may take"},
+        {"one byte beyond the bound", total - 1, -2, "unpacks to 4 MB, more than the 4 MB"},
+        {"exactly the bound", total, -2, nullptr},
+        {"too little free space", -1, total + Spare, "not enough free space for its 4 MB"},
+        {"free space unknown", -1, -1, "not enough free space"},
+        {"room to spare", total, total + Spare + 1, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(Games).removeRecursively();
+        const Observed result = Extract(ExtractionMode::Install, 2, false, [&](ExtractionJob &job) {
+            job.setUnpackedLimit(c.limit);
+            if (c.free != -2)
+                job.setFreeBytesQuery([free = c.free] { return free; });
+        });
+        EXPECT_EQ(result.FinishedSignals, 1);
+        if (!c.reason) {
+            EXPECT_EQ(result.End, ExtractionState::Succeeded) << result.Message.toStdString();
+            EXPECT_EQ(Read("big.dat").size(), 3 * MiB);
+            continue;
+        }
+        EXPECT_EQ(result.End, ExtractionState::Failed);
+        EXPECT_TRUE(result.Message.contains(c.reason)) << result.Message.toStdString();
+        EXPECT_EQ(GamesContent(), QStringList()); // no game folder, no staging folder
+    }
+}
+
+TEST_F(ExtractionTest, EntrySizesWhoseSumOverflowsAreRefused)
+{
+    // Each entry alone fits in 63 bits; the two together do not.
+    ZipFixture::WriteZip64Declaring(Archive, {"a.dat", "b.dat"}, quint64(1) << 62);
+    const Observed result = Extract(ExtractionMode::Install);
+    EXPECT_EQ(result.End, ExtractionState::Failed);
+    EXPECT_TRUE(result.Message.contains("the sizes of the entries add up beyond any disk")) << result.Message.toStdString();
+    EXPECT_EQ(GamesContent(), QStringList());
+
+    // One such entry alone is planned, then refused by the game's bound.
+    ZipFixture::WriteZip64Declaring(Archive, {"a.dat"}, quint64(1) << 62);
+    const Observed bounded = Extract(ExtractionMode::Install, 2, false,
+                                     [](ExtractionJob &job) { job.setUnpackedLimit(std::int64_t(1) << 30); });
+    EXPECT_EQ(bounded.End, ExtractionState::Failed);
+    EXPECT_TRUE(bounded.Message.contains("more than the 1024 MB the game may take")) << bounded.Message.toStdString();
+    EXPECT_EQ(GamesContent(), QStringList());
 }
 
 TEST_F(ExtractionTest, StagingFoldersLeftByAnInterruptedRunAreCleared)

@@ -25,6 +25,10 @@ void Replace(const QString &path, const QByteArray &from, const QByteArray &to);
 // Sets the declared uncompressed size of the entry `name` in its local and central header.
 void SetDeclaredSize(const QString &path, const QByteArray &name, quint32 size);
 
+// Writes, byte by byte, an archive of deflated entries that each declare `declaredSize`
+// uncompressed bytes in zip64 fields (their data is an empty deflate stream).
+void WriteZip64Declaring(const QString &path, const std::vector<std::string> &names, quint64 declaredSize);
+
 // Cuts the file to `bytes`.
 void Truncate(const QString &path, qint64 bytes);
 

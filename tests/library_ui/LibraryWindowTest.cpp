@@ -110,6 +110,8 @@ private slots:
     void aRefusedArchiveLeavesNoGame();
     void aFailedUpdateKeepsTheOldGame();
     void installIsRefusedWithoutEnoughFreeSpace();
+    void anArchiveLargerThanTheCatalogSaysNeedsRoomForItsRealSize();
+    void staleStagingFoldersAreRemovedAtStart();
     void progressTextsOfTheEdgeCases_data();
     void progressTextsOfTheEdgeCases();
     void playStartsTheProgramWithItsArguments_data();
@@ -415,6 +417,55 @@ void LibraryWindowTest::installIsRefusedWithoutEnoughFreeSpace()
     QVERIFY(f.JobActive);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(game.Installed);
+}
+
+// The catalog's sizes let the install start; the announced length of the archive (2 MiB for
+// a row that says 1 MB) no longer fits, and the download stops at the size query.
+void LibraryWindowTest::anArchiveLargerThanTheCatalogSaysNeedsRoomForItsRealSize()
+{
+    LoggedInLauncher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("ClockworkHollow");
+    GameEntry &game = GameCatalog().Rows[row];
+    game.ArchiveName = "ok-2097152";
+    game.ArchiveSizeMB = "1";
+    const std::int64_t need = FreeSpace::NeededBytes(game.SizeMB, game.ArchiveSizeMB);
+    f.FreeBytesQuery = [need] { return need + 1; };
+    f.DownloadBaseUrl = m_misbehaving->BaseUrl();
+    qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
+    QSignalSpy failures(&f, &TMainForm::downloadFailed);
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QVERIFY(f.JobActive);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QCOMPARE(failures.count(), 1);
+    QVERIFY2(LastConsoleLine(f).contains(QStringLiteral("not enough free space for its 2097152 bytes")),
+             qPrintable(LastConsoleLine(f)));
+    QCOMPARE(m_misbehaving->Gets("ok-2097152"), 0);
+    QVERIFY(f.BtnInstall->isVisible());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
+}
+
+// A killed extraction leaves its staging folder; the next start removes those of every game,
+// off the UI thread, without following a link out of the Games folder.
+void LibraryWindowTest::staleStagingFoldersAreRemovedAtStart()
+{
+    QTemporaryDir outside;
+    QVERIFY(QDir().mkpath(QStringLiteral("Games/.NeonCourier.staging-Ab12Cd/lib")));
+    QVERIFY(QDir().mkpath(QStringLiteral("Games/.ClockworkHollow.staging-xY34zW")));
+    QVERIFY(QDir().mkpath(QStringLiteral("Games/NeonCourier")));
+    QFile keep(outside.filePath(QStringLiteral("keep.txt")));
+    QVERIFY(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    QVERIFY(QFile::link(outside.path(), QStringLiteral("Games/.NeonCourier.staging-Ab12Cd/lib/out")));
+    QVERIFY(QFile::link(outside.path(), QStringLiteral("Games/.Link.staging-Qw56Er")));
+
+    LoggedInLauncher l;
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Games/.NeonCourier.staging-Ab12Cd")), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Games/.ClockworkHollow.staging-xY34zW")), JobTimeoutMs);
+    QVERIFY(QFileInfo(QStringLiteral("Games/NeonCourier")).isDir());
+    QVERIFY(QFileInfo(QStringLiteral("Games/.Link.staging-Qw56Er")).isSymLink()); // not ours: a link is left
+    QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("keep.txt"))));
 }
 
 void LibraryWindowTest::progressTextsOfTheEdgeCases_data()

@@ -62,3 +62,24 @@ TEST(WaveData, RefusesWhatItCannotPlay)
     EXPECT_FALSE(ParseWave(MakeWave(2, 4, QByteArray(400, '\0'))).valid); // ADPCM
     EXPECT_FALSE(ParseWave(QByteArray("RIFF\x04\0\0\0WAVX", 12)).valid);
 }
+
+// The header's 16-bit fields at their largest: the frame size needs more than an int (a
+// signed overflow before, reported by the sanitizer run).
+TEST(WaveData, DurationOfExtremeHeadersIsFinite)
+{
+    QByteArray file = MakeWave(1, 16, QByteArray(400, '\0'));
+    qToLittleEndian<quint16>(0xFFFF, file.data() + 12 + 8 + 4 + 8 + 2);  // channels
+    qToLittleEndian<quint16>(0xFFFF, file.data() + 12 + 8 + 4 + 8 + 14); // bits per sample
+    const WaveData refused = ParseWave(file);
+    EXPECT_FALSE(refused.valid);
+    EXPECT_EQ(refused.channels, 0xFFFF);
+    EXPECT_EQ(refused.durationSeconds(), 0);
+
+    WaveData wide;
+    wide.valid = true;
+    wide.channels = 0xFFFF;
+    wide.bitsPerSample = 0xFFFF;
+    wide.sampleRate = 1;
+    wide.samples = QByteArray(1 << 20, '\0');
+    EXPECT_EQ(wide.durationSeconds(), 0); // less than one frame
+}

@@ -133,6 +133,40 @@ TEST_F(InstallerVerifierTest, RefusesKeysVersionsAndProductsOtherThanOurs)
     }
 }
 
+// No rollback: the signed version must be newer than the running launcher, even when the
+// service announces exactly that version.
+TEST_F(InstallerVerifierTest, AcceptsOnlyVersionsNewerThanTheRunningLauncher)
+{
+    struct Case {
+        const char *name;
+        QString version; // signed and announced
+        QString running;
+        InstallerRefusal expected;
+    } const cases[] = {
+        {"older, as announced", "0.9.0.0", "1.0.0.1", InstallerRefusal::NotNewer},
+        {"older in the last part", "1.0.0.0", "1.0.0.1", InstallerRefusal::NotNewer},
+        {"the running version itself", "1.0.0.1", "1.0.0.1", InstallerRefusal::NotNewer},
+        {"running version unknown", "1.0.0.2", "", InstallerRefusal::NotNewer},
+        {"running version not a version", "1.0.0.2", "1.0.1", InstallerRefusal::NotNewer},
+        {"newer by a part compared as a number", "1.0.0.10", "1.0.0.9", InstallerRefusal::None},
+        {"newer in the first part", "2.0.0.0", "1.65535.65535.65535", InstallerRefusal::None},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeDownload(sign(payload, publisherKey, c.version));
+        InstallerVerifyRequest req = request();
+        req.announcedVersion = c.version;
+        req.runningVersion = c.running;
+        const InstallerVerification result = verifyInstaller(req);
+        EXPECT_EQ(result.refusal, c.expected) << result.message.toStdString();
+        EXPECT_EQ(QFile::exists(downloadPath()), c.expected == InstallerRefusal::None);
+        if (c.expected == InstallerRefusal::NotNewer && !c.running.isEmpty() && c.running.count(u'.') == 3) {
+            EXPECT_EQ(result.message, QStringLiteral("The installer is version %1, not newer than this launcher's %2.")
+                                          .arg(c.version, c.running));
+        }
+    }
+}
+
 TEST_F(InstallerVerifierTest, RefusesEverythingWithoutAValidPublisherKey)
 {
     struct Case {

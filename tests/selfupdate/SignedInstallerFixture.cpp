@@ -69,6 +69,7 @@ InstallerVerifyRequest SignedInstallerFixture::request() const
     request.downloadPath = downloadPath();
     request.publisherKeys = {hexOf(publisherKey), QString()};
     request.announcedVersion = QStringLiteral("1.0.0.2");
+    request.runningVersion = QStringLiteral("1.0.0.1");
     request.workFolder = workFolder();
     return request;
 }

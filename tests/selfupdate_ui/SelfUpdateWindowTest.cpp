@@ -109,7 +109,7 @@ bool SelfUpdateWindowTest::waitForUpdateButton(TMainForm &form) const
 {
     form.SoundsEnabled = false;
     form.SetAcceptedPublisherKeys({PublicKeyHex(m_publisher), QString()});
-    // The test program carries no version, so the service's version differs from it.
+    // The test program carries 1.0.0.1 (see CMakeLists.txt): the announced version is newer.
     return QTest::qWaitFor([&] { return form.BtnUpdate->isVisible(); }, Generous)
         && form.Status.LatestLauncherVersion == Announced;
 }

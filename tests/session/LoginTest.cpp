@@ -4,6 +4,9 @@
 
 #include "tests/support/QtPrinters.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +113,33 @@ TEST(CheckLogInAllowed, ChecksRunInOrderAndTheFirstFailingOneAnswers)
     EXPECT_EQ(LoginRefusalText(LoginRefusal::MissingCredentials),
               "Please enter your E-mail and Password to Log In !");
     EXPECT_EQ(LoginRefusalText(LoginRefusal::None), "");
+}
+
+// Run only as the child of the test below, whose system locale is Turkish.
+TEST(LoginRequest, EMailLowerCaseUnderTurkishLocaleChild)
+{
+    if (qEnvironmentVariableIsEmpty("QUORVEL_TURKISH_LOCALE_CHILD"))
+        GTEST_SKIP() << "runs as a child process only";
+    ASSERT_EQ(QLocale::system().name(), QStringLiteral("tr_TR"));
+    EXPECT_EQ(NormalizeLoginEMail("ALICE@EXAMPLE.COM"), "alice@example.com");
+    EXPECT_EQ(NormalizeLoginEMail(QStringLiteral("IŞIK.İ@Example.COM")), QStringLiteral("iŞik.İ@example.com"));
+}
+
+TEST(LoginRequest, EMailLowerCaseIgnoresTheSystemLocale)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QUORVEL_TURKISH_LOCALE_CHILD", "1");
+    env.insert("LC_ALL", "tr_TR.UTF-8");
+    env.insert("LANG", "tr_TR.UTF-8");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=LoginRequest.EMailLowerCaseUnderTurkishLocaleChild"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 TEST(LoginRequest, FieldsAndLowerCaseEMail)

@@ -162,7 +162,10 @@ TEST(DecideServerStatus, StatusWordSessionBarAndLogouts)
         {"", "", false, "Unavaiable", 0xFFFF4500, std::nullopt, false, true, false, false},
         {"ON", "", true, "ONLINE", 0xFF7CFC00, true, true, true, true, false},
         {"ON", "1.0.0.5", true, "ONLINE", 0xFF7CFC00, true, true, false, true, true},
-        {"ON", "1.0.0.3", false, "ONLINE", 0xFF7CFC00, false, false, false, false, true},
+        {"ON", "1.0.0.3", false, "ONLINE", 0xFF7CFC00, false, false, false, false, false},
+        {"ON", "1.0.0.3", true, "ONLINE", 0xFF7CFC00, true, true, false, true, false},
+        {"ON", "1.0.0.10", true, "ONLINE", 0xFF7CFC00, true, true, false, true, true},
+        {"ON", "1.0.1", true, "ONLINE", 0xFF7CFC00, true, true, false, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.state) + " " + c.latest + (c.loggedIn ? " in" : " out"));
@@ -184,6 +187,24 @@ TEST(DecideServerStatus, VersionText)
     EXPECT_EQ(DecideServerStatus("OFF", "1.0.0.4", "1.0.0.4", false).versionText, "v1.0.0.4");
     EXPECT_EQ(DecideServerStatus("ON", "Unknown", "1.0.0.4", false).versionText, std::nullopt);
     EXPECT_EQ(DecideServerStatus("ON", "", "1.0.0.4", false).versionText, std::nullopt);
+    // An older launcher offers no update: the bar shows the running version.
+    EXPECT_EQ(DecideServerStatus("ON", "0.9.0.0", "1.0.0.4", false).versionText, "v1.0.0.4");
+}
+
+TEST(DecideServerStatus, OnlyAnOlderAnnouncedLauncherIsReportedAsOlder)
+{
+    struct Case {
+        const char *latest;
+        bool older;
+    } const cases[] = {
+        {"1.0.0.3", true}, {"0.9.9.9", true}, {"1.0.0.4", false}, {"1.0.0.5", false},
+        {"1.0.0.40", false}, {"1.0", false}, {"Unknown", false}, {"", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.latest);
+        EXPECT_EQ(DecideServerStatus("ON", c.latest, Launcher, true).olderLauncherAnnounced, c.older);
+    }
+    EXPECT_EQ(OlderLauncherAnnouncedLine("0.9.0.0"), "The service announces an older launcher (v0.9.0.0): no update.");
 }
 
 TEST(KeepAliveRequest, EmptySessionFieldsAreLeftOut)

@@ -57,6 +57,7 @@ private slots:
     void loginReplies_data();
     void loginReplies();
     void grantedLoginOpensTheSession();
+    void passwordThatCannotBeKeptIsNotSaved();
     void grantedReplySplitsAtTheLastBar_data();
     void grantedReplySplitsAtTheLastBar();
     void loginTimeOutAddsALineQuietly();
@@ -68,7 +69,7 @@ private slots:
     void advertisementViewRefusesAnUnknownAuthority();
 
 private:
-    void logIn(const QByteArray &grantedReply = "LogIn Granted! Ann|42");
+    void logIn(const QByteArray &grantedReply = "LogIn Granted! Ann|42", const QString &password = Password);
 
     std::unique_ptr<PeerBackedLauncher> m_env;
 };
@@ -86,13 +87,13 @@ void SessionPeerTest::cleanup()
     m_env.reset();
 }
 
-void SessionPeerTest::logIn(const QByteArray &grantedReply)
+void SessionPeerTest::logIn(const QByteArray &grantedReply, const QString &password)
 {
     TMainForm &f = m_env->launcher->form;
     QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
     m_env->peer.queueReply(LoginPath, ScriptedReply::Text(grantedReply));
     f.EMailEdit->setText(QStringLiteral("Ann@Example.ORG"));
-    f.PasswordEdit->setText(Password);
+    f.PasswordEdit->setText(password);
     f.OKBtnClick();
     QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn, ReplyLimitMs);
 }
@@ -115,8 +116,9 @@ void SessionPeerTest::statusReplies_data()
                              << false << 2 << 4 << false;
     QTest::newRow("newer launcher") << QByteArray("ON!|OK|0003|005|1.0.0.5") << "ONLINE" << "#7cfc00"
                                     << notice + "1.0.0.5" << true << 3 << 5 << false;
+    // Nothing to update to: no Update button, no notice (the console says why).
     QTest::newRow("older launcher") << QByteArray("ON!|OK|0003|005|1.0.0.3") << "ONLINE" << "#7cfc00"
-                                    << notice + "1.0.0.3" << true << 3 << 5 << false;
+                                    << "v1.0.0.4" << false << 3 << 5 << false;
     QTest::newRow("error page") << QByteArray("<html>500 Internal Server Error</html>") << "Unavaiable"
                                 << "#ff4500" << "v1.0.0.4" << false << 7 << 3 << true;
     QTest::newRow("short online") << QByteArray("ON!|") << "ONLINE" << "#7cfc00" << "v1.0.0.4" << false << 7 << 3
@@ -154,6 +156,8 @@ void SessionPeerTest::statusReplies()
     QFETCH(bool, loginScreen);
     if (loginScreen)
         QCOMPARE(int(f.ScreenState), 0);
+    const QString olderLine = QStringLiteral("The service announces an older launcher (v1.0.0.3): no update.");
+    QCOMPARE(f.ChatAll->toPlainText().count(olderLine), QTest::currentDataTag() == QByteArray("older launcher") ? 1 : 0);
 }
 
 void SessionPeerTest::versionListsFillTheCatalogAndSurviveATimeOut()
@@ -240,6 +244,25 @@ void SessionPeerTest::loginReplies()
     QVERIFY(!f.LoggedIn);
     QVERIFY(f.LogInReady);
     QCOMPARE(int(f.ScreenState), 0);
+}
+
+// The scrambled cell turns a blank into "~" and cannot hold characters beyond Latin-1: such a
+// password is not saved, the login goes on and the console says why.
+void SessionPeerTest::passwordThatCannotBeKeptIsNotSaved()
+{
+    TMainForm &f = m_env->start();
+    f.CheckBoxSave->setChecked(true);
+    const QString password = QStringLiteral("p4ss word");
+    logIn("LogIn Granted! Ann|42", password);
+
+    QVERIFY(f.SessionPassword == password);
+    QCOMPARE(f.ChatAll->toPlainText(), QStringLiteral("Welcome Ann.\nType '/?' to display commands.\n"
+                                                      "Password not saved: it has characters the settings file "
+                                                      "can't keep."));
+    QVERIFY(!f.CheckBoxSave->isChecked());
+    const SavedCredentials saved = LocalSettings(ServiceConstants::ScrambleKey()).LoadSavedCredentials();
+    QVERIFY(!saved.saved);
+    QVERIFY(saved.password.isEmpty());
 }
 
 void SessionPeerTest::grantedLoginOpensTheSession()
