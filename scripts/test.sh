@@ -20,8 +20,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export QTWEBENGINE_DISABLE_SANDBOX=1
 
-(cd build && ctest --output-on-failure --timeout 900)
-
 # Every fuzz target for about 20 s from its seeds (fuzz/corpus; an input that once crashed a
-# target joins them when mended).
+# target joins them when mended). Before the tests, so that ctest's summary closes the run.
 bash scripts/fuzz.sh 20
+
+(cd build && ctest --output-on-failure --timeout 900)
