@@ -2,6 +2,7 @@
 // without a display and while another launcher holds the one-launcher lock; an unknown option
 // is refused with the usage.
 #include "platform/SingleInstance.h"
+#include "support/DesktopTools.h"
 
 #include "BuildConfig.h"
 
@@ -51,7 +52,7 @@ void CommandLineTest::optionsAnswerWithoutAWindowOrTheLock()
     QProcess program;
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(folder.path());
-    program.start(qEnvironmentVariable("QUORVEL_BIN_DIR") + QStringLiteral("/Quorvel"), arguments);
+    program.start(LauncherProgram(), arguments);
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), status);

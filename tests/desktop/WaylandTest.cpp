@@ -45,18 +45,13 @@ void WaylandTest::theWindowAppearsNativelyAndTheProgramEndsCleanly()
     env.insert(QStringLiteral("HOME"), folder.path());
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    QProcess compositor;
-    compositor.setProcessEnvironment(env);
+    TestProgram compositor;
     compositor.setProcessChannelMode(QProcess::MergedChannels);
-    compositor.start(QStringLiteral("weston"),
-                     {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
-                      QStringLiteral("--socket=") + socket, QStringLiteral("--width=1920"), QStringLiteral("--height=1080"),
-                      QStringLiteral("--idle-time=0"), QStringLiteral("--no-config")});
-    QVERIFY(compositor.waitForStarted());
-    const auto stopCompositor = qScopeGuard([&compositor] {
-        compositor.terminate();
-        compositor.waitForFinished(5000);
-    });
+    QVERIFY(compositor.start(QStringLiteral("weston"),
+                             {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--use-pixman"),
+                              QStringLiteral("--socket=") + socket, QStringLiteral("--width=1920"),
+                              QStringLiteral("--height=1080"), QStringLiteral("--idle-time=0"), QStringLiteral("--no-config")},
+                             env));
     QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(QDir(runtime).filePath(socket)) || compositor.state() == QProcess::NotRunning,
                               "weston did not open its socket", 30000);
     if (compositor.state() == QProcess::NotRunning)
@@ -67,17 +62,8 @@ void WaylandTest::theWindowAppearsNativelyAndTheProgramEndsCleanly()
     env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
     // No service: the launcher shows its login screen and says the service is offline.
     env.insert(QStringLiteral("QUORVEL_SERVICE_ORIGIN"), QStringLiteral("https://127.0.0.1:1"));
-    QProcess launcher;
-    launcher.setProcessEnvironment(env);
-    launcher.setWorkingDirectory(folder.filePath(QStringLiteral("launcher")));
-    launcher.start(qEnvironmentVariable("QUORVEL_BIN_DIR") + QStringLiteral("/Quorvel"), {});
-    QVERIFY(launcher.waitForStarted());
-    const auto stopLauncher = qScopeGuard([&launcher] {
-        if (launcher.state() != QProcess::NotRunning) {
-            launcher.kill();
-            launcher.waitForFinished(5000);
-        }
-    });
+    TestProgram launcher;
+    QVERIFY(launcher.start(LauncherProgram(), {}, env, folder.filePath(QStringLiteral("launcher"))));
 
     // The protocol trace shows the toplevel with the launcher's title, configured by the
     // compositor and given a drawn buffer.

@@ -68,14 +68,8 @@ void WindowManagerTest::dragMinimiseRaiseAndAltF4UnderAWindowManager()
     QVERIFY(config.open(QIODevice::WriteOnly));
     config.write(OpenboxConfig);
     config.close();
-    QProcess windowManager;
-    windowManager.setProcessEnvironment(env);
-    windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), config.fileName()});
-    QVERIFY(windowManager.waitForStarted());
-    const auto stopWindowManager = qScopeGuard([&windowManager] {
-        windowManager.terminate();
-        windowManager.waitForFinished(5000);
-    });
+    TestProgram windowManager;
+    QVERIFY(windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), config.fileName()}, env));
     QTRY_VERIFY_WITH_TIMEOUT(RunTool(env, QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                                  .contains(QLatin1String("window id")),
                              30000);
@@ -96,22 +90,12 @@ void WindowManagerTest::dragMinimiseRaiseAndAltF4UnderAWindowManager()
         const QString previous = QDir::currentPath();
         QDir::setCurrent(launcherFolder);
         LocalSettings settings(ServiceConstants::ScrambleKey());
-        settings.SaveCredentials(QStringLiteral("ann@example.com"), QStringLiteral("open sesame"), true);
+        settings.SaveCredentials(QStringLiteral("ann@example.com"), QStringLiteral("OpenSesame7"), true);
         QDir::setCurrent(previous);
     }
 
-    const QString program = qEnvironmentVariable("QUORVEL_BIN_DIR") + QStringLiteral("/Quorvel");
-    QProcess launcher;
-    launcher.setProcessEnvironment(env);
-    launcher.setWorkingDirectory(launcherFolder);
-    launcher.start(program, {});
-    QVERIFY(launcher.waitForStarted());
-    const auto stopLauncher = qScopeGuard([&launcher] {
-        if (launcher.state() != QProcess::NotRunning) {
-            launcher.kill();
-            launcher.waitForFinished(5000);
-        }
-    });
+    TestProgram launcher;
+    QVERIFY(launcher.start(LauncherProgram(), {}, env, launcherFolder));
 
     QString window;
     QTRY_VERIFY_WITH_TIMEOUT(!(window = FindWindow(env, QStringLiteral("^Quorvel   v"))).isEmpty(), 60000);
@@ -152,10 +136,8 @@ void WindowManagerTest::dragMinimiseRaiseAndAltF4UnderAWindowManager()
     QTRY_COMPARE_WITH_TIMEOUT(WindowManagerState(env, window), QStringLiteral("Iconic"), 10000);
 
     // A second start brings the running launcher back to the front and ends without a window.
-    QProcess second;
-    second.setProcessEnvironment(env);
-    second.setWorkingDirectory(launcherFolder);
-    second.start(program, {});
+    TestProgram second;
+    QVERIFY(second.start(LauncherProgram(), {}, env, launcherFolder));
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
@@ -179,7 +161,7 @@ void WindowManagerTest::dragMinimiseRaiseAndAltF4UnderAWindowManager()
     QVERIFY(saved.saved);
     QCOMPARE(saved.email, QStringLiteral("ann@example.com"));
     const QString log = QString::fromLocal8Bit(launcher.readAllStandardError());
-    QVERIFY2(!log.contains(QLatin1String("open sesame")), qPrintable(log));
+    QVERIFY2(!log.contains(QLatin1String("OpenSesame7")), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(WindowManagerTest)

@@ -105,12 +105,14 @@ void ServiceEndToEndTest::savedCredentialsLogInAndTheChatArrives()
     QVERIFY(bob.logIn(QStringLiteral("bob@example.com"), QStringLiteral("bob-pw")));
     QCOMPARE(bob.chat(QStringLiteral("Send!"), QStringLiteral("Global"), QStringLiteral("hello from bob")),
              QStringLiteral("[Global] bob: hello from bob"));
+    // One poll reply plays one sound: the whisper waits until the line to everyone was read.
+    QTRY_VERIFY_WITH_TIMEOUT(f.ChatAll->toPlainText().contains(QStringLiteral("[Global] bob: hello from bob")),
+                             ReplyLimitMs);
+    QVERIFY(log.events.contains(QStringLiteral("sound:SndMessage")));
     QCOMPARE(bob.chat(QStringLiteral("Whisper"), QString(), QStringLiteral("psst"), QStringLiteral("alice")),
              QStringLiteral("[w] to alice: psst"));
     QTRY_VERIFY_WITH_TIMEOUT(f.ChatAll->toPlainText().contains(QStringLiteral("[w] bob: psst")), ReplyLimitMs);
-    QVERIFY(f.ChatAll->toPlainText().contains(QStringLiteral("[Global] bob: hello from bob")));
     QVERIFY(log.events.contains(QStringLiteral("sound:SndMessageWhisper")));
-    QVERIFY(log.events.contains(QStringLiteral("sound:SndMessage")));
 
     // Alice answers through the chat input; bob's poll reads it.
     TypeChatLine(f, QStringLiteral("hi bob"));

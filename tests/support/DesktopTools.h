@@ -69,6 +69,37 @@ inline QString MissingProgram(const QStringList &programs)
     return {};
 }
 
+// A program a test starts (the launcher, a window manager, a compositor): asked to end, then
+// killed, if it still runs when the test ends.
+class TestProgram : public QProcess {
+public:
+    bool start(const QString &program, const QStringList &arguments, const QProcessEnvironment &env,
+               const QString &folder = {})
+    {
+        setProcessEnvironment(env);
+        if (!folder.isEmpty())
+            setWorkingDirectory(folder);
+        QProcess::start(program, arguments);
+        return waitForStarted();
+    }
+    ~TestProgram() override
+    {
+        if (state() == QProcess::NotRunning)
+            return;
+        terminate();
+        if (!waitForFinished(5000)) {
+            kill();
+            waitForFinished(5000);
+        }
+    }
+};
+
+// The launcher program of the build.
+inline QString LauncherProgram()
+{
+    return qEnvironmentVariable("QUORVEL_BIN_DIR") + QStringLiteral("/Quorvel");
+}
+
 // A folder readable by its owner only, as XDG_RUNTIME_DIR must be.
 inline bool MakePrivateFolder(const QString &path)
 {
