@@ -14,6 +14,9 @@ start_xvfb 1920x1080
 RUN_PID=""
 cleanup() {
   [ -n "$RUN_PID" ] && kill -- "-$RUN_PID" 2>/dev/null && wait "$RUN_PID" 2>/dev/null
+  # The launcher ends through its exit sequence (about 1.5 s) and holds the one-launcher lock
+  # until then: the next start waits for it.
+  for _ in $(seq 100); do pgrep -f "^$CLONE/build/bin/Quorvel" >/dev/null || break; sleep 0.1; done
   kill "$XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
