@@ -191,6 +191,7 @@ void TMainForm::BtnExitClick()
 void TMainForm::ExitSequence()
 {
     m_exiting = true;
+    emit exitStarted();
     ADSTimer.stop();
     NewsTimer.stop();
     ConsoleWriteLine(ByeByeLine(UserName));

@@ -315,6 +315,8 @@ public:
 
 signals:
     void configFileError(const QString &text);
+    // The exit sequence began: the launcher ends about 1.5 s later.
+    void exitStarted();
     void consoleLineWritten(const QString &text);
     // An interface sound started; item is its name in the sound pack ("SndError", ...).
     void soundPlayed(const QString &item);

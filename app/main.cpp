@@ -31,10 +31,14 @@ int main(int argc, char **argv)
     SingleInstance instance;
     if (!instance.tryAcquire()) {
         // Another launcher runs: this start only brings it to the front and ends, without a
-        // window.
-        QCoreApplication core(argc, argv);
-        InstanceActivation::RequestActivation();
-        return 0;
+        // window; unless that launcher is ending, then this one starts once it is gone.
+        {
+            QCoreApplication core(argc, argv);
+            if (InstanceActivation::RequestActivation() != InstanceActivation::Answer::Ending)
+                return 0;
+        }
+        if (!instance.waitToAcquire(10000))
+            return 0;
     }
 
     // No Qt::AA_ShareOpenGLContexts: it would create an OpenGL context at start for the web
@@ -63,6 +67,7 @@ int main(int argc, char **argv)
         if (!activation.listen())
             qWarning("%s", qPrintable(activation.problem()));
         QObject::connect(&activation, &InstanceActivation::activationRequested, &MainForm, &TMainForm::BringToFront);
+        QObject::connect(&MainForm, &TMainForm::exitStarted, &activation, &InstanceActivation::setEnding);
         TerminationRequests termination;
         QObject::connect(&termination, &TerminationRequests::requested, &MainForm, &TMainForm::BtnExitClick);
         MainForm.show();

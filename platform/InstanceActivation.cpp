@@ -7,7 +7,9 @@
 
 namespace {
 constexpr char RaiseRequest[] = "raise\n";
-}
+constexpr char RaisedAnswer[] = "raised\n";
+constexpr char EndingAnswer[] = "ending\n";
+} // namespace
 
 InstanceActivation::InstanceActivation(QObject *parent)
     : QObject(parent)
@@ -45,23 +47,33 @@ void InstanceActivation::readRequests()
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
         connect(client, &QLocalSocket::readyRead, this, [this, client] {
             // Requests are single lines; anything else from the socket is ignored.
-            while (client->canReadLine())
-                if (client->readLine() == RaiseRequest)
+            while (client->canReadLine()) {
+                if (client->readLine() != RaiseRequest)
+                    continue;
+                if (!m_ending)
                     emit activationRequested();
+                client->write(m_ending ? EndingAnswer : RaisedAnswer);
+            }
             if (client->bytesAvailable() > 64)
                 client->abort();
         });
     }
 }
 
-bool InstanceActivation::RequestActivation(const QString &name, int timeoutMs)
+InstanceActivation::Answer InstanceActivation::RequestActivation(const QString &name, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(SocketPath(name));
     if (!socket.waitForConnected(timeoutMs))
-        return false;
+        return Answer::NoAnswer;
     socket.write(RaiseRequest);
-    const bool sent = socket.waitForBytesWritten(timeoutMs);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return Answer::NoAnswer;
+    while (!socket.canReadLine() && socket.waitForReadyRead(timeoutMs)) {
+    }
+    const QByteArray answer = socket.canReadLine() ? socket.readLine() : QByteArray();
     socket.disconnectFromServer();
-    return sent;
+    if (answer == RaisedAnswer)
+        return Answer::Raised;
+    return answer == EndingAnswer ? Answer::Ending : Answer::NoAnswer;
 }

@@ -22,9 +22,13 @@ public:
     bool listen(const QString &name = QStringLiteral("Quorvel-App"));
     QString problem() const { return m_problem; }
 
-    // Called by a second start: asks the running launcher to come to the front. False when
-    // nobody answered within timeoutMs.
-    static bool RequestActivation(const QString &name = QStringLiteral("Quorvel-App"), int timeoutMs = 3000);
+    // From the start of the running launcher's exit on, a second start is told so, and waits
+    // for the lock instead of ending unseen.
+    void setEnding() { m_ending = true; }
+
+    enum class Answer { Raised, Ending, NoAnswer };
+    // Called by a second start: asks the running launcher to come to the front.
+    static Answer RequestActivation(const QString &name = QStringLiteral("Quorvel-App"), int timeoutMs = 3000);
 
 signals:
     void activationRequested();
@@ -33,4 +37,5 @@ private:
     void readRequests();
     QLocalServer *m_server = nullptr;
     QString m_problem;
+    bool m_ending = false;
 };

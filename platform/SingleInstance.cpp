@@ -18,6 +18,11 @@ SingleInstance::SingleInstance(const QString &name)
 
 SingleInstance::~SingleInstance() = default;
 
+bool SingleInstance::waitToAcquire(int timeoutMs)
+{
+    return m_lock->isLocked() || m_lock->tryLock(timeoutMs);
+}
+
 bool SingleInstance::tryAcquire()
 {
     // tryLock removes a lock whose owning process no longer exists (a crashed run).

@@ -13,6 +13,9 @@ public:
 
     // True when this process now holds the instance; false when another live process does.
     bool tryAcquire();
+    // Tries for up to timeoutMs, for a launcher that is ending; true once this process holds
+    // the instance.
+    bool waitToAcquire(int timeoutMs);
     QString lockPath() const { return m_path; }
 
 private:

@@ -38,6 +38,7 @@ class WindowManagerTest : public QObject {
     Q_OBJECT
 private slots:
     void dragMinimiseRaiseAndAltF4UnderAWindowManager();
+    void aStartWhileTheLauncherEndsOpensANewWindow();
 };
 
 void WindowManagerTest::dragMinimiseRaiseAndAltF4UnderAWindowManager()
@@ -162,6 +163,43 @@ void WindowManagerTest::dragMinimiseRaiseAndAltF4UnderAWindowManager()
     QCOMPARE(saved.email, QStringLiteral("ann@example.com"));
     const QString log = QString::fromLocal8Bit(launcher.readAllStandardError());
     QVERIFY2(!log.contains(QLatin1String("OpenSesame7")), qPrintable(log));
+}
+
+// Started again while the running launcher is in its exit sequence (the player pressed Exit
+// and clicked the desktop entry at once), the new start does not end unseen: it waits for the
+// old launcher to end and opens its own window.
+void WindowManagerTest::aStartWhileTheLauncherEndsOpensANewWindow()
+{
+    const QString missing = MissingProgram({QStringLiteral("xdotool")});
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing + QStringLiteral(" is not installed")));
+    PrivateXvfb xvfb;
+    const QString problem = xvfb.start(QStringLiteral("1366x768x24"));
+    if (!problem.isEmpty())
+        QSKIP(qPrintable(problem));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(MakePrivateFolder(folder.filePath(QStringLiteral("runtime"))));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(xvfb.display()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("HOME"), folder.path());
+    env.insert(QStringLiteral("QUORVEL_SERVICE_ORIGIN"), QStringLiteral("https://127.0.0.1:1"));
+
+    TestProgram first;
+    QVERIFY(first.start(LauncherProgram(), {}, env, folder.path()));
+    QString window;
+    QTRY_VERIFY_WITH_TIMEOUT(!(window = FindWindow(env, QStringLiteral("^Quorvel   v"))).isEmpty(), 60000);
+
+    first.terminate(); // the exit sequence: about 1.5 s until the launcher ends
+    QTest::qWait(200);
+    TestProgram second;
+    QVERIFY(second.start(LauncherProgram(), {}, env, folder.path()));
+    QTRY_VERIFY_WITH_TIMEOUT(first.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(first.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!FindWindow(env, QStringLiteral("^Quorvel   v")).isEmpty(), 30000);
+    QCOMPARE(second.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(WindowManagerTest)
