@@ -4,6 +4,7 @@
 #include "download/ResponseValidator.h"
 #include "download/RetryPolicy.h"
 #include "download/TransferRequest.h"
+#include "library/FreeSpace.h"
 
 #include <curl/curl.h>
 #include <optional>
@@ -77,9 +78,7 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
     {
         if (!Owner.Settings.FreeBytes || announced < 0)
             return std::nullopt;
-        const std::int64_t free = Owner.Settings.FreeBytes();
-        std::int64_t need = 0;
-        if (free >= 0 && !__builtin_add_overflow(announced, Owner.Settings.ReserveBytes, &need) && free > need)
+        if (FreeSpace::HasRoomBeside(Owner.Settings.FreeBytes(), announced, Owner.Settings.ReserveBytes))
             return std::nullopt;
         return TransferFailure{QStringLiteral("the disk has not enough free space for its %1 bytes").arg(announced),
                                false};

@@ -81,10 +81,7 @@ std::optional<QString> ExtractionRun::RefuseUnpackedSize(std::int64_t unpackedBy
     if (MaxUnpackedBytes >= 0 && unpackedBytes > MaxUnpackedBytes)
         return QStringLiteral("the archive unpacks to %1 MB, more than the %2 MB the game may take")
             .arg(inMB(unpackedBytes), inMB(MaxUnpackedBytes));
-    std::int64_t need = 0; // a total that overflows with the spare counts as no room
-    if (FreeBytes
-        && (__builtin_add_overflow(unpackedBytes, FreeSpace::SpareBytes, &need)
-            || !FreeSpace::HasRoomFor(FreeBytes(), need)))
+    if (FreeBytes && !FreeSpace::HasRoomBeside(FreeBytes(), unpackedBytes, FreeSpace::SpareBytes))
         return QStringLiteral("the disk has not enough free space for its %1 MB").arg(inMB(unpackedBytes));
     return std::nullopt;
 }

@@ -29,6 +29,12 @@ bool HasRoomFor(std::int64_t freeBytes, std::int64_t neededBytes)
     return freeBytes > neededBytes;
 }
 
+bool HasRoomBeside(std::int64_t freeBytes, std::int64_t bytes, std::int64_t reserveBytes)
+{
+    std::int64_t needed = 0;
+    return !__builtin_add_overflow(bytes, reserveBytes, &needed) && HasRoomFor(freeBytes, needed);
+}
+
 std::int64_t FreeBytesOfCurrentDirectory()
 {
     const QStorageInfo storage(QDir::currentPath());

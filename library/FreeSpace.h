@@ -9,6 +9,10 @@ namespace FreeSpace {
 // What stays free beside a game's files.
 inline constexpr std::int64_t SpareBytes = std::int64_t{100} * 1024 * 1024;
 
+// Whether `bytes` and `reserveBytes` beside them fit in `freeBytes` (-1 = unknown: no room);
+// a sum that overflows does not fit.
+bool HasRoomBeside(std::int64_t freeBytes, std::int64_t bytes, std::int64_t reserveBytes);
+
 // The bytes a game needs: (SizeMB + ArchiveSizeMB + 100) MiB. The catalog's sizes are whole
 // decimal numbers; a size that is not one counts as needing more than any disk holds.
 std::int64_t NeededBytes(QByteArrayView sizeMB, QByteArrayView archiveSizeMB);

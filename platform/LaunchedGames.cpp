@@ -65,14 +65,17 @@ void LaunchedGames::recordStarted(int row, qint64 pid)
     m_started[row] = {pid, status.startTime, session};
 }
 
-bool LaunchedGames::isRunning(int row) const
+bool LaunchedGames::isRunning(int row)
 {
     const auto it = m_started.find(row);
     if (it == m_started.end())
         return false;
-    const Mark &mark = it->second;
+    Mark &mark = it->second;
     const ProcessStatus now = ReadProcessStatus(mark.pid);
     if (now.alive && now.startTime == mark.startTime)
         return true;
-    return SessionHasLiveProcess(mark.session);
+    if (SessionHasLiveProcess(mark.session))
+        return true;
+    mark.session = 0; // the game has ended: no more walks over /proc for it
+    return false;
 }

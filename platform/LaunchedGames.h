@@ -13,7 +13,8 @@ public:
     // True while that process, or a process of the session it was started in, exists and has
     // not ended (a zombie counts as ended). A process id reused by an unrelated program is
     // told apart by its start time.
-    bool isRunning(int row) const;
+    // Once the session is found empty it is forgotten: its id may later be another's.
+    bool isRunning(int row);
     // True once a process was started for the row, running or not.
     bool wasStarted(int row) const { return m_started.count(row) != 0; }
 
