@@ -71,7 +71,10 @@ TEST(LaunchedGames, RunningUntilTheLastProcessOfTheGamesSessionEnds)
 
 TEST(LaunchedGames, SessionOfThisProcessIsAliveAndOfNoneIsNot)
 {
-    EXPECT_TRUE(SessionHasLiveProcess(::getsid(0)));
+    // In a container whose session leader lies outside its process namespace the session
+    // reads as 0 (none): then there is no session of our own to find.
+    if (::getsid(0) > 0)
+        EXPECT_TRUE(SessionHasLiveProcess(::getsid(0)));
     EXPECT_FALSE(SessionHasLiveProcess(0));
     EXPECT_EQ(ReadProcessStatus(QCoreApplication::applicationPid()).session, qint64(::getsid(0)));
 }
