@@ -28,6 +28,8 @@ PACKAGES=(
   fonts-dejavu-core fontconfig
   # the installed launcher: its checks, and the Debian package (cpack's library dependencies)
   desktop-file-utils appstream lintian dpkg-dev file
+  # the service's systemd unit: systemd-analyze, and man for the unit's manual page
+  systemd man-db
 )
 
 SUDO=""

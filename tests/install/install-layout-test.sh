@@ -13,7 +13,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+cmake --install "$build" --prefix "$prefix" --component launcher >"$work/install.log"
 
 # The tree holds the launcher and nothing else (no service, sample game or signing tool).
 expected=$work/expected
