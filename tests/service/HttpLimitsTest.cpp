@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -100,31 +103,59 @@ TEST_F(ServiceTest, BodyIsLimitedTo64KiB)
     }
 }
 
-TEST_F(ServiceTest, ClientThatTricklesItsHeaderBlockIsCutOffAfterTenSeconds)
+namespace {
+
+// Sends `start` over TLS, then `trickle` every second, always busy and never done, until the
+// server ends the connection; the seconds that took, or nothing after `limit`.
+std::optional<double> SecondsUntilCutOff(int port, const std::string &start, const std::string &trickle,
+                                         std::chrono::seconds limit)
 {
-    RawConnection slow(service.port());
-    ASSERT_TRUE(slow.connected());
+    RawConnection slow(port);
+    EXPECT_TRUE(slow.connected());
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
-    // Only the deadline is under test here; the certificate is checked by every other test.
+    // Only the deadlines are under test here; the certificate is checked by every other test.
     SSL_CTX_set_verify(context.get(), SSL_VERIFY_NONE, nullptr);
     std::unique_ptr<SSL, decltype(&SSL_free)> tls(SSL_new(context.get()), SSL_free);
     SSL_set_fd(tls.get(), slow.fd());
-    ASSERT_EQ(SSL_connect(tls.get()), 1);
-
-    // A header line a second: always busy, never done.
-    const std::string start = "POST /game/check.server.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    ASSERT_GT(SSL_write(tls.get(), start.data(), int(start.size())), 0);
+    if (SSL_connect(tls.get()) != 1) {
+        ADD_FAILURE() << "no TLS connection";
+        return std::nullopt;
+    }
+    EXPECT_GT(SSL_write(tls.get(), start.data(), int(start.size())), 0);
     const auto begun = std::chrono::steady_clock::now();
     bool ended = false;
-    while (!ended && std::chrono::steady_clock::now() - begun < std::chrono::seconds(40)) {
+    while (!ended && std::chrono::steady_clock::now() - begun < limit) {
         ended = slow.endedWithin(std::chrono::seconds(1));
-        if (!ended && SSL_write(tls.get(), "X-More: a\r\n", 11) <= 0)
+        if (!ended && SSL_write(tls.get(), trickle.data(), int(trickle.size())) <= 0)
             ended = true;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-    EXPECT_TRUE(ended);
-    EXPECT_GE(seconds, 9.0);
-    EXPECT_LT(seconds, 40.0);
+    if (!ended)
+        return std::nullopt;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+}
+
+} // namespace
+
+TEST_F(ServiceTest, ClientThatTricklesItsHeaderBlockIsCutOffAfterTenSeconds)
+{
+    const auto seconds = SecondsUntilCutOff(
+        service.port(), "POST /game/check.server.php HTTP/1.1\r\nHost: 127.0.0.1\r\n", "X-More: a\r\n",
+        std::chrono::seconds(40));
+    ASSERT_TRUE(seconds.has_value());
+    EXPECT_GE(*seconds, 9.0);
+}
+
+// A complete header block and a body of a byte a second: the header deadline is met, the
+// whole request's deadline (30 s from the first byte) is not.
+TEST_F(ServiceTest, ClientThatTricklesItsBodyIsCutOffAfterThirtySeconds)
+{
+    const auto seconds = SecondsUntilCutOff(
+        service.port(),
+        "POST /game/check.server.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 1000\r\n\r\n",
+        "a", std::chrono::seconds(60));
+    ASSERT_TRUE(seconds.has_value());
+    EXPECT_GE(*seconds, 29.0);
 }
 
 TEST_F(ServiceTest, OpenConnectionsAreLimitedPerClientAddress)
