@@ -11,42 +11,33 @@ bool HasAt(QStringView line, qsizetype position, QLatin1StringView text)
 }
 
 // Join and leave: a channel name holding a blank is refused and changes nothing.
-void QueueChannelCommand(ChatRequestState &chat, const QString &command, const QString &channel)
+std::optional<ChatCommandFields> ChannelCommand(const QString &command, const QString &channel)
 {
     if (channel.contains(Blank))
-        return;
-    chat.ChatCommand = command;
-    chat.ChatChannel = channel;
-    chat.ChatCommandPending = true;
+        return std::nullopt;
+    return ChatCommandFields{command, channel, QString(), QString()};
 }
 
-void QueueWhisper(ChatRequestState &chat, const QString &line)
+std::optional<ChatCommandFields> Whisper(const QString &line)
 {
     constexpr qsizetype TargetStart = 3; // character 4
     const qsizetype blank = line.indexOf(Blank, TargetStart);
     if (blank < 0)
-        return; // a target without a message
-    chat.ChatCommand = QStringLiteral("Whisper");
-    chat.WhisperTarget = line.mid(TargetStart, blank - TargetStart);
-    chat.ChatChannel.clear();
-    chat.ChatText = line.mid(blank + 1);
-    chat.ChatCommandPending = true;
+        return std::nullopt; // a target without a message
+    return ChatCommandFields{QStringLiteral("Whisper"), QString(), line.mid(blank + 1),
+                             line.mid(TargetStart, blank - TargetStart)};
 }
 
-void QueueMessage(ChatRequestState &chat, const QString &line)
+ChatCommandFields Message(const QString &line)
 {
-    chat.ChatCommand = QStringLiteral("Send!");
-    chat.ChatChannel = QStringLiteral("Global");
-    chat.WhisperTarget.clear();
-    chat.ChatText = line;
-    chat.ChatCommandPending = true;
+    return {QStringLiteral("Send!"), QStringLiteral("Global"), line, QString()};
 }
 
 } // namespace
 
 QStringList ChatHelpLines()
 {
-    return {QStringLiteral("/ver                           -> Zarnet Version"),
+    return {QStringLiteral("/ver                           -> Quorvel Version"),
             QStringLiteral("/w User Message      -> Sends private message to User"),
             QStringLiteral("/clear                        -> Clears chat window.")};
 }
@@ -58,22 +49,25 @@ ChatCommandResult RunChatCommand(const QString &line, ChatRequestState &chat,
     if (line.isEmpty())
         return result;
 
+    std::optional<ChatCommandFields> toSend;
     if (!line.startsWith(QLatin1Char('/'))) {
-        QueueMessage(chat, line);
+        toSend = Message(line);
     } else {
         if (HasAt(line, 2, QLatin1StringView("ver")))
-            result.linesToAdd += QStringLiteral("Zarnet Version :  ") + latestLauncherVersion;
+            result.linesToAdd += QStringLiteral("Quorvel Version :  ") + latestLauncherVersion;
         if (HasAt(line, 2, QLatin1StringView("?")))
             result.linesToAdd += ChatHelpLines();
         if (HasAt(line, 2, QLatin1StringView("clear")) || HasAt(line, 2, QLatin1StringView("cls")))
             result.clearConsole = true;
         if (HasAt(line, 2, QLatin1StringView("join ")))
-            QueueChannelCommand(chat, QStringLiteral("Join!"), line.mid(6));
+            toSend = ChannelCommand(QStringLiteral("Join!"), line.mid(6));
         if (HasAt(line, 2, QLatin1StringView("leave ")))
-            QueueChannelCommand(chat, QStringLiteral("Leave!"), line.mid(7));
+            toSend = ChannelCommand(QStringLiteral("Leave!"), line.mid(7));
         if (HasAt(line, 2, QLatin1StringView("w ")))
-            QueueWhisper(chat, line);
+            toSend = Whisper(line);
     }
+    if (toSend && !chat.queueCommand(std::move(*toSend)))
+        result.linesToAdd += QString(ChatQueueFullText);
     history.record(line);
     return result;
 }

@@ -14,14 +14,17 @@ struct ChatCommandResult {
     bool clearConsole = false;
 };
 
+inline constexpr QLatin1StringView ChatQueueFullText("Too many lines are waiting to be sent; this one was dropped.");
+
 // The help lines of "/?", in order.
 QStringList ChatHelpLines();
 
 // Runs the typed line (case-sensitive tests) and records a non-empty line in the history,
 // commands and lines that did nothing included. Commands to the service only fill the chat
-// fields and mark them pending; the next poll carries them.
+// fields and mark them pending, or wait behind the pending one; the next polls carry them in
+// order. When too many wait, the line is dropped and ChatQueueFullText says so.
 //
-//   /ver...          "Zarnet Version :  " + latestLauncherVersion
+//   /ver...          "Quorvel Version :  " + latestLauncherVersion
 //   /?...            the help lines
 //   /clear... /cls...  clears the panel
 //   /join NAME       join NAME; a name with a blank is refused (nothing changes)

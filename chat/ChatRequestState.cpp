@@ -2,6 +2,7 @@
 
 void ChatRequestState::prepareJoinAfterLogin()
 {
+    Waiting.clear();
     ChatCommand = QStringLiteral("Join!");
     ChatChannel = QStringLiteral("Global");
     ChatText.clear();
@@ -26,8 +27,34 @@ std::optional<FormFields> ChatRequestState::takeRequest(bool loggedIn, const QSt
     if (!ChatReady || !loggedIn)
         return std::nullopt;
     ChatReady = false;
+    FormFields fields = ChatRequestFields(*this, userName, loginId);
     ChatCommandPending = false;
-    return ChatRequestFields(*this, userName, loginId);
+    if (!Waiting.empty()) {
+        ChatCommandFields next = std::move(Waiting.front());
+        Waiting.pop_front();
+        ChatCommand = std::move(next.command);
+        ChatChannel = std::move(next.channel);
+        ChatText = std::move(next.text);
+        WhisperTarget = std::move(next.whisperTarget);
+        ChatCommandPending = true;
+    }
+    return fields;
+}
+
+bool ChatRequestState::queueCommand(ChatCommandFields fields)
+{
+    if (ChatCommandPending) {
+        if (Waiting.size() >= WaitingLimit)
+            return false;
+        Waiting.push_back(std::move(fields));
+        return true;
+    }
+    ChatCommand = std::move(fields.command);
+    ChatChannel = std::move(fields.channel);
+    ChatText = std::move(fields.text);
+    WhisperTarget = std::move(fields.whisperTarget);
+    ChatCommandPending = true;
+    return true;
 }
 
 FormFields ChatRequestFields(const ChatRequestState &chat, const QString &userName,

@@ -4,7 +4,16 @@
 #include "session/FormFields.h"
 
 #include <QString>
+#include <deque>
 #include <optional>
+
+// A typed command for the service: the four chat fields it sends.
+struct ChatCommandFields {
+    QString command;
+    QString channel;
+    QString text;
+    QString whisperTarget;
+};
 
 struct ChatRequestState {
     QString ChatCommand;
@@ -16,19 +25,30 @@ struct ChatRequestState {
     bool ChatCommandPending = false;
     // No chat request is outstanding.
     bool ChatReady = false;
+    // Commands typed while one was pending, in order; each goes out with a request of its own.
+    std::deque<ChatCommandFields> Waiting;
+    static constexpr std::size_t WaitingLimit = 32;
+
+    // A typed command: pending at once, or after the ones before it. False when too many
+    // wait already (the command is dropped).
+    bool queueCommand(ChatCommandFields fields);
 
     // A granted login: the first request joins "Global".
     void prepareJoinAfterLogin();
     // The poll step: a poll of "Global" unless a command waits.
     void preparePoll();
     // SendChatRequest: nothing unless ready and logged in; otherwise the request goes out
-    // (ready and pending cleared) with these fields.
+    // (ready cleared) with these fields, and the next waiting command becomes pending.
     std::optional<FormFields> takeRequest(bool loggedIn, const QString &userName,
                                           const QString &loginId);
     // The reply or the guard timer ended the outstanding request.
     void requestEnded() { ChatReady = true; }
-    // Logout and exit: no further request.
-    void stop() { ChatReady = false; }
+    // Logout and exit: no further request, and nothing left waiting.
+    void stop()
+    {
+        ChatReady = false;
+        Waiting.clear();
+    }
 };
 
 // "username", "command", "channel", "chattext", "wshpto", "loginid", in this order.

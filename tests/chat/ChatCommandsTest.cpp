@@ -33,7 +33,7 @@ struct CommandCase {
 
 TEST(RunChatCommand, EveryRowOfTheCommandTable)
 {
-    const QString version = QStringLiteral("Zarnet Version :  1.0.0.5");
+    const QString version = QStringLiteral("Quorvel Version :  1.0.0.5");
     const CommandCase cases[] = {
         {"hello there", {"Send!", "Global", "hello there", "", true}, {}, false},
         {" /ver", {"Send!", "Global", " /ver", "", true}, {}, false},
@@ -104,18 +104,34 @@ TEST(RunChatCommand, ARefusedJoinLeavesAWaitingMessageAlone)
     EXPECT_EQ(chat.ChatText, "hello");
     EXPECT_TRUE(chat.ChatCommandPending);
 
-    // An accepted join replaces the waiting message but keeps the fields it does not set.
+    // An accepted join waits behind the message instead of replacing it.
     RunChatCommand("/join Lobby", chat, history, "1.0.0.5");
-    EXPECT_EQ(chat.ChatCommand, "Join!");
-    EXPECT_EQ(chat.ChatChannel, "Lobby");
+    EXPECT_EQ(chat.ChatCommand, "Send!");
     EXPECT_EQ(chat.ChatText, "hello");
+    ASSERT_EQ(chat.Waiting.size(), 1u);
+    EXPECT_EQ(chat.Waiting.front().command, "Join!");
+    EXPECT_EQ(chat.Waiting.front().channel, "Lobby");
+    EXPECT_EQ(chat.Waiting.front().text, "");
+}
+
+TEST(RunChatCommand, ALineBeyondTheWaitingLimitIsDroppedWithAWord)
+{
+    ChatRequestState chat = AfterPoll();
+    ChatInputHistory history;
+    RunChatCommand("pending", chat, history, "1.0.0.5");
+    for (std::size_t i = 0; i < ChatRequestState::WaitingLimit; ++i)
+        EXPECT_TRUE(RunChatCommand(QString::number(i), chat, history, "1.0.0.5").linesToAdd.isEmpty());
+    const ChatCommandResult dropped = RunChatCommand("one too many", chat, history, "1.0.0.5");
+    EXPECT_EQ(dropped.linesToAdd, QStringList{QString(ChatQueueFullText)});
+    EXPECT_EQ(chat.Waiting.size(), ChatRequestState::WaitingLimit);
+    EXPECT_EQ(chat.Waiting.back().text, QString::number(ChatRequestState::WaitingLimit - 1));
 }
 
 TEST(ChatHelpLines, ByteForByte)
 {
     const QStringList help = ChatHelpLines();
     ASSERT_EQ(help.size(), 3);
-    EXPECT_EQ(help[0], "/ver" + QString(27, ' ') + "-> Zarnet Version");
+    EXPECT_EQ(help[0], "/ver" + QString(27, ' ') + "-> Quorvel Version");
     EXPECT_EQ(help[1], "/w User Message" + QString(6, ' ') + "-> Sends private message to User");
     EXPECT_EQ(help[2], "/clear" + QString(24, ' ') + "-> Clears chat window.");
 }

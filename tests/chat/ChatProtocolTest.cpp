@@ -55,29 +55,40 @@ TEST_F(ChatProtocolTest, OneRequestOutstandingAndNothingWhileLoggedOutOrStopped)
     EXPECT_FALSE(send().has_value());
 }
 
-TEST_F(ChatProtocolTest, ACommandWaitsForTheOutstandingRequestAndTheLastOneWins)
+TEST_F(ChatProtocolTest, CommandsWaitForTheOutstandingRequestAndGoOutInOrder)
 {
     chat.prepareJoinAfterLogin();
     ASSERT_TRUE(send().has_value());
 
-    // A message typed while the join is outstanding...
-    chat.ChatCommand = "Send!";
-    chat.ChatChannel = "Global";
-    chat.WhisperTarget.clear();
-    chat.ChatText = "hello";
-    chat.ChatCommandPending = true;
-    // ...then a join typed before it went out: it replaces the message but keeps its text.
-    chat.ChatCommand = "Join!";
-    chat.ChatChannel = "Lobby";
-    chat.ChatCommandPending = true;
-
+    // A message and a join typed while the join of "Global" is outstanding.
+    ASSERT_TRUE(chat.queueCommand({"Send!", "Global", "hello", ""}));
+    ASSERT_TRUE(chat.queueCommand({"Join!", "Lobby", "", ""}));
     chat.preparePoll();
     EXPECT_FALSE(send().has_value());
-    chat.requestEnded();
-    chat.preparePoll();
-    EXPECT_EQ(Sent(send()), (QStringList{"username=Bob", "command=Join!", "channel=Lobby",
-                                         "chattext=hello", "loginid=42"}));
+
+    const QStringList expected[] = {
+        {"username=Bob", "command=Send!", "channel=Global", "chattext=hello", "loginid=42"},
+        {"username=Bob", "command=Join!", "channel=Lobby", "loginid=42"},
+        {"username=Bob", "command=CheckChat", "channel=Global", "loginid=42"},
+    };
+    for (const QStringList &request : expected) {
+        chat.requestEnded();
+        chat.preparePoll();
+        EXPECT_EQ(Sent(send()), request);
+    }
     EXPECT_FALSE(chat.ChatCommandPending);
+}
+
+TEST_F(ChatProtocolTest, LogoutAndANewLoginForgetWaitingCommands)
+{
+    chat.prepareJoinAfterLogin();
+    ASSERT_TRUE(chat.queueCommand({"Send!", "Global", "typed before the logout", ""}));
+    chat.stop();
+    EXPECT_TRUE(chat.Waiting.empty());
+    ASSERT_TRUE(chat.queueCommand({"Send!", "Global", "typed while the join waits", ""}));
+    chat.prepareJoinAfterLogin();
+    EXPECT_TRUE(chat.Waiting.empty());
+    EXPECT_EQ(chat.ChatCommand, "Join!");
 }
 
 TEST(ChatRequestFields, OrderAndEmptyFieldsLeftOut)

@@ -28,7 +28,7 @@ private slots:
     void typedLinesGoOutWithTheNextRequest_data();
     void typedLinesGoOutWithTheNextRequest();
     void localCommandsActOnTheLinesDirectly();
-    void oneRequestAtATimeAndAPendingLineWaits();
+    void oneRequestAtATimeAndTypedLinesWaitInOrder();
     void timeOutReportsAndPollingGoesOn();
 
 private:
@@ -149,8 +149,8 @@ void ChatPeerTest::localCommandsActOnTheLinesDirectly()
     TypeChatLine(f, QStringLiteral("/VER"));
     TypeChatLine(f, QStringLiteral("/?"));
     QCOMPARE(f.ChatAll->toPlainText(),
-             QStringLiteral("Welcome Ann.\nType '/?' to display commands.\nZarnet Version :  1.0.0.4\n"
-                            "/ver                           -> Zarnet Version\n"
+             QStringLiteral("Welcome Ann.\nType '/?' to display commands.\nQuorvel Version :  1.0.0.4\n"
+                            "/ver                           -> Quorvel Version\n"
                             "/w User Message      -> Sends private message to User\n"
                             "/clear                        -> Clears chat window."));
     QVERIFY(written.isEmpty()); // added to the lines, not written through the console
@@ -161,7 +161,7 @@ void ChatPeerTest::localCommandsActOnTheLinesDirectly()
     QCOMPARE(f.ChatAll->toPlainText(), QString());
 }
 
-void ChatPeerTest::oneRequestAtATimeAndAPendingLineWaits()
+void ChatPeerTest::oneRequestAtATimeAndTypedLinesWaitInOrder()
 {
     // Replies are handed out in arrival order: the join is answered at once, the first poll
     // only after a while (well inside the 2.1 s guard). Requests and lines land in one log, so
@@ -176,19 +176,26 @@ void ChatPeerTest::oneRequestAtATimeAndAPendingLineWaits()
                          if (request.path == ChatPath)
                              m_env->log->events << QStringLiteral("request:") + request.field("command");
                      });
+    // Three lines typed quickly while the slow poll is open: none replaces another.
     TypeChatLine(f, QStringLiteral("first"));
-    TypeChatLine(f, QStringLiteral("/w Bob second")); // replaces the first; its channel is cleared
+    TypeChatLine(f, QStringLiteral("/join Alpha"));
+    TypeChatLine(f, QStringLiteral("/w Bob second"));
     const auto linesAndRequests = [this] {
         QStringList seen = m_env->log->events;
         seen.removeIf([](const QString &event) { return event.startsWith(QStringLiteral("sound:")); });
         return seen;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(linesAndRequests().size() >= 3, ReplyLimitMs);
-    // Nothing went out while the slow poll was open; then the waiting whisper, then polls again.
-    QCOMPARE(linesAndRequests().mid(0, 3),
-             QStringList({"line:[Global] slow", "request:Whisper", "request:CheckChat"}));
+    QTRY_VERIFY_WITH_TIMEOUT(linesAndRequests().size() >= 5, ReplyLimitMs);
+    // Nothing went out while the slow poll was open; then the typed lines in order, one request
+    // each, then polls again.
+    QCOMPARE(linesAndRequests().mid(0, 5), QStringList({"line:[Global] slow", "request:Send!", "request:Join!",
+                                                        "request:Whisper", "request:CheckChat"}));
     const QList<RecordedRequest> requests = m_env->peer.requestsTo(ChatPath);
-    QCOMPARE(requests.at(2).fields, Fields({{"username", "Ann"}, {"command", "Whisper"}, {"chattext", "second"},
+    QCOMPARE(requests.at(2).fields, Fields({{"username", "Ann"}, {"command", "Send!"}, {"channel", "Global"},
+                                            {"chattext", "first"}, {"loginid", "42"}}));
+    QCOMPARE(requests.at(3).fields, Fields({{"username", "Ann"}, {"command", "Join!"}, {"channel", "Alpha"},
+                                            {"loginid", "42"}}));
+    QCOMPARE(requests.at(4).fields, Fields({{"username", "Ann"}, {"command", "Whisper"}, {"chattext", "second"},
                                             {"wshpto", "Bob"}, {"loginid", "42"}}));
 }
 
