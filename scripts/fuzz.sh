@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of fuzz/ with clang (libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each for the given seconds (default 60).
+#   scripts/fuzz.sh [seconds] [target ...]     (no target: every fuzz/fuzz_*.cpp)
 # The seeds in fuzz/corpus/<target>/ are read, never changed; what a run finds goes to
 # build-fuzz/corpus/<target>/, a crash to build-fuzz/crashes/<target>/. Exits non-zero when a
 # target crashed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SECONDS_PER_TARGET="${1:-60}"
+shift $(( $# > 0 ? 1 : 0 ))
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for source in fuzz/fuzz_*.cpp; do targets+=("$(basename "$source" .cpp)"); done
+fi
 BUILD=build-fuzz
 mkdir -p "$BUILD"
 
@@ -19,8 +27,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 status=0
 summary=()
-for source in fuzz/fuzz_*.cpp; do
-  target="$(basename "$source" .cpp)"
+for target in "${targets[@]}"; do
+  [ -f "fuzz/$target.cpp" ] || { echo "fuzz: no target $target" >&2; exit 2; }
   corpus="$BUILD/corpus/$target"
   crashes="$BUILD/crashes/$target"
   rm -rf "$crashes"
