@@ -125,11 +125,9 @@ void TMainForm::CheckGameWindow()
         return;
     TGameCatalog &catalog = GameCatalog();
     GameEntry &selected = catalog.Rows[SelectedGame];
-    // A game whose program is not on disk and that was not started from here has no window
-    // to find: the search (a walk over the X11 window tree) is skipped, a look at one file
-    // instead, which keeps an idle launcher idle.
-    const bool searched = m_gameWindows->launched().wasStarted(SelectedGame)
-        || QFileInfo(GameProgramPath(selected)).isFile();
+    const bool searched =
+        WorthSearchingGameWindow(SelectedGame, m_gameWindows->launched().wasStarted(SelectedGame),
+                                 QFileInfo(GameProgramPath(selected)).isFile(), LoggedIn);
     const bool running = searched && m_gameWindows->isGameRunning(SelectedGame, selected.WindowTitle);
     selected.GameRunning = running;
     BtnPlay->setEnabled(!running);

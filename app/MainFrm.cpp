@@ -73,8 +73,7 @@ void TMainForm::FormCreate()
     ChatPanel->hide();
     ChatEdit->hide();
     BtnUpdate->hide();
-    DLInfo->hide();
-    BtnCancel->hide();
+    HideDownloadBar();
 
     LoggedIn = false;
     Chat = ChatRequestState();

@@ -131,7 +131,9 @@ public:
     void SendLogoff();
     void NetLogInRequestCompleted(quint64 requestId, const QByteArray &body);
     void LoginTOTimer();
+    void StartGameDelete(std::int16_t row); // after the player confirmed the delete
     void LogOutBtnClick();
+    void PlayerLogOutClick(); // the Log Out button: LogOutBtnClick, and the automatic login held
     // --- Keep-alive and server status (session/ServerStatusHandlers.cpp) ---
     void SendKeepAlive();
     void NetCheckServerRequestCompleted(quint64 requestId, const QByteArray &body);
@@ -217,6 +219,9 @@ public:
     bool KeepAliveReady = true;
     bool CredentialsSaved = false;
     bool AutoLogIn = true;
+    // The player pressed Log Out: no automatic login until a login by hand (or a restart),
+    // whatever the status replies say.
+    bool AutoLogInHeldByLogOut = false;
     bool LoggedIn = false;
     bool ChatAllowed = true;
     // ChatCommand, ChatChannel, ChatText, WhisperTarget, ChatCommandPending, ChatReady.
@@ -347,6 +352,7 @@ private:
     void ShowMessageBox(const QString &text);
     void ShowCredentials(const SavedCredentials &credentials);
     void ResetDownloadBar();
+    void HideDownloadBar();
     void RestoreFullShop();
     void OpenMyGamesSlot(int row);
     void ShowProgressDisplay();

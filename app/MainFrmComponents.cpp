@@ -79,7 +79,7 @@ void TMainForm::CreateStatusBar()
     QuorvelTxt->setText(QStringLiteral("Quorvel"));
     BtnUpdate = new TImageButton(StatusPanel, QStringLiteral("BtnUpdate"));
     BtnUpdate->setText(QStringLiteral("Update"));
-    BtnUpdate->setTextColor(QColor(255, 215, 0));
+    BtnUpdate->setTextColor(QColor(255, 165, 0)); // orange
     EMailText = MakeLabel(StatusPanel, QStringLiteral("EMailText"), QStringLiteral("#dfe9ff"));
     BtnSettings = new TImageButton(StatusPanel, QStringLiteral("BtnSettings"));
     BtnSettings->setToolTip(QStringLiteral("Settings"));
@@ -152,7 +152,7 @@ void TMainForm::ConnectHandlers()
 
     const std::pair<QAbstractButton *, void (TMainForm::*)()> clicks[] = {
         {BtnSettings, &TMainForm::BtnSettingsClick}, {BtnMinimize, &TMainForm::BtnMinimizeClick},
-        {BtnExit, &TMainForm::BtnExitClick}, {LogOutBtn, &TMainForm::LogOutBtnClick},
+        {BtnExit, &TMainForm::BtnExitClick}, {LogOutBtn, &TMainForm::PlayerLogOutClick},
         {BtnUpdate, &TMainForm::BtnUpdateClick}, {BtnHome, &TMainForm::BtnHomeClick},
         {BtnMyGames, &TMainForm::BtnMyGamesClick}, {BtnShop, &TMainForm::BtnShopClick},
         {BtnNews, &TMainForm::BtnNewsClick}, {BtnSocial, &TMainForm::BtnSocialClick},

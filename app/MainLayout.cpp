@@ -129,7 +129,7 @@ void TMainForm::LayoutGameDetails()
     Place(BtnDelete, g.btnDelete);
     Place(DLInfo, g.dlInfo);
     PlaceText(LabelGlobalSpeed, g.labelGlobalSpeed);
-    LabelGlobalSpeed->resize(int(g.dlInfo.width() * 0.9), LabelGlobalSpeed->height());
+    LabelGlobalSpeed->resize(int(g.labelGlobalSpeedWidth), LabelGlobalSpeed->height());
     Place(ProgressBarDownload, g.progressBar);
     LabelPerc->setFont(LauncherFont(g.labelPercFont, true));
     LabelPerc->adjustSize();

@@ -55,14 +55,16 @@ void TMainForm::ShowScreen()
         LogOutBtn->setVisible(row->session);
         ADS->setVisible(row->session);
         LogInForm->setVisible(!row->session);
-        if (row->session)
-            ADSTimer.start();
-        else
+        // Switched on or off only: a running timer goes on, so the pictures rotate while the
+        // player moves between screens.
+        if (!row->session)
             ADSTimer.stop();
-        if (row->home)
-            NewsTimer.start();
-        else
+        else if (!ADSTimer.isActive())
+            ADSTimer.start();
+        if (!row->home)
             NewsTimer.stop();
+        else if (!NewsTimer.isActive())
+            NewsTimer.start();
     }
 
     switch (ScreenState) {
@@ -99,7 +101,7 @@ void TMainForm::ShowScreen()
         DLInfo->raise();
         WakeEngineTimer();
     } else {
-        DLInfo->hide();
+        HideDownloadBar();
     }
     StatusPanel->raise();
 }

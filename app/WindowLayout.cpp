@@ -1,5 +1,6 @@
 #include "app/WindowLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 TextUnits ComputeTextUnits(int windowWidth)
@@ -165,17 +166,25 @@ GameDetailsGeometry LayoutGameDetailsGeometry(QSize window, TextUnits units)
     g.dlTextHeight = textFont * 1.5;
     g.progressBar = At(d, 0.5, 0.5, d.width() * 0.95, u50 * 1.1);
     g.labelPercFont = u50 * 0.9;
+    // Each text ends where the next begins (a small gap between), and is cut short there.
     const double lefts[3] = {0.03, 0.48, 0.79};
     const double widths[3] = {0.5, 0.5, 0.3};
-    for (int i = 0; i < 3; ++i)
-        g.dlTexts[i] = {{d.width() * lefts[i], d.height() * 0.82 - g.dlTextHeight / 2,
-                         g.progressBar.width() * widths[i], g.dlTextHeight},
+    const double gap = d.width() * 0.01;
+    for (int i = 0; i < 3; ++i) {
+        const double left = d.width() * lefts[i];
+        const double end = i < 2 ? d.width() * lefts[i + 1] - gap : d.width() * 0.99;
+        g.dlTexts[i] = {{left, d.height() * 0.82 - g.dlTextHeight / 2,
+                         std::min(g.progressBar.width() * widths[i], end - left), g.dlTextHeight},
                         textFont};
-    g.aniInd = At(d, 0.5, 0.18, d.width() * 0.2, d.height() * 0.2);
-    // The cancel button sits centred just above the bar, in the details panel's free band.
+    }
+    // The spinner is a fifth of the details panel each way, centred on the bar.
+    g.aniInd = At(d, 0.5, 0.5, p.width() * 0.2, p.height() * 0.2);
+    // Cancel is centred in the bar's top band, where the status line leaves room.
     const double cancelWidth = u50 * 10;
-    g.btnCancel = CentredRect(g.dlInfo.center().x(), g.dlInfo.top() - d.height() * 0.35, cancelWidth,
-                              cancelWidth / 5.11);
+    const double cancelHeight = cancelWidth / 5.11;
+    g.btnCancel = CentredRect(d.width() * 0.5, std::max(d.height() * 0.18, cancelHeight / 2 + d.height() * 0.02),
+                              cancelWidth, cancelHeight);
+    g.labelGlobalSpeedWidth = g.btnCancel.left() - gap - d.width() * 0.03;
     return g;
 }
 

@@ -91,8 +91,9 @@ struct GameDetailsGeometry {
     QRectF progressBar;
     double labelPercFont = 0;
     std::array<Placed, 3> dlTexts;
-    QRectF aniInd; // 0.2 of the bar's width and height, centred on the status line's row
-    QRectF btnCancel; // relative to the window, just above the bar
+    QRectF aniInd; // relative to the bar: 0.2 of the details panel each way, centred
+    QRectF btnCancel; // relative to the bar: centred in its top band
+    double labelGlobalSpeedWidth = 0; // the status line ends before Cancel
 };
 
 GameDetailsGeometry LayoutGameDetailsGeometry(QSize window, TextUnits units);

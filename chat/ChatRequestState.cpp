@@ -30,15 +30,19 @@ std::optional<FormFields> ChatRequestState::takeRequest(bool loggedIn, const QSt
     FormFields fields = ChatRequestFields(*this, userName, loginId);
     ChatCommandPending = false;
     if (!Waiting.empty()) {
-        ChatCommandFields next = std::move(Waiting.front());
+        makePending(std::move(Waiting.front()));
         Waiting.pop_front();
-        ChatCommand = std::move(next.command);
-        ChatChannel = std::move(next.channel);
-        ChatText = std::move(next.text);
-        WhisperTarget = std::move(next.whisperTarget);
-        ChatCommandPending = true;
     }
     return fields;
+}
+
+void ChatRequestState::makePending(ChatCommandFields fields)
+{
+    ChatCommand = std::move(fields.command);
+    ChatChannel = std::move(fields.channel);
+    ChatText = std::move(fields.text);
+    WhisperTarget = std::move(fields.whisperTarget);
+    ChatCommandPending = true;
 }
 
 bool ChatRequestState::queueCommand(ChatCommandFields fields)
@@ -49,11 +53,7 @@ bool ChatRequestState::queueCommand(ChatCommandFields fields)
         Waiting.push_back(std::move(fields));
         return true;
     }
-    ChatCommand = std::move(fields.command);
-    ChatChannel = std::move(fields.channel);
-    ChatText = std::move(fields.text);
-    WhisperTarget = std::move(fields.whisperTarget);
-    ChatCommandPending = true;
+    makePending(std::move(fields));
     return true;
 }
 

@@ -43,6 +43,8 @@ struct ChatRequestState {
                                           const QString &loginId);
     // The reply or the guard timer ended the outstanding request.
     void requestEnded() { ChatReady = true; }
+    // The four fields take the command; it goes out with the next request.
+    void makePending(ChatCommandFields fields);
     // Logout and exit: no further request, and nothing left waiting.
     void stop()
     {

@@ -34,7 +34,7 @@ TCreditsDialog::TCreditsDialog(TMainForm &mainForm, CreditsDialogKind kind, cons
     OKAboutBtn->setAccessibleDescription(QStringLiteral("Close this window"));
     setTabOrder(OKAboutBtn, CloseAboutBtn);
     connect(CloseAboutBtn, &QAbstractButton::clicked, this, &TCreditsDialog::CloseAboutBtnClick);
-    connect(OKAboutBtn, &QAbstractButton::clicked, this, &TCreditsDialog::CloseAboutBtnClick);
+    connect(OKAboutBtn, &QAbstractButton::clicked, this, [this] { OKClick(); });
 }
 
 void TCreditsDialog::FormShow()
@@ -65,7 +65,9 @@ void TCreditsDialog::CloseAboutBtnClick()
 
 void TCreditsDialog::FormKeyDown(int key)
 {
-    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        OKClick();
+    else if (key == Qt::Key_Escape)
         CloseAboutBtnClick();
 }
 

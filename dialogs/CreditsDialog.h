@@ -21,6 +21,8 @@ public:
 protected:
     TCreditsDialog(TMainForm &mainForm, CreditsDialogKind kind, const QString &name, const QString &caption);
     virtual QString ShownText() const = 0;
+    // OK, Enter and Return: closes the dialog (a question also acts on the answer).
+    virtual void OKClick() { CloseAboutBtnClick(); }
     void FormShow() override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -5,6 +5,7 @@
 #include "dialogs/MessageFrm.h"
 #include "library/CatalogSizeBounds.h"
 #include "library/GameStart.h"
+#include "library/JobButtonTexts.h"
 
 void TMainForm::BtnInstallClick()
 {
@@ -55,11 +56,31 @@ void TMainForm::BtnDeleteClick()
     PlayClickSound();
     // The steps of a running job and a delete would share one step machine.
     if (JobActive) {
+        ConsoleWriteLine(QString(DeleteRefusedDuringJobText));
         PlayErrorSound();
         return;
     }
+    // Removing a game of several GB is not undone by a click: ask first.
+    const std::int16_t row = SelectedGame;
+    if (MessageForm) {
+        MessageText = DeleteQuestionText(GameCatalog().Rows[row].Title);
+        MessageForm->Ask([this, row] { StartGameDelete(row); });
+        return;
+    }
+    StartGameDelete(row);
+}
+
+void TMainForm::StartGameDelete(std::int16_t row)
+{
+    // Things may have moved on while the question was open.
+    if (JobActive) {
+        ConsoleWriteLine(QString(DeleteRefusedDuringJobText));
+        PlayErrorSound();
+        return;
+    }
+    SelectedGame = row;
     JobKind = GameJobKind::Delete;
-    JobRow = SelectedGame;
+    JobRow = row;
     StepNumber = 1;
     StepDone = false;
     PendingJob = 3;

@@ -238,7 +238,7 @@ void TMainForm::DeleteTimerTimer()
 {
     DeleteTimer.stop();
     CleanUpTemp();
-    DLInfo->hide();
+    HideDownloadBar();
     ScanInstalledGames();
 }
 

@@ -3,6 +3,7 @@
 #include "app/MainFrm.h"
 
 #include "app/BusyIndicator.h"
+#include "app/ElidedLabel.h"
 #include "app/ImageWidgets.h"
 #include "library/ShopList.h"
 
@@ -76,7 +77,7 @@ void TMainForm::CreateDownloadBar()
 {
     DLInfo = new TImage(this, QStringLiteral("DLInfo"));
     const auto text = [this](const QString &name) {
-        auto *label = new QLabel(DLInfo);
+        auto *label = new TElidedLabel(DLInfo);
         label->setObjectName(name);
         label->setStyleSheet(QStringLiteral("color: #F5F5DC; background: transparent;"));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -90,7 +91,9 @@ void TMainForm::CreateDownloadBar()
     DLText2 = text(QStringLiteral("DLText2"));
     DLText3 = text(QStringLiteral("DLText3"));
     AniInd = new TBusyIndicator(DLInfo, QStringLiteral("AniInd"));
-    BtnCancel = new TImageButton(this, QStringLiteral("BtnCancel"));
+    BtnCancel = new TImageButton(DLInfo, QStringLiteral("BtnCancel"));
+    // Under the bar and the texts: the spinner turns behind them.
+    AniInd->stackUnder(ProgressBarDownload);
     connect(&InstallTimer, &QTimer::timeout, this, &TMainForm::InstallTimerTimer);
     connect(&DeleteTimer, &QTimer::timeout, this, &TMainForm::DeleteTimerTimer);
 }
@@ -105,5 +108,12 @@ void TMainForm::ResetDownloadBar()
     DownloadJob.RemainLine.clear();
     for (QLabel *label : {LabelGlobalSpeed, DLText1, DLText2, DLText3})
         label->clear();
+    HideDownloadBar();
+}
+
+void TMainForm::HideDownloadBar()
+{
     DLInfo->hide();
+    // Shown again only by the job that offers it: the bar's next job may not be cancellable.
+    BtnCancel->hide();
 }

@@ -18,3 +18,9 @@ struct ListPageView {
 // or holding -1 give an empty slot instead of reading past the list.
 ListPageView ComputeListPage(const std::array<std::int32_t, ListCapacity> &list, std::uint32_t count,
                              std::uint32_t page);
+
+// The page one step down: page 0 shows what page 1 shows, so from there the step goes to 2.
+inline std::uint32_t NextListPage(std::uint32_t page)
+{
+    return (page == 0 ? 1 : page) + 1;
+}

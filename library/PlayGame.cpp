@@ -2,6 +2,7 @@
 #include "app/MainFrm.h"
 
 #include "library/GameStart.h"
+#include "library/JobButtonTexts.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,6 +12,7 @@ void TMainForm::BtnPlayClick()
     PlayClickSound();
     if (BtnPlayTag == 2) {
         if (JobActive) { // one download at a time
+            ConsoleWriteLine(QString(UpdateRefusedDuringJobText));
             PlayErrorSound();
             return;
         }

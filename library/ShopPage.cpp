@@ -79,7 +79,7 @@ void TMainForm::BtnLeftShopClick()
 void TMainForm::BtnRightShopClick()
 {
     PlayClickSound();
-    ++ShopPage;
+    ShopPage = NextListPage(ShopPage);
     ShowStorePage();
 }
 

@@ -28,6 +28,16 @@ private:
     LaunchedGames m_launched;
 };
 
+// Whether the window search runs for a row at all. The service's own games (rows 0 and 1) run
+// from wherever the service installed them: searched whenever a player is logged in. Any other
+// game has no window to find unless its program is on disk or it was started from here; the
+// search (a walk over the window tree) is then skipped, which keeps an idle launcher idle.
+inline bool WorthSearchingGameWindow(int row, bool startedHere, bool programOnDisk, bool loggedIn)
+{
+    const bool serviceGame = row == 0 || row == 1;
+    return (serviceGame && loggedIn) || startedHere || programOnDisk;
+}
+
 // A connection of its own to the X server, walking the window tree for a title.
 class XcbWindowSearch {
 public:

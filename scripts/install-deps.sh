@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-webengine-dev
   libqt6opengl6-dev libgl-dev
   libzip-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
-  libxcb1-dev libxcb-ewmh-dev libqrencode-dev
+  libxcb1-dev libqrencode-dev
   # the launcher as a native Wayland client
   qt6-wayland
   # reference service (HTTPS server: Boost.Beast/Asio, headers only)

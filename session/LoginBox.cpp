@@ -111,6 +111,8 @@ void TMainForm::ShowPassClick()
 
 void TMainForm::OKBtnClick()
 {
+    // The automatic login never comes here while it is held: this is the player's own login.
+    AutoLogInHeldByLogOut = false;
     PlayClickSound();
     const LoginRefusal refusal =
         CheckLogInAllowed(Status.ServerState, QString::fromLatin1(LauncherVersion), Status.LatestLauncherVersion,

@@ -28,7 +28,7 @@ void TMainForm::NetCheckServerRequestCompleted(quint64 requestId, const QByteArr
         CheckServerTO.stop();
     const StatusReplyEffects effects = Status.readStatusReply(
         ReadReplyText(body), QString::fromLatin1(LauncherVersion), LoggedIn, GameCatalog());
-    if (effects.rearmAutoLogIn)
+    if (effects.rearmAutoLogIn && !AutoLogInHeldByLogOut)
         AutoLogIn = true;
     if (effects.forceLogOut)
         LogOutBtnClick();

@@ -97,6 +97,12 @@ void TMainForm::LoginTOTimer()
     ConsoleAddLine(LoginTimeoutText);
 }
 
+void TMainForm::PlayerLogOutClick()
+{
+    AutoLogInHeldByLogOut = true;
+    LogOutBtnClick();
+}
+
 void TMainForm::LogOutBtnClick()
 {
     if (JobActive)

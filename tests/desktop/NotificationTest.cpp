@@ -148,7 +148,7 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     const std::int16_t tidewater = RowOf("TidewaterTales");
     f.OpenGameDetails(tidewater);
     QVERIFY(f.BtnDelete->isVisible());
-    f.BtnDeleteClick();
+    f.StartGameDelete(tidewater); // as after the question's OK
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")) && f.PendingJob == 0, JobTimeoutMs);
     QTest::qWait(300);
     QVERIFY(m_service.shown.isEmpty());
@@ -161,7 +161,7 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     other.activateWindow();
     QTRY_VERIFY(!f.isActiveWindow());
     f.OpenGameDetails(tidewater);
-    f.BtnDeleteClick();
+    f.StartGameDelete(tidewater); // the question would bring the window to the front
     QTRY_COMPARE_WITH_TIMEOUT(m_service.shown.size(), 1, JobTimeoutMs);
     QCOMPARE(m_service.shown.at(0).appName, QStringLiteral("Quorvel"));
     QCOMPARE(m_service.shown.at(0).summary, QStringLiteral("Tidewater Tales is deleted"));

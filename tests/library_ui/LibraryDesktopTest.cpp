@@ -75,6 +75,9 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     TMainForm &f = l.form;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY(f.GameWindows().usesX11());
+    // No status requests: the service does not know this session and would end it ("LO|")
+    // in the middle of the run.
+    f.KeepAliveReady = false;
     f.LoggedIn = true;
     f.SessionEMail = QStringLiteral("alice@example.com");
     f.SessionPassword = QStringLiteral("demo-password");
@@ -142,6 +145,9 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
 
     f.OpenGameDetails(row);
     QTest::mouseClick(f.BtnDelete, Qt::LeftButton);
+    QVERIFY(l.message.isVisible() && l.message.IsAsking());
+    Snap(QStringLiteral("library-delete-question"));
+    QTest::mouseClick(l.message.OKAboutBtn, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!f.JobActive && f.PendingJob == 0, JobTimeoutMs);
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")));
     QVERIFY(!game.Installed);

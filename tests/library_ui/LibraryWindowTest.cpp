@@ -7,6 +7,7 @@
 
 #include "app/ImageWidgets.h"
 #include "library/FreeSpace.h"
+#include "library/JobButtonTexts.h"
 #include "tests/support/LauncherWindow.h"
 
 #include <QFile>
@@ -104,6 +105,7 @@ private slots:
 
     void installPlaysInMyGamesUpdatesAndDeletes();
     void cancelDuringTheDownloadLeavesNothing();
+    void duringADownloadOtherJobsAreRefusedAndALogoutEndsIt();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain_data();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain();
     void aRefusedArchiveLeavesNoGame_data();
@@ -180,7 +182,7 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
     QCOMPARE(f.BtnUpdateTag, 2);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(status.seen().contains(QStringLiteral("Installing:   Starfall Drift...")));
-    QVERIFY(!f.BtnCancel->isVisible());
+    QVERIFY(f.BtnCancel->isHidden());
 
     // Installed, executable, in My Games; the newer version on the service puts Play in Update mode.
     QVERIFY(QFileInfo(ProgramOf(row)).isExecutable());
@@ -207,10 +209,24 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
     QVERIFY(QFileInfo(ProgramOf(row)).isExecutable());
 
     // Delete: the bar runs over DeleteTicks x 15 ms, the folder goes, back to the screen before.
+    // Delete asks first; Cancel keeps the game, OK removes it.
     f.PreviousScreen = 2;
     QTest::mouseClick(f.BtnDelete, Qt::LeftButton);
+    QVERIFY(l.message.isVisible() && l.message.IsAsking());
+    QCOMPARE(l.message.CreditsTxt->text(), DeleteQuestionText(game.Title));
+    QVERIFY(l.message.CancelAskBtn->isVisible());
+    QTest::mouseClick(l.message.CancelAskBtn, Qt::LeftButton);
+    QVERIFY(!l.message.isVisible());
+    QTest::qWait(200);
+    QVERIFY(!f.JobActive);
+    QCOMPARE(f.PendingJob, std::uint16_t(0));
+    QVERIFY(QFileInfo(ProgramOf(row)).isExecutable());
+    QTest::mouseClick(f.BtnDelete, Qt::LeftButton);
+    QTest::mouseClick(l.message.OKAboutBtn, Qt::LeftButton);
+    QVERIFY(!l.message.isVisible());
     QCOMPARE(f.PendingJob, std::uint16_t(3));
     QTRY_COMPARE_WITH_TIMEOUT(f.ProgressBarDownload->max(), float(game.DeleteTicks * 15), JobTimeoutMs);
+    QVERIFY(!f.BtnCancel->isVisible()); // a delete cannot be cancelled: no Cancel left over
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(status.seen().contains(QStringLiteral("Deleting   Starfall Drift...")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/StarfallDrift")));
@@ -233,11 +249,16 @@ void LibraryWindowTest::cancelDuringTheDownloadLeavesNothing()
     QVERIFY(f.LabelGlobalSpeed->text().startsWith(QStringLiteral("Downloading:      Tidewater Tales")));
     QVERIFY(QFileInfo::exists(QStringLiteral("Temp")));
 
-    QTest::mouseClick(f.BtnCancel, Qt::LeftButton);
+    // On Home the bar, with its Cancel, lies above the home panel.
+    f.BtnHomeClick();
+    QVERIFY(f.DLInfo->isVisible());
+    QVERIFY2(ClickThroughWindow(f, f.BtnCancel), "something lies over Cancel on Home");
     QVERIFY(!f.JobActive);
     QVERIFY(f.DownloadIdle);
     QVERIFY(f.DeleteTimer.isActive());
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(f.BtnCancel->isHidden());
+    f.OpenGameDetails(row);
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp")), JobTimeoutMs);
     QVERIFY(f.BtnInstall->isVisible());
     // No hand-over and no restart afterwards.
@@ -246,6 +267,31 @@ void LibraryWindowTest::cancelDuringTheDownloadLeavesNothing()
     QVERIFY(!f.JobActive);
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")));
+}
+
+void LibraryWindowTest::duringADownloadOtherJobsAreRefusedAndALogoutEndsIt()
+{
+    LoggedInLauncher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("TidewaterTales");
+    GameCatalog().Rows[row].ArchiveName = "slow";
+    f.DownloadBaseUrl = m_misbehaving->BaseUrl();
+    qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(f.DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
+    // One job at a time: Delete, and Play in its update mode, are refused with a word.
+    f.BtnDeleteClick();
+    QCOMPARE(LastConsoleLine(f), QString(DeleteRefusedDuringJobText));
+    f.BtnPlayTag = 2;
+    f.BtnPlayClick();
+    QCOMPARE(LastConsoleLine(f), QString(UpdateRefusedDuringJobText));
+    QVERIFY(f.JobActive);
+    // The service's forced logout takes the same way as the button.
+    f.LogOutBtnClick();
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(f.BtnCancel->isHidden());
+    QCOMPARE(int(f.ScreenState), 0);
 }
 
 void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain_data()
@@ -282,7 +328,7 @@ void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain()
     QVERIFY2(LastConsoleLine(f).startsWith(QStringLiteral("Download of ")), qPrintable(LastConsoleLine(f)));
     QVERIFY2(LastConsoleLine(f).contains(reason), qPrintable(LastConsoleLine(f)));
     QVERIFY(f.BtnInstall->isVisible());
-    QVERIFY(!f.BtnCancel->isVisible());
+    QVERIFY(f.BtnCancel->isHidden());
     QCOMPARE(f.StepNumber, std::uint16_t(1));
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/ClockworkHollow")));

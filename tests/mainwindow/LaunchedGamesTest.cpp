@@ -1,3 +1,4 @@
+#include "platform/GameWindowFinder.h"
 #include "platform/LaunchedGames.h"
 
 #include <QCoreApplication>
@@ -77,4 +78,24 @@ TEST(LaunchedGames, SessionOfThisProcessIsAliveAndOfNoneIsNot)
         EXPECT_TRUE(SessionHasLiveProcess(::getsid(0)));
     EXPECT_FALSE(SessionHasLiveProcess(0));
     EXPECT_EQ(ReadProcessStatus(QCoreApplication::applicationPid()).session, qint64(::getsid(0)));
+}
+
+TEST(GameWindowSearch, TheServicesOwnGamesAreSearchedWhereverTheyLiveWhileLoggedIn)
+{
+    struct Case {
+        int row;
+        bool startedHere, programOnDisk, loggedIn, searched;
+    };
+    const Case cases[] = {
+        {0, false, false, true, true},   // the service's own game, installed elsewhere
+        {1, false, false, true, true},
+        {0, false, false, false, false}, // nobody logged in: an idle launcher stays idle
+        {2, false, false, true, false},  // another game with nothing on disk: no window to find
+        {2, false, true, false, true},
+        {5, true, false, false, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WorthSearchingGameWindow(c.row, c.startedHere, c.programOnDisk, c.loggedIn), c.searched)
+            << "row " << c.row << " started " << c.startedHere << " on disk " << c.programOnDisk << " logged in "
+            << c.loggedIn;
 }

@@ -32,6 +32,19 @@ TEST(ListPage, SlotsAndArrows)
     }
 }
 
+// The first step down from page 0 moves the view: page 0 already shows page 1's pair.
+TEST(ListPage, TheStepDownAlwaysMovesTheView)
+{
+    std::array<std::int32_t, ListCapacity> list;
+    for (int i = 0; i < ListCapacity; ++i)
+        list[i] = i;
+    for (const std::uint32_t page : {0u, 1u, 5u}) {
+        const ListPageView before = ComputeListPage(list, 11, page);
+        const ListPageView after = ComputeListPage(list, 11, NextListPage(page));
+        EXPECT_EQ(after.leftRow, before.leftRow + 1) << page;
+    }
+}
+
 TEST(ShopList, CountFilterAndTexts)
 {
     TGameCatalog catalog = MakeShippedCatalog();

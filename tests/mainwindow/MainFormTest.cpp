@@ -56,6 +56,7 @@ private slots:
     void startsOnTheLoginScreen();
     void screenTable_data();
     void screenTable();
+    void screenChangesLeaveTheRunningPictureTimersAlone();
     void backReturnsToTheScreenTheDetailsCameFrom();
     void altF9TogglesTheFirstGameInTheShop();
     void closeRequestsFromTheDesktopRunTheExitOnce();
@@ -181,6 +182,29 @@ void MainFormTest::screenTable()
     QVERIFY(!f.ADSTimer.isActive());
     QVERIFY(!f.NewsTimer.isActive());
     QVERIFY(!f.DLInfo->isVisible());
+}
+
+void MainFormTest::screenChangesLeaveTheRunningPictureTimersAlone()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    f.ScreenState = 1;
+    f.ShowScreen();
+    QVERIFY(f.ADSTimer.isActive() && f.NewsTimer.isActive());
+    // A player who moves around within one ad period still sees the next ad when it is due:
+    // the screen changes do not start the period again.
+    QTest::qWait(400);
+    f.ShowScreen(); // Home again: the news go on too
+    QVERIFY(f.NewsTimer.isActive());
+    QVERIFY2(f.NewsTimer.remainingTime() <= f.NewsTimer.interval() - 300,
+             qPrintable(QString::number(f.NewsTimer.remainingTime())));
+    for (const int screen : {3, 2, 10, 1}) {
+        f.ScreenState = std::uint16_t(screen);
+        f.ShowScreen();
+    }
+    QVERIFY(f.ADSTimer.isActive());
+    QVERIFY2(f.ADSTimer.remainingTime() <= f.ADSTimer.interval() - 300,
+             qPrintable(QString::number(f.ADSTimer.remainingTime())));
 }
 
 void MainFormTest::backReturnsToTheScreenTheDetailsCameFrom()

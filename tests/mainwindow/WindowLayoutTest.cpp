@@ -88,9 +88,31 @@ TEST(WindowLayout, GameDetailsAndDownloadBar)
     ExpectRect(g.dlInfo, left + (PW - DW) / 2, top + 0.8 * PH, DW, DW * 0.12, "DLInfo");
     EXPECT_NEAR(g.labelGlobalSpeed.fontSize, 34 * 0.7, 0.001);
     EXPECT_NEAR(g.dlTexts[2].rect.left(), DW * 0.79, 0.01);
-    EXPECT_NEAR(g.dlTexts[2].rect.width(), DW * 0.95 * 0.3, 0.01);
+    EXPECT_NEAR(g.dlTexts[0].rect.width(), DW * (0.48 - 0.01 - 0.03), 0.01); // up to the next text
+    EXPECT_NEAR(g.dlTexts[2].rect.width(), DW * (0.99 - 0.79), 0.01);        // up to the bar's end
     EXPECT_NEAR(g.progressBar.height(), 34 * 1.1, 0.001);
-    ExpectRect(g.aniInd, DW * 0.4, DW * 0.12 * (0.18 - 0.1), DW * 0.2, DW * 0.12 * 0.2, "AniInd");
+    // The spinner: a fifth of the details panel each way, centred on the bar.
+    ExpectRect(g.aniInd, DW / 2 - PW * 0.1, DW * 0.06 - PH * 0.1, PW * 0.2, PH * 0.2, "AniInd");
+}
+
+// At every screen size the bar's texts and Cancel stay inside the bar and never overlap.
+TEST(WindowLayout, DownloadBarPartsNeverOverlap)
+{
+    for (const int screenWidth : {1366, 1920, 3840}) {
+        SCOPED_TRACE(screenWidth);
+        const QSize window = MainWindowSize(screenWidth);
+        const GameDetailsGeometry g = LayoutGameDetailsGeometry(window, ComputeTextUnits(window.width()));
+        const QRectF bar({0, 0}, g.dlInfo.size());
+        EXPECT_TRUE(bar.contains(g.btnCancel)) << "Cancel lies outside the bar";
+        EXPECT_NEAR(g.btnCancel.center().x(), bar.center().x(), 0.5);
+        const QRectF status(g.labelGlobalSpeed.anchor.x(), 0, g.labelGlobalSpeedWidth, bar.height());
+        EXPECT_LT(status.right(), g.btnCancel.left()) << "the status line runs under Cancel";
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(bar.contains(g.dlTexts[i].rect)) << "text " << i + 1 << " lies outside the bar";
+            if (i < 2)
+                EXPECT_LT(g.dlTexts[i].rect.right(), g.dlTexts[i + 1].rect.left()) << "text " << i + 1 << " runs under the next";
+        }
+    }
 }
 
 TEST(WindowLayout, ChatPanelSitsBottomLeft)

@@ -59,6 +59,7 @@ private slots:
     void signedInstallerRunsOnceFromItsVerifiedCopyAndTheLauncherExits();
     void installerThatCannotStartIsReportedAndTheLauncherStays();
     void failedDownloadEndsTheJobWithoutRestarting();
+    void theUpdateDownloadCanBeCancelledOnTheLoginScreen();
     void nextStartReportsTheInstalledVersionOnce();
 
 private:
@@ -263,6 +264,28 @@ void SelfUpdateWindowTest::failedDownloadEndsTheJobWithoutRestarting()
     f.AppEndTimer.stop();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("installer-runs.txt")), Generous);
     QCOMPARE(failures.size(), 1);
+}
+
+void SelfUpdateWindowTest::theUpdateDownloadCanBeCancelledOnTheLoginScreen()
+{
+    serve(signedBy(m_publisher));
+    LauncherWindow l;
+    TMainForm &f = l.form;
+    QVERIFY(waitForUpdateButton(f));
+    QCOMPARE(int(f.ScreenState), 0);
+
+    QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
+    QVERIFY(f.JobActive);
+    // Cancel sits in the re-centred bar, above the login box, and takes the click.
+    QVERIFY(f.BtnCancel->isVisible());
+    QCOMPARE(f.BtnCancel->parentWidget(), f.DLInfo);
+    QVERIFY2(ClickThroughWindow(f, f.BtnCancel), "something lies over Cancel on the login screen");
+    QVERIFY(!f.JobActive);
+    QTRY_VERIFY_WITH_TIMEOUT(f.DLInfo->isHidden() && !f.DeleteTimer.isActive(), Generous);
+    QVERIFY(f.BtnCancel->isHidden());
+    QTest::qWait(300);
+    QVERIFY(!f.IsExiting());
+    QVERIFY(!QFile::exists(QStringLiteral("installer-runs.txt")));
 }
 
 void SelfUpdateWindowTest::nextStartReportsTheInstalledVersionOnce()

@@ -62,6 +62,7 @@ private slots:
     void grantedReplySplitsAtTheLastBar();
     void loginTimeOutAddsALineQuietly();
     void logOutSendsTheLogoffOnce();
+    void logOutWithSavedCredentialsStaysLoggedOut();
     void statusForcesALogOut_data();
     void statusForcesALogOut();
     void linksOpenTheServicePages();
@@ -401,6 +402,30 @@ void SessionPeerTest::logOutSendsTheLogoffOnce()
     const qsizetype chats = m_env->peer.requestsTo(ChatPath).size();
     QTest::qWait(1500);
     QCOMPARE(m_env->peer.requestsTo(ChatPath).size(), chats);
+}
+
+void SessionPeerTest::logOutWithSavedCredentialsStaysLoggedOut()
+{
+    TMainForm &f = m_env->start();
+    logIn();
+    f.CredentialsSaved = true; // as after a login with "save" ticked
+    m_env->peer.queueReply(LoginPath, ScriptedReply::Text("LogOffOK!"));
+    QTest::mouseClick(f.LogOutBtn, Qt::LeftButton);
+    QVERIFY(!f.LoggedIn);
+    QTRY_COMPARE_WITH_TIMEOUT(m_env->peer.requestsTo(LoginPath).last().field("message"), QStringLiteral("LogOFF!"),
+                              ReplyLimitMs);
+    // Status replies with the newest version come and go: no login goes out by itself.
+    const qsizetype logins = m_env->peer.requestsTo(LoginPath).size();
+    const qsizetype statuses = m_env->peer.requestsTo(StatusPath).size();
+    QTRY_VERIFY_WITH_TIMEOUT(m_env->peer.requestsTo(StatusPath).size() >= statuses + 3, ReplyLimitMs);
+    QTest::qWait(1000); // the automatic login's slot comes every 500 ms
+    QVERIFY(!f.LoggedIn);
+    QCOMPARE(m_env->peer.requestsTo(LoginPath).size(), logins);
+
+    // A login by hand lifts the hold: its session may log in by itself again later.
+    logIn();
+    QVERIFY(!f.AutoLogInHeldByLogOut);
+    QVERIFY(f.AutoLogIn);
 }
 
 void SessionPeerTest::statusForcesALogOut_data()

@@ -7,6 +7,9 @@
 #include "dialogs/ConfigFrm.h"
 #include "dialogs/MessageFrm.h"
 
+#include <QTest>
+#include <QWindow>
+
 struct LauncherWindow {
     TMainForm form;
     TAbout about{form};
@@ -19,3 +22,14 @@ struct LauncherWindow {
         form.show();
     }
 };
+
+// Clicks the middle of `target` as a player would: through the window, so that whatever lies
+// on top there takes the click. False (and no click) when another widget lies on top.
+inline bool ClickThroughWindow(TMainForm &form, QWidget *target)
+{
+    const QPoint where = target->mapTo(&form, target->rect().center());
+    if (form.childAt(where) != target)
+        return false;
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, where);
+    return true;
+}
