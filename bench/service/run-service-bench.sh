@@ -17,33 +17,13 @@ server_pid=
 slow_pid=
 cleanup() {
   [ -n "$slow_pid" ] && kill "$slow_pid" 2>/dev/null && wait "$slow_pid" 2>/dev/null
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  stop_bench_service
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-"$here/../../scripts/make-certs.sh" "$work/certs" >/dev/null
-"$bin/quorvel-service" init "$work/data" >/dev/null
-"$bin/quorvel-service" set "$work/data" max-sessions 1000 >/dev/null
-"$bin/quorvel-service" set-launcher-version "$work/data" 1.0.0.1 >/dev/null
-# Twenty accounts; the launchers share them, so an account may hold as many sessions as needed.
-"$bin/quorvel-service" set "$work/data" account-sessions 1000 >/dev/null
-( umask 077; : > "$work/accounts" )
-for i in $(seq 1 20); do
-  password=$(openssl rand -hex 12)
-  printf '%s\n' "$password" | "$bin/quorvel-service" add-user "$work/data" "player$i@example.com" "player$i" >/dev/null
-  printf 'player%s@example.com %s\n' "$i" "$password" >> "$work/accounts"
-done
-
-"$bin/quorvel-service" serve "$work/data" --port 0 --cert "$work/certs/server.pem" \
-  --key "$work/certs/server.key" > "$work/serve.out" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 100); do
-  grep -q "^listening on" "$work/serve.out" && break
-  sleep 0.1
-done
-port=$(sed -n 's/^listening on https:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/serve.out")
-[ -n "$port" ] || { echo "run-service-bench: the service did not start:" >&2; cat "$work/serve.out" >&2; exit 1; }
+source "$here/bench-service.sh"
+start_bench_service "$bin" "$work"
 
 echo "quorvel-service on port $port; $(nproc) cores; $launchers launchers for $seconds s; $slow slow clients"
 set +e
