@@ -1,6 +1,6 @@
 #include "ServiceFixture.h"
 
-RunningService::RunningService()
+RunningService::RunningService(const QString &database) : process_(database)
 {
     EXPECT_TRUE(process_.ready()) << process_.lastError().toStdString();
 }

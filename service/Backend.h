@@ -1,0 +1,22 @@
+// The storage a service process works on, chosen by its database address: the SQLite file of
+// the data folder with sessions in memory, or PostgreSQL for both.
+#pragma once
+
+#include "service/Database.h"
+#include "service/DataFolder.h"
+#include "service/SessionStore.h"
+
+#include <memory>
+
+namespace service {
+
+struct Backend {
+    std::shared_ptr<Database> database;
+    std::shared_ptr<SessionStore> sessions;
+};
+
+// The SQLite file must exist unless `create` is set (then it is made); PostgreSQL tables are
+// made whenever they are missing. Throws ServiceError with a sentence.
+Backend OpenBackend(const ServiceData &data, bool create);
+
+} // namespace service
