@@ -145,6 +145,15 @@ TEST_F(PostgresServiceTest, OperatorCommandLineWorksOnTheSharedDatabase)
     ASSERT_EQ(b->command({"add-user", "Dave@Example.com", "Dave"}, "dave-pw\n"), 0);
     const std::string dave = LoginIdOf(a->login("dave@example.com", "dave-pw"));
     ASSERT_FALSE(dave.empty());
+    {
+        pqxx::connection connection(database.toStdString());
+        pqxx::nontransaction query(connection);
+        const auto row = query.exec("SELECT email, password_hash FROM accounts WHERE user_name = 'Dave'");
+        ASSERT_EQ(row.size(), 1u);
+        EXPECT_EQ(row[0][0].as<std::string>(), "dave@example.com"); // stored in lower case
+        EXPECT_TRUE(row[0][1].as<std::string>().starts_with("$argon2id$"));
+        EXPECT_EQ(row[0][1].as<std::string>().find("dave-pw"), std::string::npos);
+    }
     QByteArray errors;
     EXPECT_EQ(a->command({"add-user", "other@example.com", "DAVE"}, "pw\n", nullptr, &errors), 1);
     EXPECT_TRUE(errors.contains("An account with that user name already exists.")) << errors.toStdString();
