@@ -1,9 +1,10 @@
 // The storage a service process works on, chosen by its database address: the SQLite file of
-// the data folder with sessions in memory, or PostgreSQL for both.
+// the data folder with sessions and the login back-off in memory, or PostgreSQL for all.
 #pragma once
 
 #include "service/Database.h"
 #include "service/DataFolder.h"
+#include "service/LoginThrottle.h"
 #include "service/SessionStore.h"
 
 #include <memory>
@@ -13,6 +14,7 @@ namespace service {
 struct Backend {
     std::shared_ptr<Database> database;
     std::shared_ptr<SessionStore> sessions;
+    std::shared_ptr<LoginBackOff> loginBackOff;
 };
 
 // The SQLite file must exist unless `create` is set (then it is made); PostgreSQL tables are

@@ -62,6 +62,14 @@ CREATE TABLE IF NOT EXISTS session_channels (
   PRIMARY KEY (login_key, channel)
 );
 CREATE INDEX IF NOT EXISTS session_channels_channel ON session_channels (channel);
+-- The login back-off: failed logins per e-mail address and per client address.
+CREATE TABLE IF NOT EXISTS login_failures (
+  kind TEXT NOT NULL CHECK (kind IN ('email', 'address')),
+  key TEXT NOT NULL,
+  failures INTEGER NOT NULL,
+  last_failure DOUBLE PRECISION NOT NULL, -- seconds since 1970 on the server's clock
+  PRIMARY KEY (kind, key)
+);
 -- A session's inbox: its lines numbered from its sessions.last_line.
 CREATE TABLE IF NOT EXISTS chat_lines (
   login_key TEXT NOT NULL REFERENCES sessions (login_key) ON DELETE CASCADE,

@@ -73,9 +73,8 @@ void Serve(const ServiceData &data, const ServeOptions &options, std::ostream &o
     const Backend backend = OpenBackend(data, false);
     Accounts accounts(*backend.database);
     ServiceSettings settings(*backend.database);
-    LoginThrottle loginThrottle;
     StandInPasswordHash(); // made before the first login, which would otherwise pay for it
-    ServiceContext context{data.folder, accounts, settings, *backend.sessions, loginThrottle};
+    ServiceContext context{data.folder, accounts, settings, *backend.sessions, *backend.loginBackOff};
 
     HttpApplication application;
     application.handle = [&context](const HttpRequest &request, HttpReply &reply) { Route(context, request, reply); };

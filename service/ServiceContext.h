@@ -19,7 +19,7 @@ struct ServiceContext {
     Accounts &accounts;
     ServiceSettings &settings;
     SessionStore &sessions;
-    LoginThrottle &loginThrottle;
+    LoginBackOff &loginThrottle;
 };
 
 // Who a request says it comes from.

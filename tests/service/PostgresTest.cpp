@@ -215,6 +215,16 @@ TEST_F(PostgresServiceTest, InboxLimitAndSendRateAreKeptPerSessionAcrossInstance
     EXPECT_LE(double(granted), 10 + seconds + 1) << seconds << " s";
 }
 
+TEST_F(PostgresServiceTest, WrongPasswordsThroughEitherInstanceMakeEvenTheRightOneWaitOnBoth)
+{
+    // Five guesses spread over the two instances: neither saw enough alone.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ((i % 2 ? *a : *b).login("alice@example.com", "guess" + std::to_string(i)), "WrongUsrPass!");
+    EXPECT_EQ(a->login("alice@example.com", "alice-pw"), "WrongUsrPass!");
+    EXPECT_EQ(b->login("ALICE@example.com", "alice-pw"), "WrongUsrPass!");
+    EXPECT_FALSE(login(*b, "bob").empty());
+}
+
 TEST_F(PostgresServiceTest, KeepAlivesThroughOneInstanceKeepTheSessionOpenForAll)
 {
     ASSERT_EQ(a->command({"set", "session-timeout", "3"}), 0);
