@@ -2,9 +2,9 @@
 #pragma once
 
 #include "service/Accounts.h"
+#include "service/DataFolder.h"
 #include "service/LoginThrottle.h"
 #include "service/ServiceSettings.h"
-#include "service/DataFolder.h"
 #include "service/SessionStore.h"
 
 #include "service/HttpMessage.h"
