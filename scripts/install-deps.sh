@@ -13,8 +13,9 @@ PACKAGES=(
   libxcb1-dev libqrencode-dev
   # the launcher as a native Wayland client
   qt6-wayland
-  # reference service (HTTPS server: Boost.Beast/Asio, headers only)
-  libboost-dev libsqlite3-dev libsodium-dev sqlite3 openssl
+  # reference service (HTTPS server: Boost.Beast/Asio, headers only; storage: SQLite, or
+  # PostgreSQL through libpqxx, whose server programs the tests run in a temporary folder)
+  libboost-dev libsqlite3-dev libsodium-dev sqlite3 openssl libpqxx-dev postgresql
   # tests and benchmarks (cpp-httplib: the independent client of the service tests and the
   # scripted servers of the download tests)
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

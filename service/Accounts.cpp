@@ -9,14 +9,6 @@ namespace service {
 
 namespace {
 
-const char *const SelectAccount =
-    "SELECT id, email, user_name, password_hash, disabled, session_epoch FROM accounts ";
-
-Account ReadAccount(const Storage::Statement &row)
-{
-    return Account{row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4) != 0, row.integer(5)};
-}
-
 bool ValidEmail(std::string_view email)
 {
     const auto at = email.find('@');
@@ -74,37 +66,19 @@ const std::string &StandInPasswordHash()
     return hash;
 }
 
-std::optional<Account> Accounts::findOne(const char *sql, std::string_view key)
-{
-    auto lock = storage_.lock();
-    auto statement = storage_.prepare(sql);
-    statement.bind(1, key);
-    if (!statement.step())
-        return std::nullopt;
-    return ReadAccount(statement);
-}
-
 std::optional<Account> Accounts::findByEmail(std::string_view email)
 {
-    static const std::string sql = std::string(SelectAccount) + "WHERE email = ?1";
-    return findOne(sql.c_str(), LowerCaseEmail(email));
+    return database_.accountByEmail(LowerCaseEmail(email));
 }
 
 std::optional<Account> Accounts::findByNameOrEmail(std::string_view nameOrEmail)
 {
-    static const std::string sql = std::string(SelectAccount) + "WHERE user_name = ?1 OR email = lower(?1)";
-    return findOne(sql.c_str(), nameOrEmail);
+    return database_.accountByNameOrEmail(std::string(nameOrEmail));
 }
 
 std::optional<Account> Accounts::findById(std::int64_t id)
 {
-    static const std::string sql = std::string(SelectAccount) + "WHERE id = ?1";
-    auto lock = storage_.lock();
-    auto statement = storage_.prepare(sql.c_str());
-    statement.bind(1, id);
-    if (!statement.step())
-        return std::nullopt;
-    return ReadAccount(statement);
+    return database_.accountById(id);
 }
 
 void Accounts::add(std::string_view email, std::string_view userName, std::string_view password)
@@ -115,38 +89,17 @@ void Accounts::add(std::string_view email, std::string_view userName, std::strin
         throw ServiceError("The user name must be 2 to 24 letters, digits, '_', '-' or '.'.");
     if (password.empty() || password.size() > 127)
         throw ServiceError("The password must be 1 to 127 bytes long.");
-    const std::string hash = HashPassword(password);
-    const std::string lowerEmail = LowerCaseEmail(email);
-    auto lock = storage_.lock();
-    auto clash = storage_.prepare("SELECT email = ?1 FROM accounts WHERE email = ?1 OR user_name = ?2");
-    clash.bind(1, lowerEmail).bind(2, userName);
-    if (clash.step())
-        throw ServiceError(clash.integer(0) ? "An account with that e-mail address already exists."
-                                            : "An account with that user name already exists.");
-    auto insert = storage_.prepare("INSERT INTO accounts (email, user_name, password_hash) VALUES (?1, ?2, ?3)");
-    insert.bind(1, lowerEmail).bind(2, userName).bind(3, hash);
-    insert.step();
+    database_.addAccount(LowerCaseEmail(email), std::string(userName), HashPassword(password));
 }
 
 bool Accounts::setDisabled(std::string_view nameOrEmail, bool disabled)
 {
-    auto lock = storage_.lock();
-    auto update = storage_.prepare(
-        "UPDATE accounts SET disabled = ?2, session_epoch = session_epoch + ?2 "
-        "WHERE user_name = ?1 OR email = lower(?1)");
-    update.bind(1, nameOrEmail).bind(2, std::int64_t(disabled ? 1 : 0));
-    update.step();
-    return storage_.changes() > 0;
+    return database_.setDisabled(std::string(nameOrEmail), disabled);
 }
 
 bool Accounts::endSessions(std::string_view nameOrEmail)
 {
-    auto lock = storage_.lock();
-    auto update = storage_.prepare(
-        "UPDATE accounts SET session_epoch = session_epoch + 1 WHERE user_name = ?1 OR email = lower(?1)");
-    update.bind(1, nameOrEmail);
-    update.step();
-    return storage_.changes() > 0;
+    return database_.raiseSessionEpoch(std::string(nameOrEmail));
 }
 
 } // namespace service

@@ -1,7 +1,8 @@
 // Player accounts: e-mail (stored and compared in lower case), user name, Argon2id password hash.
 #pragma once
 
-#include "service/Storage.h"
+#include "service/Database.h"
+#include "service/ServiceError.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,16 +10,6 @@
 #include <string_view>
 
 namespace service {
-
-struct Account {
-    std::int64_t id = 0;
-    std::string email;
-    std::string userName;
-    std::string passwordHash;
-    bool disabled = false;
-    // Raised by the operator to end every session opened before (see SessionTable).
-    std::int64_t sessionEpoch = 0;
-};
 
 // ASCII lower case, the form in which e-mail addresses are stored and compared.
 std::string LowerCaseEmail(std::string_view email);
@@ -32,7 +23,7 @@ const std::string &StandInPasswordHash();
 
 class Accounts {
 public:
-    explicit Accounts(Storage &storage) : storage_(storage) {}
+    explicit Accounts(Database &database) : database_(database) {}
 
     std::optional<Account> findByEmail(std::string_view email);
     std::optional<Account> findById(std::int64_t id);
@@ -48,8 +39,7 @@ public:
 
 private:
     bool setDisabled(std::string_view nameOrEmail, bool disabled);
-    std::optional<Account> findOne(const char *sql, std::string_view key);
-    Storage &storage_;
+    Database &database_;
 };
 
 } // namespace service

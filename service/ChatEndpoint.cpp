@@ -8,13 +8,6 @@ namespace service {
 
 namespace {
 
-void Deliver(Session &session, std::string line)
-{
-    session.inbox.push_back(std::move(line));
-    if (session.inbox.size() > InboxLimit)
-        session.inbox.pop_front();
-}
-
 class ChatRequest {
 public:
     ChatRequest(ServiceContext &context, const HttpRequest &request, std::chrono::seconds timeout)
@@ -45,19 +38,15 @@ public:
     std::string takeLines()
     {
         std::string text;
-        context_.sessions.withSession(loginId_, timeout_, [&](Session &session) {
-            for (const std::string &line : session.inbox)
-                text += (text.empty() ? "" : "\n") + line;
-            session.inbox.clear();
-        });
+        for (const std::string &line : context_.sessions.takeInbox(loginId_, timeout_))
+            text += (text.empty() ? "" : "\n") + line;
         return text;
     }
 
 private:
     void notice(std::string_view text)
     {
-        context_.sessions.withSession(loginId_, timeout_,
-                                      [&](Session &session) { Deliver(session, NoticeLine(text)); });
+        context_.sessions.deliver(loginId_, NoticeLine(text), timeout_);
     }
 
     std::optional<std::string> message()
@@ -75,18 +64,12 @@ private:
     // the launcher expects, only the sender's own echo is missing.
     bool withinSendRate()
     {
-        bool allowed = false;
-        context_.sessions.withSession(loginId_, timeout_,
-                                      [&](Session &session) { allowed = context_.sessions.takeChatAllowance(session); });
-        return allowed;
+        return context_.sessions.takeChatAllowance(loginId_, timeout_);
     }
 
     bool isMember(const std::string &channel)
     {
-        bool member = channel == GlobalChannel;
-        context_.sessions.withSession(loginId_, timeout_,
-                                      [&](Session &session) { member = member || session.channels.contains(channel); });
-        return member;
+        return channel == GlobalChannel || context_.sessions.isMember(loginId_, channel, timeout_);
     }
 
     void send()
@@ -98,10 +81,10 @@ private:
         if (!text || !withinSendRate())
             return;
         const std::string line = ChannelLine(channel, sender_, *text);
-        context_.sessions.forEach(timeout_, [&](Session &session) {
-            if (channel == GlobalChannel || session.channels.contains(channel))
-                Deliver(session, line);
-        });
+        if (channel == GlobalChannel)
+            context_.sessions.deliverToAll(line, timeout_);
+        else
+            context_.sessions.deliverToChannel(channel, line, timeout_);
     }
 
     void whisper()
@@ -110,19 +93,11 @@ private:
         const auto text = message();
         if (!target || !text || !withinSendRate())
             return;
-        std::string recipient;
-        context_.sessions.forEach(timeout_, [&](Session &session) {
-            if (SameUserName(session.userName, *target)) {
-                Deliver(session, WhisperLine(sender_, *text));
-                recipient = session.userName;
-            }
-        });
+        const std::string recipient = context_.sessions.deliverToUser(*target, WhisperLine(sender_, *text), timeout_);
         if (recipient.empty())
             notice(ValidChannelName(*target) ? *target + " is not online." : "That player is not online.");
         else
-            context_.sessions.withSession(loginId_, timeout_, [&](Session &session) {
-                Deliver(session, WhisperEchoLine(recipient, *text));
-            });
+            context_.sessions.deliver(loginId_, WhisperEchoLine(recipient, *text), timeout_);
     }
 
     void join()
@@ -132,14 +107,11 @@ private:
             return notice("You are in channel Global.");
         if (!ValidChannelName(channel))
             return notice("A channel name is 1 to 24 letters, digits, '_' or '-'.");
-        context_.sessions.withSession(loginId_, timeout_, [&](Session &session) {
-            if (session.channels.size() < 16) {
-                session.channels.insert(channel);
-                Deliver(session, NoticeLine("You joined channel " + channel + "."));
-            } else {
-                Deliver(session, NoticeLine("You are in too many channels."));
-            }
-        });
+        switch (context_.sessions.join(loginId_, channel, timeout_)) {
+        case SessionStore::JoinResult::Joined: return notice("You joined channel " + channel + ".");
+        case SessionStore::JoinResult::TooManyChannels: return notice("You are in too many channels.");
+        case SessionStore::JoinResult::NoSession: return;
+        }
     }
 
     void leave()
@@ -147,9 +119,7 @@ private:
         const std::string channel = FormField(request_, "channel").value_or("");
         if (channel == GlobalChannel)
             return notice("Every player stays in channel Global.");
-        bool left = false;
-        context_.sessions.withSession(loginId_, timeout_,
-                                      [&](Session &session) { left = session.channels.erase(channel) > 0; });
+        const bool left = context_.sessions.leave(loginId_, channel, timeout_);
         notice(left ? "You left channel " + channel + "." : "You are not in that channel.");
     }
 
@@ -167,15 +137,14 @@ void HandleChat(ServiceContext &context, const HttpRequest &request, HttpReply &
     const auto userName = FormField(request, "username");
     const auto loginId = FormField(request, "loginid");
     const std::chrono::seconds timeout = context.settings.current().sessionTimeout;
-    std::string sender;
-    if (!userName || !loginId
-        || !WithCheckedSession(context, {*loginId, *userName, std::nullopt}, timeout,
-                               [&](Session &session) { sender = session.userName; })) {
+    const auto session =
+        userName && loginId ? CheckedSession(context, {*loginId, *userName, std::nullopt}, timeout) : std::nullopt;
+    if (!session) {
         ReplyText(response, "");
         return;
     }
     ChatRequest chat(context, request, timeout);
-    chat.run(sender, *loginId);
+    chat.run(session->userName, *loginId);
     ReplyText(response, chat.takeLines());
 }
 

@@ -1,6 +1,7 @@
 #include "service/Cli.h"
 
 #include "service/Accounts.h"
+#include "service/Backend.h"
 #include "service/Server.h"
 #include "service/ServiceSettings.h"
 
@@ -39,17 +40,25 @@ const char *const Usage = R"(Usage: quorvel-service COMMAND DATA_DIR [ARGUMENTS]
                                          connections per client address (default 64)
 
 USER is a user name or an e-mail address.
+
+Every command also takes --database postgresql://[USER@]HOST[:PORT]/NAME (the parameters of
+a PostgreSQL connection address may follow, e.g. ?host=/run/postgresql): accounts, settings,
+sessions and chat are then kept there, shared by every service instance that uses the same
+database, and DATA_DIR holds only download/ and ads/. Without it they are kept in DATA_DIR
+(SQLite). A database password belongs in a password file (PGPASSFILE or ~/.pgpass), never
+in the address.
 )";
 
 using Args = std::vector<std::string>;
 
 struct Command {
     std::size_t arguments; // after DATA_DIR; serve takes options instead
-    std::function<void(const DataFolder &, const Args &, std::istream &, std::ostream &)> run;
+    std::function<void(const ServiceData &, const Args &, std::istream &, std::ostream &)> run;
 };
 
-void Init(const DataFolder &folder, const Args &, std::istream &, std::ostream &out)
+void Init(const ServiceData &data, const Args &, std::istream &, std::ostream &out)
 {
+    const DataFolder &folder = data.folder;
     std::error_code error;
     for (const auto &dir : {folder.root, folder.downloads(), folder.ads()})
         if (!std::filesystem::create_directories(dir, error) && error)
@@ -58,7 +67,7 @@ void Init(const DataFolder &folder, const Args &, std::istream &, std::ostream &
     std::filesystem::permissions(folder.root, std::filesystem::perms::owner_all, error);
     if (error)
         throw ServiceError("Cannot make the folder " + folder.root.string() + " private: " + error.message() + ".");
-    Storage storage(folder, true);
+    OpenBackend(data, true);
     out << "Data folder ready: " << folder.root.string() << "\n";
 }
 
@@ -84,28 +93,28 @@ std::string ReadPassword(std::istream &in, std::ostream &out)
     return password;
 }
 
-void AddUser(const DataFolder &folder, const Args &args, std::istream &in, std::ostream &out)
+void AddUser(const ServiceData &data, const Args &args, std::istream &in, std::ostream &out)
 {
-    Storage storage(folder, false);
+    const Backend backend = OpenBackend(data, false);
     const std::string password = ReadPassword(in, out);
     if (password.empty())
         throw ServiceError("No password was given on standard input.");
-    Accounts(storage).add(args[0], args[1], password);
+    Accounts(*backend.database).add(args[0], args[1], password);
     out << "Account " << args[1] << " added.\n";
 }
 
 Command AccountCommand(bool (Accounts::*change)(std::string_view), const char *done)
 {
-    return {1, [change, done](const DataFolder &folder, const Args &args, std::istream &, std::ostream &out) {
-                Storage storage(folder, false);
-                Accounts accounts(storage);
+    return {1, [change, done](const ServiceData &data, const Args &args, std::istream &, std::ostream &out) {
+                const Backend backend = OpenBackend(data, false);
+                Accounts accounts(*backend.database);
                 if (!(accounts.*change)(args[0]))
                     throw ServiceError("There is no account named '" + args[0] + "'.");
                 out << args[0] << ": " << done << "\n";
             }};
 }
 
-void SetSetting(const DataFolder &folder, const Args &args, std::istream &, std::ostream &out)
+void SetSetting(const ServiceData &data, const Args &args, std::istream &, std::ostream &out)
 {
     static const std::map<std::string, std::string, std::less<>> names = {
         {"ads", "ad_count"}, {"news", "news_count"}, {"max-sessions", "max_sessions"},
@@ -114,15 +123,15 @@ void SetSetting(const DataFolder &folder, const Args &args, std::istream &, std:
     if (name == names.end())
         throw ServiceError("'" + args[0]
                            + "' is not a setting: use ads, news, max-sessions, account-sessions or session-timeout.");
-    Storage storage(folder, false);
-    ServiceSettings(storage).setNumber(name->second, args[1]);
+    const Backend backend = OpenBackend(data, false);
+    ServiceSettings(*backend.database).setNumber(name->second, args[1]);
     out << args[0] << " set to " << args[1] << ".\n";
 }
 
-void Show(const DataFolder &folder, const Args &, std::istream &, std::ostream &out)
+void Show(const ServiceData &data, const Args &, std::istream &, std::ostream &out)
 {
-    Storage storage(folder, false);
-    const SettingsSnapshot settings = ServiceSettings(storage).current();
+    const Backend backend = OpenBackend(data, false);
+    const SettingsSnapshot settings = ServiceSettings(*backend.database).current();
     out << "online: " << (settings.online ? "on" : "off") << "\nlauncher version: " << settings.launcherVersion
         << "\nads: " << settings.adCount << "\nnews: " << settings.newsCount
         << "\nmax sessions: " << settings.maxSessions
@@ -130,11 +139,9 @@ void Show(const DataFolder &folder, const Args &, std::istream &, std::ostream &
         << "\nsession timeout: " << settings.sessionTimeout.count() << " s\n";
     for (std::size_t row = 0; row < settings.gameVersions.size(); ++row)
         out << "game " << CatalogFolders()[row] << ": " << settings.gameVersions[row] << "\n";
-    auto lock = storage.lock();
-    auto accounts = storage.prepare("SELECT user_name, email, disabled FROM accounts ORDER BY user_name");
-    while (accounts.step())
-        out << "account " << accounts.text(0) << " <" << accounts.text(1) << ">"
-            << (accounts.integer(2) ? " disabled" : "") << "\n";
+    for (const AccountListing &account : backend.database->accountList())
+        out << "account " << account.userName << " <" << account.email << ">"
+            << (account.disabled ? " disabled" : "") << "\n";
 }
 
 int ParsePort(const std::string &text, int max)
@@ -146,7 +153,7 @@ int ParsePort(const std::string &text, int max)
     return value;
 }
 
-void ServeCommand(const DataFolder &folder, const Args &args, std::istream &, std::ostream &out)
+void ServeCommand(const ServiceData &data, const Args &args, std::istream &, std::ostream &out)
 {
     ServeOptions options;
     for (std::size_t i = 0; i < args.size(); i += 2) {
@@ -172,7 +179,7 @@ void ServeCommand(const DataFolder &folder, const Args &args, std::istream &, st
     }
     if (options.certificate.empty() || options.privateKey.empty())
         throw ServiceError("serve needs --cert FILE and --key FILE.");
-    Serve(folder, options, out);
+    Serve(data, options, out);
 }
 
 const std::map<std::string, Command, std::less<>> &Commands()
@@ -183,21 +190,21 @@ const std::map<std::string, Command, std::less<>> &Commands()
         {"disable-user", AccountCommand(&Accounts::disable, "disabled, sessions ended.")},
         {"enable-user", AccountCommand(&Accounts::enable, "enabled.")},
         {"end-session", AccountCommand(&Accounts::endSessions, "sessions ended.")},
-        {"set-launcher-version", {1, [](const DataFolder &folder, const Args &args, std::istream &, std::ostream &out) {
-             Storage storage(folder, false);
-             ServiceSettings(storage).setLauncherVersion(args[0]);
+        {"set-launcher-version", {1, [](const ServiceData &data, const Args &args, std::istream &, std::ostream &out) {
+             const Backend backend = OpenBackend(data, false);
+             ServiceSettings(*backend.database).setLauncherVersion(args[0]);
              out << "Launcher version set to " << args[0] << ".\n";
          }}},
-        {"set-game-version", {2, [](const DataFolder &folder, const Args &args, std::istream &, std::ostream &out) {
-             Storage storage(folder, false);
-             ServiceSettings(storage).setGameVersion(args[0], args[1]);
+        {"set-game-version", {2, [](const ServiceData &data, const Args &args, std::istream &, std::ostream &out) {
+             const Backend backend = OpenBackend(data, false);
+             ServiceSettings(*backend.database).setGameVersion(args[0], args[1]);
              out << args[0] << " version set to " << args[1] << ".\n";
          }}},
-        {"switch", {1, [](const DataFolder &folder, const Args &args, std::istream &, std::ostream &out) {
+        {"switch", {1, [](const ServiceData &data, const Args &args, std::istream &, std::ostream &out) {
              if (args[0] != "on" && args[0] != "off")
                  throw ServiceError("switch takes 'on' or 'off'.");
-             Storage storage(folder, false);
-             ServiceSettings(storage).setOnline(args[0] == "on");
+             const Backend backend = OpenBackend(data, false);
+             ServiceSettings(*backend.database).setOnline(args[0] == "on");
              out << "Service switched " << args[0] << ".\n";
          }}},
         {"set", {2, SetSetting}},
@@ -224,14 +231,26 @@ int RunCommandLine(const Args &args, std::istream &in, std::ostream &out, std::o
         err << "quorvel-service: " << args[0] << " needs the data folder.\n" << Usage;
         return 2;
     }
-    const Args rest(args.begin() + 2, args.end());
+    // --database ADDRESS may stand anywhere after the data folder, for every command.
+    ServiceData data{DataFolder{args[1]}, {}};
+    Args rest;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] != "--database") {
+            rest.push_back(args[i]);
+        } else if (i + 1 < args.size() && !args[i + 1].empty()) {
+            data.databaseUrl = args[++i];
+        } else {
+            err << "quorvel-service: the option --database needs a postgresql:// address.\n";
+            return 2;
+        }
+    }
     if (command->second.arguments != SIZE_MAX && rest.size() != command->second.arguments) {
         err << "quorvel-service: " << args[0] << " takes " << command->second.arguments
             << " argument(s) after the data folder.\n" << Usage;
         return 2;
     }
     try {
-        command->second.run(DataFolder{args[1]}, rest, in, out);
+        command->second.run(data, rest, in, out);
         return 0;
     } catch (const std::exception &error) {
         err << "quorvel-service: " << error.what() << "\n";

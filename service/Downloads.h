@@ -2,7 +2,7 @@
 #pragma once
 
 #include "service/HttpMessage.h"
-#include "service/Storage.h"
+#include "service/DataFolder.h"
 
 #include <cstdint>
 #include <string_view>

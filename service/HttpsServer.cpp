@@ -1,6 +1,6 @@
 #include "service/HttpsServer.h"
 
-#include "service/Storage.h"
+#include "service/ServiceError.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/dispatch.hpp>

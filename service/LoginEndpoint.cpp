@@ -50,12 +50,9 @@ std::string LogIn(ServiceContext &context, const std::string &email, const std::
 
 std::string LogOff(ServiceContext &context, const std::string &email, const std::string &loginId)
 {
-    bool belongs = false;
     const std::chrono::seconds timeout = context.settings.current().sessionTimeout;
-    context.sessions.withSession(loginId, timeout, [&](Session &session) {
-        belongs = session.email == LowerCaseEmail(email);
-    });
-    if (!belongs || !context.sessions.close(loginId))
+    const auto session = context.sessions.find(loginId, timeout);
+    if (!session || session->email != LowerCaseEmail(email) || !context.sessions.close(loginId))
         return "ErrLogOff!";
     return "LogOffOK!";
 }

@@ -6,16 +6,21 @@ namespace service {
 
 LoginThrottle::LoginThrottle(Clock clock) : clock_(std::move(clock)) {}
 
+bool LoginThrottle::Blocks(int failures, std::chrono::duration<double> sinceLast, const Limits &limits)
+{
+    if (failures < limits.freeFailures)
+        return false;
+    // 2^(failures beyond the free ones - 1) times the first delay, without overflowing the shift.
+    const int doublings = std::min(failures - limits.freeFailures, 20);
+    const auto delay = std::min<std::chrono::seconds>(limits.firstDelay * (std::int64_t(1) << doublings),
+                                                      limits.longestDelay);
+    return sinceLast < delay;
+}
+
 bool LoginThrottle::blocked(const Records &records, const std::string &key, const Limits &limits) const
 {
     const auto found = records.find(key);
-    if (found == records.end() || found->second.failures < limits.freeFailures)
-        return false;
-    // 2^(failures beyond the free ones - 1) times the first delay, without overflowing the shift.
-    const int doublings = std::min(found->second.failures - limits.freeFailures, 20);
-    const auto delay = std::min<std::chrono::seconds>(limits.firstDelay * (std::int64_t(1) << doublings),
-                                                      limits.longestDelay);
-    return clock_() < found->second.lastFailure + delay;
+    return found != records.end() && Blocks(found->second.failures, clock_() - found->second.lastFailure, limits);
 }
 
 void LoginThrottle::count(Records &records, const std::string &key)

@@ -12,7 +12,20 @@
 
 namespace service {
 
-class LoginThrottle {
+// The back-off as the login endpoint uses it: kept by this process (LoginThrottle), or in
+// PostgreSQL for every instance on it.
+class LoginBackOff {
+public:
+    virtual ~LoginBackOff() = default;
+    // Whether a login for this (lower-case) e-mail address from this client may be checked now.
+    virtual bool allows(const std::string &email, const std::string &address) = 0;
+    virtual void recordFailure(const std::string &email, const std::string &address) = 0;
+    // A right password clears the e-mail's record; the client's record only fades with time, so
+    // that logging in to one's own account between guesses does not reset it.
+    virtual void recordSuccess(const std::string &email) = 0;
+};
+
+class LoginThrottle final : public LoginBackOff {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -29,14 +42,14 @@ public:
     // Beyond this many records, forgotten ones are dropped; if that is not enough, all are.
     static constexpr std::size_t MostRecords = 100000;
 
+    // Whether a record of `failures`, the last one `sinceLast` ago, still holds logins back.
+    static bool Blocks(int failures, std::chrono::duration<double> sinceLast, const Limits &limits);
+
     explicit LoginThrottle(Clock clock = [] { return std::chrono::steady_clock::now(); });
 
-    // Whether a login for this (lower-case) e-mail address from this client may be checked now.
-    bool allows(const std::string &email, const std::string &address);
-    void recordFailure(const std::string &email, const std::string &address);
-    // A right password clears the e-mail's record; the client's record only fades with time, so
-    // that logging in to one's own account between guesses does not reset it.
-    void recordSuccess(const std::string &email);
+    bool allows(const std::string &email, const std::string &address) override;
+    void recordFailure(const std::string &email, const std::string &address) override;
+    void recordSuccess(const std::string &email) override;
 
 private:
     struct Record {

@@ -1,7 +1,7 @@
 // The small web site: home page, the pages the launcher links to, advertisement pages.
 #pragma once
 
-#include "service/Storage.h"
+#include "service/DataFolder.h"
 
 #include "service/HttpMessage.h"
 

@@ -1,5 +1,6 @@
 #include "service/Server.h"
 
+#include "service/Backend.h"
 #include "service/Downloads.h"
 #include "service/Endpoints.h"
 #include "service/HttpsServer.h"
@@ -65,17 +66,15 @@ void Route(ServiceContext &context, const HttpRequest &original, HttpReply &repl
 
 } // namespace
 
-void Serve(const DataFolder &folder, const ServeOptions &options, std::ostream &out)
+void Serve(const ServiceData &data, const ServeOptions &options, std::ostream &out)
 {
     RequireReadable(options.certificate, "certificate");
     RequireReadable(options.privateKey, "private key");
-    Storage storage(folder, false);
-    Accounts accounts(storage);
-    ServiceSettings settings(storage);
-    SessionTable sessions;
-    LoginThrottle loginThrottle;
+    const Backend backend = OpenBackend(data, false);
+    Accounts accounts(*backend.database);
+    ServiceSettings settings(*backend.database);
     StandInPasswordHash(); // made before the first login, which would otherwise pay for it
-    ServiceContext context{folder, storage, accounts, settings, sessions, loginThrottle};
+    ServiceContext context{data.folder, accounts, settings, *backend.sessions, *backend.loginBackOff};
 
     HttpApplication application;
     application.handle = [&context](const HttpRequest &request, HttpReply &reply) { Route(context, request, reply); };

@@ -1,7 +1,7 @@
 // The service over HTTPS: its routes, limits and the storage they work on.
 #pragma once
 
-#include "service/Storage.h"
+#include "service/DataFolder.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -22,6 +22,6 @@ struct ServeOptions {
 };
 
 // Serves until SIGINT or SIGTERM. Prints "listening on https://ADDRESS:PORT" once ready.
-void Serve(const DataFolder &folder, const ServeOptions &options, std::ostream &out);
+void Serve(const ServiceData &data, const ServeOptions &options, std::ostream &out);
 
 } // namespace service

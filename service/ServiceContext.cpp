@@ -2,26 +2,20 @@
 
 namespace service {
 
-bool WithCheckedSession(ServiceContext &context, const SessionClaim &claim, std::chrono::seconds timeout,
-                        const std::function<void(Session &)> &visit)
+std::optional<SessionView> CheckedSession(ServiceContext &context, const SessionClaim &claim,
+                                          std::chrono::seconds timeout)
 {
-    std::int64_t accountId = 0, epoch = 0;
-    bool claimMatches = false;
-    const bool open = context.sessions.withSession(claim.loginId, timeout, [&](Session &session) {
-        claimMatches = session.userName == claim.userName
-                       && (!claim.email || session.email == LowerCaseEmail(*claim.email));
-        accountId = session.accountId;
-        epoch = session.sessionEpoch;
-    });
+    const auto session = context.sessions.find(claim.loginId, timeout);
     // A claim that does not match leaves the session alone: it belongs to someone else.
-    if (!open || !claimMatches)
-        return false;
-    const auto account = context.accounts.findById(accountId);
-    if (!account || account->disabled || account->sessionEpoch != epoch) {
+    if (!session || session->userName != claim.userName
+        || (claim.email && session->email != LowerCaseEmail(*claim.email)))
+        return std::nullopt;
+    const auto account = context.accounts.findById(session->accountId);
+    if (!account || account->disabled || account->sessionEpoch != session->sessionEpoch) {
         context.sessions.close(claim.loginId);
-        return false;
+        return std::nullopt;
     }
-    return context.sessions.withSession(claim.loginId, timeout, visit);
+    return session;
 }
 
 std::optional<std::string> FormField(const HttpRequest &request, const char *name)

@@ -2,14 +2,13 @@
 #pragma once
 
 #include "service/Accounts.h"
+#include "service/DataFolder.h"
 #include "service/LoginThrottle.h"
 #include "service/ServiceSettings.h"
-#include "service/Sessions.h"
-#include "service/Storage.h"
+#include "service/SessionStore.h"
 
 #include "service/HttpMessage.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,11 +16,10 @@ namespace service {
 
 struct ServiceContext {
     DataFolder folder;
-    Storage &storage;
     Accounts &accounts;
     ServiceSettings &settings;
-    SessionTable &sessions;
-    LoginThrottle &loginThrottle;
+    SessionStore &sessions;
+    LoginBackOff &loginThrottle;
 };
 
 // Who a request says it comes from.
@@ -31,11 +29,11 @@ struct SessionClaim {
     std::optional<std::string> email; // checked too when given
 };
 
-// Runs `visit` (under the session table's lock) when the claim names an open, unexpired session
-// of that user whose account is still enabled and whose sessions the operator has not ended.
-// A session that the account no longer allows is closed. Returns whether `visit` ran.
-bool WithCheckedSession(ServiceContext &context, const SessionClaim &claim, std::chrono::seconds timeout,
-                        const std::function<void(Session &)> &visit);
+// The session when the claim names an open, unexpired session of that user whose account is
+// still enabled and whose sessions the operator has not ended. A session that the account no
+// longer allows is closed.
+std::optional<SessionView> CheckedSession(ServiceContext &context, const SessionClaim &claim,
+                                          std::chrono::seconds timeout);
 
 // A form field of the request body; absent and empty fields are both "not given".
 std::optional<std::string> FormField(const HttpRequest &request, const char *name);

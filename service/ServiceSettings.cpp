@@ -75,9 +75,7 @@ SettingsSnapshot ServiceSettings::load()
 {
     SettingsSnapshot snapshot;
     snapshot.gameVersions.assign(CatalogFolders().size(), std::string(NoVersion));
-    auto settings = storage_.prepare("SELECT name, value FROM settings");
-    while (settings.step()) {
-        const std::string name = settings.text(0), value = settings.text(1);
+    for (const auto &[name, value] : database_.settings()) {
         const auto number = ParseNumber(value).value_or(0);
         if (name == "online")
             snapshot.online = number != 0;
@@ -94,12 +92,11 @@ SettingsSnapshot ServiceSettings::load()
         else if (name == "session_timeout")
             snapshot.sessionTimeout = std::chrono::seconds(number);
     }
-    auto versions = storage_.prepare("SELECT folder, version FROM game_versions");
-    while (versions.step()) {
+    for (const auto &[folder, version] : database_.gameVersions()) {
         const auto &folders = CatalogFolders();
-        const auto row = std::find(folders.begin(), folders.end(), versions.text(0));
+        const auto row = std::find(folders.begin(), folders.end(), folder);
         if (row != folders.end())
-            snapshot.gameVersions[std::size_t(row - folders.begin())] = versions.text(1);
+            snapshot.gameVersions[std::size_t(row - folders.begin())] = version;
     }
     return snapshot;
 }
@@ -107,47 +104,25 @@ SettingsSnapshot ServiceSettings::load()
 SettingsSnapshot ServiceSettings::current()
 {
     std::lock_guard cacheLock(cacheMutex_);
-    auto lock = storage_.lock();
-    const std::int64_t version = storage_.dataVersion();
-    if (version != cachedVersion_) {
+    // Read before the settings: a change made in between only costs one more load later.
+    const std::int64_t revision = database_.settingsRevision();
+    if (revision != cachedVersion_) {
         cached_ = load();
-        cachedVersion_ = version;
+        cachedVersion_ = revision;
     }
     return cached_;
 }
 
-// Our own writes do not change data_version on this connection.
-void ServiceSettings::invalidate()
-{
-    std::lock_guard cacheLock(cacheMutex_);
-    cachedVersion_ = -1;
-}
-
-void ServiceSettings::store(const char *sql, std::string_view key, std::string_view value)
-{
-    auto lock = storage_.lock();
-    auto statement = storage_.prepare(sql);
-    statement.bind(1, key).bind(2, value);
-    statement.step();
-    lock.unlock();
-    invalidate();
-}
-
-void ServiceSettings::store(std::string_view name, std::string_view value)
-{
-    store("INSERT OR REPLACE INTO settings (name, value) VALUES (?1, ?2)", name, value);
-}
-
 void ServiceSettings::setOnline(bool online)
 {
-    store("online", online ? "1" : "0");
+    database_.storeSetting("online", online ? "1" : "0");
 }
 
 void ServiceSettings::setLauncherVersion(std::string_view version)
 {
     if (!ValidVersion(version))
         throw ServiceError(BadVersion);
-    store("launcher_version", version);
+    database_.storeSetting("launcher_version", std::string(version));
 }
 
 void ServiceSettings::setGameVersion(std::string_view folder, std::string_view version)
@@ -157,7 +132,7 @@ void ServiceSettings::setGameVersion(std::string_view folder, std::string_view v
         throw ServiceError("There is no game with the folder name '" + std::string(folder) + "' in the catalog.");
     if (!ValidVersion(version))
         throw ServiceError(BadVersion);
-    store("INSERT OR REPLACE INTO game_versions (folder, version) VALUES (?1, ?2)", folder, version);
+    database_.storeGameVersion(std::string(folder), std::string(version));
 }
 
 void ServiceSettings::setNumber(std::string_view name, std::string_view value)
@@ -169,7 +144,7 @@ void ServiceSettings::setNumber(std::string_view name, std::string_view value)
     if (!number || *number < range->second.min || *number > range->second.max)
         throw ServiceError("The value of " + std::string(name) + " must be a whole number from "
                            + std::to_string(range->second.min) + " to " + std::to_string(range->second.max) + ".");
-    store(name, std::to_string(*number));
+    database_.storeSetting(std::string(name), std::to_string(*number));
 }
 
 } // namespace service

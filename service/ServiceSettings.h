@@ -2,10 +2,12 @@
 // The running service re-reads them whenever the operator's command line has changed them.
 #pragma once
 
-#include "service/Storage.h"
+#include "service/Database.h"
+#include "service/ServiceError.h"
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +34,9 @@ const std::vector<std::string> &CatalogFolders();
 
 class ServiceSettings {
 public:
-    explicit ServiceSettings(Storage &storage) : storage_(storage) {}
+    explicit ServiceSettings(Database &database) : database_(database) {}
 
-    // Cheap when nothing changed since the last call: one PRAGMA.
+    // Cheap when nothing changed since the last call: one look at the settings revision.
     SettingsSnapshot current();
 
     // Operator changes; each throws ServiceError with a sentence for a bad value.
@@ -44,12 +46,9 @@ public:
     void setNumber(std::string_view name, std::string_view value);
 
 private:
-    void invalidate();
-    void store(std::string_view name, std::string_view value);
-    void store(const char *sql, std::string_view key, std::string_view value);
     SettingsSnapshot load();
 
-    Storage &storage_;
+    Database &database_;
     std::mutex cacheMutex_;
     std::int64_t cachedVersion_ = -1;
     SettingsSnapshot cached_;

@@ -1,5 +1,8 @@
 #include "service/Sessions.h"
 
+#include "service/ChatText.h"
+#include "service/ServiceError.h"
+
 #include <sodium.h>
 
 #include <algorithm>
@@ -7,10 +10,10 @@
 
 namespace service {
 
-namespace {
-
 std::string NewLoginId()
 {
+    if (sodium_init() < 0)
+        throw ServiceError("The random number library could not start.");
     unsigned char bytes[16];
     randombytes_buf(bytes, sizeof bytes);
     char hex[sizeof bytes * 2 + 1];
@@ -18,7 +21,13 @@ std::string NewLoginId()
     return hex;
 }
 
-} // namespace
+ChatAllowance TakeChatLine(double lines, double elapsedSeconds)
+{
+    const double refilled = std::min(ChatBurstLines, lines + std::max(0.0, elapsedSeconds) * ChatLinesPerSecond);
+    if (refilled < 1)
+        return {refilled, false};
+    return {refilled - 1, true};
+}
 
 SessionTable::SessionTable(Clock clock) : clock_(std::move(clock))
 {
@@ -26,12 +35,12 @@ SessionTable::SessionTable(Clock clock) : clock_(std::move(clock))
         throw ServiceError("The random number library could not start.");
 }
 
-bool SessionTable::expired(const Session &session, std::chrono::seconds timeout) const
+bool SessionTable::expired(const Session &session, Timeout timeout) const
 {
     return clock_() - session.lastKeepAlive > timeout;
 }
 
-void SessionTable::removeExpired(std::chrono::seconds timeout)
+void SessionTable::removeExpired(Timeout timeout)
 {
     std::erase_if(sessions_, [&](const auto &entry) { return expired(entry.second, timeout); });
 }
@@ -40,13 +49,39 @@ void SessionTable::endOldestBeyond(std::int64_t accountId, std::size_t keep)
 {
     std::vector<std::unordered_map<std::string, Session>::iterator> own;
     for (auto entry = sessions_.begin(); entry != sessions_.end(); ++entry)
-        if (entry->second.accountId == accountId)
+        if (entry->second.view.accountId == accountId)
             own.push_back(entry);
     if (own.size() <= keep)
         return;
     std::sort(own.begin(), own.end(), [](const auto &a, const auto &b) { return a->second.openedAt < b->second.openedAt; });
     for (std::size_t i = 0; i < own.size() - keep; ++i)
         sessions_.erase(own[i]);
+}
+
+SessionTable::Session *SessionTable::lookUp(const std::string &loginId, Timeout timeout)
+{
+    const auto found = sessions_.find(loginId);
+    if (found == sessions_.end())
+        return nullptr;
+    if (expired(found->second, timeout)) {
+        sessions_.erase(found);
+        return nullptr;
+    }
+    return &found->second;
+}
+
+void SessionTable::forEach(Timeout timeout, const std::function<void(Session &)> &visit)
+{
+    for (auto &[id, session] : sessions_)
+        if (!expired(session, timeout))
+            visit(session);
+}
+
+void SessionTable::push(Session &session, const std::string &line)
+{
+    session.inbox.push_back(line);
+    if (session.inbox.size() > InboxLimit)
+        session.inbox.pop_front();
 }
 
 std::optional<std::string> SessionTable::open(const Account &account, const SessionLimits &limits)
@@ -58,59 +93,123 @@ std::optional<std::string> SessionTable::open(const Account &account, const Sess
     if (sessions_.size() >= limits.total)
         return std::nullopt;
     Session session;
-    session.loginId = NewLoginId();
-    session.accountId = account.id;
-    session.email = account.email;
-    session.userName = account.userName;
-    session.sessionEpoch = account.sessionEpoch;
+    session.view = {account.id, account.email, account.userName, account.sessionEpoch};
     session.openedAt = clock_();
     session.lastKeepAlive = session.openedAt;
     session.chatAllowance = ChatBurstLines;
     session.chatAllowanceAt = session.openedAt;
-    const std::string id = session.loginId;
+    std::string id = NewLoginId();
     sessions_.emplace(id, std::move(session));
     return id;
 }
 
-bool SessionTable::withSession(const std::string &loginId, std::chrono::seconds timeout,
-                               const std::function<void(Session &)> &visit)
+std::optional<SessionView> SessionTable::find(const std::string &loginId, Timeout timeout)
 {
     std::lock_guard lock(mutex_);
-    const auto found = sessions_.find(loginId);
-    if (found == sessions_.end())
-        return false;
-    if (expired(found->second, timeout)) {
-        sessions_.erase(found);
-        return false;
-    }
-    visit(found->second);
-    return true;
-}
-
-void SessionTable::forEach(std::chrono::seconds timeout, const std::function<void(Session &)> &visit)
-{
-    std::lock_guard lock(mutex_);
-    for (auto &[id, session] : sessions_)
-        if (!expired(session, timeout))
-            visit(session);
-}
-
-bool SessionTable::takeChatAllowance(Session &session)
-{
-    const auto now = clock_();
-    const double seconds = std::chrono::duration<double>(now - session.chatAllowanceAt).count();
-    session.chatAllowance = std::min(ChatBurstLines, session.chatAllowance + seconds * ChatLinesPerSecond);
-    session.chatAllowanceAt = now;
-    if (session.chatAllowance < 1)
-        return false;
-    session.chatAllowance -= 1;
-    return true;
+    const Session *session = lookUp(loginId, timeout);
+    return session ? std::optional<SessionView>(session->view) : std::nullopt;
 }
 
 bool SessionTable::close(const std::string &loginId)
 {
     std::lock_guard lock(mutex_);
     return sessions_.erase(loginId) > 0;
+}
+
+bool SessionTable::refresh(const std::string &loginId, Timeout timeout)
+{
+    std::lock_guard lock(mutex_);
+    Session *session = lookUp(loginId, timeout);
+    if (session)
+        session->lastKeepAlive = clock_();
+    return session != nullptr;
+}
+
+bool SessionTable::takeChatAllowance(const std::string &loginId, Timeout timeout)
+{
+    std::lock_guard lock(mutex_);
+    Session *session = lookUp(loginId, timeout);
+    if (!session)
+        return false;
+    const auto now = clock_();
+    const ChatAllowance taken = TakeChatLine(
+        session->chatAllowance, std::chrono::duration<double>(now - session->chatAllowanceAt).count());
+    session->chatAllowance = taken.lines;
+    session->chatAllowanceAt = now;
+    return taken.granted;
+}
+
+bool SessionTable::isMember(const std::string &loginId, const std::string &channel, Timeout timeout)
+{
+    std::lock_guard lock(mutex_);
+    const Session *session = lookUp(loginId, timeout);
+    return session && session->channels.contains(channel);
+}
+
+SessionStore::JoinResult SessionTable::join(const std::string &loginId, const std::string &channel, Timeout timeout)
+{
+    std::lock_guard lock(mutex_);
+    Session *session = lookUp(loginId, timeout);
+    if (!session)
+        return JoinResult::NoSession;
+    if (session->channels.size() >= ChannelLimit)
+        return JoinResult::TooManyChannels;
+    session->channels.insert(channel);
+    return JoinResult::Joined;
+}
+
+bool SessionTable::leave(const std::string &loginId, const std::string &channel, Timeout timeout)
+{
+    std::lock_guard lock(mutex_);
+    Session *session = lookUp(loginId, timeout);
+    return session && session->channels.erase(channel) > 0;
+}
+
+void SessionTable::deliver(const std::string &loginId, const std::string &line, Timeout timeout)
+{
+    std::lock_guard lock(mutex_);
+    if (Session *session = lookUp(loginId, timeout))
+        push(*session, line);
+}
+
+void SessionTable::deliverToAll(const std::string &line, Timeout timeout)
+{
+    std::lock_guard lock(mutex_);
+    forEach(timeout, [&](Session &session) { push(session, line); });
+}
+
+void SessionTable::deliverToChannel(const std::string &channel, const std::string &line, Timeout timeout)
+{
+    std::lock_guard lock(mutex_);
+    forEach(timeout, [&](Session &session) {
+        if (session.channels.contains(channel))
+            push(session, line);
+    });
+}
+
+std::string SessionTable::deliverToUser(const std::string &userName, const std::string &line, Timeout timeout)
+{
+    std::lock_guard lock(mutex_);
+    std::string recipient;
+    forEach(timeout, [&](Session &session) {
+        if (SameUserName(session.view.userName, userName)) {
+            push(session, line);
+            recipient = session.view.userName;
+        }
+    });
+    return recipient;
+}
+
+std::vector<std::string> SessionTable::takeInbox(const std::string &loginId, Timeout timeout)
+{
+    std::lock_guard lock(mutex_);
+    Session *session = lookUp(loginId, timeout);
+    if (!session)
+        return {};
+    std::vector<std::string> lines(std::make_move_iterator(session->inbox.begin()),
+                                   std::make_move_iterator(session->inbox.end()));
+    session->inbox.clear();
+    return lines;
 }
 
 } // namespace service

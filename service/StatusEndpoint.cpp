@@ -36,8 +36,8 @@ void HandleStatus(ServiceContext &context, const HttpRequest &request, HttpReply
     const auto loginId = FormField(request, "loginid");
     if (loginId && *loginId != "0") {
         const SessionClaim claim{*loginId, FormField(request, "username").value_or(""), FormField(request, "email")};
-        logOut = !WithCheckedSession(context, claim, settings.sessionTimeout,
-                                     [&](Session &session) { context.sessions.refresh(session); });
+        logOut = !CheckedSession(context, claim, settings.sessionTimeout)
+                 || !context.sessions.refresh(*loginId, settings.sessionTimeout);
     }
     ReplyText(response, StatusText(settings, logOut));
 }

@@ -2,10 +2,11 @@
 // One connection per process, guarded by a mutex; every statement is parameterised.
 #pragma once
 
+#include "service/DataFolder.h"
+#include "service/ServiceError.h"
+
 #include <cstdint>
-#include <filesystem>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -13,19 +14,6 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace service {
-
-// A failure the operator can act on; what() is a complete sentence.
-struct ServiceError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// The files of a data folder.
-struct DataFolder {
-    std::filesystem::path root;
-    std::filesystem::path database() const { return root / "quorvel.db"; }
-    std::filesystem::path downloads() const { return root / "download"; }
-    std::filesystem::path ads() const { return root / "ads"; }
-};
 
 class Storage {
 public:

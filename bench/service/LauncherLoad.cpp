@@ -24,7 +24,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 struct Options {
-    int port = 0;
+    // One port per service instance; launcher i uses the (i mod n)-th.
+    std::vector<int> ports;
     std::string caFile;
     std::string accountsFile; // lines "email password"
     int launchers = 300;
@@ -51,7 +52,8 @@ std::string SourceAddressOf(int launcher)
 
 std::unique_ptr<httplib::SSLClient> Connect(const Options &options, int launcher)
 {
-    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", options.port);
+    auto client = std::make_unique<httplib::SSLClient>(
+        "127.0.0.1", options.ports[std::size_t(launcher) % options.ports.size()]);
     client->set_interface(SourceAddressOf(launcher));
     client->set_ca_cert_path(options.caFile.c_str());
     client->enable_server_certificate_verification(true);
@@ -176,7 +178,7 @@ bool ParseOptions(int argc, char **argv, Options &options)
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
         if (name == "--port")
-            options.port = std::stoi(value);
+            options.ports.push_back(std::stoi(value));
         else if (name == "--ca")
             options.caFile = value;
         else if (name == "--accounts")
@@ -188,7 +190,7 @@ bool ParseOptions(int argc, char **argv, Options &options)
         else
             return false;
     }
-    return options.port > 0 && !options.caFile.empty() && !options.accountsFile.empty();
+    return !options.ports.empty() && !options.caFile.empty() && !options.accountsFile.empty();
 }
 
 } // namespace
@@ -198,7 +200,7 @@ int main(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN); // a connection the service closed is a failed request, not an exit
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::cerr << "usage: quorvel-service-bench --port PORT --ca CA_FILE --accounts FILE"
+        std::cerr << "usage: quorvel-service-bench --port PORT [--port PORT...] --ca CA_FILE --accounts FILE"
                      " [--launchers 300] [--seconds 60]\n";
         return 2;
     }

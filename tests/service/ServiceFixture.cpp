@@ -1,6 +1,40 @@
 #include "ServiceFixture.h"
 
-RunningService::RunningService()
+#include "PostgresServer.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+namespace {
+
+// With --storage=postgresql on the test program's command line, every service of these tests
+// that is not given a database keeps its storage in PostgreSQL instead of its data folder: one
+// private server for the program's run, a new database for each service.
+class PostgresStorage : public ::testing::Environment {
+public:
+    void TearDown() override { server.reset(); }
+    std::unique_ptr<PostgresServer> server;
+};
+auto *const Storage = static_cast<PostgresStorage *>(::testing::AddGlobalTestEnvironment(new PostgresStorage));
+
+QString DefaultDatabase()
+{
+    if (!QCoreApplication::arguments().contains(QStringLiteral("--storage=postgresql")))
+        return {};
+    if (!Storage->server)
+        Storage->server = std::make_unique<PostgresServer>();
+    if (!Storage->server->running()) {
+        ADD_FAILURE() << "no PostgreSQL server for --storage=postgresql: " << Storage->server->lastError().toStdString();
+        return {};
+    }
+    return Storage->server->createDatabase();
+}
+
+} // namespace
+
+RunningService::RunningService(const QString &database)
+    : process_(database.isEmpty() ? DefaultDatabase() : database)
 {
     EXPECT_TRUE(process_.ready()) << process_.lastError().toStdString();
 }

@@ -11,7 +11,8 @@
 
 class RunningService {
 public:
-    RunningService();
+    // With a database address, the service and its commands use that database (see ServiceProcess).
+    explicit RunningService(const QString &database = {});
     ~RunningService();
 
     // Runs a subcommand on this data folder; returns its exit status.

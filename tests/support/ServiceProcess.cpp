@@ -16,7 +16,7 @@ QString TestSourceDir()
     return qEnvironmentVariable("QUORVEL_SOURCE_DIR", QStringLiteral(QUORVEL_DEFAULT_SOURCE_DIR));
 }
 
-ServiceProcess::ServiceProcess()
+ServiceProcess::ServiceProcess(const QString &database) : m_database(database)
 {
     QProcess certs;
     certs.start(TestSourceDir() + QStringLiteral("/scripts/make-certs.sh"), {m_dir.filePath(QStringLiteral("certs"))});
@@ -45,6 +45,8 @@ int ServiceProcess::command(const QStringList &args, const QByteArray &input, QB
     QProcess process;
     QStringList all = args;
     all.insert(1, dataDir()); // COMMAND DATA_DIR ARGUMENTS...
+    if (!m_database.isEmpty())
+        all << QStringLiteral("--database") << m_database;
     process.start(TestBinDir() + QStringLiteral("/quorvel-service"), all);
     process.write(input);
     process.closeWriteChannel();
@@ -67,11 +69,13 @@ bool ServiceProcess::addUser(const QString &email, const QString &name, const QS
 
 bool ServiceProcess::start()
 {
-    m_server.start(TestBinDir() + QStringLiteral("/quorvel-service"),
-                   // The default network threads, as an operator would run it.
-                   {QStringLiteral("serve"), dataDir(), QStringLiteral("--port"), QStringLiteral("0"),
-                    QStringLiteral("--cert"), m_dir.filePath(QStringLiteral("certs/server.pem")), QStringLiteral("--key"),
-                    m_dir.filePath(QStringLiteral("certs/server.key"))});
+    // The default network threads, as an operator would run it.
+    QStringList args{QStringLiteral("serve"), dataDir(), QStringLiteral("--port"), QStringLiteral("0"),
+                     QStringLiteral("--cert"), m_dir.filePath(QStringLiteral("certs/server.pem")), QStringLiteral("--key"),
+                     m_dir.filePath(QStringLiteral("certs/server.key"))};
+    if (!m_database.isEmpty())
+        args << QStringLiteral("--database") << m_database;
+    m_server.start(TestBinDir() + QStringLiteral("/quorvel-service"), args);
     QByteArray line;
     while (!line.contains('\n') && m_server.waitForReadyRead(30000))
         line += m_server.readAllStandardOutput();

@@ -10,8 +10,9 @@
 
 class ServiceProcess {
 public:
-    // Makes the certificates and an empty data folder.
-    ServiceProcess();
+    // Makes the certificates and an empty data folder. With a database address (postgresql://),
+    // every command and the service itself use that database instead of the folder's.
+    explicit ServiceProcess(const QString &database = {});
     ~ServiceProcess();
 
     bool ready() const { return m_lastError.isEmpty(); }
@@ -34,6 +35,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_database;
     QProcess m_server;
     int m_port = 0;
     QString m_lastError;

@@ -1,0 +1,92 @@
+#include "service/PostgresSchema.h"
+
+#include <pqxx/pqxx>
+
+namespace service {
+
+namespace {
+
+// Taken for the length of the transaction, so that instances starting together make the
+// tables one after the other (CREATE ... IF NOT EXISTS alone can still clash).
+constexpr long long SchemaLock = 0x51756f7276656c; // arbitrary, this service's own
+
+const char *const Schema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+  id BIGSERIAL PRIMARY KEY,
+  email TEXT NOT NULL UNIQUE,
+  user_name TEXT NOT NULL,
+  password_hash TEXT NOT NULL,
+  disabled BOOLEAN NOT NULL DEFAULT FALSE,
+  session_epoch BIGINT NOT NULL DEFAULT 0
+);
+-- User names are unique and compared without regard to ASCII case, in every locale.
+CREATE UNIQUE INDEX IF NOT EXISTS accounts_user_name ON accounts (lower(user_name COLLATE "C"));
+CREATE TABLE IF NOT EXISTS settings (
+  name TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS game_versions (
+  folder TEXT PRIMARY KEY,
+  version TEXT NOT NULL
+);
+-- Raised with every change of settings or game versions, in the same transaction.
+CREATE TABLE IF NOT EXISTS settings_revision (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  revision BIGINT NOT NULL
+);
+INSERT INTO settings_revision (id, revision) VALUES (1, 0) ON CONFLICT DO NOTHING;
+INSERT INTO settings (name, value) VALUES
+  ('online', '1'), ('ad_count', '0'), ('news_count', '0'),
+  ('max_sessions', '500'), ('session_timeout', '30')
+  ON CONFLICT DO NOTHING;
+
+-- Sessions are found by a hash of their login id: the id itself, which lets its holder act
+-- as the player, is never stored. Times are the database server's, the same for every instance.
+CREATE TABLE IF NOT EXISTS sessions (
+  login_key TEXT PRIMARY KEY,
+  opened BIGSERIAL NOT NULL,
+  account_id BIGINT NOT NULL REFERENCES accounts (id) ON DELETE CASCADE,
+  email TEXT NOT NULL,
+  user_name TEXT NOT NULL,
+  session_epoch BIGINT NOT NULL,
+  last_seen TIMESTAMPTZ NOT NULL,
+  chat_allowance DOUBLE PRECISION NOT NULL,
+  allowance_at DOUBLE PRECISION NOT NULL, -- seconds since 1970 on the server's clock
+  last_line BIGINT NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS sessions_account ON sessions (account_id);
+CREATE INDEX IF NOT EXISTS sessions_user_name ON sessions (lower(user_name COLLATE "C"));
+CREATE TABLE IF NOT EXISTS session_channels (
+  login_key TEXT NOT NULL REFERENCES sessions (login_key) ON DELETE CASCADE,
+  channel TEXT NOT NULL,
+  PRIMARY KEY (login_key, channel)
+);
+CREATE INDEX IF NOT EXISTS session_channels_channel ON session_channels (channel);
+-- The login back-off: failed logins per e-mail address and per client address.
+CREATE TABLE IF NOT EXISTS login_failures (
+  kind TEXT NOT NULL CHECK (kind IN ('email', 'address')),
+  key TEXT NOT NULL,
+  failures INTEGER NOT NULL,
+  last_failure DOUBLE PRECISION NOT NULL, -- seconds since 1970 on the server's clock
+  PRIMARY KEY (kind, key)
+);
+-- A session's inbox: its lines numbered from its sessions.last_line.
+CREATE TABLE IF NOT EXISTS chat_lines (
+  login_key TEXT NOT NULL REFERENCES sessions (login_key) ON DELETE CASCADE,
+  number BIGINT NOT NULL,
+  line TEXT NOT NULL,
+  PRIMARY KEY (login_key, number)
+);
+)sql";
+
+} // namespace
+
+void CreatePostgresSchema(pqxx::connection &connection)
+{
+    pqxx::work transaction(connection);
+    transaction.exec_params("SELECT pg_advisory_xact_lock($1)", SchemaLock);
+    transaction.exec(Schema);
+    transaction.commit();
+}
+
+} // namespace service

@@ -1,0 +1,89 @@
+// The open sessions: who they belong to, when they last sent a keep-alive, their chat channels
+// and the chat lines waiting for their next poll. One interface, two stores: in the memory of
+// one service process (SessionTable), or in PostgreSQL, shared by every instance on it.
+#pragma once
+
+#include "service/Database.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace service {
+
+// Lines kept for a session that does not poll (its chat is suspended while some games run).
+inline constexpr std::size_t InboxLimit = 256;
+// Channels one session may be in besides "Global".
+inline constexpr std::size_t ChannelLimit = 16;
+
+// Chat send rate of one session: a burst of lines, then one line per second. Enough for a
+// person typing; far below what would push other sessions' inboxes over.
+inline constexpr double ChatBurstLines = 10;
+inline constexpr double ChatLinesPerSecond = 1;
+
+// The allowance after `elapsedSeconds` of refill, and whether a line may be sent from it
+// (then the line is already taken off).
+struct ChatAllowance {
+    double lines = 0;
+    bool granted = false;
+};
+ChatAllowance TakeChatLine(double lines, double elapsedSeconds);
+
+// The limits a login is opened under.
+struct SessionLimits {
+    std::size_t total = 500;      // open sessions of all accounts
+    std::size_t perAccount = 4;   // a new login beyond it ends that account's oldest session
+    std::chrono::seconds timeout{30};
+};
+
+// What a request needs to know of its session.
+struct SessionView {
+    std::int64_t accountId = 0;
+    std::string email;
+    std::string userName;
+    std::int64_t sessionEpoch = 0; // the account's epoch at login
+};
+
+// Every call that names a login id and a time-out treats an expired session as gone (and
+// removes it); those calls return false or nothing then.
+class SessionStore {
+public:
+    using Timeout = std::chrono::seconds;
+    virtual ~SessionStore() = default;
+
+    // Opens a session for the account unless `limits.total` unexpired sessions are open.
+    // When the account already holds `limits.perAccount` sessions, its oldest ones are ended
+    // first. Returns the new login id: 128 random bits as 32 hexadecimal digits.
+    virtual std::optional<std::string> open(const Account &account, const SessionLimits &limits) = 0;
+    virtual std::optional<SessionView> find(const std::string &loginId, Timeout timeout) = 0;
+    virtual bool close(const std::string &loginId) = 0;
+    // The keep-alive.
+    virtual bool refresh(const std::string &loginId, Timeout timeout) = 0;
+    // Takes one line of the session's chat allowance; false when it is used up.
+    virtual bool takeChatAllowance(const std::string &loginId, Timeout timeout) = 0;
+
+    virtual bool isMember(const std::string &loginId, const std::string &channel, Timeout timeout) = 0;
+    enum class JoinResult { Joined, TooManyChannels, NoSession };
+    // At most ChannelLimit channels; joining one again is a join.
+    virtual JoinResult join(const std::string &loginId, const std::string &channel, Timeout timeout) = 0;
+    // False when the session was not in the channel.
+    virtual bool leave(const std::string &loginId, const std::string &channel, Timeout timeout) = 0;
+
+    // Chat lines go to inboxes of at most InboxLimit lines; the oldest give way.
+    virtual void deliver(const std::string &loginId, const std::string &line, Timeout timeout) = 0;
+    virtual void deliverToAll(const std::string &line, Timeout timeout) = 0;
+    virtual void deliverToChannel(const std::string &channel, const std::string &line, Timeout timeout) = 0;
+    // To every session of the user (ASCII case-insensitive); returns the user name as the
+    // account spells it, or "" when the user has no session.
+    virtual std::string deliverToUser(const std::string &userName, const std::string &line, Timeout timeout) = 0;
+    // The waiting lines, oldest first; empties the inbox.
+    virtual std::vector<std::string> takeInbox(const std::string &loginId, Timeout timeout) = 0;
+};
+
+// 128 random bits as 32 hexadecimal digits.
+std::string NewLoginId();
+
+} // namespace service

@@ -1,0 +1,275 @@
+// Several service instances on one PostgreSQL database: sessions, chat, limits and the
+// operator's commands are shared. Each test gets a new database on a private server.
+#include "PostgresServer.h"
+#include "ServiceFixture.h"
+
+#include <QThread>
+
+#include <pqxx/pqxx>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+std::string StatusField(const std::string &reply)
+{
+    return reply.size() >= 7 ? reply.substr(4, 3) : reply;
+}
+
+class PostgresServiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new PostgresServer; }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!server->installed())
+            GTEST_SKIP() << "the PostgreSQL server programs are not installed (scripts/install-deps.sh installs them)";
+        ASSERT_TRUE(server->running()) << server->lastError().toStdString();
+        database = server->createDatabase();
+        a = std::make_unique<RunningService>(database);
+        b = std::make_unique<RunningService>(database);
+        for (const char *name : {"alice", "bob", "carol"})
+            a->addUser(std::string(name) + "@example.com", name, std::string(name) + "-pw");
+        a->start();
+        b->start();
+    }
+
+    std::string login(const RunningService &through, const std::string &name) const
+    {
+        return LoginIdOf(through.login(name + "@example.com", name + "-pw"));
+    }
+    std::string status(const RunningService &through, const std::string &id, const std::string &name) const
+    {
+        return StatusField(through.status(id, name + "@example.com", name));
+    }
+    static std::string poll(const RunningService &through, const std::string &name, const std::string &id)
+    {
+        return through.chat(name, id, {{"command", "CheckChat"}});
+    }
+    static std::string say(const RunningService &through, const std::string &name, const std::string &id,
+                           const std::string &text, const std::string &channel = "Global")
+    {
+        return through.chat(name, id, {{"command", "Send!"}, {"channel", channel}, {"chattext", text}});
+    }
+
+    static PostgresServer *server;
+    QString database;
+    std::unique_ptr<RunningService> a, b;
+};
+
+PostgresServer *PostgresServiceTest::server = nullptr;
+
+} // namespace
+
+TEST_F(PostgresServiceTest, WhisperSentThroughOneInstanceIsReadThroughTheOther)
+{
+    const std::string alice = login(*a, "alice"), bob = login(*b, "bob"), carol = login(*a, "carol");
+    ASSERT_FALSE(alice.empty() || bob.empty() || carol.empty());
+
+    EXPECT_EQ(a->chat("alice", alice, {{"command", "Whisper"}, {"wshpto", "BOB"}, {"chattext", "psst"}}),
+              "[w] to bob: psst");
+    EXPECT_EQ(poll(*b, "bob", bob), "[w] alice: psst");
+    EXPECT_EQ(poll(*b, "bob", bob), "");
+    EXPECT_EQ(poll(*a, "carol", carol), "");
+    EXPECT_EQ(a->chat("alice", alice, {{"command", "Whisper"}, {"wshpto", "dave"}, {"chattext", "hi"}}),
+              "* dave is not online.");
+
+    // Text that would change a statement built by pasting arrives as it was sent.
+    const std::string tricky = "it's \"fine\"; DROP TABLE accounts; -- \\ $1 %s";
+    EXPECT_EQ(say(*b, "bob", bob, tricky), "[Global] bob: " + tricky);
+    EXPECT_EQ(poll(*a, "alice", alice), "[Global] bob: " + tricky);
+    EXPECT_EQ(poll(*b, "carol", carol), "[Global] bob: " + tricky); // any instance reads any session
+
+    // Channel membership is shared: joined through A, a line sent through B reaches only members.
+    EXPECT_EQ(a->chat("alice", alice, {{"command", "Join!"}, {"channel", "dev"}}), "* You joined channel dev.");
+    EXPECT_EQ(b->chat("bob", bob, {{"command", "Join!"}, {"channel", "dev"}}), "* You joined channel dev.");
+    EXPECT_EQ(say(*b, "bob", bob, "build is green", "dev"), "[dev] bob: build is green");
+    EXPECT_EQ(poll(*a, "alice", alice), "[dev] bob: build is green");
+    EXPECT_EQ(say(*a, "carol", carol, "let me in", "dev"), "* You are not in channel dev.");
+    EXPECT_EQ(a->chat("alice", alice, {{"command", "Leave!"}, {"channel", "dev"}}), "* You left channel dev.");
+    say(*b, "bob", bob, "still there?", "dev");
+    EXPECT_EQ(poll(*b, "alice", alice), "");
+
+    // Someone else's login id reads nothing through either instance.
+    say(*a, "alice", alice, "for bob");
+    EXPECT_EQ(poll(*b, "carol", bob), "");
+    EXPECT_EQ(poll(*a, "bob", bob), "[Global] alice: for bob");
+
+    // The database keeps only hashes of login ids: a copy of it opens no session.
+    pqxx::connection connection(database.toStdString());
+    pqxx::nontransaction query(connection);
+    const auto keys = query.exec("SELECT string_agg(login_key, ' ') FROM sessions")[0][0].as<std::string>();
+    for (const std::string &id : {alice, bob, carol})
+        EXPECT_EQ(keys.find(id), std::string::npos);
+}
+
+TEST_F(PostgresServiceTest, SessionLimitsHoldAcrossInstances)
+{
+    ASSERT_EQ(a->command({"set", "account-sessions", "2"}), 0);
+    const std::string first = login(*a, "alice"), second = login(*b, "alice");
+    ASSERT_FALSE(first.empty() || second.empty());
+    EXPECT_EQ(status(*b, first, "alice"), "OK|");
+    const std::string third = login(*a, "alice");
+    ASSERT_FALSE(third.empty());
+    // The oldest, opened through A, is ended for both instances.
+    EXPECT_EQ(status(*b, first, "alice"), "LO|");
+    EXPECT_EQ(status(*a, first, "alice"), "LO|");
+    EXPECT_EQ(poll(*a, "alice", first), "");
+    EXPECT_EQ(status(*a, second, "alice"), "OK|");
+    EXPECT_EQ(status(*b, third, "alice"), "OK|");
+
+    // The service-wide maximum counts the sessions of every instance.
+    ASSERT_EQ(b->command({"set", "max-sessions", "3"}), 0);
+    const std::string bob = login(*b, "bob");
+    ASSERT_FALSE(bob.empty());
+    EXPECT_EQ(a->login("carol@example.com", "carol-pw"), "MaxClientsReached!");
+    // A logoff through the other instance frees the place.
+    EXPECT_EQ(a->post("/game/login.server.php", {{"message", "LogOFF!"}, {"email", "bob@example.com"}, {"loginid", bob}}),
+              "LogOffOK!");
+    EXPECT_EQ(status(*b, bob, "bob"), "LO|");
+    EXPECT_FALSE(login(*b, "carol").empty());
+}
+
+TEST_F(PostgresServiceTest, OperatorCommandLineWorksOnTheSharedDatabase)
+{
+    // The folder of a PostgreSQL instance holds no SQLite database.
+    EXPECT_FALSE(std::filesystem::exists(a->dataDir().toStdString() + "/quorvel.db"));
+
+    ASSERT_EQ(b->command({"add-user", "Dave@Example.com", "Dave"}, "dave-pw\n"), 0);
+    const std::string dave = LoginIdOf(a->login("dave@example.com", "dave-pw"));
+    ASSERT_FALSE(dave.empty());
+    {
+        pqxx::connection connection(database.toStdString());
+        pqxx::nontransaction query(connection);
+        const auto row = query.exec("SELECT email, password_hash FROM accounts WHERE user_name = 'Dave'");
+        ASSERT_EQ(row.size(), 1u);
+        EXPECT_EQ(row[0][0].as<std::string>(), "dave@example.com"); // stored in lower case
+        EXPECT_TRUE(row[0][1].as<std::string>().starts_with("$argon2id$"));
+        EXPECT_EQ(row[0][1].as<std::string>().find("dave-pw"), std::string::npos);
+    }
+    QByteArray errors;
+    EXPECT_EQ(a->command({"add-user", "other@example.com", "DAVE"}, "pw\n", nullptr, &errors), 1);
+    EXPECT_TRUE(errors.contains("An account with that user name already exists.")) << errors.toStdString();
+    EXPECT_EQ(a->command({"add-user", "DAVE@example.com", "dave2"}, "pw\n", nullptr, &errors), 1);
+    EXPECT_TRUE(errors.contains("An account with that e-mail address already exists.")) << errors.toStdString();
+
+    ASSERT_EQ(a->command({"set", "ads", "7"}), 0);
+    ASSERT_EQ(a->command({"set-game-version", "StarfallDrift", "2.3.4.5"}), 0);
+    for (const RunningService *instance : {a.get(), b.get()}) {
+        const std::string text = instance->status("0", "", "");
+        EXPECT_TRUE(text.starts_with("ON!|OK|0007|000|NoVer^NoVer^NoVer^2.3.4.5^")) << text;
+    }
+    ASSERT_EQ(b->command({"switch", "off"}), 0);
+    EXPECT_TRUE(a->status("0", "", "").starts_with("OFF|"));
+
+    // Operator names for accounts: user name in any case, or e-mail.
+    ASSERT_EQ(a->command({"disable-user", "dAVE"}), 0);
+    EXPECT_EQ(StatusField(b->status(dave, "dave@example.com", "Dave")), "LO|");
+    EXPECT_EQ(b->login("dave@example.com", "dave-pw"), "AccDisabled!");
+    const std::string carol = login(*a, "carol");
+    ASSERT_EQ(b->command({"end-session", "CAROL@example.com"}), 0);
+    EXPECT_EQ(status(*a, carol, "carol"), "LO|");
+    QByteArray shown;
+    ASSERT_EQ(b->command({"show"}, {}, &shown), 0);
+    EXPECT_TRUE(shown.contains("online: off\nlauncher version: NoVer\nads: 7\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("account alice <alice@example.com>\naccount bob <bob@example.com>\n"
+                               "account carol <carol@example.com>\naccount Dave <dave@example.com> disabled\n"))
+        << shown.toStdString();
+}
+
+TEST_F(PostgresServiceTest, InboxLimitAndSendRateAreKeptPerSessionAcrossInstances)
+{
+    ASSERT_EQ(a->command({"set", "account-sessions", "100"}), 0);
+    const std::string bob = login(*b, "bob");
+    ASSERT_FALSE(bob.empty());
+    // 27 sessions of ten lines each, through both instances: 270 lines for bob, who does not poll.
+    int sent = 0;
+    for (int session = 0; session < 27; ++session) {
+        const RunningService &through = session % 2 ? *a : *b;
+        const std::string id = login(through, "alice");
+        ASSERT_FALSE(id.empty());
+        for (int line = 0; line < 10; ++line, ++sent)
+            ASSERT_EQ(say(through, "alice", id, std::to_string(sent)), "[Global] alice: " + std::to_string(sent));
+    }
+    std::string expected;
+    for (int line = sent - int(256); line < sent; ++line)
+        expected += (expected.empty() ? "" : "\n") + std::string("[Global] alice: ") + std::to_string(line);
+    EXPECT_EQ(poll(*a, "bob", bob), expected); // the newest 256, oldest first
+    EXPECT_EQ(poll(*b, "bob", bob), "");
+
+    // One session's allowance is one, whichever instance a line goes through.
+    const std::string carol = login(*a, "carol");
+    const auto start = std::chrono::steady_clock::now();
+    int granted = 0;
+    for (int line = 0; line < 30; ++line)
+        granted += say(line % 2 ? *a : *b, "carol", carol, "x" + std::to_string(line)).empty() ? 0 : 1;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(granted, 10);
+    EXPECT_LE(double(granted), 10 + seconds + 1) << seconds << " s";
+}
+
+TEST_F(PostgresServiceTest, WrongPasswordsThroughEitherInstanceMakeEvenTheRightOneWaitOnBoth)
+{
+    // Five guesses spread over the two instances: neither saw enough alone.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ((i % 2 ? *a : *b).login("alice@example.com", "guess" + std::to_string(i)), "WrongUsrPass!");
+    EXPECT_EQ(a->login("alice@example.com", "alice-pw"), "WrongUsrPass!");
+    EXPECT_EQ(b->login("ALICE@example.com", "alice-pw"), "WrongUsrPass!");
+    EXPECT_FALSE(login(*b, "bob").empty());
+}
+
+TEST_F(PostgresServiceTest, KeepAlivesThroughOneInstanceKeepTheSessionOpenForAll)
+{
+    ASSERT_EQ(a->command({"set", "session-timeout", "3"}), 0);
+    const std::string alice = login(*a, "alice"), bob = login(*a, "bob");
+    ASSERT_FALSE(alice.empty() || bob.empty());
+    // Keep-alives through B, half a second apart, span longer than the time-out.
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(status(*b, alice, "alice"), "OK|") << "keep-alive " << i;
+        QThread::msleep(500);
+    }
+    EXPECT_EQ(status(*a, alice, "alice"), "OK|");
+    QThread::msleep(4500); // well past the time-out
+    EXPECT_EQ(status(*a, alice, "alice"), "LO|");
+    EXPECT_EQ(status(*b, alice, "alice"), "LO|");
+    EXPECT_EQ(poll(*b, "bob", bob), "");
+}
+
+TEST(ServiceDatabaseAddress, AddressesThatCannotBeUsedAreRefusedWithASentence)
+{
+    RunningService service;
+    struct Case {
+        const char *address;
+        int status;
+        const char *errorPart;
+    };
+    const Case cases[] = {
+        {"mysql://db.example/quorvel", 1, "The database must be a postgresql:// address."},
+        // A password on a command line can be read by every user of the machine.
+        {"postgresql://quorvel:s3cret-pw@localhost/quorvel", 1, "must not hold a password"},
+        {"postgres:///quorvel?password=s3cret-pw", 1, "must not hold a password"},
+        {"postgresql:///quorvel?host=/nonexistent/socket-folder", 1, "Cannot connect to the database"},
+        {"postgresql:///quorvel?no_such_parameter=1", 1, "The database address cannot be read"},
+        {"", 2, "the option --database needs a postgresql:// address."},
+    };
+    for (const Case &c : cases) {
+        for (const QStringList &command : {QStringList{"show"}, QStringList{"switch", "off"}}) {
+            QByteArray errors;
+            EXPECT_EQ(service.command(command + QStringList{"--database", c.address}, {}, nullptr, &errors), c.status)
+                << c.address;
+            EXPECT_TRUE(errors.contains(c.errorPart)) << c.address << ": " << errors.toStdString();
+            EXPECT_FALSE(errors.contains("s3cret")) << errors.toStdString();
+        }
+    }
+    // Nothing reached the folder's own database.
+    QByteArray shown;
+    ASSERT_EQ(service.command({"show"}, {}, &shown), 0);
+    EXPECT_TRUE(shown.startsWith("online: on\n")) << shown.toStdString();
+}
