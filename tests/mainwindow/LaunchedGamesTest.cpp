@@ -74,8 +74,9 @@ TEST(LaunchedGames, SessionOfThisProcessIsAliveAndOfNoneIsNot)
 {
     // In a container whose session leader lies outside its process namespace the session
     // reads as 0 (none): then there is no session of our own to find.
-    if (::getsid(0) > 0)
+    if (::getsid(0) > 0) {
         EXPECT_TRUE(SessionHasLiveProcess(::getsid(0)));
+    }
     EXPECT_FALSE(SessionHasLiveProcess(0));
     EXPECT_EQ(ReadProcessStatus(QCoreApplication::applicationPid()).session, qint64(::getsid(0)));
 }
