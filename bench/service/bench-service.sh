@@ -1,5 +1,15 @@
 # Sourced by the service benches: a data folder with twenty accounts and a running service.
 #   start_bench_service BIN_DIR WORK   sets server_pid and port; stop_bench_service ends it.
+#   listening_port SERVE_OUTPUT        waits for a started service's first line, prints its port.
+
+listening_port() {
+  local out=$1
+  for _ in $(seq 1 100); do
+    grep -q "^listening on" "$out" && break
+    sleep 0.1
+  done
+  sed -n 's/^listening on https:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out"
+}
 
 start_bench_service() {
   local bin=$1 work=$2 here
@@ -21,11 +31,7 @@ start_bench_service() {
   "$bin/quorvel-service" serve "$work/data" --port 0 --cert "$work/certs/server.pem" \
     --key "$work/certs/server.key" > "$work/serve.out" 2>&1 &
   server_pid=$!
-  for _ in $(seq 1 100); do
-    grep -q "^listening on" "$work/serve.out" && break
-    sleep 0.1
-  done
-  port=$(sed -n 's/^listening on https:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/serve.out")
+  port=$(listening_port "$work/serve.out")
   [ -n "$port" ] || { echo "the service did not start:" >&2; cat "$work/serve.out" >&2; return 1; }
 }
 

@@ -42,6 +42,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+source "$here/bench-service.sh"
 
 folders=("$work/data")
 database=()
@@ -80,11 +81,7 @@ for index in "${!folders[@]}"; do
   "$bin/quorvel-service" serve "${folders[$index]}" --port 0 --cert "$work/certs/server.pem" \
     --key "$work/certs/server.key" "${database[@]}" > "$out" 2>&1 &
   server_pids+=($!)
-  for _ in $(seq 1 100); do
-    grep -q "^listening on" "$out" && break
-    sleep 0.1
-  done
-  port=$(sed -n 's/^listening on https:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
+  port=$(listening_port "$out")
   [ -n "$port" ] || { echo "run-service-bench: the service did not start:" >&2; cat "$out" >&2; exit 1; }
   ports+=("$port")
 done
