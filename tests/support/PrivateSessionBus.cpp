@@ -197,3 +197,15 @@ void PrivateSessionBus::pauseKeyring(bool paused)
     if (m_keyring.state() == QProcess::Running)
         ::kill(pid_t(m_keyring.processId()), paused ? SIGSTOP : SIGCONT);
 }
+
+bool PrivateSessionBus::lockKeyring() const
+{
+    QDBusConnection probe = QDBusConnection::connectToBus(m_address, QStringLiteral("keyring-lock"));
+    const auto closeProbe = qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("keyring-lock")); });
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"));
+    call << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(QStringLiteral("/org/freedesktop/secrets/collection/login"))});
+    const QDBusMessage reply = probe.call(call);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}

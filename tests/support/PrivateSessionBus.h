@@ -30,6 +30,8 @@ public:
     QString keyringPassword(const QString &email, bool *found = nullptr) const;
     // Puts an entry there as the launcher would.
     bool storeKeyringPassword(const QString &email, const QString &password) const;
+    // Locks the login keyring: with no prompt to unlock it, reads find nothing and writes fail.
+    bool lockKeyring() const;
     // Stops the keyring daemon where it is (its answers wait) and lets it go on again.
     void pauseKeyring(bool paused);
 
