@@ -72,7 +72,6 @@ void CredentialStore::findPlace()
 void CredentialStore::placeFound(bool keyring)
 {
     m_place = keyring ? Place::Keyring : Place::File;
-    emit placeKnown(m_place);
     if (m_readWaiting)
         readPendingPassword();
 }
@@ -193,7 +192,5 @@ void CredentialStore::saveEnded()
         const SaveRequest next = *m_next;
         m_next.reset();
         runSave(next);
-        return;
     }
-    emit settled();
 }

@@ -49,9 +49,6 @@ signals:
     // A pending load could not get its password (no keyring, no entry, the keyring refused):
     // the login is to be treated as not saved. reason is for a log line and holds no secret.
     void savedPasswordLost(const QString &reason);
-    // The last queued save has ended in the keyring and the file.
-    void settled();
-    void placeKnown(CredentialStore::Place place);
 
 private:
     struct SaveRequest {
