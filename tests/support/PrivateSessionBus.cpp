@@ -12,10 +12,17 @@
 #include <QThread>
 
 #include <signal.h>
+#include <sys/prctl.h>
 
 namespace {
 // Generous: a loaded machine must not fail a test.
 constexpr int StartLimitMs = 60000;
+
+// The daemons end with the test process, even one that crashed or was killed.
+void EndWithParent(QProcess &process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
 
 // A session bus that only knows the services started on it: no service directories, so
 // nothing installed on the machine can be started by a call.
@@ -86,6 +93,7 @@ bool PrivateSessionBus::startBus()
     config.write(QString::fromLatin1(BusConfig).arg(m_root.filePath(QStringLiteral("socket"))).toUtf8());
     config.close();
 
+    EndWithParent(m_bus);
     m_bus.start(QStringLiteral("dbus-daemon"),
                 {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
                  QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
@@ -125,6 +133,7 @@ bool PrivateSessionBus::startKeyring()
     // The login keyring is created, and unlocked, with the password given on standard input.
     m_keyring.setProcessEnvironment(toolEnvironment());
     m_keyring.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    EndWithParent(m_keyring);
     m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
                     {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
     if (!m_keyring.waitForStarted(StartLimitMs)) {
