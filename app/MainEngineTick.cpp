@@ -140,7 +140,8 @@ void TMainForm::CheckGameWindow()
 
 void TMainForm::ChatPollStep()
 {
-    if (Status.ServerState == QLatin1StringView("ON") && CredentialsSaved && !LoggedIn && AutoLogIn)
+    if (Status.ServerState == QLatin1StringView("ON") && CredentialsSaved && !SavedPasswordPending && !LoggedIn
+        && AutoLogIn)
         OKBtnClick();
     if (LoggedIn && ChatAllowed) {
         Chat.preparePoll();

@@ -34,6 +34,7 @@ TMainForm::TMainForm(QWidget *parent)
     });
     CreateComponents();
     ConnectHandlers();
+    ConnectCredentialStore();
     SetUpKeyboardAccess();
     qApp->installEventFilter(this);
     FormCreate();

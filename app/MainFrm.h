@@ -16,6 +16,7 @@
 #include "platform/ResourcePack.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WaveData.h"
+#include "session/CredentialStore.h"
 #include "session/InstallerVerifier.h"
 #include "session/LocalSettings.h"
 #include "session/ServerStatus.h"
@@ -218,6 +219,9 @@ public:
     bool LogInReady = false;
     bool KeepAliveReady = true;
     bool CredentialsSaved = false;
+    // The saved password is still being read from the keyring: no automatic login until it
+    // arrives (or is found lost).
+    bool SavedPasswordPending = false;
     bool AutoLogIn = true;
     // The player pressed Log Out: no automatic login until a login by hand (or a restart),
     // whatever the status replies say.
@@ -251,6 +255,8 @@ public:
     std::int16_t PreviousScreen = 0;
 
     LocalSettings Settings;
+    // The saved password: in the desktop's keyring when there is one, else in Settings' file.
+    CredentialStore Credentials{Settings};
     ResourcePack ImagePack, SoundPack;
     WaveData SoundClick, SoundClickBack, SoundClickExit, SoundMessage, SoundMessageWhisper, SoundError,
         SoundStore;
@@ -351,6 +357,7 @@ private:
     void ApplyLayoutFonts();
     void ShowMessageBox(const QString &text);
     void ShowCredentials(const SavedCredentials &credentials);
+    void ConnectCredentialStore(); // session/LoginBox.cpp
     void ResetDownloadBar();
     void HideDownloadBar();
     void RestoreFullShop();

@@ -11,6 +11,8 @@ PACKAGES=(
   libqt6opengl6-dev libgl-dev
   libzip-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
   libxcb1-dev libqrencode-dev
+  # the saved password in the desktop's keyring (QtKeychain loads libsecret when it runs)
+  qtkeychain-qt6-dev libsecret-1-0
   # the launcher as a native Wayland client
   qt6-wayland
   # reference service (HTTPS server: Boost.Beast/Asio, headers only; storage: SQLite, or
@@ -22,6 +24,8 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick pulseaudio xdotool
   # desktop tests: a window manager, a headless Wayland compositor, a private session bus
   openbox weston dbus
+  # the keyring tests: a keyring daemon on a private session bus, and an independent reader
+  gnome-keyring libsecret-tools
   curl unzip zip wrk valgrind
   # fuzz targets: clang with its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev

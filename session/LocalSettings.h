@@ -16,6 +16,9 @@ struct SavedCredentials {
     // The save box was checked, but the password would not come back from the file as typed
     // (blanks, characters beyond Latin-1): nothing was saved.
     bool passwordRefused = false;
+    // The login is saved but its password is still being read from the desktop's keyring
+    // (see CredentialStore): the password box fills when it arrives.
+    bool passwordPending = false;
 };
 
 // Whether the password comes back unchanged from the credentials file's scrambled cell.

@@ -4,10 +4,12 @@
 
 #include "app/ImageWidgets.h"
 #include "session/LoginRequest.h"
+#include "session/SessionTexts.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <cstdio>
 
 namespace {
 const char *EditStyle =
@@ -81,13 +83,41 @@ void TMainForm::ShowCredentials(const SavedCredentials &credentials)
 
 void TMainForm::LoadSavedCredentials()
 {
-    ShowCredentials(Settings.LoadSavedCredentials());
+    const SavedCredentials saved = Credentials.load();
+    ShowCredentials(saved);
+    SavedPasswordPending = saved.passwordPending;
+}
+
+void TMainForm::ConnectCredentialStore()
+{
+    connect(&Credentials, &CredentialStore::savedPasswordRead, this, [this](const QString &password) {
+        if (!SavedPasswordPending)
+            return;
+        SavedPasswordPending = false;
+        // What the player typed meanwhile stays.
+        if (PasswordEdit->text().isEmpty())
+            PasswordEdit->setText(password);
+    });
+    connect(&Credentials, &CredentialStore::savedPasswordLost, this, [this](const QString &reason) {
+        if (!SavedPasswordPending)
+            return;
+        SavedPasswordPending = false;
+        std::fprintf(stderr, "quorvel: %s\n", reason.toLocal8Bit().constData());
+        // As if no password was saved: the player logs in by hand (the e-mail stays filled in).
+        CredentialsSaved = false;
+        CheckBoxSave->setChecked(false);
+        ConsoleAddLine(SavedPasswordUnreadableText);
+    });
 }
 
 bool TMainForm::SaveCredentials()
 {
+    // The saved password is still on its way from the keyring: an empty box must not
+    // replace it (an exit before the keyring answers).
+    if (SavedPasswordPending && PasswordEdit->text().isEmpty())
+        return true;
     const SavedCredentials shown =
-        Settings.SaveCredentials(EMailEdit->text(), PasswordEdit->text(), CheckBoxSave->isChecked());
+        Credentials.save(EMailEdit->text(), PasswordEdit->text(), CheckBoxSave->isChecked());
     ShowCredentials(shown);
     return !shown.passwordRefused;
 }

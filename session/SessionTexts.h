@@ -10,6 +10,9 @@ inline constexpr QLatin1StringView LoginTimeoutText("LogIn server time out!");
 // After a login whose password cannot be kept in the settings file as typed.
 inline constexpr QLatin1StringView PasswordNotSavedText(
     "Password not saved: it has characters the settings file can't keep.");
+// Added quietly when the saved password could not be had from the keyring at start.
+inline constexpr QLatin1StringView SavedPasswordUnreadableText(
+    "The saved password could not be read from the keyring: please log in.");
 
 // Written by the log-out button and by the exit sequence.
 inline QString ByeByeLine(const QString &userName)
