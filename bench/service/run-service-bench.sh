@@ -43,6 +43,8 @@ cleanup() {
 }
 trap cleanup EXIT
 source "$here/bench-service.sh"
+# Two connections a launcher: thousands of them need more files than a default soft limit.
+ulimit -n "$(ulimit -Hn)"
 
 folders=("$work/data")
 database=()

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <httplib.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -87,6 +88,10 @@ MisbehavingServer::MisbehavingServer()
     });
     Port = Server->bind_to_any_port("127.0.0.1");
     Thread = std::thread([this] { Server->listen_after_bind(); });
+    // A stop() before the accept loop runs is lost and the join would wait for ever: a test
+    // that never calls the server ends at once, so wait until it listens.
+    while (!Server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 MisbehavingServer::~MisbehavingServer()
