@@ -21,7 +21,12 @@ fi
 export QTWEBENGINE_DISABLE_SANDBOX=1
 
 # Every fuzz target for about 20 s from its seeds (fuzz/corpus; an input that once crashed a
-# target joins them when mended). Before the tests, so that ctest's summary closes the run.
-bash scripts/fuzz.sh 20
+# target joins them when mended), and the core tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Before ctest, so that its summary closes the run; a failure of
+# either still fails the run.
+status=0
+bash scripts/fuzz.sh 20 || status=1
+bash scripts/test-sanitizers.sh || status=1
 
-(cd build && ctest --output-on-failure --timeout 900)
+(cd build && ctest --output-on-failure --timeout 900) || status=1
+exit "$status"
