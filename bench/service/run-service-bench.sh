@@ -66,7 +66,8 @@ for folder in "${folders[@]}"; do
   "$bin/quorvel-service" init "$folder" "${database[@]}" >/dev/null
 done
 data=${folders[0]}
-"$bin/quorvel-service" set "$data" max-sessions 1000 "${database[@]}" >/dev/null
+# Room for every launcher's session (the service's own default is 500).
+"$bin/quorvel-service" set "$data" max-sessions $(( launchers > 1000 ? launchers : 1000 )) "${database[@]}" >/dev/null
 "$bin/quorvel-service" set-launcher-version "$data" 1.0.0.1 "${database[@]}" >/dev/null
 # Twenty accounts; the launchers share them, so an account may hold as many sessions as needed.
 "$bin/quorvel-service" set "$data" account-sessions 1000 "${database[@]}" >/dev/null
