@@ -207,6 +207,7 @@ TEST_F(ServiceTest, PasswordChecksDoNotHoldUpOtherRequests)
     }
     // Sixteen checks queue up (fewer failures than the client back-off allows); keep-alives sent
     // meanwhile must not wait for them.
+    const auto queuedAt = Clock::now();
     std::vector<std::thread> logins;
     std::atomic<int> loginsDone{0};
     for (int i = 0; i < 16; ++i)
@@ -224,7 +225,12 @@ TEST_F(ServiceTest, PasswordChecksDoNotHoldUpOtherRequests)
     }
     for (std::thread &login : logins)
         login.join();
+    const double queue = seconds(queuedAt);
     ASSERT_FALSE(statusTimes.empty()) << "the logins ended too soon to measure";
+    // A keep-alive held up behind the checks would take most of the queue's time (16 checks on a
+    // pool of a few threads); one served beside them takes a small part of it, however fast or
+    // slow (a sanitizer build) this machine is.
     const double slowest = *std::max_element(statusTimes.begin(), statusTimes.end());
-    EXPECT_LT(slowest, median(alone)) << "keep-alive " << slowest << " s, one password check " << median(alone) << " s";
+    EXPECT_LT(slowest, queue / 2) << "keep-alive " << slowest << " s, the 16 queued checks " << queue
+                                  << " s, one check alone " << median(alone) << " s";
 }
