@@ -74,12 +74,14 @@ public:
 
     // Logins queue behind the service's Argon2id checks; they are not part of the measurement and
     // use a connection of their own, so that the measured connections start fresh.
-    // Thousands of launchers logging in at once queue for the password checks (Argon2id on a
-    // small pool) for minutes: the login waits as long as it takes. A retry would leave the
-    // first attempt's session open on the service, counted against the limits.
+    // Thousands of launchers logging in at once queue for their TLS handshakes and then for the
+    // password checks (Argon2id on a small pool) for minutes: the login waits as long as it
+    // takes. A retry would leave the first attempt's session open on the service, counted
+    // against the limits.
     bool logIn()
     {
         const auto client = Connect(options_, index_);
+        client->set_connection_timeout(900);
         client->set_read_timeout(900);
         const auto reply = client->Post("/game/login.server.php", httplib::Params{{"message", "LogIn Request."},
                                                                     {"email", account_.email},
