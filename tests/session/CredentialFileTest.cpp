@@ -3,6 +3,7 @@
 // again with no session bus at all (QUORVEL_TEST_SESSION_BUS=none).
 #include "session/CredentialStore.h"
 #include "session/GridFile.h"
+#include "support/KeyringSavedLogin.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TempWorkDir.h"
 
@@ -118,11 +119,7 @@ TEST_F(CredentialFile, SavesAndLoadsExactlyAsTheFileLayer)
 TEST_F(CredentialFile, KeyringLoginWithoutAKeyringIsReportedAsLost)
 {
     TempWorkDir dir;
-    CellTable table;
-    table.resize(3, 1);
-    table.setCell(0, 0, Email);
-    table.setCell(2, 0, QStringLiteral("Y"));
-    ASSERT_TRUE(SaveGridFile(table, QStringLiteral("Quorvel.dat")));
+    ASSERT_TRUE(WriteKeyringSavedLogin(Email));
 
     LocalSettings settings(Key);
     CredentialStore store(settings);

@@ -2,6 +2,7 @@
 // session bus, read back independently with libsecret's own tool.
 #include "session/CredentialStore.h"
 #include "session/GridFile.h"
+#include "support/KeyringSavedLogin.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TempWorkDir.h"
 
@@ -226,11 +227,7 @@ TEST_F(CredentialKeyring, PasswordInTheFileMovesToTheKeyringAtTheNextSave)
 TEST_F(CredentialKeyring, MissingEntryIsReportedAsLost)
 {
     TempWorkDir dir;
-    CellTable table;
-    table.resize(3, 1);
-    table.setCell(0, 0, QStringLiteral("nobody@example.org"));
-    table.setCell(2, 0, QStringLiteral("Y"));
-    ASSERT_TRUE(SaveGridFile(table, QStringLiteral("Quorvel.dat")));
+    ASSERT_TRUE(WriteKeyringSavedLogin(QStringLiteral("nobody@example.org")));
 
     const LoadOutcome start = loadAsAtStart();
     EXPECT_TRUE(start.atOnce.passwordPending);

@@ -3,6 +3,7 @@
 // login whose password is in the keyring is reported lost.
 #include "session/CredentialStore.h"
 #include "session/GridFile.h"
+#include "support/KeyringSavedLogin.h"
 #include "support/PrivateSessionBus.h"
 #include "support/TempWorkDir.h"
 
@@ -88,11 +89,7 @@ TEST_F(CredentialLockedKeyring, RefusedWriteLeavesThePasswordInTheFile)
 TEST_F(CredentialLockedKeyring, PasswordInALockedKeyringIsReportedLost)
 {
     TempWorkDir dir;
-    CellTable table;
-    table.resize(3, 1);
-    table.setCell(0, 0, Email);
-    table.setCell(2, 0, QStringLiteral("Y"));
-    ASSERT_TRUE(SaveGridFile(table, QStringLiteral("Quorvel.dat")));
+    ASSERT_TRUE(WriteKeyringSavedLogin(Email));
 
     LocalSettings settings(Key);
     CredentialStore store(settings);

@@ -5,6 +5,7 @@
 
 #include "session/GridFile.h"
 #include "session/SessionTexts.h"
+#include "support/KeyringSavedLogin.h"
 #include "support/PrivateSessionBus.h"
 
 #include <QCheckBox>
@@ -19,16 +20,6 @@ const QByteArray OnlineStatus = "ON!|OK|0003|005|1.0.0.4^1.1^2.2";
 const QString Email = QStringLiteral("ann@example.org");
 // More than the automatic login's polling (every 0.5 s) needs to try several times.
 constexpr int SeveralPollsMs = 2000;
-
-// "Quorvel.dat" as a save with a keyring leaves it: the e-mail, an empty password cell, "Y".
-void WriteKeyringLogin()
-{
-    CellTable table;
-    table.resize(3, 1);
-    table.setCell(0, 0, Email);
-    table.setCell(2, 0, QStringLiteral("Y"));
-    QVERIFY(SaveGridFile(table, QStringLiteral("Quorvel.dat")));
-}
 } // namespace
 
 class KeyringLoginTest : public QObject {
@@ -71,7 +62,7 @@ void KeyringLoginTest::automaticLoginWaitsForTheKeyringPassword()
 {
     const QString password = QStringLiteral("pässwörd € 7");
     QVERIFY(Bus->storeKeyringPassword(Email, password));
-    WriteKeyringLogin();
+    QVERIFY(WriteKeyringSavedLogin(Email));
 
     // The keyring holds its answer back while the service is online and the window polls.
     Bus->pauseKeyring(true);
@@ -108,11 +99,7 @@ void KeyringLoginTest::unreadablePasswordLeavesTheLoginToThePlayer()
     bool found = true;
     Bus->keyringPassword(unknown, &found);
     QVERIFY(!found);
-    CellTable table;
-    table.resize(3, 1);
-    table.setCell(0, 0, unknown);
-    table.setCell(2, 0, QStringLiteral("Y"));
-    QVERIFY(SaveGridFile(table, QStringLiteral("Quorvel.dat")));
+    QVERIFY(WriteKeyringSavedLogin(unknown));
 
     TMainForm &f = m_env->start();
     QTRY_VERIFY_WITH_TIMEOUT(!f.CheckBoxSave->isChecked(), ReplyLimitMs);
