@@ -116,11 +116,16 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     QTest::mouseClick(f.BtnPlay, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!f.BtnPlay->isEnabled() && !f.BtnDelete->isEnabled(), JobTimeoutMs);
     QVERIFY(game.GameRunning);
-    const QString window = Run(QStringLiteral("xdotool"),
-                               {QStringLiteral("search"), QStringLiteral("--name"),
-                                QStringLiteral("^") + game.WindowTitle + QStringLiteral("$")})
-                               .section(QLatin1Char('\n'), 0, 0);
-    QVERIFY(!window.isEmpty());
+    // The game's process runs before its window is mapped: wait for the window.
+    QString window;
+    const auto findWindow = [&] {
+        window = Run(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--name"),
+                      QStringLiteral("^") + game.WindowTitle + QStringLiteral("$")})
+                     .section(QLatin1Char('\n'), 0, 0);
+        return !window.isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(findWindow(), JobTimeoutMs);
     const QString pid = Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowpid"), window});
     QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
     QVERIFY(commandLine.open(QIODevice::ReadOnly));
