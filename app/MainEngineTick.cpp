@@ -2,6 +2,7 @@
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
+#include "library/GameJob.h"
 #include "library/InstalledGames.h"
 
 #include <QCursor>
@@ -41,24 +42,13 @@ void TMainForm::EngineTick()
             CursorPos = QCursor::pos();
             move(CursorPos.x() - DragOffsetX, CursorPos.y() - DragOffsetY);
         }
-        if (InstallTimer.isActive()) {
+        if (DeleteBarRuns()) {
             DeleteElapsedMs += m_schedule.elapsedSince(EngineSchedule::FrameStep, now);
-            DownloadJob.ProgressValue = DeleteElapsedMs;
+            DownloadJob.ProgressValue = std::min(DeleteElapsedMs, DownloadJob.ProgressMax);
         }
         if (!DLInfo->isHidden())
             ShowProgressDisplay();
         m_schedule.markRun(EngineSchedule::FrameStep, now);
-
-        if (PendingJob == 1) {
-            if (!BtnUpdate->isHidden())
-                SelfUpdateStep();
-            else if (BtnPlayTag == 1)
-                InstallStep();
-            else if (BtnPlayTag == 2)
-                UpdateStep();
-        }
-        if (PendingJob == 3)
-            DeleteStep();
     }
 
     if (m_schedule.isDue(EngineSchedule::KeepAlive, now)) {
@@ -80,7 +70,7 @@ void TMainForm::EngineTick()
 
 bool TMainForm::EngineFramesWanted() const
 {
-    return Dragging || InstallTimer.isActive() || !DLInfo->isHidden() || PendingJob != 0;
+    return Dragging || !DLInfo->isHidden() || PendingJob != 0;
 }
 
 // While nothing moves, the timer sleeps until the next slot is due instead of waking every
@@ -101,6 +91,12 @@ void TMainForm::WakeEngineTimer()
 {
     if (EngineTimer.isActive() && EngineTimer.interval() != EngineFrameMs)
         EngineTimer.start(EngineFrameMs);
+}
+
+// The delete's bar runs over a set time while the game's folder goes.
+bool TMainForm::DeleteBarRuns() const
+{
+    return JobActive && ActiveJob && ActiveJob->State() == GameJobState::Removing;
 }
 
 void TMainForm::ShowProgressDisplay()

@@ -6,9 +6,10 @@
 #include "app/EngineTick.h"
 #include "app/GameCatalog.h"
 #include "app/WindowLayout.h"
-#include "download/DownloadJob.h"
+#include "download/DownloadProgress.h"
 #include "library/FreeSpace.h"
 #include "library/JobEndNotice.h"
+#include "platform/BackgroundJob.h"
 #include "platform/DesktopNotifier.h"
 #include "chat/ChatHistory.h"
 #include "chat/ChatRequestState.h"
@@ -44,8 +45,10 @@ class TImageButton;
 class TMessageForm;
 class TPulsingTitle;
 class TProgressBar;
-class ExtractionJob;
 class FolderRemovalJob;
+class GameJob;
+struct GameJobPlan;
+struct GameEntry;
 class QVariantAnimation;
 class FormPostClient;
 struct LoginReply;
@@ -151,7 +154,7 @@ public:
     void NewsTimerTimer();
     void ShowAdPage(); // loads page AdIndex, creating the web view the first time
 
-    // --- Launcher self-update (session/SelfUpdate.cpp; BtnUpdateClick and SelfUpdateStep too) ---
+    // --- Launcher self-update (session/SelfUpdate.cpp; BtnUpdateClick too) ---
     // At start: reports the update an installer finished since the last run.
     void ShowUpdateMarker();
     // The publisher keys an installer must be signed with. The program keeps the build's own;
@@ -194,11 +197,8 @@ public:
     void PanelMyGamesMouseWheel(int delta);
     void MyGameBtn01Click();
     void MyGameBtn02Click();
-    // --- Jobs and play (library/JobSteps.cpp; the download and extraction jobs plug in there) ---
-    void SelfUpdateStep();
-    void InstallStep();
-    void UpdateStep();
-    void DeleteStep();
+    // --- Jobs and play (library/JobButtons.cpp, library/PlayGame.cpp; the jobs' display in
+    // library/JobSteps.cpp) ---
     void BtnInstallClick();
     void BtnPlayClick();
     void BtnDeleteClick();
@@ -266,7 +266,7 @@ public:
     FormPostClient *NetLogIn = nullptr, *NetCheckServer = nullptr, *NetHTTPChat = nullptr;
 
     // ----- Timers -----
-    QTimer EngineTimer, AppEndTimer, ChatPanelTimer, ADSTimer, NewsTimer, InstallTimer, DeleteTimer,
+    QTimer EngineTimer, AppEndTimer, ChatPanelTimer, ADSTimer, NewsTimer, DeleteTimer,
         LoginTO, CheckServerTO, ChatTO;
 
     // ----- Controls -----
@@ -396,21 +396,16 @@ public:
 
     // ----- Game library jobs: downloads, install, update, delete, play (library/, download/) -----
 public:
-    // Downloads DownloadBaseUrl + fileName into Temp with `title` in the download bar: the bar
-    // is shown and the job marked active; a whole file hands over to the engine tick's steps
-    // (PendingJob 1); a failure is reported and ends the job (download/DownloadBar.cpp).
-    void StartDownload(const QString &fileName, const QString &title,
-                       DownloadSettings settings = DownloadSettings::FromEnvironment());
-    // Writes the figures of one progress report into DownloadJob (the engine tick shows them).
+    // Writes the figures of one download report into DownloadJob (the engine tick shows them).
     void ShowDownloadProgress(const QString &title, const DownloadProgress &progress);
     void StartUpdateDownload();     // library/JobButtons.cpp
-    void InstallTimerTimer();       // library/JobSteps.cpp
-    void DeleteTimerTimer();
+    void DeleteTimerTimer();        // library/JobSteps.cpp
     bool ExitCleanUp();
     void RemoveStaleStagingFolders();
     void StoreAnimXFinish();        // library/ShopPage.cpp
     void StoreAnimYFinish();
-    bool TempCleanUpRunning() const { return TempRemoval != nullptr; }
+    // A job or the start's clean-up still holds the Temp folder.
+    bool TempFolderBusy() const;
 
     // The Shop button's bounce (horizontal and vertical scale of BtnShop).
     QVariantAnimation *StoreAnimX = nullptr, *StoreAnimY = nullptr;
@@ -427,29 +422,31 @@ private:
     // one is also one line on standard error.
     void ReportJobEnd(GameJobKind kind, int row, const QString &failure);
     DesktopNotifier Notifier;
-    void DownloadEnded(DownloadState state, const QString &message);
-    void AdvanceGameJob();
-    void StartExtraction();
-    void StartGameFolderRemoval();
-    void FinishDeleteWaitWhenDone();
-    void AwaitTempCleanUp();
+    // The plan of a job on the launcher's own folders (Temp, Games, the service's files).
+    GameJobPlan PlanJob(GameJobKind kind, const QString &archiveName) const;
+    // Shows the bar and runs the job once the Temp folder is free.
+    void StartJob(GameJobPlan plan, const QString &title);
+    void WhenTempFolderIsFree(std::function<void()> start);
+    void RunWaitingJob();
+    void ShowJobState();
+    void ShowJobProgress(const JobProgress &progress);
+    void JobEnded(JobEnd end, const QString &message);
+    void FinishGameJob(GameJobKind kind);
+    void EndJobAfterFailure(GameJobKind kind, const QString &message);
     void ShowStepStatus(const QString &status);
-    void EndJobAfterFailure(const QString &message);
-    void FinishGameJob();
+    bool DeleteBarRuns() const;
+    static double DeleteWaitMs(const GameEntry &row);
     void StartShopBounce();
 
-    ::DownloadJob *ActiveDownload = nullptr;
-    ExtractionJob *ActiveExtraction = nullptr;
-    FolderRemovalJob *GameRemoval = nullptr;
+    GameJob *ActiveJob = nullptr;
     FolderRemovalJob *TempRemoval = nullptr;
-    std::function<void()> AfterTempCleanUp; // a download waiting for the Temp folder to be gone
-    bool StepAwaitsTempCleanUp = false;
-    bool GameFolderGone = false;
-    // The job runs on the row and kind it was started for, whatever the details screen shows
-    // meanwhile.
-    GameJobKind JobKind = GameJobKind::None;
+    std::function<void()> AfterTempCleanUp; // a job waiting for the Temp folder to be free
+    quint64 JobSerial = 0;                   // the job last asked for
+    // The job runs on the row it was started for, whatever the details screen shows meanwhile.
     std::int16_t JobRow = 0;
-    QString JobArchiveName;
+    QString JobTitle;
+    // What the launcher update's check found, for the installer to run.
+    std::shared_ptr<InstallerVerification> LauncherCheck;
     QRect ShopButtonRest; // BtnShop's geometry before a bounce
 };
 

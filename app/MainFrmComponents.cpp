@@ -67,7 +67,7 @@ void TMainForm::CreateComponents()
     ADSTimer.setInterval(AdsTimerIntervalMs);
     NewsTimer.setInterval(NewsTimerIntervalMs);
     DeleteTimer.setInterval(300);
-    for (QTimer *timer : {&EngineTimer, &AppEndTimer, &ChatPanelTimer, &ADSTimer, &NewsTimer, &InstallTimer,
+    for (QTimer *timer : {&EngineTimer, &AppEndTimer, &ChatPanelTimer, &ADSTimer, &NewsTimer,
                           &DeleteTimer, &LoginTO, &CheckServerTO, &ChatTO})
         timer->setTimerType(Qt::PreciseTimer);
 }

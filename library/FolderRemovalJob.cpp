@@ -1,30 +1,19 @@
 #include "library/FolderRemovalJob.h"
 
 #include "platform/PathInside.h"
-#include "platform/WorkerChannel.h"
 
 #include <QDir>
 #include <filesystem>
-#include <thread>
 
 namespace fs = std::filesystem;
 
 FolderRemovalJob::FolderRemovalJob(const QString &folder, const QString &allowedRoot, QObject *parent)
-    : QObject(parent), Folder(folder), AllowedRoot(allowedRoot)
+    : BackgroundJob(parent), Folder(folder), AllowedRoot(allowedRoot)
 {
 }
 
-FolderRemovalJob::~FolderRemovalJob()
+void FolderRemovalJob::Begin()
 {
-    if (Channel)
-        Channel->Close();
-}
-
-void FolderRemovalJob::start()
-{
-    if (CurrentState != RemovalState::Idle)
-        return;
-    CurrentState = RemovalState::Removing;
     std::error_code error;
     // The root's own links are resolved (Games may live on another disk); the folder's last
     // component is not, so a link in its place is removed, not followed.
@@ -36,25 +25,24 @@ void FolderRemovalJob::start()
     if (error || folder.filename().empty() || !IsPathInside(parent / folder.filename(), root)) {
         const QString message = QStringLiteral("%1 is not inside %2; nothing was removed")
                                     .arg(QDir::toNativeSeparators(Folder), QDir::toNativeSeparators(AllowedRoot));
-        QMetaObject::invokeMethod(this, [this, message] { End(false, message); }, Qt::QueuedConnection);
+        FinishSoon(JobEnd::Failed, FailureText(message));
         return;
     }
-    Channel = std::make_shared<WorkerChannel>(this);
-    std::thread([channel = Channel, target = parent / folder.filename(), owner = this] {
+    RunInBackground([this, mail = Mailbox(), target = parent / folder.filename()] {
         std::error_code failure;
         fs::remove_all(target, failure); // removes links themselves, never what they point at
         const bool gone = !failure && !fs::exists(fs::symlink_status(target, failure));
-        const QString message = QString::fromStdString(failure.message());
-        channel->Post([owner, gone, message] { owner->End(gone, message); });
-    }).detach();
+        const QString reason = QString::fromStdString(failure.message());
+        mail.Post([this, gone, reason] { End(gone, reason); });
+    });
 }
 
-void FolderRemovalJob::End(bool removed, const QString &message)
+void FolderRemovalJob::End(bool removed, const QString &reason)
 {
-    if (CurrentState == RemovalState::Succeeded || CurrentState == RemovalState::Failed)
-        return;
-    CurrentState = removed ? RemovalState::Succeeded : RemovalState::Failed;
-    if (!removed)
-        FailureMessage = QStringLiteral("Removing %1 failed: %2.").arg(QDir::toNativeSeparators(Folder), message);
-    emit Finished(CurrentState, FailureMessage);
+    Finish(removed ? JobEnd::Succeeded : JobEnd::Failed, removed ? QString() : FailureText(reason));
+}
+
+QString FolderRemovalJob::FailureText(const QString &reason) const
+{
+    return QStringLiteral("Removing %1 failed: %2.").arg(QDir::toNativeSeparators(Folder), reason);
 }

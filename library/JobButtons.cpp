@@ -4,6 +4,7 @@
 #include "app/ImageWidgets.h"
 #include "dialogs/MessageFrm.h"
 #include "library/CatalogSizeBounds.h"
+#include "library/GameJob.h"
 #include "library/GameStart.h"
 #include "library/JobButtonTexts.h"
 
@@ -37,18 +38,18 @@ void TMainForm::StartUpdateDownload()
 
 void TMainForm::StartGameDownload(GameJobKind kind, const QString &fileName)
 {
-    JobKind = kind;
     JobRow = SelectedGame;
-    JobArchiveName = fileName;
     const GameEntry &row = GameCatalog().Rows[SelectedGame];
+    GameJobPlan plan = PlanJob(kind, fileName);
+    plan.GameFolderName = QString::fromLatin1(row.FolderName);
     // The archive (an update's too) may be only so much larger than the catalog says, and
-    // must fit on the disk beside the installed game.
-    DownloadSettings settings = DownloadSettings::FromEnvironment();
-    settings.MaxBytes = CatalogSizeBounds::MaxBytesFor(row.ArchiveSizeMB);
-    settings.ReserveBytes =
+    // must fit on the disk beside the installed game; so much may its files add up to.
+    plan.Download.MaxBytes = CatalogSizeBounds::MaxBytesFor(row.ArchiveSizeMB);
+    plan.Download.ReserveBytes =
         std::max<std::int64_t>(CatalogSizeBounds::WholeMB(row.SizeMB), 0) * 1024 * 1024 + FreeSpace::SpareBytes;
-    settings.FreeBytes = FreeBytesQuery;
-    StartDownload(fileName, row.Title, std::move(settings));
+    plan.Download.FreeBytes = FreeBytesQuery;
+    plan.MaxUnpackedBytes = CatalogSizeBounds::MaxBytesFor(row.SizeMB);
+    StartJob(std::move(plan), row.Title);
 }
 
 void TMainForm::BtnDeleteClick()
@@ -79,13 +80,13 @@ void TMainForm::StartGameDelete(std::int16_t row)
         return;
     }
     SelectedGame = row;
-    JobKind = GameJobKind::Delete;
     JobRow = row;
-    StepNumber = 1;
-    StepDone = false;
-    PendingJob = 3;
-    JobActive = true;
-    WakeEngineTimer();
+    const GameEntry &game = GameCatalog().Rows[row];
+    GameJobPlan plan = PlanJob(GameJobKind::Delete, QString());
+    plan.GameFolderName = QString::fromLatin1(game.FolderName);
+    plan.MinimumRemovalTime = std::chrono::milliseconds(qint64(DeleteWaitMs(game)));
+    StartJob(std::move(plan), game.Title);
+    ShowStepStatus(QStringLiteral("Deleting   ") + game.Title + QStringLiteral("..."));
 }
 
 void TMainForm::BtnCancelClick()
@@ -93,8 +94,8 @@ void TMainForm::BtnCancelClick()
     PlayClickSound();
     if (!DownloadIdle) {
         DownloadIdle = true;
-        if (ActiveDownload)
-            ActiveDownload->cancel();
+        if (ActiveJob)
+            ActiveJob->cancel();
     }
     JobActive = false;
     DeleteTimer.start();

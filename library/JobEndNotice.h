@@ -3,7 +3,7 @@
 
 #include <QString>
 
-enum class GameJobKind { None, Install, Update, Delete };
+enum class GameJobKind { None, Install, Update, Delete, LauncherUpdate };
 
 struct JobEndNotice {
     QString summary;

@@ -1,17 +1,15 @@
-// The steps of the install, update, delete and self-update jobs, advanced by the engine tick,
-// and the clean-up of the temporary download folder. The extraction and the removals run off
-// the UI thread; a step that waits for one ends when its job reports.
+// The window's side of the game jobs and of the launcher's own update: each runs as one
+// GameJob, whose state drives the steps the player sees (PendingJob, StepNumber, the bar's
+// status line); the engine tick only paints them.
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
-#include "library/CatalogSizeBounds.h"
-#include "library/ExtractionJob.h"
+#include "download/DownloadFigures.h"
 #include "library/FolderRemovalJob.h"
+#include "library/GameJob.h"
 #include "library/GamePlacement.h"
-#include "library/GameStart.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QThread>
 #include <algorithm>
@@ -21,96 +19,169 @@
 namespace {
 QString TempFolderPath()
 {
-    return QDir::current().filePath(QString::fromLatin1(ServiceConstants::TempFolder));
+    return QDir::current().absoluteFilePath(QString::fromLatin1(ServiceConstants::TempFolder));
 }
 
 QString GamesFolderPath()
 {
-    return QDir::current().filePath(QString::fromLatin1(ServiceConstants::GamesFolder));
+    return QDir::current().absoluteFilePath(QString::fromLatin1(ServiceConstants::GamesFolder));
 }
 } // namespace
 
-void TMainForm::InstallStep()
+GameJobPlan TMainForm::PlanJob(GameJobKind kind, const QString &archiveName) const
 {
-    if (JobKind == GameJobKind::None) { // a download not started by the game buttons
-        JobKind = GameJobKind::Install;
-        JobRow = SelectedGame;
-        JobArchiveName = QString::fromLatin1(GameCatalog().Rows[SelectedGame].ArchiveName);
-    }
-    AdvanceGameJob();
+    GameJobPlan plan;
+    plan.Kind = kind;
+    plan.ArchiveName = archiveName;
+    plan.DownloadBaseUrl = DownloadBaseUrl;
+    plan.TempFolder = TempFolderPath();
+    plan.WorkFolder = QDir::currentPath();
+    plan.GamesFolder = GamesFolderPath();
+    plan.FreeBytes = FreeBytesQuery;
+    return plan;
 }
 
-void TMainForm::UpdateStep()
+// The bar shows and the job counts as active at once; the job itself starts when the Temp
+// folder is free (a cancelled job or the start's clean-up may still be removing it).
+void TMainForm::StartJob(GameJobPlan plan, const QString &title)
 {
-    if (JobKind == GameJobKind::None) {
-        JobKind = GameJobKind::Update;
-        JobRow = SelectedGame;
-        JobArchiveName = UpdateArchiveName(GameCatalog().Rows[SelectedGame]);
-    }
-    AdvanceGameJob();
-}
-
-// Install and update differ only in their status line, the extraction mode and the page of
-// My Games at the end; both follow the job they were started as.
-void TMainForm::AdvanceGameJob()
-{
-    if (!StepDone)
-        return;
-    ++StepNumber;
+    DLInfo->show();
+    DLInfo->raise();
+    WakeEngineTimer();
+    JobActive = true;
+    DownloadJob.ProgressValue = 0;
+    DownloadIdle = plan.Kind == GameJobKind::Delete;
+    PendingJob = plan.Kind == GameJobKind::Delete ? 3 : 0;
+    StepNumber = 1;
     StepDone = false;
+    JobTitle = title;
+    const quint64 serial = ++JobSerial;
+    WhenTempFolderIsFree([this, serial, plan = std::move(plan)] {
+        if (serial != JobSerial || !JobActive)
+            return; // cancelled (or replaced) while it waited
+        ActiveJob = new GameJob(plan, this);
+        connect(ActiveJob, &GameJob::stateChanged, this, &TMainForm::ShowJobState);
+        connect(ActiveJob, &GameJob::progressChanged, this, &TMainForm::ShowJobProgress);
+        connect(ActiveJob, &GameJob::finished, this, &TMainForm::JobEnded);
+        ActiveJob->start();
+    });
+}
+
+void TMainForm::WhenTempFolderIsFree(std::function<void()> start)
+{
+    if (TempFolderBusy())
+        AfterTempCleanUp = std::move(start);
+    else
+        start();
+}
+
+bool TMainForm::TempFolderBusy() const
+{
+    return TempRemoval != nullptr || ActiveJob != nullptr;
+}
+
+void TMainForm::RunWaitingJob()
+{
+    if (!TempFolderBusy() && AfterTempCleanUp)
+        std::exchange(AfterTempCleanUp, nullptr)();
+}
+
+void TMainForm::ShowJobState()
+{
+    const auto *job = qobject_cast<const GameJob *>(sender());
+    if (job != ActiveJob || !JobActive)
+        return; // a job the player cancelled cleans up unseen
     const GameEntry &row = GameCatalog().Rows[JobRow];
-    if (StepNumber == 1) {
-        ShowStepStatus(JobKind == GameJobKind::Update
+    switch (job->State()) {
+    case GameJobState::Verifying:
+        PendingJob = 1;
+        StepNumber = 1;
+        ShowStepStatus(QStringLiteral("Updating Quorvel..."));
+        BtnCancel->hide();
+        break;
+    case GameJobState::Extracting:
+        DownloadIdle = true;
+        PendingJob = 1;
+        StepNumber = 2;
+        DownloadJob.ProgressValue = 0; // the extraction's own bar follows
+        ShowStepStatus(job->Kind() == GameJobKind::Update
                            ? QStringLiteral("Updating   ") + row.Title + QStringLiteral("...")
                            : QStringLiteral("Installing:   ") + row.Title + QStringLiteral("..."));
         BtnCancel->hide();
-        StepDone = true;
+        break;
+    case GameJobState::Removing: {
+        StepNumber = 2;
+        // The bar runs over the game's DeleteTicks x 15 ms.
+        DeleteElapsedMs = 0;
+        DownloadJob.ProgressMax = DeleteWaitMs(row);
+        ProgressBarDownload->setMax(float(DownloadJob.ProgressMax));
+        break;
     }
-    if (StepNumber == 2 && !InstallTimer.isActive())
-        StartExtraction(); // step 3 follows when the extraction has succeeded
-    if (StepNumber == 4)
-        AwaitTempCleanUp();
-    if (StepNumber == 5)
-        FinishGameJob();
-}
-
-void TMainForm::StartExtraction()
-{
-    const QString archive = QDir(TempFolderPath()).filePath(JobArchiveName);
-    if (JobArchiveName.isEmpty() || !QFileInfo(archive).isFile()) {
-        StepDone = true; // nothing to extract; the scan at the end shows the game as it is
-        return;
-    }
-    const GameEntry &row = GameCatalog().Rows[JobRow];
-    ActiveExtraction = new ExtractionJob(archive, GamesFolderPath(), QString::fromLatin1(row.FolderName),
-                                         JobKind == GameJobKind::Update ? ExtractionMode::Update
-                                                                        : ExtractionMode::Install,
-                                         this);
-    ActiveExtraction->setUnpackedLimit(CatalogSizeBounds::MaxBytesFor(row.SizeMB));
-    ActiveExtraction->setFreeBytesQuery(FreeBytesQuery);
-    DownloadJob.ProgressValue = 0;
-    DownloadJob.ProgressMax = double(QFileInfo(archive).size());
-    connect(ActiveExtraction, &ExtractionJob::ProgressChanged, this,
-            [this](std::int64_t extracted, std::int64_t archiveBytes) {
-                DownloadJob.ProgressMax = double(archiveBytes);
-                DownloadJob.ProgressValue = std::max(DownloadJob.ProgressValue, double(extracted));
-            });
-    connect(ActiveExtraction, &ExtractionJob::Finished, this, [this](ExtractionState state, const QString &message) {
-        ActiveExtraction->deleteLater();
-        ActiveExtraction = nullptr;
-        if (state == ExtractionState::Succeeded) {
-            StepNumber = 3;
-            StepDone = true;
-        } else if (state == ExtractionState::Failed) {
-            EndJobAfterFailure(message);
+    case GameJobState::CleaningUp:
+        if (job->StoppedDuring() == GameJobState::Idle) {
+            StepNumber = job->Kind() == GameJobKind::Delete ? 3 : 4;
+            ShowStepStatus(QStringLiteral("Clean Up..."));
         }
-    });
-    ActiveExtraction->start();
+        break;
+    default:
+        break; // the download shows its figures; the end is JobEnded's
+    }
 }
 
-void TMainForm::FinishGameJob()
+void TMainForm::ShowJobProgress(const JobProgress &progress)
 {
-    const GameJobKind kind = JobKind;
+    const auto *job = qobject_cast<const GameJob *>(sender());
+    if (job != ActiveJob || !JobActive)
+        return;
+    if (job->State() == GameJobState::Downloading) {
+        ShowDownloadProgress(JobTitle, job->DownloadDetails());
+    } else if (job->State() == GameJobState::Extracting) {
+        DownloadJob.ProgressMax = double(progress.Total);
+        DownloadJob.ProgressValue = std::max(DownloadJob.ProgressValue, double(progress.Done));
+    }
+}
+
+void TMainForm::ShowDownloadProgress(const QString &title, const DownloadProgress &progress)
+{
+    const DownloadFigures::Texts texts = DownloadFigures::ForProgress(title, progress);
+    DownloadJob.StatusLine = texts.StatusLine;
+    DownloadJob.SizeLine = texts.SizeLine;
+    DownloadJob.SpeedLine = texts.SpeedLine;
+    DownloadJob.RemainLine = texts.RemainLine;
+    DownloadJob.ProgressValue = double(texts.ProgressValue);
+    DownloadJob.ProgressMax = double(texts.ProgressMax);
+}
+
+void TMainForm::JobEnded(JobEnd end, const QString &message)
+{
+    auto *job = qobject_cast<GameJob *>(sender());
+    if (job != ActiveJob)
+        return;
+    ActiveJob->deleteLater();
+    ActiveJob = nullptr;
+    if (!job->CleanUpProblem().isEmpty())
+        std::fprintf(stderr, "quorvel: %s\n", qPrintable(job->CleanUpProblem()));
+    const bool seen = JobActive; // else the player cancelled it (or the launcher is ending)
+    if (seen && end == JobEnd::Succeeded) {
+        if (job->Kind() == GameJobKind::LauncherUpdate)
+            RunVerifiedInstaller(*LauncherCheck);
+        else
+            FinishGameJob(job->Kind());
+    } else if (seen && end == JobEnd::Failed) {
+        if (job->StoppedDuring() == GameJobState::Verifying) {
+            EndSelfUpdate(message);
+        } else {
+            EndJobAfterFailure(job->Kind(), message);
+            if (job->StoppedDuring() == GameJobState::Downloading)
+                emit downloadFailed(message);
+        }
+    }
+    DownloadIdle = true;
+    RunWaitingJob();
+}
+
+void TMainForm::FinishGameJob(GameJobKind kind)
+{
     ReportJobEnd(kind, JobRow, QString());
     DownloadJob.ProgressMax = 100;
     DownloadJob.ProgressValue = 100;
@@ -120,7 +191,6 @@ void TMainForm::FinishGameJob()
     PendingJob = 0;
     StepDone = false;
     JobActive = false;
-    JobKind = GameJobKind::None;
     ShowScreen();
     if (kind != GameJobKind::Update)
         MyGamesPage = 1;
@@ -130,67 +200,27 @@ void TMainForm::FinishGameJob()
         BtnBackClick();
 }
 
-void TMainForm::DeleteStep()
+// A failed download, extraction or removal: the job has ended with nothing half-done, and the
+// game's buttons show its real state again (Install for a game that is not installed).
+void TMainForm::EndJobAfterFailure(GameJobKind kind, const QString &message)
 {
-    if (StepDone) {
-        ++StepNumber;
-        StepDone = false;
-    }
-    if (JobKind != GameJobKind::Delete) {
-        JobKind = GameJobKind::Delete;
-        JobRow = SelectedGame;
-    }
-    if (StepNumber == 1) {
-        ShowStepStatus(QStringLiteral("Deleting   ") + GameCatalog().Rows[JobRow].Title + QStringLiteral("..."));
-        DLInfo->show();
-        DLInfo->raise();
-        GameFolderGone = false;
-        StepDone = true;
-    }
-    if (StepNumber == 2 && !InstallTimer.isActive() && !GameRemoval && !GameFolderGone)
-        StartGameFolderRemoval();
-    if (StepNumber == 3 && !StepAwaitsTempCleanUp)
-        AwaitTempCleanUp();
-    if (StepNumber == 4)
-        FinishGameJob();
+    ReportJobEnd(kind, JobRow, message);
+    DownloadIdle = true;
+    PendingJob = 0;
+    StepNumber = 1;
+    JobActive = false;
+    BtnCancel->hide();
+    ShowStepStatus(QStringLiteral("Clean Up..."));
+    StepDone = false;
+    ScanInstalledGames();
+    ShowMyGamesPage();
+    ConsoleWriteLine(message);
+    PlayErrorSound();
 }
 
-// The bar runs over the game's DeleteTicks x 15 ms; the step ends when that time has passed
-// and the folder is gone, whichever comes later.
-void TMainForm::StartGameFolderRemoval()
+double TMainForm::DeleteWaitMs(const GameEntry &row)
 {
-    const GameEntry &row = GameCatalog().Rows[JobRow];
-    GameRemoval = new FolderRemovalJob(QDir(GamesFolderPath()).filePath(QString::fromLatin1(row.FolderName)),
-                                       GamesFolderPath(), this);
-    connect(GameRemoval, &FolderRemovalJob::Finished, this, [this](RemovalState state, const QString &message) {
-        GameRemoval->deleteLater();
-        GameRemoval = nullptr;
-        if (state != RemovalState::Succeeded) {
-            EndJobAfterFailure(message);
-            return;
-        }
-        GameFolderGone = true;
-        FinishDeleteWaitWhenDone();
-    });
-    const int waitMs = std::max(0, row.DeleteTicks) * 15;
-    InstallTimer.setInterval(waitMs);
-    DownloadJob.ProgressMax = waitMs;
-    ProgressBarDownload->setMax(float(waitMs));
-    DeleteElapsedMs = 0;
-    InstallTimer.start();
-    GameRemoval->start();
-}
-
-void TMainForm::InstallTimerTimer()
-{
-    InstallTimer.stop();
-    FinishDeleteWaitWhenDone();
-}
-
-void TMainForm::FinishDeleteWaitWhenDone()
-{
-    if (PendingJob == 3 && StepNumber == 2 && GameFolderGone && !InstallTimer.isActive())
-        StepDone = true;
+    return double(std::max(0, row.DeleteTicks) * 15);
 }
 
 // A step's own status line in the bar, the three figure lines empty.
@@ -205,62 +235,28 @@ void TMainForm::ShowStepStatus(const QString &status)
         label->clear();
 }
 
+// Removes the Temp folder off the UI thread (at start, at exit); a job waiting for the folder
+// starts when it is gone.
 bool TMainForm::CleanUpTemp()
 {
-    ShowStepStatus(QStringLiteral("Clean Up..."));
     if (!TempRemoval) {
         TempRemoval = new FolderRemovalJob(TempFolderPath(), QDir::currentPath(), this);
-        connect(TempRemoval, &FolderRemovalJob::Finished, this, [this] {
+        connect(TempRemoval, &FolderRemovalJob::finished, this, [this] {
             TempRemoval->deleteLater();
             TempRemoval = nullptr;
-            if (StepAwaitsTempCleanUp) {
-                StepAwaitsTempCleanUp = false;
-                StepDone = true;
-            }
-            if (AfterTempCleanUp)
-                std::exchange(AfterTempCleanUp, nullptr)();
+            RunWaitingJob();
         });
         TempRemoval->start();
     }
-    StepDone = true;
     return true;
 }
 
-// A step that cleans up ends when the Temp folder is really gone.
-void TMainForm::AwaitTempCleanUp()
-{
-    StepAwaitsTempCleanUp = true;
-    CleanUpTemp();
-    StepDone = false;
-}
-
+// After a cancel: the cancelled job cleans up behind the scenes; the bar goes.
 void TMainForm::DeleteTimerTimer()
 {
     DeleteTimer.stop();
-    CleanUpTemp();
     HideDownloadBar();
     ScanInstalledGames();
-}
-
-// A failed download, extraction or removal: the job ends, nothing is left half-done, and the
-// game's buttons show its real state again (Install for a game that is not installed).
-void TMainForm::EndJobAfterFailure(const QString &message)
-{
-    ReportJobEnd(JobKind, JobRow, message);
-    InstallTimer.stop();
-    DownloadIdle = true;
-    PendingJob = 0;
-    StepNumber = 1;
-    JobActive = false;
-    JobKind = GameJobKind::None;
-    StepAwaitsTempCleanUp = false;
-    BtnCancel->hide();
-    CleanUpTemp();
-    StepDone = false;
-    ScanInstalledGames();
-    ShowMyGamesPage();
-    ConsoleWriteLine(message);
-    PlayErrorSound();
 }
 
 // At start: what extractions killed mid-way left in Games goes, off the UI thread. No
@@ -273,22 +269,20 @@ void TMainForm::RemoveStaleStagingFolders()
     worker->start(QThread::LowPriority);
 }
 
-// At exit: the transfer and the extraction are told to stop and the Temp folder's removal
-// starts; what the ending process leaves of it, the next start removes.
+// At exit: the running job is told to stop and the Temp folder's removal starts; what the
+// ending process leaves of it, the next start removes.
 bool TMainForm::ExitCleanUp()
 {
     DownloadIdle = true;
-    if (ActiveDownload)
-        ActiveDownload->cancel();
-    if (ActiveExtraction)
-        ActiveExtraction->cancel();
+    if (ActiveJob)
+        ActiveJob->cancel();
     CleanUpTemp();
     return true;
 }
 
 void TMainForm::ReportJobEnd(GameJobKind kind, int row, const QString &failure)
 {
-    if (kind == GameJobKind::None || row < 0 || row >= GameCount)
+    if (kind == GameJobKind::None || kind == GameJobKind::LauncherUpdate || row < 0 || row >= GameCount)
         return;
     if (!failure.isEmpty()) {
         // One line for the log of a launcher started from a desktop entry; the texts carry

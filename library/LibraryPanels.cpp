@@ -94,7 +94,6 @@ void TMainForm::CreateDownloadBar()
     BtnCancel = new TImageButton(DLInfo, QStringLiteral("BtnCancel"));
     // Under the bar and the texts: the spinner turns behind them.
     AniInd->stackUnder(ProgressBarDownload);
-    connect(&InstallTimer, &QTimer::timeout, this, &TMainForm::InstallTimerTimer);
     connect(&DeleteTimer, &QTimer::timeout, this, &TMainForm::DeleteTimerTimer);
 }
 

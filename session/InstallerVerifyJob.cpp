@@ -1,26 +1,21 @@
 #include "session/InstallerVerifyJob.h"
 
-#include <QThread>
-
 InstallerVerifyJob::InstallerVerifyJob(InstallerVerifyRequest request, QObject *parent)
-    : QObject(parent), request_(std::move(request)), result_(std::make_shared<InstallerVerification>())
+    : BackgroundJob(parent), Request(std::move(request))
 {
 }
 
-void InstallerVerifyJob::start()
+void InstallerVerifyJob::Begin()
 {
-    if (started_)
-        return;
-    started_ = true;
-    // The worker gets its own copies: it may outlive the job.
-    worker_ = QThread::create([request = request_, result = result_] { *result = verifyInstaller(request); });
-    connect(worker_, &QThread::finished, this, &InstallerVerifyJob::onWorkerFinished);
-    connect(worker_, &QThread::finished, worker_, &QObject::deleteLater);
-    worker_->start();
-}
-
-void InstallerVerifyJob::onWorkerFinished()
-{
-    worker_ = nullptr;
-    emit finished(*result_);
+    // The work gets its own copy of the request: it may outlive the job.
+    RunInBackground([this, mail = Mailbox(), request = Request] {
+        InstallerVerification verification = verifyInstaller(request);
+        mail.Post([this, verification = std::move(verification)] {
+            Verification = verification;
+            if (IsCancelRequested())
+                Finish(JobEnd::Cancelled);
+            else
+                Finish(Verification.accepted() ? JobEnd::Succeeded : JobEnd::Failed, Verification.message);
+        });
+    });
 }

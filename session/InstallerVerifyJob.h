@@ -1,34 +1,22 @@
-// Runs verifyInstaller on a worker thread so that hashing a large installer never blocks
-// the UI thread; reports once through finished() in the thread that owns the job. A job
-// destroyed while its worker runs drops the result; the worker finishes on its own.
+// Runs verifyInstaller off the UI thread so that hashing a large installer never blocks it.
+// Ends Succeeded when the installer was accepted, Failed with the verifier's reason when it
+// was refused; Result() holds the whole verification. A check once started is not stopped by
+// cancel(); the job then ends Cancelled, whatever the verifier found.
 #pragma once
 
+#include "platform/BackgroundJob.h"
 #include "session/InstallerVerifier.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QThread>
-
-#include <memory>
-
-class InstallerVerifyJob : public QObject {
+class InstallerVerifyJob : public BackgroundJob {
     Q_OBJECT
 public:
     explicit InstallerVerifyJob(InstallerVerifyRequest request, QObject *parent = nullptr);
 
-    // Starts the verification; later calls do nothing.
-    void start();
-    bool isRunning() const { return worker_ != nullptr; }
-
-signals:
-    // Fires exactly once per job, after start().
-    void finished(const InstallerVerification &result);
+    const InstallerVerification &Result() const { return Verification; }
 
 private:
-    void onWorkerFinished();
+    void Begin() override;
 
-    InstallerVerifyRequest request_;
-    std::shared_ptr<InstallerVerification> result_;
-    QPointer<QThread> worker_;
-    bool started_ = false;
+    InstallerVerifyRequest Request;
+    InstallerVerification Verification;
 };

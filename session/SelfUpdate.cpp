@@ -1,14 +1,16 @@
-// The launcher's self-update: "Update" downloads the signed installer into the temporary
-// folder; the step after the download verifies it off the UI thread, runs exactly the
+// The launcher's self-update: "Update" runs a job that downloads the signed installer into
+// the temporary folder and verifies it off the UI thread; the window then runs exactly the
 // verified copy and exits. A refused installer ends the job as a cancel does.
 #include "app/MainFrm.h"
 
 #include "app/ImageWidgets.h"
+#include "library/GameJob.h"
 #include "session/InstallerStarter.h"
 #include "session/InstallerVerifyJob.h"
 #include "session/UpdateMarker.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QThread>
 
@@ -17,11 +19,6 @@
 namespace {
 const QString InstallerFileName = QStringLiteral("QuorvelSetup.exe");
 const QString InstallerTitle = QStringLiteral("Quorvel Install Program");
-
-QString TempFolderPath()
-{
-    return QDir::current().absoluteFilePath(QString::fromLatin1(ServiceConstants::TempFolder));
-}
 } // namespace
 
 void TMainForm::BtnUpdateClick()
@@ -35,32 +32,21 @@ void TMainForm::BtnUpdateClick()
     BtnCancel->show();
     // A failed download ends the job after the download's own bounded retries; the player
     // may press "Update" again.
-    StartDownload(InstallerFileName, InstallerTitle);
-}
-
-void TMainForm::SelfUpdateStep()
-{
-    // The engine tick calls this on every frame while PendingJob is 1: only the first call
-    // after a completed download starts the check.
-    if (!StepDone || StepNumber != 0)
-        return;
-    StepDone = false;
-    StepNumber = 1;
-    ShowStepStatus(QStringLiteral("Updating Quorvel..."));
-    BtnCancel->hide();
-
-    InstallerVerifyRequest request;
-    request.downloadPath = QDir(TempFolderPath()).filePath(InstallerFileName);
-    request.publisherKeys = m_publisherKeys;
-    request.announcedVersion = Status.LatestLauncherVersion;
-    request.runningVersion = QString::fromLatin1(LauncherVersion);
-    request.workFolder = TempFolderPath();
-    auto *check = new InstallerVerifyJob(std::move(request), this);
-    connect(check, &InstallerVerifyJob::finished, this, [this, check](const InstallerVerification &verification) {
-        check->deleteLater();
-        RunVerifiedInstaller(verification);
-    });
-    check->start();
+    GameJobPlan plan = PlanJob(GameJobKind::LauncherUpdate, InstallerFileName);
+    auto verification = std::make_shared<InstallerVerification>();
+    LauncherCheck = verification;
+    plan.CheckDownload = [this, verification](const QString &downloadedFile) -> BackgroundJob * {
+        InstallerVerifyRequest request;
+        request.downloadPath = downloadedFile;
+        request.publisherKeys = m_publisherKeys;
+        request.announcedVersion = Status.LatestLauncherVersion;
+        request.runningVersion = QString::fromLatin1(LauncherVersion);
+        request.workFolder = QFileInfo(downloadedFile).absolutePath();
+        auto *check = new InstallerVerifyJob(std::move(request));
+        connect(check, &InstallerVerifyJob::finished, this, [check, verification] { *verification = check->Result(); });
+        return check;
+    };
+    StartJob(std::move(plan), InstallerTitle);
 }
 
 void TMainForm::RunVerifiedInstaller(const InstallerVerification &verification)
@@ -83,7 +69,7 @@ void TMainForm::EndSelfUpdate(const QString &reason)
     PendingJob = 0;
     StepNumber = 1;
     StepDone = false;
-    BtnCancelClick(); // ends the job and cleans up as a cancel does
+    BtnCancelClick(); // ends the job as a cancel does
     ConsoleWriteLine(QStringLiteral("Quorvel was not updated: ") + reason);
     PlayErrorSound(); // after the cancel's click, which it replaces
 }

@@ -1,8 +1,8 @@
-// Downloads one file with DownloadJob, as the launcher does, and prints its figures:
+// Downloads one file with FileDownloadJob, as the launcher does, and prints its figures:
 // bytes, seconds, MiB/s, peak resident memory, longest gap between UI-thread ticks.
 #include "bench/support/PeakMemory.h"
 #include "bench/support/UiTickProbe.h"
-#include "download/DownloadJob.h"
+#include "download/FileDownloadJob.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,14 +15,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_download BASE_URL FILE_NAME FOLDER (QUORVEL_CA_FILE names the CA)\n");
         return 2;
     }
-    DownloadJob job(argv[2], argv[1], argv[3]);
+    FileDownloadJob job(argv[2], argv[1], argv[3]);
     UiTickProbe probe;
     QElapsedTimer clock;
     int status = 1;
-    QObject::connect(&job, &DownloadJob::Finished, [&](DownloadState state, const QString &message) {
+    QObject::connect(&job, &FileDownloadJob::finished, [&](JobEnd end, const QString &message) {
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        const auto bytes = job.Progress().Received;
-        if (state == DownloadState::Succeeded) {
+        const auto bytes = job.Details().Received;
+        if (end == JobEnd::Succeeded) {
             std::printf("bytes=%lld seconds=%.3f mib_per_s=%.1f peak_rss_mib=%.1f longest_ui_gap_ms=%lld\n",
                         static_cast<long long>(bytes), seconds, double(bytes) / 1048576.0 / seconds,
                         PeakResidentMiB(), static_cast<long long>(probe.LongestGapMs()));

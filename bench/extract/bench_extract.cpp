@@ -21,9 +21,9 @@ int main(int argc, char **argv)
     UiTickProbe probe;
     QElapsedTimer clock;
     int status = 1;
-    QObject::connect(&job, &ExtractionJob::Finished, [&](ExtractionState state, const QString &message) {
+    QObject::connect(&job, &ExtractionJob::finished, [&](JobEnd end, const QString &message) {
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
-        if (state == ExtractionState::Succeeded) {
+        if (end == JobEnd::Succeeded) {
             std::printf("seconds=%.3f archive_bytes=%lld entries=%d longest_ui_gap_ms=%lld\n", seconds,
                         static_cast<long long>(job.ArchiveBytes()), job.ZipEntryCount(),
                         static_cast<long long>(probe.LongestGapMs()));

@@ -42,14 +42,14 @@ protected:
         if (configure)
             configure(job);
         Observed observed;
-        QObject::connect(&job, &ExtractionJob::StateChanged, [&](ExtractionState state) {
-            if (cancelWhenWriting && state == ExtractionState::Extracting)
+        QObject::connect(&job, &ExtractionJob::stateChanged, [&] {
+            if (cancelWhenWriting && job.State() == ExtractionState::Extracting)
                 job.cancel();
         });
-        QObject::connect(&job, &ExtractionJob::ProgressChanged,
-                         [&](std::int64_t done, std::int64_t all) { observed.Reports.emplace_back(done, all); });
-        StartAndWait(job, &ExtractionJob::Finished, [&](ExtractionState state, const QString &message) {
-            observed.End = state;
+        QObject::connect(&job, &ExtractionJob::progressChanged,
+                         [&](const JobProgress &p) { observed.Reports.emplace_back(p.Done, p.Total); });
+        StartAndWait(job, &ExtractionJob::finished, [&](JobEnd, const QString &message) {
+            observed.End = job.State();
             observed.Message = message;
             ++observed.FinishedSignals;
         });

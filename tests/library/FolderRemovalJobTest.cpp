@@ -8,11 +8,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
 struct Observed {
-    RemovalState End = RemovalState::Idle;
+    std::optional<JobEnd> End;
     QString Message;
     int FinishedSignals = 0;
 };
@@ -21,7 +22,7 @@ Observed Remove(const QString &folder, const QString &root)
 {
     FolderRemovalJob job(folder, root);
     Observed observed;
-    StartAndWait(job, &FolderRemovalJob::Finished, [&](RemovalState state, const QString &message) {
+    StartAndWait(job, &FolderRemovalJob::finished, [&](JobEnd state, const QString &message) {
         observed.End = state;
         observed.Message = message;
         ++observed.FinishedSignals;
@@ -57,7 +58,7 @@ TEST_F(FolderRemovalTest, RemovesTheFolderButNotWhatItsLinksPointAt)
     ASSERT_TRUE(QFile::link(Outside.path(), Game + "/link-to-folder"));
     ASSERT_TRUE(QFile::link(Outside.filePath("precious"), Game + "/sub/link-to-file"));
     const Observed result = Remove(Game, Games);
-    EXPECT_EQ(result.End, RemovalState::Succeeded) << result.Message.toStdString();
+    EXPECT_EQ(result.End, JobEnd::Succeeded) << result.Message.toStdString();
     EXPECT_EQ(result.FinishedSignals, 1);
     EXPECT_FALSE(QFileInfo::exists(Game));
     EXPECT_TRUE(QFileInfo::exists(Outside.filePath("precious")));
@@ -68,14 +69,14 @@ TEST_F(FolderRemovalTest, AGameFolderThatIsALinkLosesOnlyTheLink)
 {
     ASSERT_TRUE(QFile::link(Outside.path(), Games + "/Linked"));
     const Observed result = Remove(Games + "/Linked", Games);
-    EXPECT_EQ(result.End, RemovalState::Succeeded) << result.Message.toStdString();
+    EXPECT_EQ(result.End, JobEnd::Succeeded) << result.Message.toStdString();
     EXPECT_FALSE(QFileInfo(Games + "/Linked").isSymLink());
     EXPECT_TRUE(QFileInfo::exists(Outside.filePath("precious")));
 }
 
 TEST_F(FolderRemovalTest, AMissingFolderCountsAsRemoved)
 {
-    EXPECT_EQ(Remove(Games + "/Nothing", Games).End, RemovalState::Succeeded);
+    EXPECT_EQ(Remove(Games + "/Nothing", Games).End, JobEnd::Succeeded);
 }
 
 TEST_F(FolderRemovalTest, RefusesFoldersOutsideTheRoot)
@@ -84,7 +85,7 @@ TEST_F(FolderRemovalTest, RefusesFoldersOutsideTheRoot)
     for (const QString &folder : {Root.filePath("Games-evil"), Games, Games + "/", Games + "/Game/../..",
                                   Games + "/..", Outside.path(), QString()}) {
         const Observed result = Remove(folder, Games);
-        EXPECT_EQ(result.End, RemovalState::Failed) << folder.toStdString();
+        EXPECT_EQ(result.End, JobEnd::Failed) << folder.toStdString();
         EXPECT_TRUE(result.Message.contains("nothing was removed")) << result.Message.toStdString();
     }
     EXPECT_TRUE(QFileInfo::exists(Game + "/Game.exe"));
@@ -96,7 +97,7 @@ TEST_F(FolderRemovalTest, RemovesTheTempFolderInsideTheWorkingDirectory)
 {
     ASSERT_TRUE(QDir().mkpath(Root.filePath("Temp")));
     Touch(Root.filePath("Temp/Game.zip"));
-    EXPECT_EQ(Remove(Root.filePath("Temp"), Root.path()).End, RemovalState::Succeeded);
+    EXPECT_EQ(Remove(Root.filePath("Temp"), Root.path()).End, JobEnd::Succeeded);
     EXPECT_FALSE(QFileInfo::exists(Root.filePath("Temp")));
 }
 

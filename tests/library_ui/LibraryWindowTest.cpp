@@ -92,7 +92,7 @@ private:
 // The job has ended: nothing pending, nothing running, the bar down.
 bool JobEnded(const TMainForm &f)
 {
-    return !f.JobActive && f.PendingJob == 0 && f.DownloadIdle && !f.TempCleanUpRunning() && f.DLInfo->isHidden();
+    return !f.JobActive && f.PendingJob == 0 && f.DownloadIdle && !f.TempFolderBusy() && f.DLInfo->isHidden();
 }
 } // namespace
 

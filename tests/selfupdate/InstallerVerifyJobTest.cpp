@@ -18,8 +18,11 @@ QList<InstallerVerification> runToEnd(InstallerVerifyJob &job)
 {
     QList<InstallerVerification> reports;
     QEventLoop loop;
-    QObject::connect(&job, &InstallerVerifyJob::finished, &loop, [&](const InstallerVerification &result) {
-        reports.append(result);
+    QObject::connect(&job, &InstallerVerifyJob::finished, &loop, [&](JobEnd end, const QString &message) {
+        // The end and its message follow the verification.
+        EXPECT_EQ(end, job.Result().accepted() ? JobEnd::Succeeded : JobEnd::Failed);
+        EXPECT_EQ(message, job.Result().message);
+        reports.append(job.Result());
         loop.quit();
     });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
@@ -51,7 +54,7 @@ TEST_F(InstallerVerifyJobTest, VerifiesOnAWorkerThreadAndReportsOnce)
     EXPECT_EQ(readFile(reports[0].verifiedCopyPath), payload);
     EXPECT_NE(verifyingThread.load(), nullptr);
     EXPECT_NE(verifyingThread.load(), QThread::currentThread());
-    EXPECT_FALSE(job.isRunning());
+    EXPECT_TRUE(job.IsFinished());
 }
 
 TEST_F(InstallerVerifyJobTest, ReportsARefusalOnceAndDeletesTheDownload)

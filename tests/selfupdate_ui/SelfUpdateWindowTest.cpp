@@ -3,7 +3,7 @@
 // once and exits; a refused or unstartable installer is reported, deleted and ends the job
 // as a cancel does, and the launcher keeps running.
 #include "app/ImageWidgets.h"
-#include "download/DownloadJob.h"
+#include "download/FileDownloadJob.h"
 #include "platform/TlsTrust.h"
 #include "session/InstallerTrailer.h"
 #include "session/InstallerVerifyJob.h"
@@ -197,14 +197,10 @@ void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLaunc
     QVERIFY(f.DLInfo->isVisible());
     QCOMPARE(f.DLInfo->x(), int(f.width() * 0.5 - f.DLInfo->width() / 2.0));
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton); // ignored: its own download runs
-    QCOMPARE(f.findChildren<DownloadJob *>().size(), 1);
+    QCOMPARE(f.findChildren<FileDownloadJob *>().size(), 1);
 
-    // The engine tick dispatches the step on every frame while PendingJob is 1; here the test
-    // is the tick, so several dispatches surely come before the check ends.
-    f.EngineTimer.stop();
+    // The check step shows as PendingJob 1; one check runs and one installer starts.
     QTRY_COMPARE_WITH_TIMEOUT(int(f.PendingJob), 1, Generous);
-    for (int tick = 0; tick < 3; ++tick)
-        f.SelfUpdateStep();
     QTRY_VERIFY_WITH_TIMEOUT(f.IsExiting(), Generous);
     QTRY_VERIFY_WITH_TIMEOUT(f.findChildren<InstallerVerifyJob *>().isEmpty(), Generous); // every check ended
     QCOMPARE(LinesStartingWith(lines, StartedLine).size(), 1);

@@ -1,6 +1,6 @@
-// DownloadJob against a local HTTPS server that misbehaves on purpose.
+// FileDownloadJob against a local HTTPS server that misbehaves on purpose.
 #include "MisbehavingServer.h"
-#include "download/DownloadJob.h"
+#include "download/FileDownloadJob.h"
 #include "tests/support/StartAndWait.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ struct Observed {
     std::vector<DownloadState> States;
 };
 
-class DownloadJobTest : public ::testing::Test {
+class FileDownloadJobTest : public ::testing::Test {
 protected:
     MisbehavingServer Server;
     QTemporaryDir Temp;
@@ -38,17 +38,20 @@ protected:
         return settings;
     }
 
-    Observed Download(DownloadJob &job, const std::function<void(DownloadJob &, const DownloadProgress &)> &onProgress = {})
+    Observed Download(FileDownloadJob &job, const std::function<void(FileDownloadJob &, const DownloadProgress &)> &onProgress = {})
     {
         Observed run;
-        QObject::connect(&job, &DownloadJob::StateChanged, [&](DownloadState s) { run.States.push_back(s); });
-        QObject::connect(&job, &DownloadJob::ProgressChanged, [&](const DownloadProgress &p) {
+        QObject::connect(&job, &FileDownloadJob::stateChanged, [&] { run.States.push_back(job.State()); });
+        QObject::connect(&job, &FileDownloadJob::progressChanged, [&](const JobProgress &counts) {
+            const DownloadProgress p = job.Details();
+            EXPECT_EQ(counts.Done, p.Received);
+            EXPECT_EQ(counts.Total, p.Total);
             run.Reports.push_back(p);
             if (onProgress)
                 onProgress(job, p);
         });
-        StartAndWait(job, &DownloadJob::Finished, [&](DownloadState state, const QString &message) {
-            run.End = state;
+        StartAndWait(job, &FileDownloadJob::finished, [&](JobEnd, const QString &message) {
+            run.End = job.State();
             run.Message = message;
             ++run.FinishedSignals;
         });
@@ -57,17 +60,17 @@ protected:
 
     Observed Download(const QString &name, DownloadSettings settings)
     {
-        DownloadJob job(name, Server.BaseUrl(), Temp.path(), std::move(settings));
+        FileDownloadJob job(name, Server.BaseUrl(), Temp.path(), std::move(settings));
         return Download(job);
     }
 
     QStringList FilesLeft() const { return QDir(Temp.path()).entryList(QDir::Files | QDir::Hidden); }
 };
 
-TEST_F(DownloadJobTest, DeliversTheWholeFileWithGrowingProgress)
+TEST_F(FileDownloadJobTest, DeliversTheWholeFileWithGrowingProgress)
 {
     const std::size_t size = 3 * 1024 * 1024 + 17;
-    DownloadJob job(QStringLiteral("ok-%1").arg(size), Server.BaseUrl(), Temp.path(), Fast());
+    FileDownloadJob job(QStringLiteral("ok-%1").arg(size), Server.BaseUrl(), Temp.path(), Fast());
     const Observed run = Download(job);
 
     ASSERT_EQ(run.End, DownloadState::Succeeded) << run.Message.toStdString();
@@ -83,14 +86,14 @@ TEST_F(DownloadJobTest, DeliversTheWholeFileWithGrowingProgress)
         EXPECT_LE(run.Reports[i - 1].Received, run.Reports[i].Received);
     EXPECT_EQ(run.Reports.back().Received, std::int64_t(size));
     EXPECT_EQ(run.Reports.back().Total, std::int64_t(size));
-    EXPECT_EQ(job.Progress().Received, std::int64_t(size));
+    EXPECT_EQ(job.Details().Received, std::int64_t(size));
     EXPECT_EQ(run.States.front(), DownloadState::Querying);
     EXPECT_EQ(run.States.back(), DownloadState::Succeeded);
     EXPECT_EQ(Server.Heads(QStringLiteral("ok-%1").arg(size).toStdString()), 1);
     EXPECT_EQ(Server.Gets(QStringLiteral("ok-%1").arg(size).toStdString()), 1);
 }
 
-TEST_F(DownloadJobTest, ReplacesAnOlderFileOfTheSameName)
+TEST_F(FileDownloadJobTest, ReplacesAnOlderFileOfTheSameName)
 {
     QFile old(QDir(Temp.path()).filePath("ok-1000"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -111,7 +114,7 @@ struct FailureCase {
     friend void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.Name; }
 };
 
-class DownloadFailureTest : public DownloadJobTest, public ::testing::WithParamInterface<FailureCase> {};
+class DownloadFailureTest : public FileDownloadJobTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(DownloadFailureTest, FailsCleanly)
 {
@@ -145,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A file may be only so large, announced or not, and must fit in the free space with what
 // has to stay free beside it. Refusals are final: no retry, nothing left on disk.
-TEST_F(DownloadJobTest, SizeBoundsAndFreeSpaceRefuseTheFile)
+TEST_F(FileDownloadJobTest, SizeBoundsAndFreeSpaceRefuseTheFile)
 {
     constexpr std::int64_t KiB = 1024;
     struct Case {
@@ -190,10 +193,10 @@ TEST_F(DownloadJobTest, SizeBoundsAndFreeSpaceRefuseTheFile)
     }
 }
 
-TEST_F(DownloadJobTest, RetriesPassingFailuresUntilTheFileArrives)
+TEST_F(FileDownloadJobTest, RetriesPassingFailuresUntilTheFileArrives)
 {
     for (const char *name : {"busy-2", "drop-once"}) {
-        DownloadJob job(name, Server.BaseUrl(), Temp.path(), Fast());
+        FileDownloadJob job(name, Server.BaseUrl(), Temp.path(), Fast());
         const Observed run = Download(job);
         EXPECT_EQ(run.End, DownloadState::Succeeded) << name << ": " << run.Message.toStdString();
         EXPECT_EQ(job.Attempts(), std::string(name) == "busy-2" ? 3 : 2) << name;
@@ -204,21 +207,21 @@ TEST_F(DownloadJobTest, RetriesPassingFailuresUntilTheFileArrives)
     }
 }
 
-TEST_F(DownloadJobTest, CancelMidTransferLeavesNothing)
+TEST_F(FileDownloadJobTest, CancelMidTransferLeavesNothing)
 {
-    DownloadJob job("slow", Server.BaseUrl(), Temp.path(), Fast());
-    const Observed run = Download(job, [](DownloadJob &j, const DownloadProgress &p) {
+    FileDownloadJob job("slow", Server.BaseUrl(), Temp.path(), Fast());
+    const Observed run = Download(job, [](FileDownloadJob &j, const DownloadProgress &p) {
         if (p.Received > 0)
             j.cancel();
     });
     EXPECT_EQ(run.End, DownloadState::Cancelled);
     EXPECT_EQ(run.FinishedSignals, 1);
     EXPECT_TRUE(run.Message.isEmpty());
-    EXPECT_LT(job.Progress().Received, 4 * 1024 * 1024);
+    EXPECT_LT(job.Details().Received, 4 * 1024 * 1024);
     EXPECT_TRUE(FilesLeft().isEmpty()) << FilesLeft().join(' ').toStdString();
 }
 
-TEST_F(DownloadJobTest, RefusesAServerOutsideTheTrustedAuthorities)
+TEST_F(FileDownloadJobTest, RefusesAServerOutsideTheTrustedAuthorities)
 {
     DownloadSettings untrusted = Fast();
     untrusted.ExtraCaFile.clear();
@@ -229,17 +232,17 @@ TEST_F(DownloadJobTest, RefusesAServerOutsideTheTrustedAuthorities)
     EXPECT_TRUE(FilesLeft().isEmpty());
 }
 
-TEST_F(DownloadJobTest, AnUnreachableServerIsRetriedThenFails)
+TEST_F(FileDownloadJobTest, AnUnreachableServerIsRetriedThenFails)
 {
     // Nothing listens on port 1.
-    DownloadJob job("ok-10", QStringLiteral("https://127.0.0.1:1/files/"), Temp.path(), Fast());
+    FileDownloadJob job("ok-10", QStringLiteral("https://127.0.0.1:1/files/"), Temp.path(), Fast());
     const Observed run = Download(job);
     EXPECT_EQ(run.End, DownloadState::Failed);
     EXPECT_EQ(job.Attempts(), 4);
     EXPECT_TRUE(FilesLeft().isEmpty());
 }
 
-TEST_F(DownloadJobTest, RefusesFileNamesThatLeaveTheFolder)
+TEST_F(FileDownloadJobTest, RefusesFileNamesThatLeaveTheFolder)
 {
     for (const char *name : {"../escape", "a/b", "..", ""}) {
         const Observed run = Download(name, Fast());
@@ -250,16 +253,16 @@ TEST_F(DownloadJobTest, RefusesFileNamesThatLeaveTheFolder)
     EXPECT_FALSE(QFileInfo::exists(QDir(Temp.path()).filePath("../escape")));
 }
 
-TEST_F(DownloadJobTest, NamesAreEncodedInTheUrlAndStoredAsGiven)
+TEST_F(FileDownloadJobTest, NamesAreEncodedInTheUrlAndStoredAsGiven)
 {
-    DownloadJob spaced("Game.U.1 2.zip", "https://h/d/", Temp.path(), Fast());
+    FileDownloadJob spaced("Game.U.1 2.zip", "https://h/d/", Temp.path(), Fast());
     EXPECT_EQ(spaced.Url(), "https://h/d/Game.U.1%202.zip");
     EXPECT_EQ(spaced.TargetPath(), QDir(Temp.path()).filePath("Game.U.1 2.zip"));
 }
 
-TEST_F(DownloadJobTest, DestroyingARunningJobNeitherWaitsNorCrashes)
+TEST_F(FileDownloadJobTest, DestroyingARunningJobNeitherWaitsNorCrashes)
 {
-    auto job = std::make_unique<DownloadJob>("slow", Server.BaseUrl(), Temp.path(), Fast());
+    auto job = std::make_unique<FileDownloadJob>("slow", Server.BaseUrl(), Temp.path(), Fast());
     job->start();
     QEventLoop loop;
     QTimer::singleShot(100, &loop, &QEventLoop::quit);

@@ -1,0 +1,112 @@
+#include "download/FileDownloadJob.h"
+
+#include "download/DownloadWorker.h"
+
+#include <QDir>
+#include <QUrl>
+
+namespace {
+
+// A name that stays inside the target folder: update names carry a version text from the
+// service, which must not be able to point elsewhere.
+bool IsPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (const QChar c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+} // namespace
+
+FileDownloadJob::FileDownloadJob(const QString &fileName, const QString &baseUrl, const QString &folder,
+                                 DownloadSettings settings, QObject *parent)
+    : BackgroundJob(parent), SourceUrl(baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(fileName))),
+      Target(QDir(folder).filePath(fileName)), Settings(std::move(settings)), NameIsPlain(IsPlainFileName(fileName))
+{
+}
+
+FileDownloadJob::~FileDownloadJob()
+{
+    if (Worker)
+        Worker->Cancel();
+}
+
+DownloadState FileDownloadJob::State() const
+{
+    if (!IsFinished())
+        return Phase;
+    switch (End()) {
+    case JobEnd::Succeeded:
+        return DownloadState::Succeeded;
+    case JobEnd::Failed:
+        return DownloadState::Failed;
+    case JobEnd::Cancelled:
+        break;
+    }
+    return DownloadState::Cancelled;
+}
+
+void FileDownloadJob::Begin()
+{
+    if (!NameIsPlain) {
+        FinishSoon(JobEnd::Failed, QStringLiteral("Download of %1 refused: not a plain file name.").arg(Target));
+        return;
+    }
+    // The worker may outlive the job: it reaches it through the mailbox only.
+    const JobMailbox mail = Mailbox();
+    DownloadWorker::Events events;
+    events.Phase = [this, mail](DownloadPhase phase) {
+        mail.Post([this, phase] {
+            Enter(phase == DownloadPhase::Querying       ? DownloadState::Querying
+                  : phase == DownloadPhase::Transferring ? DownloadState::Transferring
+                                                         : DownloadState::WaitingToRetry);
+        });
+    };
+    events.Progress = [this, mail](const DownloadProgress &progress) {
+        mail.Post([this, progress] { Report(progress); });
+    };
+    Worker = std::make_shared<DownloadWorker>(SourceUrl, Target.toStdString(), Settings, std::move(events));
+    Enter(DownloadState::Querying);
+
+    RunInBackground([this, mail, worker = Worker] {
+        const DownloadOutcome outcome = worker->Run();
+        mail.Post([this, outcome] {
+            AttemptCount = outcome.Attempts;
+            LastDetails = outcome.Last;
+            // A cancel that crossed a finished transfer still ends as Cancelled; the clean-up of
+            // the temporary folder that follows a cancel removes the file.
+            const JobEnd end = IsCancelRequested()                             ? JobEnd::Cancelled
+                             : outcome.Result == DownloadOutcome::Succeeded ? JobEnd::Succeeded
+                             : outcome.Result == DownloadOutcome::Failed    ? JobEnd::Failed
+                                                                            : JobEnd::Cancelled;
+            Finish(end, end == JobEnd::Failed ? QStringLiteral("Download of %1 failed: %2.")
+                                                    .arg(QDir::toNativeSeparators(Target), outcome.Message)
+                                              : QString());
+        });
+    });
+}
+
+void FileDownloadJob::StopWork()
+{
+    if (Worker)
+        Worker->Cancel();
+}
+
+void FileDownloadJob::Enter(DownloadState state)
+{
+    if (IsFinished() || state == Phase)
+        return;
+    Phase = state;
+    NotifyStateChanged();
+}
+
+void FileDownloadJob::Report(const DownloadProgress &progress)
+{
+    if (IsFinished())
+        return;
+    LastDetails = progress;
+    SetProgress({progress.Received, progress.Total});
+}

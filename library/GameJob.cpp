@@ -1,0 +1,127 @@
+#include "library/GameJob.h"
+
+#include "download/FileDownloadJob.h"
+#include "library/ExtractionJob.h"
+#include "library/FolderRemovalJob.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+#include <memory>
+
+GameJob::GameJob(GameJobPlan plan, QObject *parent) : BackgroundJob(parent), Plan(std::move(plan)) {}
+
+GameJobState GameJob::State() const
+{
+    if (!IsFinished())
+        return Step;
+    switch (End()) {
+    case JobEnd::Succeeded:
+        return GameJobState::Done;
+    case JobEnd::Failed:
+        return GameJobState::Failed;
+    case JobEnd::Cancelled:
+        break;
+    }
+    return GameJobState::Cancelled;
+}
+
+QString GameJob::ArchivePath() const
+{
+    return QDir(Plan.TempFolder).filePath(Plan.ArchiveName);
+}
+
+void GameJob::Begin()
+{
+    if (Plan.Kind == GameJobKind::Delete)
+        RemoveGame();
+    else
+        Download();
+}
+
+void GameJob::Enter(GameJobState state)
+{
+    if (state == Step)
+        return;
+    Step = state;
+    NotifyStateChanged();
+}
+
+void GameJob::Download()
+{
+    Enter(GameJobState::Downloading);
+    if (!QDir().mkpath(Plan.TempFolder)) {
+        Stopped = Step;
+        CleanUp(JobEnd::Failed, QStringLiteral("Download of %1 failed: the folder %2 cannot be made.")
+                                    .arg(Plan.ArchiveName, QDir::toNativeSeparators(Plan.TempFolder)));
+        return;
+    }
+    auto *download = new FileDownloadJob(Plan.ArchiveName, Plan.DownloadBaseUrl, Plan.TempFolder, Plan.Download);
+    connect(download, &BackgroundJob::progressChanged, this, [this, download] { Details = download->Details(); });
+    RunPart(download, [this](JobEnd end, const QString &message) {
+        AfterStep(end, message, [this] { Plan.CheckDownload ? Verify() : Extract(); });
+    });
+}
+
+void GameJob::Verify()
+{
+    Enter(GameJobState::Verifying);
+    RunPart(Plan.CheckDownload(ArchivePath()), [this](JobEnd end, const QString &message) {
+        AfterStep(end, message, [this, message] { Finish(JobEnd::Succeeded, message); });
+    });
+}
+
+void GameJob::Extract()
+{
+    Enter(GameJobState::Extracting);
+    const QString archive = ArchivePath();
+    auto *extraction = new ExtractionJob(archive, Plan.GamesFolder, Plan.GameFolderName,
+                                         Plan.Kind == GameJobKind::Update ? ExtractionMode::Update
+                                                                          : ExtractionMode::Install);
+    extraction->setUnpackedLimit(Plan.MaxUnpackedBytes);
+    extraction->setFreeBytesQuery(Plan.FreeBytes);
+    SetProgress({0, QFileInfo(archive).size()});
+    RunPart(extraction,
+            [this](JobEnd end, const QString &message) { AfterStep(end, message, [this] { CleanUp(JobEnd::Succeeded, {}); }); });
+}
+
+// The folder goes off the UI thread; the step ends when it is gone and the minimum time has
+// passed, whichever comes later.
+void GameJob::RemoveGame()
+{
+    Enter(GameJobState::Removing);
+    auto waits = std::make_shared<int>(2);
+    auto outcome = std::make_shared<std::pair<JobEnd, QString>>(JobEnd::Succeeded, QString());
+    const auto oneDone = [this, waits, outcome] {
+        if (--*waits == 0)
+            AfterStep(outcome->first, outcome->second, [this] { CleanUp(JobEnd::Succeeded, {}); });
+    };
+    QTimer::singleShot(Plan.MinimumRemovalTime, this, oneDone);
+    RunPart(new FolderRemovalJob(QDir(Plan.GamesFolder).filePath(Plan.GameFolderName), Plan.GamesFolder),
+            [outcome, oneDone](JobEnd end, const QString &message) {
+                *outcome = {end, message};
+                oneDone();
+            });
+}
+
+// A step that ended well goes on to `next`; a failed or cancelled one cleans up and ends so.
+void GameJob::AfterStep(JobEnd end, const QString &message, const std::function<void()> &next)
+{
+    if (end == JobEnd::Succeeded) {
+        next();
+        return;
+    }
+    Stopped = Step;
+    CleanUp(end, message);
+}
+
+void GameJob::CleanUp(JobEnd end, const QString &message)
+{
+    Enter(GameJobState::CleaningUp);
+    RunPart(new FolderRemovalJob(Plan.TempFolder, Plan.WorkFolder),
+            [this, end, message](JobEnd cleaned, const QString &problem) {
+                if (cleaned != JobEnd::Succeeded)
+                    CleanUpFailure = problem;
+                Finish(end, message);
+            });
+}

@@ -1,0 +1,77 @@
+// One install, update or delete of a game, or the launcher's own update, from the first byte
+// downloaded to the temporary folder cleaned up:
+//   install, update:  Downloading -> Extracting -> CleaningUp -> Done
+//   delete:           Removing -> CleaningUp -> Done
+//   launcher update:  Downloading -> Verifying -> Done (the checked file is what runs next)
+// A failure or a cancel in any step also cleans up first, then ends Failed or Cancelled; an
+// update that fails leaves the old game whole (see ExtractionJob). Progress is that of the
+// running step: bytes downloaded, then bytes extracted, of the archive's size.
+#pragma once
+
+#include "download/DownloadProgress.h"
+#include "download/DownloadSettings.h"
+#include "library/JobEndNotice.h"
+#include "platform/BackgroundJob.h"
+
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+enum class GameJobState { Idle, Downloading, Verifying, Extracting, Removing, CleaningUp, Done, Failed, Cancelled };
+
+struct GameJobPlan {
+    GameJobKind Kind = GameJobKind::Install;
+    // Install and update: the archive's file name on the service and where it is fetched from.
+    QString ArchiveName;
+    QString DownloadBaseUrl;
+    DownloadSettings Download = DownloadSettings::FromEnvironment();
+    // The archive goes into TempFolder, which lies inside WorkFolder and is removed at the end.
+    QString TempFolder;
+    QString WorkFolder;
+    // The game lives in GamesFolder/GameFolderName.
+    QString GamesFolder;
+    QString GameFolderName;
+    // The most the archive's files may add up to (-1 = no bound), and the free bytes of the
+    // disk (unset = not checked).
+    std::int64_t MaxUnpackedBytes = -1;
+    std::function<std::int64_t()> FreeBytes;
+    // Delete: the removal step lasts at least this long (the bar runs over it).
+    std::chrono::milliseconds MinimumRemovalTime{0};
+    // Launcher update: the job that checks the downloaded file (made when the download is
+    // whole; it ends Succeeded when the file may run).
+    std::function<BackgroundJob *(const QString &downloadedFile)> CheckDownload;
+};
+
+class GameJob : public BackgroundJob {
+    Q_OBJECT
+public:
+    explicit GameJob(GameJobPlan plan, QObject *parent = nullptr);
+
+    GameJobKind Kind() const { return Plan.Kind; }
+    GameJobState State() const;
+    // The step a failure or a cancel happened in (Idle while none did).
+    GameJobState StoppedDuring() const { return Stopped; }
+    // While downloading: the last report of the transfer in full.
+    DownloadProgress DownloadDetails() const { return Details; }
+    QString ArchivePath() const;
+    // Why the temporary folder could not be removed at the end; empty when it could. The job
+    // does not fail for it: the game is what it says.
+    QString CleanUpProblem() const { return CleanUpFailure; }
+
+private:
+    void Begin() override;
+    void Enter(GameJobState state);
+    void Download();
+    void Verify();
+    void Extract();
+    void RemoveGame();
+    void AfterStep(JobEnd end, const QString &message, const std::function<void()> &next);
+    void CleanUp(JobEnd end, const QString &message);
+
+    GameJobPlan Plan;
+    GameJobState Step = GameJobState::Idle;
+    GameJobState Stopped = GameJobState::Idle;
+    DownloadProgress Details;
+    QString CleanUpFailure;
+};

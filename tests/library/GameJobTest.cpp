@@ -1,0 +1,342 @@
+// GameJob on real folders against a local HTTPS peer: the steps of install, update, delete and
+// the launcher's update, a failure in each step, and a cancel in each step.
+#include "ZipFixture.h"
+#include "library/GameJob.h"
+#include "tests/support/ScriptedHttpsPeer.h"
+#include "tests/support/StartAndWait.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <functional>
+#include <optional>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Observed {
+    std::vector<GameJobState> States;
+    std::vector<JobProgress> Reports;
+    std::optional<JobEnd> End;
+    QString Message;
+    int FinishedSignals = 0;
+};
+
+// Ends Succeeded when the file holds the expected bytes, Failed when it does not.
+class ContentCheckJob : public BackgroundJob {
+public:
+    ContentCheckJob(QString path, QByteArray expected) : Path(std::move(path)), Expected(std::move(expected)) {}
+
+private:
+    void Begin() override
+    {
+        QFile file(Path);
+        const bool same = file.open(QIODevice::ReadOnly) && file.readAll() == Expected;
+        FinishSoon(same ? JobEnd::Succeeded : JobEnd::Failed, same ? QString() : QStringLiteral("not the file"));
+    }
+    QString Path;
+    QByteArray Expected;
+};
+
+class GameJobTest : public ::testing::Test {
+public: // the cases' own set-ups reach the fixture
+
+    ScriptedHttpsPeer Peer;
+    QTemporaryDir Root;
+    QString Temp = Root.filePath("Temp");
+    QString Games = Root.filePath("Games");
+    QString GameFolder = Root.filePath("Games/Game");
+
+    GameJobPlan Plan(GameJobKind kind) const
+    {
+        GameJobPlan plan;
+        plan.Kind = kind;
+        plan.ArchiveName = "Game.zip";
+        plan.DownloadBaseUrl = Peer.origin() + "/files/";
+        plan.Download.ExtraCaFile = Peer.authorityFile();
+        plan.Download.StallTimeout = 60s; // generous: a busy machine must not look like a stall
+        plan.Download.FirstRetryPause = 10ms;
+        plan.Download.MaxRetries = 0;
+        plan.Download.ProgressInterval = 1ms;
+        plan.TempFolder = Temp;
+        plan.WorkFolder = Root.path();
+        plan.GamesFolder = Games;
+        plan.GameFolderName = "Game";
+        return plan;
+    }
+
+    // Runs the job to its end; `onState` may act on each state as it is entered.
+    Observed Run(GameJob &job, const std::function<void(GameJob &)> &onState = {})
+    {
+        Observed seen;
+        QObject::connect(&job, &GameJob::stateChanged, [&] {
+            if (seen.States.empty() || seen.States.back() != job.State())
+                seen.States.push_back(job.State());
+            if (onState)
+                onState(job);
+        });
+        QObject::connect(&job, &GameJob::progressChanged, [&](const JobProgress &p) { seen.Reports.push_back(p); });
+        StartAndWait(job, &GameJob::finished, [&](JobEnd end, const QString &message) {
+            seen.End = end;
+            seen.Message = message;
+            ++seen.FinishedSignals;
+        });
+        return seen;
+    }
+
+    void Serve(const QByteArray &bytes) { Peer.setReply("/files/Game.zip", ScriptedReply::Text(bytes)); }
+
+    QByteArray Archive(const std::vector<ZipEntrySpec> &entries) const
+    {
+        const QString path = QDir(Root.path()).filePath("made.zip");
+        ZipFixture::Write(path, entries);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.remove();
+        return bytes;
+    }
+
+    void InstallOldGame() const
+    {
+        ASSERT_TRUE(QDir().mkpath(GameFolder));
+        QFile old(GameFolder + "/old.txt");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old game");
+    }
+
+    static QByteArray Read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+using S = GameJobState;
+
+TEST_F(GameJobTest, InstallDownloadsExtractsAndCleansUp)
+{
+    const QByteArray program = ZipFixture::Text(400000, 'g');
+    const QByteArray archive = Archive({{"Game.exe", program, S_IFREG | 0755}, {"data/level.txt", "one", {}}});
+    Serve(archive);
+    GameJob job(Plan(GameJobKind::Install));
+
+    const Observed seen = Run(job);
+
+    ASSERT_EQ(seen.End, JobEnd::Succeeded) << seen.Message.toStdString();
+    EXPECT_EQ(seen.FinishedSignals, 1);
+    EXPECT_EQ(seen.States, (std::vector<S>{S::Downloading, S::Extracting, S::CleaningUp, S::Done}));
+    EXPECT_EQ(job.StoppedDuring(), S::Idle);
+    EXPECT_EQ(Read(GameFolder + "/Game.exe"), program);
+    EXPECT_EQ(Read(GameFolder + "/data/level.txt"), "one");
+    EXPECT_FALSE(QFileInfo::exists(Temp));
+    EXPECT_TRUE(job.CleanUpProblem().isEmpty());
+    // The download's bytes, then the extraction's, each ending at the archive's size.
+    ASSERT_FALSE(seen.Reports.empty());
+    EXPECT_EQ(seen.Reports.back().Done, archive.size());
+    EXPECT_EQ(seen.Reports.back().Total, archive.size());
+    EXPECT_EQ(job.DownloadDetails().Received, archive.size());
+}
+
+TEST_F(GameJobTest, UpdateReplacesTheGameAndKeepsItWholeWhenTheArchiveIsDamaged)
+{
+    InstallOldGame();
+    const QByteArray damaged = Archive({{"Game.exe", ZipFixture::Text(200000, 'n'), {}}}).left(300);
+    Serve(damaged);
+    GameJob broken(Plan(GameJobKind::Update));
+    const Observed failed = Run(broken);
+    EXPECT_EQ(failed.End, JobEnd::Failed);
+    EXPECT_EQ(failed.FinishedSignals, 1);
+    EXPECT_EQ(broken.StoppedDuring(), S::Extracting);
+    EXPECT_EQ(failed.States, (std::vector<S>{S::Downloading, S::Extracting, S::CleaningUp, S::Failed}));
+    EXPECT_TRUE(failed.Message.startsWith("Update of Game failed")) << failed.Message.toStdString();
+    EXPECT_EQ(Read(GameFolder + "/old.txt"), "old game");
+    EXPECT_FALSE(QFileInfo::exists(Temp));
+
+    Serve(Archive({{"Game.exe", "new", {}}}));
+    GameJob update(Plan(GameJobKind::Update));
+    ASSERT_EQ(Run(update).End, JobEnd::Succeeded);
+    EXPECT_EQ(Read(GameFolder + "/Game.exe"), "new");
+    EXPECT_FALSE(QFileInfo::exists(Temp));
+}
+
+TEST_F(GameJobTest, DeleteRemovesTheGameNoSoonerThanItsMinimumTime)
+{
+    InstallOldGame();
+    ASSERT_TRUE(QDir().mkpath(Temp));
+    GameJobPlan plan = Plan(GameJobKind::Delete);
+    plan.MinimumRemovalTime = 300ms;
+    GameJob job(plan);
+    QElapsedTimer clock;
+    clock.start();
+
+    const Observed seen = Run(job);
+
+    EXPECT_EQ(seen.End, JobEnd::Succeeded) << seen.Message.toStdString();
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_EQ(seen.States, (std::vector<S>{S::Removing, S::CleaningUp, S::Done}));
+    EXPECT_FALSE(QFileInfo::exists(GameFolder));
+    EXPECT_TRUE(QFileInfo::exists(Games));
+    EXPECT_FALSE(QFileInfo::exists(Temp));
+    EXPECT_TRUE(Peer.requests().isEmpty());
+}
+
+TEST_F(GameJobTest, LauncherUpdateChecksTheDownloadAndKeepsOnlyAnAcceptedOne)
+{
+    const QByteArray installer = "signed installer";
+    Peer.setReply("/files/Setup.bin", ScriptedReply::Text(installer));
+    for (const QByteArray &expected : {installer, QByteArray("another installer")}) {
+        const bool accepted = expected == installer;
+        GameJobPlan plan = Plan(GameJobKind::LauncherUpdate);
+        plan.ArchiveName = "Setup.bin";
+        plan.CheckDownload = [expected](const QString &file) { return new ContentCheckJob(file, expected); };
+        GameJob job(plan);
+
+        const Observed seen = Run(job);
+
+        if (accepted) {
+            EXPECT_EQ(seen.End, JobEnd::Succeeded) << seen.Message.toStdString();
+            EXPECT_EQ(seen.States, (std::vector<S>{S::Downloading, S::Verifying, S::Done}));
+            EXPECT_EQ(Read(job.ArchivePath()), installer); // what runs next
+        } else {
+            EXPECT_EQ(seen.End, JobEnd::Failed);
+            EXPECT_EQ(seen.Message, "not the file");
+            EXPECT_EQ(job.StoppedDuring(), S::Verifying);
+            EXPECT_FALSE(QFileInfo::exists(Temp));
+        }
+    }
+}
+
+// A failure in each step ends the job once, says why, and leaves no Temp folder and no
+// half-made game.
+TEST_F(GameJobTest, AFailureInEachStepEndsTheJobCleanly)
+{
+    struct Case {
+        const char *name;
+        GameJobKind kind;
+        std::function<void(GameJobTest &, GameJobPlan &)> arrange;
+        S stoppedDuring;
+        const char *messageStart;
+    };
+    const std::vector<Case> cases = {
+        {"download refused", GameJobKind::Install,
+         [](GameJobTest &t, GameJobPlan &) { t.Peer.setReply("/files/Game.zip", ScriptedReply::Text("gone", 404)); },
+         S::Downloading, "Download of "},
+        {"not an archive", GameJobKind::Install,
+         [](GameJobTest &t, GameJobPlan &) { t.Serve("this is not a zip archive at all"); }, S::Extracting,
+         "Installation of Game failed"},
+        {"unpacks beyond its bound", GameJobKind::Install,
+         [](GameJobTest &t, GameJobPlan &plan) {
+             t.Serve(t.Archive({{"big.bin", ZipFixture::Text(300000, 'b'), {}}}));
+             plan.MaxUnpackedBytes = 1000;
+         },
+         S::Extracting, "Installation of Game failed"},
+        {"game folder outside Games", GameJobKind::Delete,
+         [](GameJobTest &, GameJobPlan &plan) { plan.GameFolderName = "../elsewhere"; }, S::Removing, "Removing "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Temp).removeRecursively();
+        QDir(Games).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Root.filePath("elsewhere")));
+        GameJobPlan plan = Plan(c.kind);
+        c.arrange(*this, plan);
+        GameJob job(plan);
+
+        const Observed seen = Run(job);
+
+        EXPECT_EQ(seen.End, JobEnd::Failed);
+        EXPECT_EQ(seen.FinishedSignals, 1);
+        EXPECT_EQ(job.State(), S::Failed);
+        EXPECT_EQ(job.StoppedDuring(), c.stoppedDuring);
+        EXPECT_TRUE(seen.Message.startsWith(c.messageStart)) << seen.Message.toStdString();
+        EXPECT_EQ(seen.States.end()[-2], S::CleaningUp);
+        EXPECT_FALSE(QFileInfo::exists(Temp));
+        EXPECT_FALSE(QFileInfo::exists(GameFolder));
+        EXPECT_TRUE(QFileInfo::exists(Root.filePath("elsewhere")));
+    }
+}
+
+// A Temp folder that cannot be removed is told, but the game is what the job says it is.
+TEST_F(GameJobTest, ATempFolderLeftBehindDoesNotFailTheInstall)
+{
+    Serve(Archive({{"Game.exe", "game", {}}}));
+    GameJobPlan plan = Plan(GameJobKind::Install);
+    plan.WorkFolder = Games; // Temp does not lie inside it: its removal is refused
+    GameJob job(plan);
+
+    const Observed seen = Run(job);
+
+    EXPECT_EQ(seen.End, JobEnd::Succeeded) << seen.Message.toStdString();
+    EXPECT_EQ(Read(GameFolder + "/Game.exe"), "game");
+    EXPECT_TRUE(job.CleanUpProblem().contains("is not inside")) << job.CleanUpProblem().toStdString();
+}
+
+// A cancel stops the download or the extraction (nothing installed, nothing left); once the
+// game's folder is being removed, or only the clean-up remains, it is too late and the job
+// ends as it would have.
+TEST_F(GameJobTest, ACancelInEachStep)
+{
+    struct Case {
+        const char *name;
+        GameJobKind kind;
+        S cancelIn;
+        JobEnd end;
+        bool gameFolderAfter;
+    };
+    const std::vector<Case> cases = {
+        {"download", GameJobKind::Install, S::Downloading, JobEnd::Cancelled, false},
+        {"extraction", GameJobKind::Install, S::Extracting, JobEnd::Cancelled, false},
+        {"clean-up of an install", GameJobKind::Install, S::CleaningUp, JobEnd::Succeeded, true},
+        {"removal", GameJobKind::Delete, S::Removing, JobEnd::Succeeded, false},
+        {"clean-up of a delete", GameJobKind::Delete, S::CleaningUp, JobEnd::Succeeded, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Temp).removeRecursively();
+        QDir(Games).removeRecursively();
+        if (c.kind == GameJobKind::Delete)
+            InstallOldGame();
+        if (c.cancelIn == S::Downloading)
+            Peer.setReply("/files/Game.zip", ScriptedReply::NoReply());
+        else
+            Serve(Archive({{"Game.exe", ZipFixture::Text(3000000, 'c'), {}}}));
+        GameJob job(Plan(c.kind));
+
+        const Observed seen = Run(job, [&](GameJob &j) {
+            if (j.State() == c.cancelIn)
+                j.cancel();
+        });
+
+        EXPECT_EQ(seen.End, c.end) << seen.Message.toStdString();
+        EXPECT_EQ(seen.FinishedSignals, 1);
+        EXPECT_EQ(job.StoppedDuring(), c.end == JobEnd::Cancelled ? c.cancelIn : S::Idle);
+        EXPECT_FALSE(QFileInfo::exists(Temp));
+        EXPECT_EQ(QFileInfo::exists(GameFolder), c.gameFolderAfter);
+    }
+}
+
+TEST_F(GameJobTest, ACancelBeforeTheStartEndsAtOnceWithoutARequest)
+{
+    GameJob job(Plan(GameJobKind::Install));
+    int ends = 0;
+    QObject::connect(&job, &GameJob::finished, [&](JobEnd end) {
+        EXPECT_EQ(end, JobEnd::Cancelled);
+        ++ends;
+    });
+    job.cancel();
+    job.start(); // too late: nothing starts
+    job.cancel();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(job.State(), S::Cancelled);
+    EXPECT_TRUE(Peer.requests().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Temp));
+}
+
+} // namespace
