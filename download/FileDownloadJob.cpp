@@ -36,17 +36,7 @@ FileDownloadJob::~FileDownloadJob()
 
 DownloadState FileDownloadJob::State() const
 {
-    if (!IsFinished())
-        return Phase;
-    switch (End()) {
-    case JobEnd::Succeeded:
-        return DownloadState::Succeeded;
-    case JobEnd::Failed:
-        return DownloadState::Failed;
-    case JobEnd::Cancelled:
-        break;
-    }
-    return DownloadState::Cancelled;
+    return StateOf(Phase, DownloadState::Succeeded, DownloadState::Failed, DownloadState::Cancelled);
 }
 
 void FileDownloadJob::Begin()
@@ -60,7 +50,7 @@ void FileDownloadJob::Begin()
     DownloadWorker::Events events;
     events.Phase = [this, mail](DownloadPhase phase) {
         mail.Post([this, phase] {
-            Enter(phase == DownloadPhase::Querying       ? DownloadState::Querying
+            EnterPhase(Phase, phase == DownloadPhase::Querying       ? DownloadState::Querying
                   : phase == DownloadPhase::Transferring ? DownloadState::Transferring
                                                          : DownloadState::WaitingToRetry);
         });
@@ -69,7 +59,7 @@ void FileDownloadJob::Begin()
         mail.Post([this, progress] { Report(progress); });
     };
     Worker = std::make_shared<DownloadWorker>(SourceUrl, Target.toStdString(), Settings, std::move(events));
-    Enter(DownloadState::Querying);
+    EnterPhase(Phase, DownloadState::Querying);
 
     RunInBackground([this, mail, worker = Worker] {
         const DownloadOutcome outcome = worker->Run();
@@ -93,14 +83,6 @@ void FileDownloadJob::StopWork()
 {
     if (Worker)
         Worker->Cancel();
-}
-
-void FileDownloadJob::Enter(DownloadState state)
-{
-    if (IsFinished() || state == Phase)
-        return;
-    Phase = state;
-    NotifyStateChanged();
 }
 
 void FileDownloadJob::Report(const DownloadProgress &progress)

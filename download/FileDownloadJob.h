@@ -42,7 +42,6 @@ public:
 private:
     void Begin() override;
     void StopWork() override;
-    void Enter(DownloadState state);
     void Report(const DownloadProgress &progress);
 
     QString SourceUrl;

@@ -20,17 +20,7 @@ ExtractionJob::~ExtractionJob()
 
 ExtractionState ExtractionJob::State() const
 {
-    if (!IsFinished())
-        return Phase;
-    switch (End()) {
-    case JobEnd::Succeeded:
-        return ExtractionState::Succeeded;
-    case JobEnd::Failed:
-        return ExtractionState::Failed;
-    case JobEnd::Cancelled:
-        break;
-    }
-    return ExtractionState::Cancelled;
+    return StateOf(Phase, ExtractionState::Succeeded, ExtractionState::Failed, ExtractionState::Cancelled);
 }
 
 void ExtractionJob::Begin()
@@ -45,11 +35,11 @@ void ExtractionJob::Begin()
     Run->FreeBytes = FreeBytes;
     // The run may outlive the job: it reaches it through the mailbox only.
     const JobMailbox mail = Mailbox();
-    Run->Report.Phase = [this, mail](ExtractionState state) { mail.Post([this, state] { Enter(state); }); };
+    Run->Report.Phase = [this, mail](ExtractionState state) { mail.Post([this, state] { EnterPhase(Phase, state); }); };
     Run->Report.Progress = [this, mail](std::int64_t extracted, std::int64_t archive, int entries, int folders) {
         mail.Post([=, this] { Report(extracted, archive, entries, folders); });
     };
-    Enter(ExtractionState::Checking);
+    EnterPhase(Phase, ExtractionState::Checking);
     RunInBackground([this, mail, run = Run] {
         const ExtractionRun::Outcome outcome = run->Execute();
         mail.Post([this, outcome] {
@@ -70,14 +60,6 @@ void ExtractionJob::StopWork()
 {
     if (Run)
         Run->Cancel();
-}
-
-void ExtractionJob::Enter(ExtractionState state)
-{
-    if (IsFinished() || state == Phase)
-        return;
-    Phase = state;
-    NotifyStateChanged();
 }
 
 void ExtractionJob::Report(std::int64_t extracted, std::int64_t archive, int entries, int folders)

@@ -41,7 +41,6 @@ public:
 private:
     void Begin() override;
     void StopWork() override;
-    void Enter(ExtractionState state);
     void Report(std::int64_t extracted, std::int64_t archive, int entries, int folders);
 
     QString ArchivePath;

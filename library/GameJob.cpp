@@ -13,17 +13,7 @@ GameJob::GameJob(GameJobPlan plan, QObject *parent) : BackgroundJob(parent), Pla
 
 GameJobState GameJob::State() const
 {
-    if (!IsFinished())
-        return Step;
-    switch (End()) {
-    case JobEnd::Succeeded:
-        return GameJobState::Done;
-    case JobEnd::Failed:
-        return GameJobState::Failed;
-    case JobEnd::Cancelled:
-        break;
-    }
-    return GameJobState::Cancelled;
+    return StateOf(Step, GameJobState::Done, GameJobState::Failed, GameJobState::Cancelled);
 }
 
 QString GameJob::ArchivePath() const
@@ -39,17 +29,9 @@ void GameJob::Begin()
         Download();
 }
 
-void GameJob::Enter(GameJobState state)
-{
-    if (state == Step)
-        return;
-    Step = state;
-    NotifyStateChanged();
-}
-
 void GameJob::Download()
 {
-    Enter(GameJobState::Downloading);
+    EnterPhase(Step, GameJobState::Downloading);
     if (!QDir().mkpath(Plan.TempFolder)) {
         Stopped = Step;
         CleanUp(JobEnd::Failed, QStringLiteral("Download of %1 failed: the folder %2 cannot be made.")
@@ -65,7 +47,7 @@ void GameJob::Download()
 
 void GameJob::Verify()
 {
-    Enter(GameJobState::Verifying);
+    EnterPhase(Step, GameJobState::Verifying);
     RunPart(Plan.CheckDownload(ArchivePath()), [this](JobEnd end, const QString &message) {
         AfterStep(end, message, [this, message] { Finish(JobEnd::Succeeded, message); });
     });
@@ -73,7 +55,7 @@ void GameJob::Verify()
 
 void GameJob::Extract()
 {
-    Enter(GameJobState::Extracting);
+    EnterPhase(Step, GameJobState::Extracting);
     const QString archive = ArchivePath();
     auto *extraction = new ExtractionJob(archive, Plan.GamesFolder, Plan.GameFolderName,
                                          Plan.Kind == GameJobKind::Update ? ExtractionMode::Update
@@ -89,7 +71,7 @@ void GameJob::Extract()
 // passed, whichever comes later.
 void GameJob::RemoveGame()
 {
-    Enter(GameJobState::Removing);
+    EnterPhase(Step, GameJobState::Removing);
     auto waits = std::make_shared<int>(2);
     auto outcome = std::make_shared<std::pair<JobEnd, QString>>(JobEnd::Succeeded, QString());
     const auto oneDone = [this, waits, outcome] {
@@ -117,7 +99,7 @@ void GameJob::AfterStep(JobEnd end, const QString &message, const std::function<
 
 void GameJob::CleanUp(JobEnd end, const QString &message)
 {
-    Enter(GameJobState::CleaningUp);
+    EnterPhase(Step, GameJobState::CleaningUp);
     RunPart(new FolderRemovalJob(Plan.TempFolder, Plan.WorkFolder),
             [this, end, message](JobEnd cleaned, const QString &problem) {
                 if (cleaned != JobEnd::Succeeded)

@@ -61,7 +61,6 @@ public:
 
 private:
     void Begin() override;
-    void Enter(GameJobState state);
     void Download();
     void Verify();
     void Extract();

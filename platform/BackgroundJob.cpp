@@ -70,11 +70,6 @@ void BackgroundJob::SetProgress(const JobProgress &progress)
     emit progressChanged(progress);
 }
 
-void BackgroundJob::NotifyStateChanged()
-{
-    emit stateChanged();
-}
-
 void BackgroundJob::Finish(JobEnd end, const QString &message)
 {
     if (Ended)

@@ -81,7 +81,21 @@ protected:
     void RunPart(BackgroundJob *part, std::function<void(JobEnd, const QString &)> then);
 
     void SetProgress(const JobProgress &progress);
-    void NotifyStateChanged();
+    // Each kind of job has its own states: `phase` moves to `next` (and stateChanged() fires)
+    // while the job runs; once it has ended, StateOf() maps the end onto the kind's end states.
+    template <typename State> void EnterPhase(State &phase, State next)
+    {
+        if (Ended || phase == next)
+            return;
+        phase = next;
+        emit stateChanged();
+    }
+    template <typename State> State StateOf(State phase, State succeeded, State failed, State cancelled) const
+    {
+        if (!Ended)
+            return phase;
+        return EndKind == JobEnd::Succeeded ? succeeded : EndKind == JobEnd::Failed ? failed : cancelled;
+    }
     // Ends the job: the first call only.
     void Finish(JobEnd end, const QString &message = QString());
     // Ends the job from the next turn of the event loop (never inside start()).
