@@ -1,5 +1,5 @@
-// The plugin with the advertisement web view (see platform/AdsViewPlugin.h).
-#include "platform/AdsViewPlugin.h"
+// The plugin with the advertisement web view (see platform/ui/AdsViewPlugin.h).
+#include "platform/ui/AdsViewPlugin.h"
 
 #include <QCoreApplication>
 #include <QObject>

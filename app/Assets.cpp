@@ -2,7 +2,7 @@
 // seven interface sounds and the game covers.
 #include "app/MainFrm.h"
 
-#include "app/ImageWidgets.h"
+#include "widgets/ImageWidgets.h"
 
 #include <QAbstractButton>
 #include <QImage>

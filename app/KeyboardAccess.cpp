@@ -2,7 +2,7 @@
 // screen reader says for each of them (most are pictures without a caption).
 #include "app/MainFrm.h"
 
-#include "app/ImageWidgets.h"
+#include "widgets/ImageWidgets.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // The main loop: every 15 ms the engine timer asks the schedule which slots are due.
 #include "app/MainFrm.h"
 
-#include "app/ImageWidgets.h"
 #include "library/GameJob.h"
 #include "library/InstalledGames.h"
+#include "widgets/ImageWidgets.h"
 
 #include <QCursor>
 #include <QFileInfo>

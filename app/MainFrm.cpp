@@ -1,9 +1,10 @@
 // The main window's life: creation, activation, the refused close, minimise and the exit.
 #include "app/MainFrm.h"
 
-#include "app/ImageWidgets.h"
 #include "platform/FileVersion.h"
+#include "session/ServiceConstants.h"
 #include "session/SessionTexts.h"
+#include "widgets/ImageWidgets.h"
 
 #include <QLineEdit>
 
@@ -226,11 +227,13 @@ void TMainForm::ShowMessageBox(const QString &text)
     box->open(); // the launcher goes on while the box is up
 }
 
-QFont LauncherFont(double pixelSize, bool bold)
+QByteArray TMainForm::PackItem(const QString &name) const
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(std::max(1, int(pixelSize)));
-    font.setBold(bold);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
+    return ImagePack.item(name);
+}
+
+void TMainForm::SaveSoundsOn(bool on)
+{
+    SoundsEnabled = on;
+    SaveConfig();
 }

@@ -3,24 +3,25 @@
 // the folder of the subsystem that owns them (the file is named beside each group).
 #pragma once
 
-#include "app/EngineTick.h"
-#include "app/GameCatalog.h"
-#include "app/WindowLayout.h"
+#include "chat/ChatHistory.h"
+#include "chat/ChatRequestState.h"
+#include "dialogs/ui/DialogHost.h"
 #include "download/DownloadProgress.h"
 #include "library/FreeSpace.h"
+#include "library/GameCatalog.h"
 #include "library/JobEndNotice.h"
 #include "platform/BackgroundJob.h"
 #include "platform/DesktopNotifier.h"
-#include "chat/ChatHistory.h"
-#include "chat/ChatRequestState.h"
-#include "platform/GameWindowFinder.h"
 #include "platform/ResourcePack.h"
-#include "platform/SoundPlayer.h"
 #include "platform/WaveData.h"
+#include "platform/ui/GameWindowFinder.h"
+#include "platform/ui/SoundPlayer.h"
 #include "session/CredentialStore.h"
 #include "session/InstallerVerifier.h"
 #include "session/LocalSettings.h"
 #include "session/ServerStatus.h"
+#include "window/EngineTick.h"
+#include "window/WindowLayout.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -53,7 +54,7 @@ class QVariantAnimation;
 class FormPostClient;
 struct LoginReply;
 
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public DialogHost {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget *parent = nullptr);
@@ -65,6 +66,14 @@ public:
     QString MissingPackFile() const { return m_missingPack; }
     // Message boxes open without blocking; tests switch them off and watch the signal.
     void SetMessageBoxesShown(bool shown) { m_showMessageBoxes = shown; }
+
+    // --- What the dialogs see of the window (app/MainFrm.cpp) ---
+    QWidget *DialogParent() override { return this; }
+    QByteArray PackItem(const QString &name) const override;
+    QString DialogMessage() const override { return MessageText; }
+    QString VersionLine() const override { return QString::fromLatin1(VersionText); }
+    bool SoundsOn() const override { return SoundsEnabled; }
+    void SaveSoundsOn(bool on) override;
 
     // --- Lifecycle (app/MainFrm.cpp) ---
     void FormCreate();
@@ -83,8 +92,8 @@ public:
 
     // --- Assets and sounds (app/Assets.cpp) ---
     void LoadAssets();
-    QPixmap LoadPicture(const QString &name) const; // empty when missing
-    void PlayClickSound();
+    QPixmap LoadPicture(const QString &name) const override; // empty when missing
+    void PlayClickSound() override;
     void PlayBackSound();
     void PlayExitSound();
     void PlayMessageSound();
@@ -109,7 +118,7 @@ public:
     void LayoutWindow();
     void LayoutGameDetails();
     void LayoutChatPanel();
-    TextUnits Units() const { return m_units; }
+    TextUnits Units() const override { return m_units; }
 
     // --- Engine tick (app/MainEngineTick.cpp) ---
     void EngineTimerTimer();
@@ -121,7 +130,7 @@ public:
     EngineSchedule &Schedule() { return m_schedule; }
     GameWindowFinder &GameWindows() { return *m_gameWindows; }
 
-    // --- Local settings seen from the login box (session/LoginBox.cpp) ---
+    // --- Local settings seen from the login box (session/ui/LoginBox.cpp) ---
     void LoadSavedCredentials();
     // Returns false when the password could not be saved (see LocalSettings::SaveCredentials).
     bool SaveCredentials();
@@ -130,7 +139,7 @@ public:
     void ShowPassClick();
     void OKBtnClick();
 
-    // --- Login and logout (session/SessionRequests.cpp) ---
+    // --- Login and logout (session/ui/SessionRequests.cpp) ---
     void SendLogin();
     void SendLogoff();
     void NetLogInRequestCompleted(quint64 requestId, const QByteArray &body);
@@ -138,13 +147,13 @@ public:
     void StartGameDelete(std::int16_t row); // after the player confirmed the delete
     void LogOutBtnClick();
     void PlayerLogOutClick(); // the Log Out button: LogOutBtnClick, and the automatic login held
-    // --- Keep-alive and server status (session/ServerStatusHandlers.cpp) ---
+    // --- Keep-alive and server status (session/ui/ServerStatusHandlers.cpp) ---
     void SendKeepAlive();
     void NetCheckServerRequestCompleted(quint64 requestId, const QByteArray &body);
     void CheckServerTOTimer();
     void ApplyServerStatus();
 
-    // --- Web links, advertisements, news (session/WebLinkHandlers.cpp) ---
+    // --- Web links, advertisements, news (session/ui/WebLinkHandlers.cpp) ---
     void BtnForgotPassClick();
     void BtnRegisterClick();
     void BtnInviteClick();
@@ -154,31 +163,31 @@ public:
     void NewsTimerTimer();
     void ShowAdPage(); // loads page AdIndex, creating the web view the first time
 
-    // --- Launcher self-update (session/SelfUpdate.cpp; BtnUpdateClick too) ---
+    // --- Launcher self-update (session/ui/SelfUpdate.cpp; BtnUpdateClick too) ---
     // At start: reports the update an installer finished since the last run.
     void ShowUpdateMarker();
     // The publisher keys an installer must be signed with. The program keeps the build's own;
     // tests that sign with keys of their own set them here.
     void SetAcceptedPublisherKeys(const QStringList &keys) { m_publisherKeys = keys; }
 
-    // --- Console (chat/ConsoleOutput.cpp) ---
+    // --- Console (chat/ui/ConsoleOutput.cpp) ---
     void ConsoleWriteLine(const QByteArray &utf8);
     void ConsoleWriteLine(const QString &text);
     void ConsoleAddLine(const QString &text); // appends without showing the panel
     void ConsoleClear();
     void ChatPanelTimerTimer();
 
-    // --- Chat input (chat/ChatInput.cpp) ---
+    // --- Chat input (chat/ui/ChatInput.cpp) ---
     void OpenChatInput();
     void RunChatCommand();
     void ChatEditKeyDown(int key);
-    // --- Chat protocol (chat/ChatRequests.cpp) ---
+    // --- Chat protocol (chat/ui/ChatRequests.cpp) ---
     void ApplyChatLine(const QString &line);
     void SendChatRequest();
     void NetHTTPChatRequestCompleted(quint64 requestId, const QByteArray &body);
     void ChatTOTimer();
 
-    // --- Shop (library/ShopPage.cpp) ---
+    // --- Shop (library/ui/ShopPage.cpp) ---
     void CountShopGames();
     void ShowStorePage();
     void OpenGameDetails(std::int16_t row);
@@ -189,7 +198,7 @@ public:
     void PanelStoreMouseWheel(int delta);
     void SearchEditKeyUp();
     void BtnClearSearchClick();
-    // --- My Games (library/MyGamesPage.cpp) ---
+    // --- My Games (library/ui/MyGamesPage.cpp) ---
     void ScanInstalledGames();
     void ShowMyGamesPage();
     void BtnLeftClick();
@@ -197,8 +206,8 @@ public:
     void PanelMyGamesMouseWheel(int delta);
     void MyGameBtn01Click();
     void MyGameBtn02Click();
-    // --- Jobs and play (library/JobButtons.cpp, library/PlayGame.cpp; the jobs' display in
-    // library/JobSteps.cpp) ---
+    // --- Jobs and play (library/ui/JobButtons.cpp, library/ui/PlayGame.cpp; the jobs' display in
+    // library/ui/JobSteps.cpp) ---
     void BtnInstallClick();
     void BtnPlayClick();
     void BtnDeleteClick();
@@ -262,7 +271,7 @@ public:
         SoundStore;
     SoundPlayer Sounds;
 
-    // ----- The service's three clients (session/ServiceClients.cpp) -----
+    // ----- The service's three clients (session/ui/ServiceClients.cpp) -----
     FormPostClient *NetLogIn = nullptr, *NetCheckServer = nullptr, *NetHTTPChat = nullptr;
 
     // ----- Timers -----
@@ -303,7 +312,7 @@ public:
     TImage *PanelSocial = nullptr, *SocialText1 = nullptr, *WebQuorvel = nullptr, *QRCode = nullptr;
     TImageButton *BtnInvite = nullptr;
     TImage *ADS = nullptr;
-    QWidget *ADSBrowser = nullptr; // the web view (platform/AdsView.h), made at the first advertisement
+    QWidget *ADSBrowser = nullptr; // the web view (platform/ui/AdsView.h), made at the first advertisement
     // Game details and download bar
     TImage *PanelGames = nullptr;
     TImageButton *BtnBack = nullptr, *BtnPlay = nullptr, *BtnInstall = nullptr, *BtnDelete = nullptr,
@@ -344,12 +353,12 @@ private:
     void CreateStatusBar();
     void CreateMenuColumn();
     void CreateContentPanels();
-    void CreateLoginBox();       // session/LoginBox.cpp
-    void CreateLibraryPanels();  // library/LibraryPanels.cpp
-    void CreateDownloadBar();    // library/LibraryPanels.cpp
-    void CreateChatPanel();      // chat/ConsoleOutput.cpp
-    void CreateServiceClients(); // session/ServiceClients.cpp
-    void OpenSession(const LoginReply &granted); // session/SessionRequests.cpp
+    void CreateLoginBox();       // session/ui/LoginBox.cpp
+    void CreateLibraryPanels();  // library/ui/LibraryPanels.cpp
+    void CreateDownloadBar();    // library/ui/LibraryPanels.cpp
+    void CreateChatPanel();      // chat/ui/ConsoleOutput.cpp
+    void CreateServiceClients(); // session/ui/ServiceClients.cpp
+    void OpenSession(const LoginReply &granted); // session/ui/SessionRequests.cpp
     void PlaySoundItem(const WaveData &sound, const char *item); // app/Assets.cpp
     void StartTitlePulse();      // app/ScreenNavigation.cpp
     void MakeDraggable(QWidget *surface);
@@ -357,7 +366,7 @@ private:
     void ApplyLayoutFonts();
     void ShowMessageBox(const QString &text);
     void ShowCredentials(const SavedCredentials &credentials);
-    void ConnectCredentialStore(); // session/LoginBox.cpp
+    void ConnectCredentialStore(); // session/ui/LoginBox.cpp
     void ResetDownloadBar();
     void HideDownloadBar();
     void RestoreFullShop();
@@ -368,8 +377,8 @@ private:
     void CheckGameWindow();
     void ChatPollStep();
     QScreen *CurrentScreen() const;
-    void RunVerifiedInstaller(const InstallerVerification &verification); // session/SelfUpdate.cpp
-    void EndSelfUpdate(const QString &reason);                             // session/SelfUpdate.cpp
+    void RunVerifiedInstaller(const InstallerVerification &verification); // session/ui/SelfUpdate.cpp
+    void EndSelfUpdate(const QString &reason);                             // session/ui/SelfUpdate.cpp
 
     EngineSchedule m_schedule;
     std::unique_ptr<GameWindowFinder> m_gameWindows;
@@ -398,11 +407,11 @@ public:
 public:
     // Writes the figures of one download report into DownloadJob (the engine tick shows them).
     void ShowDownloadProgress(const QString &title, const DownloadProgress &progress);
-    void StartUpdateDownload();     // library/JobButtons.cpp
-    void DeleteTimerTimer();        // library/JobSteps.cpp
+    void StartUpdateDownload();     // library/ui/JobButtons.cpp
+    void DeleteTimerTimer();        // library/ui/JobSteps.cpp
     bool ExitCleanUp();
     void RemoveStaleStagingFolders();
-    void StoreAnimXFinish();        // library/ShopPage.cpp
+    void StoreAnimXFinish();        // library/ui/ShopPage.cpp
     void StoreAnimYFinish();
     // A job or the start's clean-up still holds the Temp folder.
     bool TempFolderBusy() const;
@@ -450,5 +459,3 @@ private:
     QRect ShopButtonRest; // BtnShop's geometry before a bounce
 };
 
-// Fonts of the launcher: one family, sized in pixels by the text units.
-QFont LauncherFont(double pixelSize, bool bold = false);

@@ -2,9 +2,9 @@
 // social panels and the advertisement column; the wiring of every control to its handler.
 #include "app/MainFrm.h"
 
-#include "app/ImageWidgets.h"
-#include "app/PulsingTitle.h"
 #include "session/Rotation.h"
+#include "widgets/ImageWidgets.h"
+#include "widgets/PulsingTitle.h"
 
 #include <QApplication>
 #include <QKeyEvent>

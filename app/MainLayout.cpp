@@ -1,9 +1,10 @@
 // Applies the proportional geometry of app/WindowLayout to the controls.
 #include "app/MainFrm.h"
 
-#include "app/BusyIndicator.h"
-#include "app/ImageWidgets.h"
-#include "app/PulsingTitle.h"
+#include "widgets/BusyIndicator.h"
+#include "widgets/ImageWidgets.h"
+#include "widgets/LauncherFont.h"
+#include "widgets/PulsingTitle.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,12 +2,13 @@
 // the two status-bar entries to the dialogs and the title's pulse.
 #include "app/MainFrm.h"
 
-#include "app/ImageWidgets.h"
-#include "app/PulsingTitle.h"
-#include "app/QrCodePicture.h"
-#include "dialogs/AboutFrm.h"
-#include "dialogs/ConfigFrm.h"
+#include "dialogs/ui/AboutFrm.h"
+#include "dialogs/ui/ConfigFrm.h"
 #include "session/Rotation.h"
+#include "session/ServiceConstants.h"
+#include "widgets/ImageWidgets.h"
+#include "widgets/PulsingTitle.h"
+#include "widgets/QrCodePicture.h"
 
 #include <QLabel>
 #include <QLineEdit>

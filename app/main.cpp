@@ -1,10 +1,10 @@
 // Program entry: --version and --help answer at once; otherwise one launcher per user (a second
 // start brings the first to the front), then the main window and the three dialogs.
 #include "app/MainFrm.h"
-#include "dialogs/AboutFrm.h"
-#include "dialogs/ConfigFrm.h"
-#include "dialogs/MessageFrm.h"
 #include "BuildConfig.h"
+#include "dialogs/ui/AboutFrm.h"
+#include "dialogs/ui/ConfigFrm.h"
+#include "dialogs/ui/MessageFrm.h"
 #include "platform/CommandLine.h"
 #include "platform/InstanceActivation.h"
 #include "platform/SingleInstance.h"

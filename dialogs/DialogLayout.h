@@ -2,7 +2,7 @@
 // on the screen; controls placed by their centre. Rectangles of controls are dialog-relative.
 #pragma once
 
-#include "app/WindowLayout.h"
+#include "window/WindowLayout.h"
 
 #include <QRect>
 #include <QSize>

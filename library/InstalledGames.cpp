@@ -1,6 +1,7 @@
 #include "library/InstalledGames.h"
 
 #include "platform/FileVersion.h"
+#include "session/ServiceConstants.h"
 
 #include <QFileInfo>
 

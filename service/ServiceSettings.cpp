@@ -1,6 +1,6 @@
 #include "service/ServiceSettings.h"
 
-#include "app/GameCatalog.h"
+#include "library/GameCatalog.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,9 @@
 #include "session/LocalSettings.h"
 
-#include "app/GameCatalog.h"
+#include "library/GameCatalog.h"
 #include "session/GridFile.h"
 #include "session/Scramble.h"
+#include "session/ServiceConstants.h"
 
 #include <QFileInfo>
 

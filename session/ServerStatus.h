@@ -1,7 +1,7 @@
 // The service's state as the status replies report it.
 #pragma once
 
-#include "app/GameCatalog.h"
+#include "library/GameCatalog.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // newest version of each catalog row in catalog order.
 #pragma once
 
-#include "app/GameCatalog.h"
+#include "library/GameCatalog.h"
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 // how long after that the first paint was on the screen, so the figure covers loading the
 // libraries and everything up to the paint, but not the program's end.
 #include "app/MainFrm.h"
-#include "dialogs/AboutFrm.h"
-#include "dialogs/ConfigFrm.h"
-#include "dialogs/MessageFrm.h"
+#include "dialogs/ui/AboutFrm.h"
+#include "dialogs/ui/ConfigFrm.h"
+#include "dialogs/ui/MessageFrm.h"
 #include "platform/SingleInstance.h"
 #include "platform/TlsTrust.h"
 

@@ -5,9 +5,9 @@
 // Games and the running game are written there.
 #include "tests/support/ServiceProcess.h"
 
-#include "app/ImageWidgets.h"
 #include "tests/support/LauncherWindow.h"
 #include "tests/support/XvfbTestMain.h"
+#include "widgets/ImageWidgets.h"
 
 #include <QApplication>
 #include <QFile>

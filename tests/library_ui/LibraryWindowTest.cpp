@@ -5,10 +5,10 @@
 #include "tests/support/ServiceProcess.h"
 #include "ZipFixture.h"
 
-#include "app/ImageWidgets.h"
 #include "library/FreeSpace.h"
 #include "library/JobButtonTexts.h"
 #include "tests/support/LauncherWindow.h"
+#include "widgets/ImageWidgets.h"
 
 #include <QFile>
 #include <QLabel>

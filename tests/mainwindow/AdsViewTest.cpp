@@ -1,8 +1,8 @@
 // The advertisement view from its plugin beside the program: it shows a page of the service
 // over HTTPS when the server's certificate verifies against the program's trust, and refuses
 // the page otherwise.
-#include "platform/AdsView.h"
 #include "platform/TlsTrust.h"
+#include "platform/ui/AdsView.h"
 #include "tests/support/ScriptedHttpsPeer.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "app/EngineTick.h"
+#include "window/EngineTick.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,5 +1,5 @@
-#include "platform/GameWindowFinder.h"
 #include "platform/LaunchedGames.h"
+#include "platform/ui/GameWindowFinder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,15 +1,16 @@
 // Drives the real main window and its dialogs offscreen, each test in a fresh current folder.
-#include "app/BusyIndicator.h"
-#include "app/ImageWidgets.h"
 #include "app/MainFrm.h"
-#include "app/PulsingTitle.h"
-#include "app/QrCodePicture.h"
-#include "dialogs/AboutFrm.h"
-#include "dialogs/ConfigFrm.h"
-#include "dialogs/MessageFrm.h"
+#include "dialogs/ui/AboutFrm.h"
+#include "dialogs/ui/ConfigFrm.h"
+#include "dialogs/ui/MessageFrm.h"
 #include "session/GridFile.h"
 #include "session/LocalSettings.h"
+#include "session/ServiceConstants.h"
 #include "tests/support/LauncherWindow.h"
+#include "widgets/BusyIndicator.h"
+#include "widgets/ImageWidgets.h"
+#include "widgets/PulsingTitle.h"
+#include "widgets/QrCodePicture.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The sound player on a machine without a sound server: silent, and not a line in the log.
-#include "platform/SoundPlayer.h"
+#include "platform/ui/SoundPlayer.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "app/WindowLayout.h"
 #include "dialogs/DialogLayout.h"
+#include "window/WindowLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The running-game search against a real X server: an Xvfb of the test's own.
-#include "platform/GameWindowFinder.h"
+#include "platform/ui/GameWindowFinder.h"
 #include "support/PrivateXvfb.h"
 
 #include <QtTest>

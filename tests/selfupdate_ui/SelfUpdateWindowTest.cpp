@@ -2,7 +2,6 @@
 // HTTPS: "Update" downloads QuorvelSetup.exe, the step verifies it, runs the verified copy
 // once and exits; a refused or unstartable installer is reported, deleted and ends the job
 // as a cancel does, and the launcher keeps running.
-#include "app/ImageWidgets.h"
 #include "download/FileDownloadJob.h"
 #include "platform/TlsTrust.h"
 #include "session/InstallerTrailer.h"
@@ -11,6 +10,7 @@
 #include "tests/support/LauncherWindow.h"
 #include "tests/support/ServiceProcess.h"
 #include "tests/support/SignedInstaller.h"
+#include "widgets/ImageWidgets.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // replies with their sounds, one request at a time and the time-out.
 #include "tests/session_ui/SessionHarness.h"
 
-#include "app/ImageWidgets.h"
 #include "session/FormPostClient.h"
 #include "tests/support/ScriptedHttpsPeer.h"
+#include "widgets/ImageWidgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,11 +2,12 @@
 // scripted peer that forces each reply.
 #include "tests/session_ui/SessionHarness.h"
 
-#include "app/GameCatalog.h"
-#include "app/ImageWidgets.h"
+#include "library/GameCatalog.h"
 #include "session/FormPostClient.h"
 #include "session/LocalSettings.h"
+#include "session/ServiceConstants.h"
 #include "tests/support/ScriptedHttpsPeer.h"
+#include "widgets/ImageWidgets.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

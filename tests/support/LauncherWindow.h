@@ -3,9 +3,9 @@
 #pragma once
 
 #include "app/MainFrm.h"
-#include "dialogs/AboutFrm.h"
-#include "dialogs/ConfigFrm.h"
-#include "dialogs/MessageFrm.h"
+#include "dialogs/ui/AboutFrm.h"
+#include "dialogs/ui/ConfigFrm.h"
+#include "dialogs/ui/MessageFrm.h"
 
 #include <QTest>
 #include <QWindow>

@@ -1,0 +1,162 @@
+// The login box: its controls, filling it from and saving it to the settings files, the
+// password eye and the "Log In" button's checks.
+#include "app/MainFrm.h"
+
+#include "session/LoginRequest.h"
+#include "session/SessionTexts.h"
+#include "widgets/ImageWidgets.h"
+#include "widgets/LauncherFont.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <cstdio>
+
+namespace {
+const char *EditStyle =
+    "QLineEdit { background: rgba(8, 16, 36, 215); color: #f2f6ff; border: 1px solid #4f7fd0;"
+    " border-radius: 5px; selection-background-color: #3a6fd8; }"
+    "QLineEdit:focus { border: 1px solid #9cc3ff; }";
+
+QLineEdit *MakeEdit(QWidget *parent, const QString &name, const QString &placeholder, const QString &hint)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(127);
+    edit->setPlaceholderText(placeholder);
+    edit->setToolTip(hint);
+    edit->setStyleSheet(QString::fromLatin1(EditStyle));
+    return edit;
+}
+
+QLabel *MakeCaption(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: #e8eefc; background: transparent;"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+TImageButton *MakeLink(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *link = new TImageButton(parent, name);
+    link->setText(text);
+    link->setTextColor(QColor(0xB0, 0xE0, 0xE6)); // powder blue
+    return link;
+}
+} // namespace
+
+void TMainForm::CreateLoginBox()
+{
+    LogInForm = new TImage(this, QStringLiteral("LogInForm"));
+    FrameBckg = new TImage(LogInForm, QStringLiteral("FrameBckg"));
+    TextUser = MakeCaption(LogInForm, QStringLiteral("TextUser"), QStringLiteral("E-mail : "));
+    EMailEdit = MakeEdit(LogInForm, QStringLiteral("EMailEdit"), QStringLiteral("   E-mail"),
+                         QStringLiteral("E-mail is lower case."));
+    EMailEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    TextPass = MakeCaption(LogInForm, QStringLiteral("TextPass"), QStringLiteral("Password : "));
+    PasswordEdit = MakeEdit(LogInForm, QStringLiteral("PasswordEdit"), QStringLiteral("   Password"),
+                            QStringLiteral("Password is case sensitive !"));
+    PasswordEdit->setEchoMode(QLineEdit::Password);
+    ShowPass = new TImageButton(LogInForm, QStringLiteral("ShowPass"));
+    // In Qt too "&&" is a literal "&": the box reads "Save E-mail & Password".
+    CheckBoxSave = new QCheckBox(QStringLiteral("Save E-mail && Password"), LogInForm);
+    CheckBoxSave->setObjectName(QStringLiteral("CheckBoxSave"));
+    CheckBoxSave->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#e8eefc")));
+    OKBtn = new TImageButton(LogInForm, QStringLiteral("OKBtn"));
+    OKBtn->setText(QStringLiteral("Log In"));
+    OKBtn->setPlate(QColor(0x2a, 0x6c, 0xd6));
+    OKBtn->setFont(LauncherFont(12, true));
+    BtnForgotPass = MakeLink(LogInForm, QStringLiteral("BtnForgotPass"), QStringLiteral("Forgot your password?"));
+    BtnRegister = MakeLink(LogInForm, QStringLiteral("BtnRegister"), QStringLiteral("Create Quorvel Games Account"));
+    setTabOrder(EMailEdit, PasswordEdit);
+    setTabOrder(PasswordEdit, CheckBoxSave);
+}
+
+void TMainForm::ShowCredentials(const SavedCredentials &credentials)
+{
+    EMailEdit->setText(credentials.email);
+    PasswordEdit->setText(credentials.password);
+    CredentialsSaved = credentials.saved;
+    CheckBoxSave->setChecked(credentials.saved);
+}
+
+void TMainForm::LoadSavedCredentials()
+{
+    const SavedCredentials saved = Credentials.load();
+    ShowCredentials(saved);
+    SavedPasswordPending = saved.passwordPending;
+}
+
+void TMainForm::ConnectCredentialStore()
+{
+    connect(&Credentials, &CredentialStore::savedPasswordRead, this, [this](const QString &password) {
+        if (!SavedPasswordPending)
+            return;
+        SavedPasswordPending = false;
+        // What the player typed meanwhile stays.
+        if (PasswordEdit->text().isEmpty())
+            PasswordEdit->setText(password);
+    });
+    connect(&Credentials, &CredentialStore::savedPasswordLost, this, [this](const QString &reason) {
+        if (!SavedPasswordPending)
+            return;
+        SavedPasswordPending = false;
+        std::fprintf(stderr, "quorvel: %s\n", reason.toLocal8Bit().constData());
+        // As if no password was saved: the player logs in by hand (the e-mail stays filled in).
+        CredentialsSaved = false;
+        CheckBoxSave->setChecked(false);
+        ConsoleAddLine(SavedPasswordUnreadableText);
+    });
+}
+
+bool TMainForm::SaveCredentials()
+{
+    // The saved password is still on its way from the keyring: an empty box must not
+    // replace it (an exit before the keyring answers).
+    if (SavedPasswordPending && PasswordEdit->text().isEmpty())
+        return true;
+    const SavedCredentials shown =
+        Credentials.save(EMailEdit->text(), PasswordEdit->text(), CheckBoxSave->isChecked());
+    ShowCredentials(shown);
+    return !shown.passwordRefused;
+}
+
+void TMainForm::LoadConfig()
+{
+    SoundsEnabled = Settings.LoadConfig();
+}
+
+void TMainForm::SaveConfig()
+{
+    Settings.SaveConfig(SoundsEnabled);
+}
+
+void TMainForm::ShowPassClick()
+{
+    const bool masked = PasswordEdit->echoMode() == QLineEdit::Password;
+    PasswordEdit->setEchoMode(masked ? QLineEdit::Normal : QLineEdit::Password);
+    ShowPass->setPicture(LoadPicture(masked ? QStringLiteral("PassShow") : QStringLiteral("PassHide")));
+}
+
+void TMainForm::OKBtnClick()
+{
+    // The automatic login never comes here while it is held: this is the player's own login.
+    AutoLogInHeldByLogOut = false;
+    PlayClickSound();
+    const LoginRefusal refusal =
+        CheckLogInAllowed(Status.ServerState, QString::fromLatin1(LauncherVersion), Status.LatestLauncherVersion,
+                          EMailEdit->text(), PasswordEdit->text());
+    if (refusal != LoginRefusal::None) {
+        PlayErrorSound();
+        ConsoleWriteLine(LoginRefusalText(refusal));
+        AutoLogIn = false;
+        return;
+    }
+    AutoLogIn = true;
+    ConsoleClear();
+    LogInReady = true;
+    EMailEdit->setText(NormalizeLoginEMail(EMailEdit->text()));
+    SendLogin();
+}
