@@ -3,7 +3,6 @@
 #include "tests/session_ui/SessionHarness.h"
 
 #include "app/ImageWidgets.h"
-#include "session/FormPostClient.h"
 #include "tests/support/ScriptedHttpsPeer.h"
 
 #include <QLabel>
@@ -204,7 +203,7 @@ void ChatPeerTest::timeOutReportsAndPollingGoesOn()
     TMainForm &f = startLoggedIn();
     m_env->peer.queueReply(ChatPath, ScriptedReply::NoReply());
     nextChatRequest();
-    QCOMPARE(f.ChatTO.interval(), 2100);
+    QCOMPARE(f.Session.chatGuard().interval(), 2100);
     QTRY_COMPARE_WITH_TIMEOUT(m_env->log->events, QStringList({"line:Can't reach the chat server !"}), ReplyLimitMs);
     QVERIFY(f.ChatPanel->isVisible());
     QCOMPARE(nextChatRequest().field("command"), QStringLiteral("CheckChat"));
