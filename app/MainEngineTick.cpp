@@ -53,7 +53,7 @@ void TMainForm::EngineTick()
 
     if (m_schedule.isDue(EngineSchedule::KeepAlive, now)) {
         m_schedule.markRun(EngineSchedule::KeepAlive, now);
-        SendKeepAlive();
+        Session.sendKeepAlive(); // sends only when no keep-alive waits
     }
 
     if (m_schedule.isDue(EngineSchedule::GameWindowCheck, now)) {
@@ -136,11 +136,8 @@ void TMainForm::CheckGameWindow()
 
 void TMainForm::ChatPollStep()
 {
-    if (Status.ServerState == QLatin1StringView("ON") && CredentialsSaved && !SavedPasswordPending && !LoggedIn
-        && AutoLogIn)
+    if (Session.automaticLogInDue(CredentialsSaved && !SavedPasswordPending))
         OKBtnClick();
-    if (LoggedIn && ChatAllowed) {
-        Chat.preparePoll();
-        SendChatRequest();
-    }
+    if (ChatAllowed)
+        Session.pollChat();
 }

@@ -63,6 +63,7 @@ QScreen *TMainForm::CurrentScreen() const
 void TMainForm::FormCreate()
 {
     LauncherVersion = FileVersionText(QCoreApplication::applicationFilePath());
+    Session.setLauncherVersion(QString::fromLatin1(LauncherVersion));
     VersionText = ServiceConstants::VersionPrefix + LauncherVersion;
     CaptionText = QStringLiteral("Quorvel   ") + QString::fromLatin1(VersionText);
     setWindowTitle(CaptionText);
@@ -78,8 +79,6 @@ void TMainForm::FormCreate()
     HideDownloadBar();
 
     LoggedIn = false;
-    Chat = ChatRequestState();
-    KeepAliveReady = true;
     AutoLogIn = true;
     ChatAllowed = true;
     JobActive = false;
@@ -114,9 +113,7 @@ void TMainForm::FormCreate()
 
     LoginId = QStringLiteral("0");
     const QString origin = ServiceConstants::ServiceOrigin();
-    LogInUrl = origin + QLatin1String(ServiceConstants::LoginPath);
-    ChatUrl = origin + QLatin1String(ServiceConstants::ChatPath);
-    CheckServerUrl = origin + QLatin1String(ServiceConstants::CheckServerPath);
+    Session.setEndpoints(ServiceEndpoints::FromOrigin(origin));
     DownloadBaseUrl = origin + QLatin1String(ServiceConstants::DownloadPath);
 
     CleanUpTemp();
@@ -196,12 +193,9 @@ void TMainForm::ExitSequence()
     ADSTimer.stop();
     NewsTimer.stop();
     ConsoleWriteLine(ByeByeLine(UserName));
-    SendLogoff();
+    Session.sendLogoff();
     EngineTimer.stop();
-    CheckServerTO.stop();
-    ChatTO.stop();
-    KeepAliveReady = false;
-    Chat.stop();
+    Session.stop(); // no keep-alive and no chat request any more
     // The exit sound plays on from the player's own copy of the samples.
     ImagePack.close();
     SoundPack.close();

@@ -20,6 +20,7 @@
 #include "session/InstallerVerifier.h"
 #include "session/LocalSettings.h"
 #include "session/ServerStatus.h"
+#include "session/ServiceSession.h"
 #include "window/EngineTick.h"
 #include "window/WindowLayout.h"
 
@@ -51,10 +52,9 @@ class GameJob;
 struct GameJobPlan;
 struct GameEntry;
 class QVariantAnimation;
-class FormPostClient;
-struct LoginReply;
 
-class TMainForm : public QWidget, public DialogHost {
+// SessionState: the session fields (LoggedIn, UserName, Status, ...) that Session keeps.
+class TMainForm : public QWidget, public SessionState, public DialogHost {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget *parent = nullptr);
@@ -140,18 +140,15 @@ public:
     void OKBtnClick();
 
     // --- Login and logout (session/ui/SessionRequests.cpp) ---
-    void SendLogin();
-    void SendLogoff();
-    void NetLogInRequestCompleted(quint64 requestId, const QByteArray &body);
-    void LoginTOTimer();
+    void NetLogInRequestCompleted(const LoginReply &reply);
+    void LoginTOTimer(const QString &line);
     void StartGameDelete(std::int16_t row); // after the player confirmed the delete
     void LogOutBtnClick();
     void PlayerLogOutClick(); // the Log Out button: LogOutBtnClick, and the automatic login held
     // --- Keep-alive and server status (session/ui/ServerStatusHandlers.cpp) ---
-    void SendKeepAlive();
-    void NetCheckServerRequestCompleted(quint64 requestId, const QByteArray &body);
-    void CheckServerTOTimer();
-    void ApplyServerStatus();
+    void NetCheckServerRequestCompleted(const ServerStatusReport &report);
+    void CheckServerTOTimer(const ServerStatusReport &report);
+    void ApplyServerStatus(const ServerStatusReport &report);
 
     // --- Web links, advertisements, news (session/ui/WebLinkHandlers.cpp) ---
     void BtnForgotPassClick();
@@ -183,9 +180,8 @@ public:
     void ChatEditKeyDown(int key);
     // --- Chat protocol (chat/ui/ChatRequests.cpp) ---
     void ApplyChatLine(const QString &line);
-    void SendChatRequest();
-    void NetHTTPChatRequestCompleted(quint64 requestId, const QByteArray &body);
-    void ChatTOTimer();
+    void NetHTTPChatRequestCompleted(const ChatReplyLine &reply);
+    void ChatTOTimer(const QString &line);
 
     // --- Shop (library/ui/ShopPage.cpp) ---
     void CountShopGames();
@@ -219,26 +215,12 @@ public:
     QByteArray LauncherVersion;
     QByteArray VersionText;
     QString CaptionText;
-    QString LogInUrl, CheckServerUrl, ChatUrl, DownloadBaseUrl;
-    // ServerState, LatestLauncherVersion, AdCount and NewsCount as the status replies set them.
-    ServerStatus Status;
-    QString ReportedOlderLauncher; // the older announced version the console has told of
-    QString SessionEMail, SessionPassword, UserName;
-    QString LoginId = QStringLiteral("0");
-    bool LogInReady = false;
-    bool KeepAliveReady = true;
+    QString DownloadBaseUrl;
     bool CredentialsSaved = false;
     // The saved password is still being read from the keyring: no automatic login until it
     // arrives (or is found lost).
     bool SavedPasswordPending = false;
-    bool AutoLogIn = true;
-    // The player pressed Log Out: no automatic login until a login by hand (or a restart),
-    // whatever the status replies say.
-    bool AutoLogInHeldByLogOut = false;
-    bool LoggedIn = false;
     bool ChatAllowed = true;
-    // ChatCommand, ChatChannel, ChatText, WhisperTarget, ChatCommandPending, ChatReady.
-    ChatRequestState Chat;
     ChatInputHistory ChatHistory;
     QString MessageText;
     bool SoundsEnabled = true;
@@ -271,12 +253,12 @@ public:
         SoundStore;
     SoundPlayer Sounds;
 
-    // ----- The service's three clients (session/ui/ServiceClients.cpp) -----
-    FormPostClient *NetLogIn = nullptr, *NetCheckServer = nullptr, *NetHTTPChat = nullptr;
+    // ----- The session with the service: its three clients, guard timers and chat requests -----
+    // (its reports reach the handlers above through session/ui/ServiceClients.cpp)
+    ServiceSession Session{*this};
 
     // ----- Timers -----
-    QTimer EngineTimer, AppEndTimer, ChatPanelTimer, ADSTimer, NewsTimer, DeleteTimer,
-        LoginTO, CheckServerTO, ChatTO;
+    QTimer EngineTimer, AppEndTimer, ChatPanelTimer, ADSTimer, NewsTimer, DeleteTimer;
 
     // ----- Controls -----
     TImage *Pozadina = nullptr;
@@ -357,7 +339,7 @@ private:
     void CreateLibraryPanels();  // library/ui/LibraryPanels.cpp
     void CreateDownloadBar();    // library/ui/LibraryPanels.cpp
     void CreateChatPanel();      // chat/ui/ConsoleOutput.cpp
-    void CreateServiceClients(); // session/ui/ServiceClients.cpp
+    void ConnectServiceSession(); // session/ui/ServiceClients.cpp
     void OpenSession(const LoginReply &granted); // session/ui/SessionRequests.cpp
     void PlaySoundItem(const WaveData &sound, const char *item); // app/Assets.cpp
     void StartTitlePulse();      // app/ScreenNavigation.cpp
@@ -389,10 +371,6 @@ private:
     bool m_exiting = false;
     bool m_created = false;
     int m_chatPanelTag = 0;
-    // The request each guard timer watches: an older reply that comes late is still read,
-    // but it neither stops the guard nor frees the client for the next request.
-    quint64 m_keepAliveRequest = 0;
-    quint64 m_chatRequest = 0;
     QStringList m_publisherKeys = builtInPublisherKeys();
 
 public:

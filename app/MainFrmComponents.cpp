@@ -57,7 +57,7 @@ void TMainForm::CreateComponents()
     CreateLoginBox();
     CreateDownloadBar();
     CreateChatPanel();
-    CreateServiceClients();
+    ConnectServiceSession();
     StatusPanel->raise(); // the status bar is always on top of the screens
 
     EngineTimer.setInterval(EngineFrameMs);
@@ -68,7 +68,7 @@ void TMainForm::CreateComponents()
     NewsTimer.setInterval(NewsTimerIntervalMs);
     DeleteTimer.setInterval(300);
     for (QTimer *timer : {&EngineTimer, &AppEndTimer, &ChatPanelTimer, &ADSTimer, &NewsTimer,
-                          &DeleteTimer, &LoginTO, &CheckServerTO, &ChatTO})
+                          &DeleteTimer})
         timer->setTimerType(Qt::PreciseTimer);
 }
 

@@ -142,21 +142,13 @@ void TMainForm::ShowPassClick()
 
 void TMainForm::OKBtnClick()
 {
-    // The automatic login never comes here while it is held: this is the player's own login.
-    AutoLogInHeldByLogOut = false;
     PlayClickSound();
-    const LoginRefusal refusal =
-        CheckLogInAllowed(Status.ServerState, QString::fromLatin1(LauncherVersion), Status.LatestLauncherVersion,
-                          EMailEdit->text(), PasswordEdit->text());
+    const LoginRefusal refusal = Session.logIn(EMailEdit->text(), PasswordEdit->text());
     if (refusal != LoginRefusal::None) {
         PlayErrorSound();
         ConsoleWriteLine(LoginRefusalText(refusal));
-        AutoLogIn = false;
         return;
     }
-    AutoLogIn = true;
     ConsoleClear();
-    LogInReady = true;
-    EMailEdit->setText(NormalizeLoginEMail(EMailEdit->text()));
-    SendLogin();
+    EMailEdit->setText(NormalizeLoginEMail(EMailEdit->text())); // as the session sent it
 }

@@ -1,59 +1,29 @@
-// The keep-alive that is also the status request, its reply and time-out, and what the
-// status bar and the session become after each.
+// What the status bar and the window become after each status reply or status time-out
+// that the session reports.
 #include "app/MainFrm.h"
 
-#include "session/FormPostClient.h"
-#include "session/KeepAliveRequest.h"
-#include "session/ReplyText.h"
-#include "session/ServerStatusDecision.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QColor>
 #include <QLabel>
 
-void TMainForm::SendKeepAlive()
+void TMainForm::NetCheckServerRequestCompleted(const ServerStatusReport &report)
 {
-    if (!KeepAliveReady)
-        return;
-    KeepAliveReady = false;
-    m_keepAliveRequest = NetCheckServer->post(QUrl(CheckServerUrl),
-                                              KeepAliveRequestFields(SessionEMail, LoginId, UserName));
-    CheckServerTO.start();
-}
-
-void TMainForm::NetCheckServerRequestCompleted(quint64 requestId, const QByteArray &body)
-{
-    const bool watched = requestId == m_keepAliveRequest;
-    if (watched)
-        CheckServerTO.stop();
-    const StatusReplyEffects effects = Status.readStatusReply(
-        ReadReplyText(body), QString::fromLatin1(LauncherVersion), LoggedIn, GameCatalog());
-    if (effects.rearmAutoLogIn && !AutoLogInHeldByLogOut)
-        AutoLogIn = true;
-    if (effects.forceLogOut)
-        LogOutBtnClick();
-    if (watched)
-        KeepAliveReady = true;
-    ApplyServerStatus();
+    ApplyServerStatus(report);
     if (!JobActive)
         ScanInstalledGames(); // Play and Update follow the newest versions
 }
 
-void TMainForm::CheckServerTOTimer()
+void TMainForm::CheckServerTOTimer(const ServerStatusReport &report)
 {
-    CheckServerTO.stop();
-    KeepAliveReady = true;
-    // The service is out of reach: the session ends here, without a logoff request.
+    // The session ended without a logoff request.
     LogOutBtn->hide();
-    LoggedIn = false;
-    Status.readTimeout();
-    ApplyServerStatus();
+    ApplyServerStatus(report);
 }
 
-void TMainForm::ApplyServerStatus()
+void TMainForm::ApplyServerStatus(const ServerStatusReport &report)
 {
-    const ServerStatusDecision decision = DecideServerStatus(
-        Status.ServerState, Status.LatestLauncherVersion, QString::fromLatin1(LauncherVersion), LoggedIn);
+    const ServerStatusDecision &decision = report.decision;
     BtnUpdate->hide();
     LPText2->setText(decision.statusWord);
     LPText2->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
@@ -71,9 +41,7 @@ void TMainForm::ApplyServerStatus()
         VersionText = decision.versionText->toLatin1();
     if (decision.updateButtonVisible)
         BtnUpdate->show();
-    // Told once per version, not at every keep-alive.
-    if (decision.olderLauncherAnnounced && Status.LatestLauncherVersion != ReportedOlderLauncher)
-        ConsoleWriteLine(OlderLauncherAnnouncedLine(Status.LatestLauncherVersion));
-    ReportedOlderLauncher = decision.olderLauncherAnnounced ? Status.LatestLauncherVersion : QString();
+    if (!report.consoleLine.isEmpty())
+        ConsoleWriteLine(report.consoleLine);
     LayoutWindow();
 }

@@ -1,25 +1,14 @@
-// The window's three clients of the service and their guard timers: login and logoff, the
-// keep-alive with the server status, and the chat.
+// The window's side of its session with the service: what the session reports reaches the
+// handlers that show it.
 #include "app/MainFrm.h"
 
-#include "session/FormPostClient.h"
-#include "session/ServiceTimings.h"
-
-void TMainForm::CreateServiceClients()
+void TMainForm::ConnectServiceSession()
 {
-    using namespace ServiceTimings;
-    NetLogIn = new FormPostClient(NetLogInResponseTimeoutMs, this);
-    NetCheckServer = new FormPostClient(NetCheckServerResponseTimeoutMs, this);
-    NetHTTPChat = new FormPostClient(NetHTTPChatResponseTimeoutMs, this);
-    LoginTO.setInterval(LoginTOIntervalMs);
-    CheckServerTO.setInterval(CheckServerTOIntervalMs);
-    ChatTO.setInterval(ChatTOIntervalMs);
-
-    connect(NetLogIn, &FormPostClient::requestCompleted, this, &TMainForm::NetLogInRequestCompleted);
-    connect(NetCheckServer, &FormPostClient::requestCompleted, this,
-            &TMainForm::NetCheckServerRequestCompleted);
-    connect(NetHTTPChat, &FormPostClient::requestCompleted, this, &TMainForm::NetHTTPChatRequestCompleted);
-    connect(&LoginTO, &QTimer::timeout, this, &TMainForm::LoginTOTimer);
-    connect(&CheckServerTO, &QTimer::timeout, this, &TMainForm::CheckServerTOTimer);
-    connect(&ChatTO, &QTimer::timeout, this, &TMainForm::ChatTOTimer);
+    connect(&Session, &ServiceSession::logInReplyRead, this, &TMainForm::NetLogInRequestCompleted);
+    connect(&Session, &ServiceSession::logInTimedOut, this, &TMainForm::LoginTOTimer);
+    connect(&Session, &ServiceSession::logOutDemanded, this, &TMainForm::LogOutBtnClick);
+    connect(&Session, &ServiceSession::statusReplyRead, this, &TMainForm::NetCheckServerRequestCompleted);
+    connect(&Session, &ServiceSession::statusTimedOut, this, &TMainForm::CheckServerTOTimer);
+    connect(&Session, &ServiceSession::chatReplyRead, this, &TMainForm::NetHTTPChatRequestCompleted);
+    connect(&Session, &ServiceSession::chatTimedOut, this, &TMainForm::ChatTOTimer);
 }

@@ -1,47 +1,21 @@
-// Login and logout over the login client: the requests, the replies of the login endpoint,
-// the session a granted login opens and the log-out button.
+// Login and logout as the window shows them: the replies of the login endpoint, the session
+// a granted login opens and the log-out button.
 #include "app/MainFrm.h"
 
-#include "session/FormPostClient.h"
 #include "session/LoginReply.h"
-#include "session/LoginRequest.h"
-#include "session/ReplyText.h"
 #include "session/SessionTexts.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-void TMainForm::SendLogin()
+void TMainForm::NetLogInRequestCompleted(const LoginReply &reply)
 {
-    if (!LogInReady)
-        return;
-    LogInReady = false;
-    NetLogIn->post(QUrl(LogInUrl), LoginRequestFields(EMailEdit->text(), PasswordEdit->text()));
-    LoginTO.start();
-}
-
-void TMainForm::SendLogoff()
-{
-    // Before any login, or while a login request waits for its reply, nothing is sent.
-    if (!LogInReady || !LoggedIn)
-        return;
-    LogInReady = false; // back with the reply only: a logoff has no guard timer
-    NetLogIn->post(QUrl(LogInUrl), LogoffRequestFields(SessionEMail, LoginId));
-}
-
-void TMainForm::NetLogInRequestCompleted(quint64, const QByteArray &body)
-{
-    // Each request has its own reply: a reply after the guard fired is still handled in full.
-    LoginTO.stop();
-    const LoginReply reply = ParseLoginReply(ReadReplyText(body));
     switch (reply.outcome) {
     case LoginOutcome::Failure:
         PlayErrorSound();
         for (const QString &line : reply.consoleLines)
             ConsoleWriteLine(line);
-        LoggedIn = false;
-        AutoLogIn = false;
         break;
     case LoginOutcome::Granted:
         OpenSession(reply);
@@ -51,18 +25,13 @@ void TMainForm::NetLogInRequestCompleted(quint64, const QByteArray &body)
             ConsoleWriteLine(line);
         break;
     }
-    LogInReady = true;
 }
 
 void TMainForm::OpenSession(const LoginReply &granted)
 {
-    EMailText->setText(EMailEdit->text());
-    SessionEMail = EMailEdit->text();
+    // The session is open (SessionEMail, UserName, LoginId, the chat's join) when this runs.
+    EMailText->setText(SessionEMail);
     LogOutBtn->show();
-    LoggedIn = true;
-    UserName = granted.userName;
-    LoginId = granted.loginId;
-    SessionPassword = PasswordEdit->text();
     const bool passwordSaved = SaveCredentials();
 
     ConsoleClear();
@@ -70,7 +39,6 @@ void TMainForm::OpenSession(const LoginReply &granted)
         ConsoleWriteLine(line);
     if (!passwordSaved)
         ConsoleWriteLine(PasswordNotSavedText);
-    Chat.prepareJoinAfterLogin();
     LogInForm->hide();
 
     ShopPage = 1;
@@ -89,17 +57,15 @@ void TMainForm::OpenSession(const LoginReply &granted)
     ShowAdPage();
 }
 
-void TMainForm::LoginTOTimer()
+void TMainForm::LoginTOTimer(const QString &line)
 {
-    LoginTO.stop();
-    LogInReady = true;
     // The automatic login tries again; the panel does not pop up for this line.
-    ConsoleAddLine(LoginTimeoutText);
+    ConsoleAddLine(line);
 }
 
 void TMainForm::PlayerLogOutClick()
 {
-    AutoLogInHeldByLogOut = true;
+    Session.holdAutomaticLogIn();
     LogOutBtnClick();
 }
 
@@ -110,10 +76,7 @@ void TMainForm::LogOutBtnClick()
     else
         PlayClickSound();
     ConsoleWriteLine(ByeByeLine(UserName));
-    SendLogoff();
-    Chat.stop();
-    AutoLogIn = false;
-    LoggedIn = false;
+    Session.logOut();
     ScreenState = 0;
     ShowScreen();
 }

@@ -136,7 +136,7 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     installGameFolder("TidewaterTales");
     LauncherWindow l;
     TMainForm &f = l.form;
-    f.KeepAliveReady = false;
+    f.Session.stop();
     f.LoggedIn = true;
     f.SoundsEnabled = false;
     f.FreeBytesQuery = [] { return std::int64_t(1) << 50; };

@@ -77,7 +77,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     QVERIFY(f.GameWindows().usesX11());
     // No status requests: the service does not know this session and would end it ("LO|")
     // in the middle of the run.
-    f.KeepAliveReady = false;
+    f.Session.stop();
     f.LoggedIn = true;
     f.SessionEMail = QStringLiteral("alice@example.com");
     f.SessionPassword = QStringLiteral("demo-password");

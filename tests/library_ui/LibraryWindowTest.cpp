@@ -34,7 +34,7 @@ constexpr int JobTimeoutMs = 120000; // generous: the machine may be busy
 struct LoggedInLauncher : LauncherWindow {
     LoggedInLauncher()
     {
-        form.KeepAliveReady = false;
+        form.Session.stop();
         form.FreeBytesQuery = [] { return std::int64_t(1) << 50; };
         form.LoggedIn = true;
         form.SessionEMail = QStringLiteral("alice@example.com");

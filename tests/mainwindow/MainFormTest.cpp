@@ -132,7 +132,7 @@ void MainFormTest::startsOnTheLoginScreen()
     QCOMPARE(QFileInfo(QStringLiteral("config.dat")).size(), 506);
     QVERIFY(f.SoundsEnabled);
     QCOMPARE(f.LoginId, QStringLiteral("0"));
-    QVERIFY(f.LogInUrl.endsWith(QStringLiteral("/game/login.server.php")));
+    QVERIFY(f.Session.endpoints().logIn.toString().endsWith(QStringLiteral("/game/login.server.php")));
     QVERIFY(f.DownloadBaseUrl.endsWith(QStringLiteral("/download/")));
 }
 
@@ -301,7 +301,7 @@ void MainFormTest::altF4RunsTheExitSequence()
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Bye bye Ada..."));
     QVERIFY(f.ChatPanel->isVisible());
     QVERIFY(!f.EngineTimer.isActive());
-    QVERIFY(!f.KeepAliveReady);
+    QVERIFY(!f.Session.keepAliveReady());
     QVERIFY(!f.ImagePack.isOpen());
     QVERIFY(!f.SoundPack.isOpen());
     QVERIFY(f.AppEndTimer.isActive());
@@ -345,8 +345,8 @@ void MainFormTest::enterOnTheLoginScreenLogsIn()
     QTest::keyClick(f.PasswordEdit, Qt::Key_Return);
     QCOMPARE(f.EMailEdit->text(), QStringLiteral("ada@example.org"));
     QVERIFY(f.AutoLogIn);
-    QVERIFY(!f.LogInReady); // the login request is on its way
-    QVERIFY(f.LoginTO.isActive());
+    QVERIFY(!f.Session.logInReady()); // the login request is on its way
+    QVERIFY(f.Session.logInGuard().isActive());
 }
 
 void MainFormTest::consoleShowsAndHidesAgain()
@@ -400,19 +400,19 @@ void MainFormTest::chatInputOpensRunsAndCloses()
     QCOMPARE(f.ChatPanelTag(), 0);
     QVERIFY(!f.ChatEdit->isVisible());
     QVERIFY(f.ChatPanelTimer.isActive());
-    QVERIFY(f.Chat.ChatCommandPending);
-    QCOMPARE(f.Chat.ChatCommand, QStringLiteral("Send!"));
-    QCOMPARE(f.Chat.ChatChannel, QStringLiteral("Global"));
-    QCOMPARE(f.Chat.ChatText, QStringLiteral("hello all"));
+    QVERIFY(f.Session.chat().ChatCommandPending);
+    QCOMPARE(f.Session.chat().ChatCommand, QStringLiteral("Send!"));
+    QCOMPARE(f.Session.chat().ChatChannel, QStringLiteral("Global"));
+    QCOMPARE(f.Session.chat().ChatText, QStringLiteral("hello all"));
     QCOMPARE(f.ChatHistory.entry(1), QStringLiteral("hello all"));
 
     // Escape discards the typed line; the history is unchanged.
-    f.Chat.ChatCommandPending = false;
+    f.Session.chat().ChatCommandPending = false;
     QTest::keyClick(&f, Qt::Key_Return);
     QTest::keyClicks(f.ChatEdit, QStringLiteral("never sent"));
     QTest::keyClick(f.ChatEdit, Qt::Key_Escape);
     QCOMPARE(f.ChatPanelTag(), 0);
-    QVERIFY(!f.Chat.ChatCommandPending);
+    QVERIFY(!f.Session.chat().ChatCommandPending);
     QCOMPARE(f.ChatHistory.entry(1), QStringLiteral("hello all"));
 
     // Up brings the last line back, Down the empty line.

@@ -2,7 +2,6 @@
 // replies with their sounds, one request at a time and the time-out.
 #include "tests/session_ui/SessionHarness.h"
 
-#include "session/FormPostClient.h"
 #include "tests/support/ScriptedHttpsPeer.h"
 #include "widgets/ImageWidgets.h"
 
@@ -204,7 +203,7 @@ void ChatPeerTest::timeOutReportsAndPollingGoesOn()
     TMainForm &f = startLoggedIn();
     m_env->peer.queueReply(ChatPath, ScriptedReply::NoReply());
     nextChatRequest();
-    QCOMPARE(f.ChatTO.interval(), 2100);
+    QCOMPARE(f.Session.chatGuard().interval(), 2100);
     QTRY_COMPARE_WITH_TIMEOUT(m_env->log->events, QStringList({"line:Can't reach the chat server !"}), ReplyLimitMs);
     QVERIFY(f.ChatPanel->isVisible());
     QCOMPARE(nextChatRequest().field("command"), QStringLiteral("CheckChat"));

@@ -86,7 +86,7 @@ void ServiceEndToEndTest::savedCredentialsLogInAndTheChatArrives()
     // The first "ON" status, then the automatic login's click.
     QElapsedTimer sinceOnline;
     qint64 loginClickAfterMs = -1;
-    connect(f.NetCheckServer, &FormPostClient::requestCompleted, this, [&] {
+    connect(&f.Session, &ServiceSession::statusReplyRead, this, [&] {
         if (!sinceOnline.isValid() && f.Status.ServerState == QLatin1String("ON"))
             sinceOnline.start();
     });

@@ -3,7 +3,6 @@
 #include "tests/session_ui/SessionHarness.h"
 
 #include "library/GameCatalog.h"
-#include "session/FormPostClient.h"
 #include "session/LocalSettings.h"
 #include "session/ServiceConstants.h"
 #include "tests/support/ScriptedHttpsPeer.h"
@@ -137,7 +136,7 @@ void SessionPeerTest::statusReplies()
     m_env->peer.queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0007|003|1.0.0.4"));
     m_env->peer.setReply(StatusPath, ScriptedReply::Text(reply));
     TMainForm &f = m_env->start();
-    QSignalSpy replies(f.NetCheckServer, &FormPostClient::requestCompleted);
+    QSignalSpy replies(&f.Session, &ServiceSession::statusReplyRead);
     QTRY_VERIFY_WITH_TIMEOUT(replies.count() >= 2, ReplyLimitMs);
 
     // Before any login the keep-alive carries only the message and the login id "0".
@@ -171,7 +170,7 @@ void SessionPeerTest::versionListsFillTheCatalogAndSurviveATimeOut()
     m_env->peer.queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|005|1.0.0.4^A2^"));   // ends in "^"
     m_env->peer.setReply(StatusPath, ScriptedReply::NoReply());
     TMainForm &f = m_env->start();
-    QSignalSpy replies(f.NetCheckServer, &FormPostClient::requestCompleted);
+    QSignalSpy replies(&f.Session, &ServiceSession::statusReplyRead);
 
     QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, ReplyLimitMs);
     QCOMPARE(catalog.Rows[0].ServerVersion, QByteArray("A1"));
@@ -187,7 +186,7 @@ void SessionPeerTest::versionListsFillTheCatalogAndSurviveATimeOut()
     QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("Unavaiable"), ReplyLimitMs);
     QCOMPARE(f.Status.LatestLauncherVersion, QStringLiteral("Unknown"));
     QCOMPARE(catalog.Rows[0].ServerVersion, QByteArray("A2"));
-    QVERIFY(f.KeepAliveReady);
+    QVERIFY(f.Session.keepAliveReady());
     QTRY_VERIFY_WITH_TIMEOUT(m_env->peer.requestsTo(StatusPath).size() >= 4, ReplyLimitMs); // still asking
 }
 
@@ -225,14 +224,14 @@ void SessionPeerTest::loginReplies()
     m_env->peer.queueReply(LoginPath, ScriptedReply::Text(reply, status));
     f.EMailEdit->setText(QStringLiteral("Ann@Example.ORG"));
     f.PasswordEdit->setText(Password);
-    QSignalSpy replies(f.NetLogIn, &FormPostClient::requestCompleted);
+    QSignalSpy replies(&f.Session, &ServiceSession::logInReplyRead);
     // Read right after the reply's handler: a later status reply may arm it again.
     bool autoLogInAfterReply = false;
-    connect(f.NetLogIn, &FormPostClient::requestCompleted, this, [&] { autoLogInAfterReply = f.AutoLogIn; });
+    connect(&f.Session, &ServiceSession::logInReplyRead, this, [&] { autoLogInAfterReply = f.AutoLogIn; });
     m_env->log->clear();
     f.OKBtnClick();
     QCOMPARE(m_env->log->events, QStringList{"sound:SndBtnClick"});
-    QVERIFY(!f.LogInReady); // one login in flight
+    QVERIFY(!f.Session.logInReady()); // one login in flight
     QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, ReplyLimitMs);
 
     const RecordedRequest request = m_env->peer.requestsTo(LoginPath).first();
@@ -244,7 +243,7 @@ void SessionPeerTest::loginReplies()
     QTEST(m_env->log->events.mid(1), "events");
     QTEST(autoLogInAfterReply, "autoLogIn");
     QVERIFY(!f.LoggedIn);
-    QVERIFY(f.LogInReady);
+    QVERIFY(f.Session.logInReady());
     QCOMPARE(int(f.ScreenState), 0);
 }
 
@@ -271,7 +270,7 @@ void SessionPeerTest::grantedLoginOpensTheSession()
 {
     TMainForm &f = m_env->start();
     f.CheckBoxSave->setChecked(true);
-    QSignalSpy chatReplies(f.NetHTTPChat, &FormPostClient::requestCompleted);
+    QSignalSpy chatReplies(&f.Session, &ServiceSession::chatReplyRead);
     logIn("LogIn Granted! Ann|42");
 
     QCOMPARE(f.ChatAll->toPlainText(), QStringLiteral("Welcome Ann.\nType '/?' to display commands."));
@@ -364,10 +363,10 @@ void SessionPeerTest::loginTimeOutAddsALineQuietly()
     f.EMailEdit->setText(QStringLiteral("ann@example.org"));
     f.PasswordEdit->setText(Password);
     f.OKBtnClick();
-    QCOMPARE(f.LoginTO.interval(), 3100);
-    QVERIFY(f.LoginTO.isActive());
+    QCOMPARE(f.Session.logInGuard().interval(), 3100);
+    QVERIFY(f.Session.logInGuard().isActive());
     m_env->log->clear();
-    QTRY_VERIFY_WITH_TIMEOUT(f.LogInReady, ReplyLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Session.logInReady(), ReplyLimitMs);
     QCOMPARE(f.ChatAll->toPlainText(), QStringLiteral("LogIn server time out!"));
     QVERIFY(m_env->log->events.isEmpty()); // no sound, and not written through the console
     QVERIFY(!f.ChatPanel->isVisible());
@@ -386,11 +385,11 @@ void SessionPeerTest::logOutSendsTheLogoffOnce()
     QCOMPARE(m_env->log->events.mid(0, 2), QStringList({"sound:SndBtnClick", "line:Bye bye Ann..."}));
     QVERIFY(!f.LoggedIn);
     QVERIFY(!f.AutoLogIn);
-    QVERIFY(!f.Chat.ChatReady);
+    QVERIFY(!f.Session.chatReady());
     QCOMPARE(int(f.ScreenState), 0);
     QVERIFY(f.LogInForm->isVisible());
     // A second logout while the logoff waits for its reply sends nothing.
-    f.SendLogoff();
+    f.Session.sendLogoff();
     QTRY_COMPARE_WITH_TIMEOUT(m_env->log->lines().last(), QStringLiteral("LogOff successful."), ReplyLimitMs);
     const QList<RecordedRequest> logins = m_env->peer.requestsTo(LoginPath);
     QCOMPARE(logins.size(), 2);
@@ -455,7 +454,7 @@ void SessionPeerTest::statusForcesALogOut()
     QTRY_VERIFY_WITH_TIMEOUT(!f.LoggedIn, ReplyLimitMs);
     QVERIFY(!f.JobActive);
     QVERIFY(f.DownloadIdle);
-    QSignalSpy replies(f.NetCheckServer, &FormPostClient::requestCompleted);
+    QSignalSpy replies(&f.Session, &ServiceSession::statusReplyRead);
     QTRY_VERIFY_WITH_TIMEOUT(replies.count() >= 1, ReplyLimitMs); // the same reply again, logged out
     QCOMPARE(m_env->log->lines().count(QStringLiteral("Bye bye Ann...")), 1);
     QTEST(f.LPText2->text(), "word");
