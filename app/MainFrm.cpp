@@ -1,8 +1,8 @@
 // The main window's life: creation, activation, the refused close, minimise and the exit.
 #include "app/MainFrm.h"
 
+#include "catalog/ServiceConstants.h"
 #include "platform/FileVersion.h"
-#include "session/ServiceConstants.h"
 #include "session/SessionTexts.h"
 #include "widgets/ImageWidgets.h"
 

@@ -3,12 +3,12 @@
 // the folder of the subsystem that owns them (the file is named beside each group).
 #pragma once
 
+#include "catalog/FreeSpace.h"
+#include "catalog/GameCatalog.h"
 #include "chat/ChatHistory.h"
 #include "chat/ChatRequestState.h"
 #include "dialogs/ui/DialogHost.h"
 #include "download/DownloadProgress.h"
-#include "library/FreeSpace.h"
-#include "library/GameCatalog.h"
 #include "library/JobEndNotice.h"
 #include "platform/BackgroundJob.h"
 #include "platform/DesktopNotifier.h"

@@ -2,10 +2,10 @@
 // the two status-bar entries to the dialogs and the title's pulse.
 #include "app/MainFrm.h"
 
+#include "catalog/ServiceConstants.h"
 #include "dialogs/ui/AboutFrm.h"
 #include "dialogs/ui/ConfigFrm.h"
 #include "session/Rotation.h"
-#include "session/ServiceConstants.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/PulsingTitle.h"
 #include "widgets/QrCodePicture.h"

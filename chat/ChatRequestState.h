@@ -1,7 +1,7 @@
 // The chat request fields and the rules that keep one chat request outstanding at most.
 #pragma once
 
-#include "session/FormFields.h"
+#include "platform/FormFields.h"
 
 #include <QString>
 #include <deque>

@@ -1,10 +1,10 @@
 #include "download/DownloadWorker.h"
 
+#include "catalog/FreeSpace.h"
 #include "download/FileSink.h"
 #include "download/ResponseValidator.h"
 #include "download/RetryPolicy.h"
 #include "download/TransferRequest.h"
-#include "library/FreeSpace.h"
 
 #include <curl/curl.h>
 #include <optional>

@@ -1,5 +1,5 @@
 // The status reply of the keep-alive and what the window makes of it.
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 #include "session/ReplyText.h"
 #include "session/ServerStatus.h"
 #include "session/ServerStatusDecision.h"

@@ -1,5 +1,5 @@
 // The "^"-separated version list of the status reply, and the version texts of installers.
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 #include "session/InstallerTrailer.h"
 #include "session/VersionList.h"
 

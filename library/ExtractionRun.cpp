@@ -1,9 +1,9 @@
 #include "library/ExtractionRun.h"
 
+#include "catalog/FreeSpace.h"
 #include "library/ArchivePlan.h"
 #include "library/EntryExtractor.h"
 #include "library/ExtractionProgress.h"
-#include "library/FreeSpace.h"
 #include "library/GamePlacement.h"
 #include "platform/BackgroundPriority.h"
 

@@ -2,7 +2,7 @@
 // started without a shell; a Windows program runs through Wine.
 #pragma once
 
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "library/InstalledGames.h"
 
+#include "catalog/ServiceConstants.h"
 #include "platform/FileVersion.h"
-#include "session/ServiceConstants.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // when its program file exists at Games/<FolderName>/<ExeName>.
 #pragma once
 
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 
 #include <QString>
 #include <cstdint>

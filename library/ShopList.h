@@ -1,7 +1,7 @@
 // The shop's list of offered games: the full list, the title search and the slot text.
 #pragma once
 
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 
 #include <QString>
 #include <cstdint>

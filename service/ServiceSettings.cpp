@@ -1,6 +1,6 @@
 #include "service/ServiceSettings.h"
 
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 
 #include <algorithm>
 #include <charconv>

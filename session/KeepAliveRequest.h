@@ -1,7 +1,7 @@
 // The keep-alive that is also the status request.
 #pragma once
 
-#include "session/FormFields.h"
+#include "platform/FormFields.h"
 
 // Before the first login only "message" and "loginid" ("0") are non-empty; after a logout
 // the last session's values are still sent.

@@ -1,9 +1,9 @@
 #include "session/LocalSettings.h"
 
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
+#include "catalog/ServiceConstants.h"
 #include "session/GridFile.h"
 #include "session/Scramble.h"
-#include "session/ServiceConstants.h"
 
 #include <QFileInfo>
 

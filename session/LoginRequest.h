@@ -1,7 +1,7 @@
 // What "Log In" checks before sending, and the fields of the login and logoff requests.
 #pragma once
 
-#include "session/FormFields.h"
+#include "platform/FormFields.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The service's state as the status replies report it.
 #pragma once
 
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 
 #include <QString>
 #include <cstdint>

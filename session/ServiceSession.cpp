@@ -1,10 +1,10 @@
 #include "session/ServiceSession.h"
 
-#include "library/GameCatalog.h"
-#include "session/FormPostClient.h"
+#include "catalog/GameCatalog.h"
+#include "catalog/ServiceConstants.h"
+#include "platform/FormPostClient.h"
 #include "session/KeepAliveRequest.h"
 #include "session/ReplyText.h"
-#include "session/ServiceConstants.h"
 #include "session/SessionTexts.h"
 
 ServiceEndpoints ServiceEndpoints::FromOrigin(const QString &origin)

@@ -2,7 +2,7 @@
 // newest version of each catalog row in catalog order.
 #pragma once
 
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 
 #include <QString>
 

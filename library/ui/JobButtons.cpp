@@ -1,8 +1,8 @@
 // The buttons that start and stop game jobs: Install, the update download, Delete, Cancel.
 #include "app/MainFrm.h"
 
+#include "catalog/CatalogSizeBounds.h"
 #include "dialogs/ui/MessageFrm.h"
-#include "library/CatalogSizeBounds.h"
 #include "library/GameJob.h"
 #include "library/GameStart.h"
 #include "library/JobButtonTexts.h"

@@ -3,11 +3,11 @@
 // status line); the engine tick only paints them.
 #include "app/MainFrm.h"
 
+#include "catalog/ServiceConstants.h"
 #include "download/DownloadFigures.h"
 #include "library/FolderRemovalJob.h"
 #include "library/GameJob.h"
 #include "library/GamePlacement.h"
-#include "session/ServiceConstants.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // Links to the service's web site, the advertisement column and the news pictures.
 #include "app/MainFrm.h"
 
+#include "catalog/ServiceConstants.h"
 #include "platform/ui/AdsView.h"
 #include "session/Rotation.h"
-#include "session/ServiceConstants.h"
 #include "session/WebLinks.h"
 #include "widgets/ImageWidgets.h"
 

@@ -2,7 +2,7 @@
 // private session bus: a job that ends while the launcher is in the background is told (which
 // game, how it ended), a failed one also as one line on standard error; nothing is told while
 // the window is active, and without a service nothing happens.
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 #include "tests/support/LauncherWindow.h"
 #include "widgets/ImageWidgets.h"
 

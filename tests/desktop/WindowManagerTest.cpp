@@ -2,9 +2,9 @@
 // logged in to the scripted HTTPS peer, driven with xdotool as a player would: a drag on the
 // status bar moves the window, the minimise button iconifies it, a second start brings it
 // back to the front, and the window manager's Alt+F4 ends it through the normal exit.
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
+#include "catalog/ServiceConstants.h"
 #include "session/LocalSettings.h"
-#include "session/ServiceConstants.h"
 #include "support/DesktopTools.h"
 #include "support/PrivateXvfb.h"
 #include "support/ScriptedHttpsPeer.h"

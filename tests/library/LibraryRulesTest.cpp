@@ -1,7 +1,7 @@
 // The small rules of the game library: path containment, the free-space rule and the
 // extraction bar's arithmetic.
+#include "catalog/FreeSpace.h"
 #include "library/ExtractionProgress.h"
-#include "library/FreeSpace.h"
 #include "platform/PathInside.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 // cancel and every failure, against the reference service with the demo content, and the
 // misbehaving server for broken transfers. Each test runs in a fresh current folder.
 #include "MisbehavingServer.h"
-#include "tests/support/ServiceProcess.h"
 #include "ZipFixture.h"
+#include "tests/support/ServiceProcess.h"
 
-#include "library/FreeSpace.h"
+#include "catalog/FreeSpace.h"
 #include "library/JobButtonTexts.h"
 #include "tests/support/LauncherWindow.h"
 #include "widgets/ImageWidgets.h"

@@ -1,11 +1,11 @@
 // Drives the real main window and its dialogs offscreen, each test in a fresh current folder.
 #include "app/MainFrm.h"
+#include "catalog/ServiceConstants.h"
 #include "dialogs/ui/AboutFrm.h"
 #include "dialogs/ui/ConfigFrm.h"
 #include "dialogs/ui/MessageFrm.h"
 #include "session/GridFile.h"
 #include "session/LocalSettings.h"
-#include "session/ServiceConstants.h"
 #include "tests/support/LauncherWindow.h"
 #include "widgets/BusyIndicator.h"
 #include "widgets/ImageWidgets.h"

@@ -1,6 +1,6 @@
 // The two resource packs as the build ships them: every picture and sound the launcher asks
 // for, under its upper-case name at the pack's root, in the format and size it expects.
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,5 +1,5 @@
+#include "platform/FormPostClient.h"
 #include "platform/TlsTrust.h"
-#include "session/FormPostClient.h"
 #include "tests/support/ScriptedHttpsPeer.h"
 
 #include <QTcpServer>

@@ -2,7 +2,7 @@
 // carries, what each reply means, the guard timers and one request at a time per client.
 #include "session/ServiceSession.h"
 
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 #include "platform/TlsTrust.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedHttpsPeer.h"

@@ -2,14 +2,14 @@
 // saved credentials log in by themselves, and another player's chat line and whisper arrive.
 #include "tests/session_ui/SessionHarness.h"
 
+#include "catalog/GameCatalog.h"
+#include "catalog/ServiceConstants.h"
 #include "chat/ChatRequestState.h"
-#include "library/GameCatalog.h"
-#include "session/FormPostClient.h"
+#include "platform/FormPostClient.h"
 #include "session/LocalSettings.h"
 #include "session/LoginReply.h"
 #include "session/LoginRequest.h"
 #include "session/ReplyText.h"
-#include "session/ServiceConstants.h"
 #include "tests/support/ServiceProcess.h"
 #include "widgets/ImageWidgets.h"
 

@@ -1,6 +1,6 @@
 #include "tests/session_ui/SessionHarness.h"
 
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 #include "platform/TlsTrust.h"
 
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 // scripted peer that forces each reply.
 #include "tests/session_ui/SessionHarness.h"
 
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
+#include "catalog/ServiceConstants.h"
 #include "session/LocalSettings.h"
-#include "session/ServiceConstants.h"
 #include "tests/support/ScriptedHttpsPeer.h"
 #include "widgets/ImageWidgets.h"
 

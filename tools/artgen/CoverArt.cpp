@@ -1,6 +1,6 @@
 #include "tools/artgen/CoverArt.h"
 
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 #include "tools/artgen/CoverMotifs.h"
 #include "tools/artgen/Theme.h"
 

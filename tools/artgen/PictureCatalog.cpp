@@ -1,7 +1,7 @@
 // The table of every picture of the image pack: item name, pixel size, format and painter.
 #include "tools/artgen/Picture.h"
 
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 #include "tools/artgen/ButtonArt.h"
 #include "tools/artgen/CoverArt.h"
 #include "tools/artgen/NewsArt.h"

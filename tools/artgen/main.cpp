@@ -4,7 +4,7 @@
 //
 // Usage: quorvel-artgen <output folder>
 //        quorvel-artgen --app-icon <icon theme folder> <icon name>
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 #include "tools/artgen/AppIcon.h"
 #include "tools/artgen/PackFolder.h"
 #include "tools/artgen/Picture.h"

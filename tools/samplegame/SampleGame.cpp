@@ -2,7 +2,7 @@
 // catalog row by its own file name, opens a window titled exactly like the row's WindowTitle
 // (the launcher finds running games by that title), shows the e-mail it was started with and
 // closes on any key. The password (second argument) is never shown.
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "library/FreeSpace.h"
+#include "catalog/FreeSpace.h"
 
-#include "library/CatalogSizeBounds.h"
+#include "catalog/CatalogSizeBounds.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "session/FormPostClient.h"
+#include "platform/FormPostClient.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>

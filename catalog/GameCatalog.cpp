@@ -1,4 +1,4 @@
-#include "library/GameCatalog.h"
+#include "catalog/GameCatalog.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "session/FormFields.h"
+#include "platform/FormFields.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "session/ServiceConstants.h"
+#include "catalog/ServiceConstants.h"
 
 #include "BuildConfig.h"
 

@@ -1,4 +1,4 @@
-#include "library/CatalogSizeBounds.h"
+#include "catalog/CatalogSizeBounds.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // One HTTPS client of the service: posts form fields and hands back each reply's own body.
 #pragma once
 
-#include "session/FormFields.h"
+#include "platform/FormFields.h"
 
 #include <QHash>
 #include <QNetworkReply>
