@@ -45,17 +45,27 @@ TEST(LaunchedGames, RunningUntilTheLastProcessOfTheGamesSessionEnds)
     const QString folder = QDir::tempPath() + QStringLiteral("/quorvel-launched-%1").arg(QCoreApplication::applicationPid());
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString stop = folder + QStringLiteral("/stop");
+    const QString go = folder + QStringLiteral("/go");
     QFile::remove(stop);
+    QFile::remove(go);
     LaunchedGames games;
     qint64 pid = 0;
-    // The started shell leaves a child behind that waits for the stop file, and ends.
+    // The started shell leaves a child behind that waits for the stop file (or the folder's
+    // end), and ends itself once the go file is there: its session is read while it lives.
     ASSERT_TRUE(QProcess::startDetached(
         QStringLiteral("/bin/sh"),
-        {QStringLiteral("-c"), QStringLiteral("( while [ ! -e '%1' ]; do /bin/sleep 0.05; done ) & exit 0").arg(stop)},
+        {QStringLiteral("-c"),
+         QStringLiteral("( while [ -d '%1' ] && [ ! -e '%2' ]; do /bin/sleep 0.05; done ) & "
+                        "while [ ! -e '%3' ]; do /bin/sleep 0.05; done; exit 0")
+             .arg(folder, stop, go)},
         folder, &pid));
     games.recordStarted(7, pid);
-    EXPECT_NE(ReadProcessStatus(pid).session, qint64(::getsid(0))); // started in a session of its own
+    const qint64 gameSession = ReadProcessStatus(pid).session;
+    EXPECT_GT(gameSession, 0);
+    EXPECT_NE(gameSession, qint64(::getsid(0))); // started in a session of its own
+    EXPECT_TRUE(games.isRunning(7));
 
+    QFile(go).open(QIODevice::WriteOnly);
     QDeadlineTimer deadline(20000);
     while (ReadProcessStatus(pid).alive && !deadline.hasExpired())
         QThread::msleep(20);
