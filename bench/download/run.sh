@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Download throughput: DownloadJob against curl, the same 1 GiB file over HTTPS on loopback,
+# Download throughput: FileDownloadJob against curl, the same 1 GiB file over HTTPS on loopback,
 # in the same run, rounds alternating. Usage: bench/download/run.sh [BUILD_DIR] [MiB] [ROUNDS]
 set -euo pipefail
 BENCH_TARGETS="bench_file_server bench_download" source "$(dirname "$0")/../support/common.sh"
@@ -27,10 +27,10 @@ for round in $(seq "$rounds"); do
   cmp -s "$work/files/Archive.zip" "$work/ours/Archive.zip" || { echo "downloaded file differs" >&2; exit 1; }
   ratio=$(divide "$ours_rate" "$curl_rate")
   ratios+=("$ratio")
-  printf 'round %d: curl %.1f MiB/s, DownloadJob %.1f MiB/s, ratio %.2f (%s)\n' "$round" "$curl_rate" \
+  printf 'round %d: curl %.1f MiB/s, FileDownloadJob %.1f MiB/s, ratio %.2f (%s)\n' "$round" "$curl_rate" \
     "$ours_rate" "$ratio" "$ours"
   best_curl=$(larger "$curl_rate" "$best_curl")
   best_ours=$(larger "$ours_rate" "$best_ours")
 done
-printf 'best of %d: curl %.1f MiB/s, DownloadJob %.1f MiB/s, ratio %.2f; median of the round ratios %.2f\n' \
+printf 'best of %d: curl %.1f MiB/s, FileDownloadJob %.1f MiB/s, ratio %.2f; median of the round ratios %.2f\n' \
   "$rounds" "$best_curl" "$best_ours" "$(divide "$best_ours" "$best_curl")" "$(median "${ratios[@]}")"
