@@ -17,7 +17,7 @@ enum class DownloadState {
     Transferring,  // GET running, bytes going into "<file>.part"
     WaitingToRetry,// a transient failure; the next attempt follows a pause
     Succeeded,     // the whole file is at TargetPath()
-    Failed,        // nothing left on disk; Message() says why
+    Failed,        // nothing left on disk; the end's message says why
     Cancelled      // nothing left on disk
 };
 

@@ -5,9 +5,9 @@
 #include "library/FolderRemovalJob.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QElapsedTimer>
 #include <QTimer>
-#include <memory>
+#include <algorithm>
 
 GameJob::GameJob(GameJobPlan plan, QObject *parent) : BackgroundJob(parent), Plan(std::move(plan)) {}
 
@@ -62,7 +62,7 @@ void GameJob::Extract()
                                                                           : ExtractionMode::Install);
     extraction->setUnpackedLimit(Plan.MaxUnpackedBytes);
     extraction->setFreeBytesQuery(Plan.FreeBytes);
-    SetProgress({0, QFileInfo(archive).size()});
+    SetProgress({0, Details.Received}); // the archive's size, as the download wrote it
     RunPart(extraction,
             [this](JobEnd end, const QString &message) { AfterStep(end, message, [this] { CleanUp(JobEnd::Succeeded, {}); }); });
 }
@@ -72,17 +72,15 @@ void GameJob::Extract()
 void GameJob::RemoveGame()
 {
     EnterPhase(Step, GameJobState::Removing);
-    auto waits = std::make_shared<int>(2);
-    auto outcome = std::make_shared<std::pair<JobEnd, QString>>(JobEnd::Succeeded, QString());
-    const auto oneDone = [this, waits, outcome] {
-        if (--*waits == 0)
-            AfterStep(outcome->first, outcome->second, [this] { CleanUp(JobEnd::Succeeded, {}); });
-    };
-    QTimer::singleShot(Plan.MinimumRemovalTime, this, oneDone);
+    QElapsedTimer clock;
+    clock.start();
     RunPart(new FolderRemovalJob(QDir(Plan.GamesFolder).filePath(Plan.GameFolderName), Plan.GamesFolder),
-            [outcome, oneDone](JobEnd end, const QString &message) {
-                *outcome = {end, message};
-                oneDone();
+            [this, clock](JobEnd end, const QString &message) {
+                const auto left = std::max(Plan.MinimumRemovalTime - std::chrono::milliseconds(clock.elapsed()),
+                                           std::chrono::milliseconds(0));
+                QTimer::singleShot(left, this, [this, end, message] {
+                    AfterStep(end, message, [this] { CleanUp(JobEnd::Succeeded, {}); });
+                });
             });
 }
 

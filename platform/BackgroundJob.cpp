@@ -76,7 +76,6 @@ void BackgroundJob::Finish(JobEnd end, const QString &message)
         return;
     Ended = true;
     EndKind = end;
-    EndMessage = message;
     emit stateChanged();
     emit finished(end, message);
 }

@@ -14,7 +14,7 @@
 
 enum class JobEnd {
     Succeeded,
-    Failed,   // message() says why
+    Failed,   // the end's message says why
     Cancelled
 };
 
@@ -48,11 +48,9 @@ public:
     // ends when its work has stopped (Succeeded when it was too late to stop).
     void cancel();
 
-    bool IsStarted() const { return Started; }
     bool IsFinished() const { return Ended; }
     bool IsCancelRequested() const { return CancelRequested; }
     JobEnd End() const { return EndKind; }
-    QString Message() const { return EndMessage; }
     JobProgress Progress() const { return LastProgress; }
 
 signals:
@@ -106,7 +104,6 @@ private:
     BackgroundJob *Part = nullptr;
     JobProgress LastProgress;
     JobEnd EndKind = JobEnd::Succeeded;
-    QString EndMessage;
     bool Started = false;
     bool Ended = false;
     bool CancelRequested = false;

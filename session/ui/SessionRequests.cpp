@@ -11,20 +11,14 @@
 
 void TMainForm::NetLogInRequestCompleted(const LoginReply &reply)
 {
-    switch (reply.outcome) {
-    case LoginOutcome::Failure:
-        PlayErrorSound();
-        for (const QString &line : reply.consoleLines)
-            ConsoleWriteLine(line);
-        break;
-    case LoginOutcome::Granted:
+    if (reply.outcome == LoginOutcome::Granted) {
         OpenSession(reply);
-        break;
-    case LoginOutcome::None:
-        for (const QString &line : reply.consoleLines)
-            ConsoleWriteLine(line);
-        break;
+        return;
     }
+    if (reply.outcome == LoginOutcome::Failure)
+        PlayErrorSound();
+    for (const QString &line : reply.consoleLines)
+        ConsoleWriteLine(line);
 }
 
 void TMainForm::OpenSession(const LoginReply &granted)
