@@ -208,6 +208,8 @@ public:
     void BtnPlayClick();
     void BtnDeleteClick();
     void BtnCancelClick();
+    // Stops the running job; keepDownload leaves what a download fetched for the next install.
+    void StopJob(bool keepDownload);
     void BtnUpdateClick();
     bool CleanUpTemp();
 
@@ -385,6 +387,7 @@ public:
 public:
     // Writes the figures of one download report into DownloadJob (the engine tick shows them).
     void ShowDownloadProgress(const QString &title, const DownloadProgress &progress);
+    void ShowDownloadRetrying();
     void StartUpdateDownload();     // library/ui/JobButtons.cpp
     void DeleteTimerTimer();        // library/ui/JobSteps.cpp
     bool ExitCleanUp();

@@ -70,7 +70,7 @@ Texts ForProgress(const QString &title, const DownloadProgress &progress, const 
     Texts texts;
     texts.ProgressValue = ProgressValue(progress.Received);
     texts.ProgressMax = ProgressMax(progress.Total);
-    const std::int64_t speed = SpeedBytesPerMs(progress.Received, progress.ElapsedMs);
+    const std::int64_t speed = SpeedBytesPerMs(progress.Received - progress.ResumedFrom, progress.ElapsedMs);
     texts.StatusLine = TitleLine(title);
     texts.SizeLine = SizeLine(SizeText(progress.Total, locale), progress.Received, locale);
     texts.SpeedLine = SpeedLine(speed, locale);

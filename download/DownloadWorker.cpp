@@ -2,6 +2,7 @@
 
 #include "catalog/FreeSpace.h"
 #include "download/FileSink.h"
+#include "download/PartialDownload.h"
 #include "download/ResponseValidator.h"
 #include "download/RetryPolicy.h"
 #include "download/TransferRequest.h"
@@ -25,6 +26,7 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
     FileSink &Sink;
     std::optional<ResponseValidator> Validator;
     std::optional<TransferFailure> Failure;
+    std::int64_t Offset = 0; // the bytes the part had when this attempt's transfer started
     DownloadProgress Progress;
     Clock::time_point Started = Clock::now();
     Clock::time_point LastByte = Started;
@@ -42,25 +44,41 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
         const TransferRequest::Result head = Request.Head(*this);
         if (auto failure = Ended(head))
             return failure;
-        if (auto failure = ResponseValidator::CheckStatus(head.HttpStatus))
+        if (auto failure = ResponseValidator::CheckStatus(head.Reply.HttpStatus))
             return failure;
-        Validator.emplace(head.ContentLength, Owner.Settings.MaxBytes);
-        if (auto failure = Validator->CheckAnnounced(head.ContentLength))
+        const std::int64_t length = head.Reply.ContentLength;
+        Validator.emplace(length, Owner.Settings.MaxBytes);
+        if (auto failure = Validator->CheckAnnounced(length))
             return failure;
-        if (auto failure = CheckFreeSpace(head.ContentLength))
+        if (auto failure = CheckFreeSpace(length))
             return failure;
-        Progress.Total = head.ContentLength;
+        Progress.Total = length;
 
-        if (auto error = Sink.Open())
+        // A part kept from an earlier attempt continues while the file is still the same and
+        // the server serves ranges; anything else starts anew.
+        const PartValidators file = PartValidators::FromReply(head.Reply);
+        const bool resumable = file.AllowResume() && head.Reply.AcceptsRanges;
+        const std::optional<PartValidators> kept = PartialDownload::LoadRecord(Owner.Target);
+        const std::int64_t keptBytes = PartialDownload::KeptBytes(Owner.Target);
+        if (resumable && kept == file && keptBytes > 0 && keptBytes < length)
+            Offset = keptBytes;
+        if (auto error = Offset > 0 ? Sink.Append(Offset) : Sink.Open())
             return TransferFailure{*error, false};
+        if (Offset == 0 && resumable)
+            PartialDownload::SaveRecord(Owner.Target, file);
+        Validator->StartAt(Offset);
+        Progress.Received = Progress.ResumedFrom = Offset;
+
         Owner.Report.Phase(DownloadPhase::Transferring);
         Started = LastByte = Clock::now();
         LastReport = Started;
-        const TransferRequest::Result get = Request.Get(*this);
+        const TransferRequest::Result get = Request.Get(*this, Offset, Offset > 0 ? file.IfRange() : std::string());
         if (auto failure = Ended(get))
             return failure;
         if (!get.BodyStarted) {
-            if (auto failure = Validator->CheckReply(get.HttpStatus, get.ContentLength))
+            if (auto failure = CheckRange(get.Reply))
+                return failure;
+            if (auto failure = Validator->CheckReply(get.Reply.HttpStatus, get.Reply.ContentLength))
                 return failure;
         }
         if (auto failure = Validator->CheckEnd())
@@ -70,6 +88,30 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
         Progress.Total = Validator->Expected();
         Progress.ElapsedMs = ElapsedMs(Clock::now());
         Owner.Report.Progress(Progress);
+        return std::nullopt;
+    }
+
+    // A reply to a request for the rest of the file: the exact rest (206 with the range asked
+    // for), or the whole file (200: the file changed, or the server ignores ranges), which
+    // then starts the part anew. A range that is not the one asked for is never spliced in.
+    std::optional<TransferFailure> CheckRange(const ReplyHeaders &reply)
+    {
+        if (reply.HttpStatus == 206) {
+            const std::string asked = "bytes " + std::to_string(Offset) + "-" + std::to_string(Validator->Expected() - 1)
+                                    + "/" + std::to_string(Validator->Expected());
+            if (Offset > 0 && reply.ContentRange == asked)
+                return std::nullopt;
+            return TransferFailure{QStringLiteral("the server sent the range \"%1\" instead of \"%2\"")
+                                       .arg(QString::fromStdString(reply.ContentRange), QString::fromStdString(asked)),
+                                   true, true};
+        }
+        if (Offset > 0 && reply.HttpStatus >= 200 && reply.HttpStatus <= 299) {
+            Offset = 0;
+            Validator->StartAt(0);
+            Progress.Received = Progress.ResumedFrom = 0;
+            if (auto error = Sink.Restart())
+                return TransferFailure{*error, false};
+        }
         return std::nullopt;
     }
 
@@ -101,9 +143,11 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
         return TransferFailure{result.ErrorText, RetryPolicy::IsTransientTransportError(result.CurlCode)};
     }
 
-    bool OnReply(long httpStatus, std::int64_t contentLength) override
+    bool OnReply(const ReplyHeaders &reply) override
     {
-        Failure = Validator->CheckReply(httpStatus, contentLength);
+        Failure = CheckRange(reply);
+        if (!Failure)
+            Failure = Validator->CheckReply(reply.HttpStatus, reply.ContentLength);
         if (!Failure)
             Progress.Total = Validator->Expected();
         return !Failure;
@@ -171,35 +215,63 @@ DownloadOutcome DownloadWorker::Run()
         const std::optional<TransferFailure> failure = run.Run();
         outcome.Last = run.Progress;
         if (Cancelled()) {
-            sink.Discard();
             outcome.Result = DownloadOutcome::Cancelled;
+            outcome.KeptBytes = LeavePart(sink, KeepsPart());
             return outcome;
         }
         if (!failure) {
             outcome.Result = DownloadOutcome::Succeeded;
             return outcome;
         }
-        sink.Discard();
+        // A passing failure keeps what arrived: the next attempt, or a later download of the
+        // same file, continues from it.
+        if (failure->Transient && !failure->DropPart)
+            sink.Keep();
+        else
+            sink.Discard();
         if (!failure->Transient || attempt > Settings.MaxRetries) {
             outcome.Result = DownloadOutcome::Failed;
             outcome.Message = failure->Message;
+            outcome.KeptBytes = LeavePart(sink, failure->Transient);
             return outcome;
         }
         Report.Phase(DownloadPhase::WaitingToRetry);
         if (!PauseBeforeRetry(attempt)) {
             outcome.Result = DownloadOutcome::Cancelled;
+            outcome.KeptBytes = LeavePart(sink, KeepsPart());
             return outcome;
         }
     }
 }
 
-void DownloadWorker::Cancel()
+void DownloadWorker::Cancel(bool keepPart)
 {
     {
         std::lock_guard guard(Lock);
         CancelRequested = true;
+        KeepPart = KeepPart || keepPart;
     }
     Wake.notify_all();
+}
+
+bool DownloadWorker::KeepsPart()
+{
+    std::lock_guard guard(Lock);
+    return KeepPart;
+}
+
+// At the end of a download that did not succeed: the part stays when asked and when it can be
+// continued (it has its record); its bytes, or 0 when it is gone.
+std::int64_t DownloadWorker::LeavePart(FileSink &sink, bool keep)
+{
+    if (keep) {
+        sink.Keep();
+        const std::int64_t bytes = PartialDownload::KeptBytes(Target);
+        if (bytes > 0 && PartialDownload::LoadRecord(Target))
+            return bytes;
+    }
+    sink.Discard();
+    return 0;
 }
 
 bool DownloadWorker::Cancelled()

@@ -19,6 +19,9 @@ struct DownloadOutcome {
     QString Message;          // why it failed; empty otherwise
     int Attempts = 0;
     DownloadProgress Last;
+    // The bytes of a part left for a later download of the same file (after a stop that keeps
+    // it, or passing failures beyond the retries); 0 when nothing is left.
+    std::int64_t KeptBytes = 0;
 };
 
 class DownloadWorker {
@@ -32,12 +35,15 @@ public:
 
     // Runs to the end; the target exists afterwards only when the outcome is Succeeded.
     DownloadOutcome Run();
-    // Thread-safe: the running transfer or pause stops at its next callback.
-    void Cancel();
+    // Thread-safe: the running transfer or pause stops at its next callback. With `keepPart`
+    // what has arrived stays for a later download of the same file; else nothing is left.
+    void Cancel(bool keepPart = false);
 
 private:
     struct Attempt;
     bool Cancelled();
+    bool KeepsPart();
+    std::int64_t LeavePart(class FileSink &sink, bool keep);
     bool PauseBeforeRetry(int retry);
 
     QString Url;
@@ -48,4 +54,5 @@ private:
     std::mutex Lock;
     std::condition_variable Wake;
     bool CancelRequested = false;
+    bool KeepPart = false;
 };

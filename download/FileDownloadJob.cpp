@@ -66,15 +66,21 @@ void FileDownloadJob::Begin()
         mail.Post([this, outcome] {
             AttemptCount = outcome.Attempts;
             LastDetails = outcome.Last;
+            Kept = outcome.KeptBytes;
             // A cancel that crossed a finished transfer still ends as Cancelled; the clean-up of
             // the temporary folder that follows a cancel removes the file.
             const JobEnd end = IsCancelRequested()                             ? JobEnd::Cancelled
                              : outcome.Result == DownloadOutcome::Succeeded ? JobEnd::Succeeded
                              : outcome.Result == DownloadOutcome::Failed    ? JobEnd::Failed
                                                                             : JobEnd::Cancelled;
-            Finish(end, end == JobEnd::Failed ? QStringLiteral("Download of %1 failed: %2.")
-                                                    .arg(QDir::toNativeSeparators(Target), outcome.Message)
-                                              : QString());
+            QString message;
+            if (end == JobEnd::Failed)
+                message = QStringLiteral("Download of %1 failed: %2.")
+                              .arg(QDir::toNativeSeparators(Target), outcome.Message);
+            if (end == JobEnd::Failed && Kept > 0)
+                message += QStringLiteral(" The %1 MB downloaded are kept; the next download continues from there.")
+                               .arg(Kept / (1024 * 1024));
+            Finish(end, message);
         });
     });
 }
@@ -82,7 +88,7 @@ void FileDownloadJob::Begin()
 void FileDownloadJob::StopWork()
 {
     if (Worker)
-        Worker->Cancel();
+        Worker->Cancel(KeepPart);
 }
 
 void FileDownloadJob::Report(const DownloadProgress &progress)

@@ -17,8 +17,8 @@ enum class DownloadState {
     Transferring,  // GET running, bytes going into "<file>.part"
     WaitingToRetry,// a transient failure; the next attempt follows a pause
     Succeeded,     // the whole file is at TargetPath()
-    Failed,        // nothing left on disk; the end's message says why
-    Cancelled      // nothing left on disk
+    Failed,        // the end's message says why; nothing left, or a part to continue from
+    Cancelled      // nothing left on disk, or the kept part (see keepPartOnCancel())
 };
 
 class FileDownloadJob : public BackgroundJob {
@@ -38,6 +38,13 @@ public:
     QString TargetPath() const { return Target; }
     QString Url() const { return SourceUrl; }
     int Attempts() const { return AttemptCount; }
+    // A cancel after this call keeps what has arrived (a launcher that ends, a player logged
+    // out): the next download of the same file continues from it. A plain cancel leaves
+    // nothing.
+    void keepPartOnCancel() { KeepPart = true; }
+    // After the end: the bytes left for the next download of the file (0 = none). Passing
+    // failures beyond the retries keep them too.
+    std::int64_t KeptBytes() const { return Kept; }
 
 private:
     void Begin() override;
@@ -51,5 +58,7 @@ private:
     DownloadState Phase = DownloadState::Idle;
     DownloadProgress LastDetails;
     int AttemptCount = 0;
+    std::int64_t Kept = 0;
+    bool KeepPart = false;
     bool NameIsPlain = true;
 };

@@ -1,5 +1,7 @@
 #include "download/FileSink.h"
 
+#include "download/PartialDownload.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,13 +17,14 @@ QString SystemError(const char *what, int error)
 } // namespace
 
 FileSink::FileSink(std::filesystem::path target)
-    : Target(std::move(target)), Partial(Target.string() + ".part")
+    : Target(std::move(target)), Partial(PartialDownload::PartPath(Target))
 {
 }
 
 FileSink::~FileSink()
 {
-    Discard();
+    if (Fd >= 0)
+        Discard();
 }
 
 std::optional<QString> FileSink::Open()
@@ -32,6 +35,27 @@ std::optional<QString> FileSink::Open()
     Fd = ::open(Partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (Fd < 0)
         return SystemError("the download file cannot be created", errno);
+    return std::nullopt;
+}
+
+std::optional<QString> FileSink::Append(std::int64_t offset)
+{
+    Keep();
+    if (!Buffer)
+        Buffer = std::make_unique<char[]>(BufferBytes);
+    Fd = ::open(Partial.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (Fd < 0)
+        return SystemError("the kept part of the download cannot be opened", errno);
+    if (::ftruncate(Fd, off_t(offset)) != 0 || ::lseek(Fd, off_t(offset), SEEK_SET) < 0)
+        return SystemError("the kept part of the download cannot be opened", errno);
+    return std::nullopt;
+}
+
+std::optional<QString> FileSink::Restart()
+{
+    Buffered = 0;
+    if (::ftruncate(Fd, 0) != 0 || ::lseek(Fd, 0, SEEK_SET) < 0)
+        return SystemError("the download file cannot be written", errno);
     return std::nullopt;
 }
 
@@ -90,10 +114,21 @@ std::optional<QString> FileSink::Commit()
         return SystemError("the download file cannot be written", errno);
     if (::rename(Partial.c_str(), Target.c_str()) != 0) {
         const int error = errno;
-        ::unlink(Partial.c_str());
+        PartialDownload::Forget(Target);
         return SystemError("the download file cannot be put in place", error);
     }
+    ::unlink(PartialDownload::RecordPath(Target).c_str());
     return std::nullopt;
+}
+
+void FileSink::Keep()
+{
+    if (Fd < 0)
+        return;
+    Flush(); // what cannot be written is simply not kept: the part ends before it
+    Buffered = 0;
+    ::close(Fd);
+    Fd = -1;
 }
 
 void FileSink::Discard()
@@ -102,6 +137,6 @@ void FileSink::Discard()
     if (Fd >= 0) {
         ::close(Fd);
         Fd = -1;
-        ::unlink(Partial.c_str());
     }
+    PartialDownload::Forget(Target);
 }

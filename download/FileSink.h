@@ -1,9 +1,11 @@
 // Where the bytes of a download go: a ".part" file beside the target, written through one
-// fixed buffer, renamed to the target only when the whole file has arrived.
+// fixed buffer, renamed to the target only when the whole file has arrived. A part may be
+// kept (closed, not removed) for a later attempt to continue (see PartialDownload.h).
 #pragma once
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,16 +15,22 @@ public:
     static constexpr std::size_t BufferBytes = 1024 * 1024;
 
     explicit FileSink(std::filesystem::path target);
-    ~FileSink(); // discards an uncommitted file
+    ~FileSink(); // discards a file still open (neither committed nor kept)
     FileSink(const FileSink &) = delete;
     FileSink &operator=(const FileSink &) = delete;
 
     // Creates (or empties) the partial file. Returns an error text on failure.
     std::optional<QString> Open();
+    // Opens the kept partial file to append to it from `offset`, its first bytes kept.
+    std::optional<QString> Append(std::int64_t offset);
+    // Empties the open partial file: the bytes that follow start it anew.
+    std::optional<QString> Restart();
     std::optional<QString> Write(const char *data, std::size_t size);
     // Flushes, closes and renames the partial file to the target.
     std::optional<QString> Commit();
-    // Closes and removes the partial file; safe to call at any time.
+    // Flushes and closes the partial file, which stays for a later attempt.
+    void Keep();
+    // Closes and removes the partial file and its record; safe to call at any time.
     void Discard();
 
     const std::filesystem::path &PartialPath() const { return Partial; }

@@ -23,13 +23,14 @@ std::optional<TransferFailure> ResponseValidator::CheckReply(long httpStatus, st
 {
     if (auto failure = CheckStatus(httpStatus))
         return failure;
-    if (auto failure = CheckAnnounced(contentLength))
+    const std::int64_t fileLength = contentLength < 0 ? -1 : Offset + contentLength;
+    if (auto failure = CheckAnnounced(fileLength))
         return failure;
     if (Announced < 0)
-        Announced = contentLength;
-    else if (contentLength >= 0 && contentLength != Announced)
+        Announced = fileLength;
+    else if (fileLength >= 0 && fileLength != Announced)
         return TransferFailure{QStringLiteral("the server announced %1 bytes, then sent a reply of %2 bytes")
-                                   .arg(Announced).arg(contentLength),
+                                   .arg(Announced - Offset).arg(contentLength),
                                false};
     return std::nullopt;
 }

@@ -9,6 +9,8 @@
 struct TransferFailure {
     QString Message;
     bool Transient = false;
+    // What arrived cannot be continued: the next attempt starts from the first byte.
+    bool DropPart = false;
 };
 
 class ResponseValidator {
@@ -21,6 +23,8 @@ public:
     // A length announced by the size query or the reply: refused beyond the bound.
     std::optional<TransferFailure> CheckAnnounced(std::int64_t length) const;
 
+    // The file's first `offset` bytes are already there: the reply brings the rest.
+    void StartAt(std::int64_t offset) { Offset = ReceivedBytes = offset; }
     // The status and the Content-Length (-1 when absent) of the reply, before its body.
     std::optional<TransferFailure> CheckReply(long httpStatus, std::int64_t contentLength);
     // A block of `bytes` is about to be written.
@@ -36,5 +40,6 @@ public:
 private:
     std::int64_t Announced;
     std::int64_t MaxBytes;
+    std::int64_t Offset = 0;
     std::int64_t ReceivedBytes = 0;
 };

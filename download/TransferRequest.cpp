@@ -2,8 +2,12 @@
 
 #include "download/CurlTrust.h"
 
+#include <algorithm>
+#include <cctype>
 #include <curl/curl.h>
 #include <mutex>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -12,6 +16,7 @@ constexpr long ReceiveBufferBytes = 512 * 1024;
 struct Call {
     TransferRequest::Observer *Observer;
     CURL *Curl;
+    ReplyHeaders Reply;
     bool ReplySeen = false;
 };
 
@@ -36,12 +41,60 @@ long StatusOf(CURL *curl)
     return status;
 }
 
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// One header line of the reply; a status line (a new reply, after a redirect or a 100)
+// forgets the headers before it.
+std::size_t OnHeader(char *data, std::size_t, std::size_t size, void *userData)
+{
+    auto *call = static_cast<Call *>(userData);
+    const std::string_view line(data, size);
+    if (line.starts_with("HTTP/")) {
+        call->Reply = ReplyHeaders();
+        return size;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return size;
+    const std::string_view name = Trimmed(line.substr(0, colon));
+    const std::string_view value = Trimmed(line.substr(colon + 1));
+    if (SameName(name, "ETag"))
+        call->Reply.ETag = value;
+    else if (SameName(name, "Last-Modified"))
+        call->Reply.LastModified = value;
+    else if (SameName(name, "Content-Range"))
+        call->Reply.ContentRange = value;
+    else if (SameName(name, "Accept-Ranges"))
+        call->Reply.AcceptsRanges = SameName(value, "bytes");
+    return size;
+}
+
+void CompleteReply(Call &call)
+{
+    call.Reply.HttpStatus = StatusOf(call.Curl);
+    call.Reply.ContentLength = ContentLengthOf(call.Curl);
+}
+
 std::size_t OnWrite(char *data, std::size_t, std::size_t size, void *userData)
 {
     auto *call = static_cast<Call *>(userData);
     if (!call->ReplySeen) {
         call->ReplySeen = true;
-        if (!call->Observer->OnReply(StatusOf(call->Curl), ContentLengthOf(call->Curl)))
+        CompleteReply(*call);
+        if (!call->Observer->OnReply(call->Reply))
             return CURL_WRITEFUNC_ERROR;
     }
     return call->Observer->OnData(data, size) ? size : CURL_WRITEFUNC_ERROR;
@@ -71,38 +124,49 @@ TransferRequest::TransferRequest(const QString &url, const DownloadSettings &set
     curl_easy_setopt(Curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(Curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
     curl_easy_setopt(Curl, CURLOPT_WRITEFUNCTION, &OnWrite);
+    curl_easy_setopt(Curl, CURLOPT_HEADERFUNCTION, &OnHeader);
     CurlTrust::Apply(Curl, ExtraCaFile);
 }
 
 TransferRequest::~TransferRequest()
 {
     curl_easy_cleanup(Curl);
+    curl_slist_free_all(RequestHeaders);
 }
 
 TransferRequest::Result TransferRequest::Head(Observer &observer)
 {
     curl_easy_setopt(Curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(Curl, CURLOPT_HTTPHEADER, nullptr);
     return Perform(observer);
 }
 
-TransferRequest::Result TransferRequest::Get(Observer &observer)
+TransferRequest::Result TransferRequest::Get(Observer &observer, std::int64_t offset, const std::string &ifRange)
 {
     curl_easy_setopt(Curl, CURLOPT_HTTPGET, 1L);
+    curl_slist_free_all(std::exchange(RequestHeaders, nullptr));
+    if (offset > 0) {
+        RequestHeaders = curl_slist_append(RequestHeaders, ("Range: bytes=" + std::to_string(offset) + "-").c_str());
+        if (!ifRange.empty())
+            RequestHeaders = curl_slist_append(RequestHeaders, ("If-Range: " + ifRange).c_str());
+    }
+    curl_easy_setopt(Curl, CURLOPT_HTTPHEADER, RequestHeaders);
     return Perform(observer);
 }
 
 TransferRequest::Result TransferRequest::Perform(Observer &observer)
 {
-    Call call{&observer, Curl};
+    Call call{&observer, Curl, {}};
     curl_easy_setopt(Curl, CURLOPT_WRITEDATA, &call);
+    curl_easy_setopt(Curl, CURLOPT_HEADERDATA, &call);
     curl_easy_setopt(Curl, CURLOPT_XFERINFODATA, &call);
     ErrorBuffer[0] = '\0';
     const CURLcode code = curl_easy_perform(Curl);
 
     Result result;
     result.CurlCode = code;
-    result.HttpStatus = StatusOf(Curl);
-    result.ContentLength = ContentLengthOf(Curl);
+    CompleteReply(call);
+    result.Reply = call.Reply;
     result.BodyStarted = call.ReplySeen;
     if (code != CURLE_OK)
         result.ErrorText = QString::fromUtf8(ErrorBuffer[0] ? ErrorBuffer : curl_easy_strerror(code));

@@ -1,5 +1,6 @@
 // What fetches: one libcurl easy handle for the size query (HEAD) and the transfer (GET)
-// of one URL, reused between them so both travel over the same connection.
+// of one URL, reused between them so both travel over the same connection. A GET may ask
+// for the rest of the file from an offset (Range), guarded by a validator (If-Range).
 #pragma once
 
 #include "download/DownloadSettings.h"
@@ -10,6 +11,17 @@
 #include <string>
 
 typedef void CURL;
+struct curl_slist;
+
+// What a reply said before its body: the status and the headers a download decides on.
+struct ReplyHeaders {
+    long HttpStatus = 0;
+    std::int64_t ContentLength = -1; // -1 when absent
+    std::string ETag;                // as sent, quotes included; empty when absent
+    std::string LastModified;
+    std::string ContentRange;        // of a 206 reply
+    bool AcceptsRanges = false;      // "Accept-Ranges: bytes"
+};
 
 class TransferRequest {
 public:
@@ -17,8 +29,8 @@ public:
     class Observer {
     public:
         virtual ~Observer() = default;
-        // The reply's status and Content-Length (-1 when absent), before its first body byte.
-        virtual bool OnReply(long httpStatus, std::int64_t contentLength) = 0;
+        // The reply's status and headers, before its first body byte.
+        virtual bool OnReply(const ReplyHeaders &reply) = 0;
         virtual bool OnData(const char *data, std::size_t size) = 0;
         // Called often while the request runs, also while no byte arrives.
         virtual bool OnTick() = 0;
@@ -26,8 +38,7 @@ public:
 
     struct Result {
         int CurlCode = 0;            // CURLE_OK when the reply arrived whole
-        long HttpStatus = 0;         // 0 when no reply came
-        std::int64_t ContentLength = -1;
+        ReplyHeaders Reply;          // HttpStatus 0 when no reply came
         bool BodyStarted = false;    // OnReply was called (the reply had a body)
         QString ErrorText;           // libcurl's description when CurlCode is not CURLE_OK
     };
@@ -38,12 +49,15 @@ public:
     TransferRequest &operator=(const TransferRequest &) = delete;
 
     Result Head(Observer &observer);
-    Result Get(Observer &observer);
+    // The whole file, or from `offset` on (offset > 0) when the file still has the validator
+    // `ifRange` (an ETag or a Last-Modified date); the server may answer with the whole file.
+    Result Get(Observer &observer, std::int64_t offset = 0, const std::string &ifRange = {});
 
 private:
     Result Perform(Observer &observer);
 
     CURL *Curl;
+    curl_slist *RequestHeaders = nullptr;
     std::string ExtraCaFile;
     char ErrorBuffer[256] = {};
 };

@@ -4,8 +4,36 @@
 
 #include <QDir>
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Removes what `folder` holds except the entries `keep` names; true when one was spared.
+// A link in the folder's place is not followed (it goes as a whole).
+bool RemoveAllBut(const fs::path &folder, const std::function<bool(const fs::path &)> &keep, std::error_code &failure)
+{
+    const fs::file_status status = fs::symlink_status(folder, failure);
+    failure.clear();
+    if (!fs::is_directory(status))
+        return false;
+    std::vector<fs::path> entries;
+    for (fs::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure))
+        entries.push_back(it->path());
+    bool spared = false;
+    for (const fs::path &entry : entries) {
+        if (failure)
+            break;
+        if (keep(entry))
+            spared = true;
+        else
+            fs::remove_all(entry, failure);
+    }
+    return spared;
+}
+
+} // namespace
 
 FolderRemovalJob::FolderRemovalJob(const QString &folder, const QString &allowedRoot, QObject *parent)
     : BackgroundJob(parent), Folder(folder), AllowedRoot(allowedRoot)
@@ -28,10 +56,12 @@ void FolderRemovalJob::Begin()
         FinishSoon(JobEnd::Failed, FailureText(message));
         return;
     }
-    RunInBackground([this, mail = Mailbox(), target = parent / folder.filename()] {
+    RunInBackground([this, mail = Mailbox(), target = parent / folder.filename(), keep = Keep] {
         std::error_code failure;
-        fs::remove_all(target, failure); // removes links themselves, never what they point at
-        const bool gone = !failure && !fs::exists(fs::symlink_status(target, failure));
+        const bool spared = keep && RemoveAllBut(target, keep, failure);
+        if (!spared && !failure)
+            fs::remove_all(target, failure); // removes links themselves, never what they point at
+        const bool gone = !failure && (spared || !fs::exists(fs::symlink_status(target, failure)));
         const QString reason = QString::fromStdString(failure.message());
         mail.Post([this, gone, reason] { End(gone, reason); });
     });

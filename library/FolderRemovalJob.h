@@ -7,6 +7,8 @@
 #include "platform/BackgroundJob.h"
 
 #include <QString>
+#include <filesystem>
+#include <functional>
 
 class FolderRemovalJob : public BackgroundJob {
     Q_OBJECT
@@ -15,6 +17,10 @@ public:
     // Temp); anything else is refused without touching the disk.
     FolderRemovalJob(const QString &folder, const QString &allowedRoot, QObject *parent = nullptr);
 
+    // Spares the entries right inside the folder that `keep` names (called on the removal's
+    // thread); the folder stays when one is spared. Set before start().
+    void setKeep(std::function<bool(const std::filesystem::path &)> keep) { Keep = std::move(keep); }
+
 private:
     void Begin() override;
     void End(bool removed, const QString &reason);
@@ -22,4 +28,5 @@ private:
 
     QString Folder;
     QString AllowedRoot;
+    std::function<bool(const std::filesystem::path &)> Keep;
 };

@@ -1,6 +1,7 @@
 #include "library/GameJob.h"
 
 #include "download/FileDownloadJob.h"
+#include "download/PartialDownload.h"
 #include "library/ExtractionJob.h"
 #include "library/FolderRemovalJob.h"
 
@@ -21,6 +22,14 @@ QString GameJob::ArchivePath() const
     return QDir(Plan.TempFolder).filePath(Plan.ArchiveName);
 }
 
+void GameJob::interrupt()
+{
+    KeepDownload = true;
+    if (RunningDownload)
+        RunningDownload->keepPartOnCancel();
+    cancel();
+}
+
 void GameJob::Begin()
 {
     if (Plan.Kind == GameJobKind::Delete)
@@ -39,8 +48,20 @@ void GameJob::Download()
         return;
     }
     auto *download = new FileDownloadJob(Plan.ArchiveName, Plan.DownloadBaseUrl, Plan.TempFolder, Plan.Download);
+    RunningDownload = download;
+    if (KeepDownload)
+        download->keepPartOnCancel();
     connect(download, &BackgroundJob::progressChanged, this, [this, download] { Details = download->Details(); });
-    RunPart(download, [this](JobEnd end, const QString &message) {
+    connect(download, &BackgroundJob::stateChanged, this, [this, download] {
+        const bool retrying = download->State() == DownloadState::WaitingToRetry;
+        if (retrying != Retrying) {
+            Retrying = retrying;
+            emit stateChanged();
+        }
+    });
+    RunPart(download, [this, download](JobEnd end, const QString &message) {
+        KeptBytes = download->KeptBytes();
+        Retrying = false;
         AfterStep(end, message, [this] { Plan.CheckDownload ? Verify() : Extract(); });
     });
 }
@@ -98,7 +119,9 @@ void GameJob::AfterStep(JobEnd end, const QString &message, const std::function<
 void GameJob::CleanUp(JobEnd end, const QString &message)
 {
     EnterPhase(Step, GameJobState::CleaningUp);
-    RunPart(new FolderRemovalJob(Plan.TempFolder, Plan.WorkFolder),
+    auto *removal = new FolderRemovalJob(Plan.TempFolder, Plan.WorkFolder);
+    removal->setKeep(&PartialDownload::IsKeptForResume);
+    RunPart(removal,
             [this, end, message](JobEnd cleaned, const QString &problem) {
                 if (cleaned != JobEnd::Succeeded)
                     CleanUpFailure = problem;

@@ -4,7 +4,9 @@
 //   delete:           Removing -> CleaningUp -> Done
 //   launcher update:  Downloading -> Verifying -> Done (the checked file is what runs next)
 // A failure or a cancel in any step also cleans up first, then ends Failed or Cancelled; an
-// update that fails leaves the old game whole (see ExtractionJob). Progress is that of the
+// update that fails leaves the old game whole (see ExtractionJob). The clean-up spares a
+// download's kept part (see PartialDownload.h): after interrupt(), or when the connection
+// stayed lost beyond the retries, the next job for the same archive continues from it. Progress is that of the
 // running step: bytes downloaded, then bytes extracted, of the archive's size.
 #pragma once
 
@@ -13,10 +15,13 @@
 #include "library/JobEndNotice.h"
 #include "platform/BackgroundJob.h"
 
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+
+class FileDownloadJob;
 
 enum class GameJobState { Idle, Downloading, Verifying, Extracting, Removing, CleaningUp, Done, Failed, Cancelled };
 
@@ -48,12 +53,21 @@ class GameJob : public BackgroundJob {
 public:
     explicit GameJob(GameJobPlan plan, QObject *parent = nullptr);
 
+    // Stops like cancel(), but a running download keeps what has arrived (the launcher ends,
+    // the player is logged out).
+    void interrupt();
+
     GameJobKind Kind() const { return Plan.Kind; }
     GameJobState State() const;
     // The step a failure or a cancel happened in (Idle while none did).
     GameJobState StoppedDuring() const { return Stopped; }
     // While downloading: the last report of the transfer in full.
     DownloadProgress DownloadDetails() const { return Details; }
+    // While downloading: the connection was lost and the next attempt waits (stateChanged()
+    // fires when this changes).
+    bool DownloadRetrying() const { return Retrying; }
+    // After the end: the bytes of the archive kept for the next job (0 = none).
+    std::int64_t KeptDownloadBytes() const { return KeptBytes; }
     QString ArchivePath() const;
     // Why the temporary folder could not be removed at the end; empty when it could. The job
     // does not fail for it: the game is what it says.
@@ -72,5 +86,9 @@ private:
     GameJobState Step = GameJobState::Idle;
     GameJobState Stopped = GameJobState::Idle;
     DownloadProgress Details;
+    QPointer<FileDownloadJob> RunningDownload;
+    bool KeepDownload = false;
+    bool Retrying = false;
+    std::int64_t KeptBytes = 0;
     QString CleanUpFailure;
 };

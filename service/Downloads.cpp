@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <charconv>
 #include <optional>
 #include <cctype>
@@ -73,6 +75,28 @@ ByteRange ResolveByteRange(std::string_view header, std::uint64_t size)
     return {Kind::Part, *from, std::min(*to, size - 1) - *from + 1};
 }
 
+std::string EntityTagOf(std::int64_t modifiedSeconds, std::int64_t modifiedNanoseconds, std::uint64_t size)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "\"%llx.%llx-%llx\"", static_cast<unsigned long long>(modifiedSeconds),
+                  static_cast<unsigned long long>(modifiedNanoseconds), static_cast<unsigned long long>(size));
+    return text;
+}
+
+std::string HttpDateOf(std::int64_t secondsSinceEpoch)
+{
+    static constexpr const char *Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char *Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t seconds = std::time_t(secondsSinceEpoch);
+    std::tm utc {};
+    ::gmtime_r(&seconds, &utc);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", Days[utc.tm_wday], utc.tm_mday,
+                  Months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
+}
+
 void HandleDownload(const DataFolder &folder, const HttpRequest &request, HttpReply &response)
 {
     const std::string name = request.matches.size() > 1 ? request.matches[1] : std::string();
@@ -85,8 +109,15 @@ void HandleDownload(const DataFolder &folder, const HttpRequest &request, HttpRe
     if (file->fd < 0 || ::fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode))
         return RefuseDownload(response);
     const auto size = std::uint64_t(info.st_size);
-    const ByteRange range = ResolveByteRange(request.header("Range"), size);
+    const std::string entityTag = EntityTagOf(info.st_mtim.tv_sec, info.st_mtim.tv_nsec, size);
+    const std::string modified = HttpDateOf(info.st_mtim.tv_sec);
+    // A range guarded by a validator that is no longer the file's: the whole (new) file.
+    const std::string ifRange = request.header("If-Range");
+    const bool rangeStands = ifRange.empty() || ifRange == entityTag || ifRange == modified;
+    const ByteRange range = ResolveByteRange(rangeStands ? request.header("Range") : std::string(), size);
     response.setHeader("Accept-Ranges", "bytes");
+    response.setHeader("ETag", entityTag);
+    response.setHeader("Last-Modified", modified);
     if (range.kind == ByteRange::Kind::Unsatisfiable) {
         response.status = 416;
         response.setHeader("Content-Range", "bytes */" + std::to_string(size));

@@ -92,9 +92,16 @@ void TMainForm::StartGameDelete(std::int16_t row)
 void TMainForm::BtnCancelClick()
 {
     PlayClickSound();
+    StopJob(false);
+}
+
+void TMainForm::StopJob(bool keepDownload)
+{
     if (!DownloadIdle) {
         DownloadIdle = true;
-        if (ActiveJob)
+        if (ActiveJob && keepDownload)
+            ActiveJob->interrupt();
+        else if (ActiveJob)
             ActiveJob->cancel();
     }
     JobActive = false;

@@ -5,6 +5,7 @@
 
 #include "catalog/ServiceConstants.h"
 #include "download/DownloadFigures.h"
+#include "download/PartialDownload.h"
 #include "library/FolderRemovalJob.h"
 #include "library/GameJob.h"
 #include "library/GamePlacement.h"
@@ -94,6 +95,10 @@ void TMainForm::ShowJobState()
         return; // a job the player cancelled cleans up unseen
     const GameEntry &row = GameCatalog().Rows[JobRow];
     switch (job->State()) {
+    case GameJobState::Downloading:
+        if (job->DownloadRetrying())
+            ShowDownloadRetrying();
+        break;
     case GameJobState::Verifying:
         PendingJob = 1;
         StepNumber = 1;
@@ -153,6 +158,14 @@ void TMainForm::ShowDownloadProgress(const QString &title, const DownloadProgres
     DownloadJob.ProgressMax = double(texts.ProgressMax);
 }
 
+// The connection was lost: the bar keeps its size and value, and says so in place of a speed
+// that would only fall.
+void TMainForm::ShowDownloadRetrying()
+{
+    DownloadJob.SpeedLine = QStringLiteral("Connection lost, retrying...");
+    DownloadJob.RemainLine = DownloadFigures::RemainLine(0, 0, 0);
+}
+
 void TMainForm::JobEnded(JobEnd end, const QString &message)
 {
     auto *job = qobject_cast<GameJob *>(sender());
@@ -163,6 +176,10 @@ void TMainForm::JobEnded(JobEnd end, const QString &message)
     if (!job->CleanUpProblem().isEmpty())
         std::fprintf(stderr, "quorvel: %s\n", qPrintable(job->CleanUpProblem()));
     const bool seen = JobActive; // else the player cancelled it (or the launcher is ending)
+    if (!seen && end == JobEnd::Cancelled && job->KeptDownloadBytes() > 0)
+        ConsoleWriteLine(QStringLiteral("The download of %1 stopped; its %2 MB are kept and the next install continues from there.")
+                             .arg(JobTitle)
+                             .arg(job->KeptDownloadBytes() / DownloadFigures::BytesPerMB));
     if (seen && end == JobEnd::Succeeded) {
         if (job->Kind() == GameJobKind::LauncherUpdate)
             RunVerifiedInstaller(*LauncherCheck);
@@ -236,12 +253,13 @@ void TMainForm::ShowStepStatus(const QString &status)
         label->clear();
 }
 
-// Removes the Temp folder off the UI thread (at start, at exit); a job waiting for the folder
-// starts when it is gone.
+// Removes the Temp folder off the UI thread (at start, at exit), sparing a download kept to be
+// continued; a job waiting for the folder starts when it is gone.
 bool TMainForm::CleanUpTemp()
 {
     if (!TempRemoval) {
         TempRemoval = new FolderRemovalJob(TempFolderPath(), QDir::currentPath(), this);
+        TempRemoval->setKeep(&PartialDownload::IsKeptForResume); // a download to continue later
         connect(TempRemoval, &FolderRemovalJob::finished, this, [this] {
             TempRemoval->deleteLater();
             TempRemoval = nullptr;
@@ -270,13 +288,13 @@ void TMainForm::RemoveStaleStagingFolders()
     worker->start(QThread::LowPriority);
 }
 
-// At exit: the running job is told to stop and the Temp folder's removal starts; what the
-// ending process leaves of it, the next start removes.
+// At exit: the running job is told to stop (a download keeps what it fetched) and the Temp
+// folder's removal starts; what the ending process leaves of it, the next start removes.
 bool TMainForm::ExitCleanUp()
 {
     DownloadIdle = true;
     if (ActiveJob)
-        ActiveJob->cancel();
+        ActiveJob->interrupt();
     CleanUpTemp();
     return true;
 }

@@ -65,10 +65,9 @@ void TMainForm::PlayerLogOutClick()
 
 void TMainForm::LogOutBtnClick()
 {
+    PlayClickSound();
     if (JobActive)
-        BtnCancelClick(); // plays its own click
-    else
-        PlayClickSound();
+        StopJob(true); // a download keeps what it fetched: the next install continues from it
     ConsoleWriteLine(ByeByeLine(UserName));
     Session.logOut();
     ScreenState = 0;

@@ -1,0 +1,127 @@
+#include "download/PartialDownload.h"
+
+#include <charconv>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::string_view PartSuffix = ".part";
+constexpr std::string_view RecordSuffix = ".part.resume";
+
+// Header values come from the server: a record line must stay one line.
+bool IsOneLine(const std::string &value)
+{
+    return value.find_first_of("\r\n") == std::string::npos;
+}
+
+bool EndsWith(const std::string &text, std::string_view suffix)
+{
+    return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool IsRegularFile(const fs::path &path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+} // namespace
+
+PartValidators PartValidators::FromReply(const ReplyHeaders &reply)
+{
+    return {reply.ContentLength, reply.ETag, reply.LastModified};
+}
+
+bool PartValidators::AllowResume() const
+{
+    const bool strongTag = !ETag.empty() && !ETag.starts_with("W/");
+    return Length > 0 && (strongTag || !LastModified.empty()) && IsOneLine(ETag) && IsOneLine(LastModified);
+}
+
+std::string PartValidators::IfRange() const
+{
+    return !ETag.empty() && !ETag.starts_with("W/") ? ETag : LastModified;
+}
+
+namespace PartialDownload {
+
+fs::path PartPath(const fs::path &target)
+{
+    return target.string() + std::string(PartSuffix);
+}
+
+fs::path RecordPath(const fs::path &target)
+{
+    return target.string() + std::string(RecordSuffix);
+}
+
+std::optional<PartValidators> LoadRecord(const fs::path &target)
+{
+    std::ifstream in(RecordPath(target));
+    std::string length, etag, modified;
+    if (!std::getline(in, length) || !std::getline(in, etag) || !std::getline(in, modified))
+        return std::nullopt;
+    if (!length.starts_with("length ") || !etag.starts_with("etag ") || !modified.starts_with("last-modified "))
+        return std::nullopt;
+    PartValidators validators;
+    const std::string_view digits = std::string_view(length).substr(7);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), validators.Length);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    validators.ETag = etag.substr(5);
+    validators.LastModified = modified.substr(14);
+    if (!validators.AllowResume())
+        return std::nullopt;
+    return validators;
+}
+
+bool SaveRecord(const fs::path &target, const PartValidators &validators)
+{
+    if (!validators.AllowResume())
+        return false;
+    const fs::path record = RecordPath(target);
+    const fs::path written = record.string() + ".new";
+    {
+        std::ofstream out(written, std::ios::trunc);
+        out << "length " << validators.Length << "\netag " << validators.ETag << "\nlast-modified "
+            << validators.LastModified << "\n";
+        if (!out.flush())
+            return false;
+    }
+    std::error_code error;
+    fs::rename(written, record, error);
+    return !error;
+}
+
+std::int64_t KeptBytes(const fs::path &target)
+{
+    struct stat info {};
+    const fs::path part = PartPath(target);
+    if (::lstat(part.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return std::int64_t(info.st_size);
+}
+
+void Forget(const fs::path &target)
+{
+    ::unlink(PartPath(target).c_str());
+    ::unlink(RecordPath(target).c_str());
+}
+
+bool IsKeptForResume(const fs::path &file)
+{
+    const std::string name = file.string();
+    if (EndsWith(name, RecordSuffix)) {
+        const fs::path target = name.substr(0, name.size() - RecordSuffix.size());
+        return IsRegularFile(file) && IsRegularFile(PartPath(target));
+    }
+    if (EndsWith(name, PartSuffix)) {
+        const fs::path target = name.substr(0, name.size() - PartSuffix.size());
+        return IsRegularFile(file) && IsRegularFile(RecordPath(target));
+    }
+    return false;
+}
+
+} // namespace PartialDownload

@@ -1,0 +1,45 @@
+// A download kept for later: the ".part" file beside the target, and beside that a small
+// record of what the server said of the whole file (its length and validators), so that a
+// later attempt, even in a later run of the launcher, asks only for the rest, and only while
+// the file on the server is still the same.
+#pragma once
+
+#include "download/TransferRequest.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct PartValidators {
+    std::int64_t Length = -1;
+    std::string ETag;
+    std::string LastModified;
+
+    static PartValidators FromReply(const ReplyHeaders &reply);
+    // A known length and a validator that If-Range accepts (a strong ETag, or a date).
+    bool AllowResume() const;
+    // The If-Range value: the strong ETag when there is one, else the date.
+    std::string IfRange() const;
+    bool operator==(const PartValidators &) const = default;
+};
+
+namespace PartialDownload {
+
+std::filesystem::path PartPath(const std::filesystem::path &target);
+std::filesystem::path RecordPath(const std::filesystem::path &target);
+
+// The record of the part of `target`; nothing when there is none or it cannot be read.
+std::optional<PartValidators> LoadRecord(const std::filesystem::path &target);
+// Written whole or not at all (a temporary file renamed into place).
+bool SaveRecord(const std::filesystem::path &target, const PartValidators &validators);
+// The bytes of the kept part; -1 when there is none.
+std::int64_t KeptBytes(const std::filesystem::path &target);
+// Removes the part and its record.
+void Forget(const std::filesystem::path &target);
+
+// For a clean-up of the download folder: a part that has its record, or the record of a
+// part, is kept for a later attempt; everything else may go.
+bool IsKeptForResume(const std::filesystem::path &file);
+
+} // namespace PartialDownload
