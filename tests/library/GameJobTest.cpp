@@ -339,4 +339,59 @@ TEST_F(GameJobTest, ACancelBeforeTheStartEndsAtOnceWithoutARequest)
     EXPECT_FALSE(QFileInfo::exists(Temp));
 }
 
+// A download stopped by the launcher's end or a lost connection: the clean-up spares its part
+// (and nothing else of Temp), and the next install of the game fetches only the rest.
+TEST_F(GameJobTest, TheNextInstallContinuesADownloadAnEarlierJobKept)
+{
+    const QByteArray archive = Archive({{"Game.exe", ZipFixture::Text(300000, 'x'), S_IFREG | 0755}});
+    const qint64 half = archive.size() / 2;
+    const ScriptedReply::Headers validators{{"ETag", "\"v1\""}, {"Accept-Ranges", "bytes"}};
+    const QByteArray path = "/files/Game.zip";
+    const QStringList kept{"Game.zip.part", "Game.zip.part.resume"};
+
+    for (const bool interrupted : {false, true}) {
+        SCOPED_TRACE(interrupted ? "interrupted while a retry waits" : "the connection stays lost");
+        ASSERT_TRUE(QDir().mkpath(Temp));
+        QFile stray(Temp + "/stray.tmp");
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+        stray.close();
+        Peer.queueReply(path, ScriptedReply::SizeOnly(archive.size(), validators));
+        Peer.queueReply(path, ScriptedReply::File(archive, validators, half));
+        GameJobPlan plan = Plan(GameJobKind::Install);
+        if (interrupted) {
+            plan.Download.MaxRetries = 1;
+            plan.Download.FirstRetryPause = 60s;
+        }
+        GameJob first(plan);
+        bool sawRetrying = false;
+        const Observed stopped = Run(first, [&](GameJob &j) {
+            if (j.DownloadRetrying()) {
+                sawRetrying = true;
+                j.interrupt();
+            }
+        });
+        EXPECT_EQ(stopped.End, interrupted ? JobEnd::Cancelled : JobEnd::Failed) << stopped.Message.toStdString();
+        EXPECT_EQ(sawRetrying, interrupted);
+        EXPECT_EQ(first.StoppedDuring(), S::Downloading);
+        EXPECT_EQ(first.KeptDownloadBytes(), half);
+        EXPECT_EQ(QDir(Temp).entryList(QDir::Files), kept);
+        EXPECT_FALSE(QFileInfo::exists(GameFolder));
+
+        Peer.clearRequests();
+        Peer.queueReply(path, ScriptedReply::SizeOnly(archive.size(), validators));
+        Peer.queueReply(path, ScriptedReply::Range(archive, half,
+                                                   "bytes " + QByteArray::number(half) + "-"
+                                                       + QByteArray::number(archive.size() - 1) + "/"
+                                                       + QByteArray::number(archive.size()),
+                                                   validators));
+        GameJob next(Plan(GameJobKind::Install));
+        const Observed installed = Run(next);
+        ASSERT_EQ(installed.End, JobEnd::Succeeded) << installed.Message.toStdString();
+        EXPECT_EQ(Peer.requestsTo(path).value(1).header("range"), "bytes=" + QByteArray::number(half) + "-");
+        EXPECT_TRUE(QFileInfo::exists(GameFolder + "/Game.exe"));
+        EXPECT_FALSE(QFileInfo::exists(Temp));
+        ASSERT_TRUE(QDir(GameFolder).removeRecursively());
+    }
+}
+
 } // namespace

@@ -115,6 +115,31 @@ ScriptedReply ScriptedReply::Text(const QByteArray &body, int status)
     return reply;
 }
 
+ScriptedReply ScriptedReply::SizeOnly(qint64 length, const Headers &headers)
+{
+    ScriptedReply reply;
+    reply.headers = headers;
+    reply.announcedLength = length;
+    return reply;
+}
+
+ScriptedReply ScriptedReply::File(const QByteArray &content, const Headers &headers, qint64 sent)
+{
+    ScriptedReply reply = Text(sent < 0 ? content : content.left(sent));
+    reply.headers = headers;
+    reply.announcedLength = content.size();
+    return reply;
+}
+
+ScriptedReply ScriptedReply::Range(const QByteArray &content, qint64 from, const QByteArray &contentRange,
+                                   const Headers &headers)
+{
+    ScriptedReply reply = Text(content.mid(from), 206);
+    reply.headers = headers;
+    reply.headers.append(qMakePair(QByteArray("Content-Range"), contentRange));
+    return reply;
+}
+
 ScriptedReply ScriptedReply::Late(const QByteArray &body, int delayMs)
 {
     ScriptedReply reply = Text(body);
@@ -248,7 +273,8 @@ void ScriptedHttpsPeer::answer(QSslSocket *socket, const ScriptedReply &reply)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
                       + ReasonPhrase(reply.status) + "\r\n";
     head += "Content-Type: text/plain\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size())
+          + "\r\n";
     head += "Connection: close\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";

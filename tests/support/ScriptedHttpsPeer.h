@@ -41,11 +41,23 @@ struct ScriptedReply {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
+    // The Content-Length sent (-1: the body's size). A body shorter than it ends with the
+    // connection dropped, as a reset in mid-transfer; a HEAD reply announces it with no body.
+    qint64 announcedLength = -1;
 
     static ScriptedReply Text(const QByteArray &body, int status = 200);
     static ScriptedReply Late(const QByteArray &body, int delayMs);
     static ScriptedReply NoReply();
     static ScriptedReply DropConnection();
+
+    // A file's replies, for downloads: the size query's answer; the whole file of which only
+    // `sent` bytes go out (-1: all) before the connection drops; the part from `from` on as
+    // a 206 with the Content-Range given (true or not).
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    static ScriptedReply SizeOnly(qint64 length, const Headers &headers);
+    static ScriptedReply File(const QByteArray &content, const Headers &headers, qint64 sent = -1);
+    static ScriptedReply Range(const QByteArray &content, qint64 from, const QByteArray &contentRange,
+                               const Headers &headers);
 };
 
 class ScriptedHttpsPeer : public QObject {
