@@ -27,6 +27,8 @@ PACKAGES=(
   # the keyring tests: a keyring daemon on a private session bus, and an independent reader
   gnome-keyring libsecret-tools
   curl unzip zip wrk valgrind
+  # a web server no one here wrote, for the tests of continued downloads
+  nginx
   # fuzz targets: clang with its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
   # fonts so that the launcher draws real text under Xvfb and offscreen
