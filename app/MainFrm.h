@@ -387,7 +387,7 @@ public:
 public:
     // Writes the figures of one download report into DownloadJob (the engine tick shows them).
     void ShowDownloadProgress(const QString &title, const DownloadProgress &progress);
-    void ShowDownloadRetrying();
+    void ShowDownloadRetrying(const DownloadProgress &kept);
     void StartUpdateDownload();     // library/ui/JobButtons.cpp
     void DeleteTimerTimer();        // library/ui/JobSteps.cpp
     bool ExitCleanUp();

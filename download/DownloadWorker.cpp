@@ -7,6 +7,7 @@
 #include "download/RetryPolicy.h"
 #include "download/TransferRequest.h"
 
+#include <algorithm>
 #include <curl/curl.h>
 #include <optional>
 
@@ -235,6 +236,10 @@ DownloadOutcome DownloadWorker::Run()
             outcome.KeptBytes = LeavePart(sink, failure->Transient);
             return outcome;
         }
+        // While the retry waits, the bar shows what is kept, and no speed.
+        DownloadProgress kept = outcome.Last;
+        kept.Received = kept.ResumedFrom = std::max<std::int64_t>(PartialDownload::KeptBytes(Target), 0);
+        Report.Progress(kept);
         Report.Phase(DownloadPhase::WaitingToRetry);
         if (!PauseBeforeRetry(attempt)) {
             outcome.Result = DownloadOutcome::Cancelled;

@@ -97,7 +97,7 @@ void TMainForm::ShowJobState()
     switch (job->State()) {
     case GameJobState::Downloading:
         if (job->DownloadRetrying())
-            ShowDownloadRetrying();
+            ShowDownloadRetrying(job->DownloadDetails());
         break;
     case GameJobState::Verifying:
         PendingJob = 1;
@@ -160,8 +160,9 @@ void TMainForm::ShowDownloadProgress(const QString &title, const DownloadProgres
 
 // The connection was lost: the bar keeps its size and value, and says so in place of a speed
 // that would only fall.
-void TMainForm::ShowDownloadRetrying()
+void TMainForm::ShowDownloadRetrying(const DownloadProgress &kept)
 {
+    ShowDownloadProgress(JobTitle, kept);
     DownloadJob.SpeedLine = QStringLiteral("Connection lost, retrying...");
     DownloadJob.RemainLine = DownloadFigures::RemainLine(0, 0, 0);
 }

@@ -3,6 +3,7 @@
 // misbehaving server for broken transfers. Each test runs in a fresh current folder.
 #include "MisbehavingServer.h"
 #include "ZipFixture.h"
+#include "tests/support/ScriptedHttpsPeer.h"
 #include "tests/support/ServiceProcess.h"
 
 #include "catalog/FreeSpace.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -106,6 +108,7 @@ private slots:
     void installPlaysInMyGamesUpdatesAndDeletes();
     void cancelDuringTheDownloadLeavesNothing();
     void duringADownloadOtherJobsAreRefusedAndALogoutEndsIt();
+    void aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain_data();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain();
     void aRefusedArchiveLeavesNoGame_data();
@@ -292,6 +295,68 @@ void LibraryWindowTest::duringADownloadOtherJobsAreRefusedAndALogoutEndsIt()
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(f.BtnCancel->isHidden());
     QCOMPARE(int(f.ScreenState), 0);
+}
+
+// The connection drops half-way: the bar says so instead of a falling speed; the logout that
+// follows (the service ended the session) keeps what arrived, and the next Install fetches
+// only the rest.
+void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
+{
+    ScriptedHttpsPeer peer;
+    LoggedInLauncher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("ClockworkHollow");
+    const GameEntry &game = GameCatalog().Rows[row];
+    GameCatalog().Rows[row].ArchiveName = "Game.zip";
+    f.DownloadBaseUrl = peer.origin() + QStringLiteral("/files/");
+    qputenv("QUORVEL_CA_FILE", peer.authorityFile().toUtf8());
+    QByteArray noise(3 * 1024 * 1024, '\0');
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    ZipFixture::Write(QStringLiteral("made.zip"), {{game.ExeName.constData(), noise, {}, true}});
+    QFile made(QStringLiteral("made.zip"));
+    QVERIFY(made.open(QIODevice::ReadOnly));
+    const QByteArray archive = made.readAll();
+    made.remove();
+    const qint64 half = archive.size() / 2;
+    const ScriptedReply::Headers validators{{"ETag", "\"v1\""}, {"Accept-Ranges", "bytes"}};
+    const QByteArray path = "/files/Game.zip";
+    peer.queueReply(path, ScriptedReply::SizeOnly(archive.size(), validators));
+    peer.queueReply(path, ScriptedReply::File(archive, validators, half));
+    peer.queueReply(path, ScriptedReply::NoReply()); // the retry's size query waits
+
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(f.DLText2->text(), QStringLiteral("Connection lost, retrying..."), JobTimeoutMs);
+    QCOMPARE(f.DLText3->text(), QStringLiteral("Remain: -:-- min."));
+    QVERIFY2(f.DLText1->text().endsWith(QStringLiteral("Downloaded: (1.5 MB)")), qPrintable(f.DLText1->text()));
+    QVERIFY2(f.LabelGlobalSpeed->text().startsWith(QStringLiteral("Downloading:")), qPrintable(f.LabelGlobalSpeed->text()));
+
+    f.LogOutBtnClick();
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(LastConsoleLine(f).contains(QStringLiteral("are kept")), JobTimeoutMs);
+    QVERIFY2(LastConsoleLine(f).contains(game.Title), qPrintable(LastConsoleLine(f)));
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(QStringLiteral("Temp")).entryList(QDir::Files),
+                              (QStringList{"Game.zip.part", "Game.zip.part.resume"}), JobTimeoutMs);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Games/ClockworkHollow")));
+
+    // Logged in again: Install continues from the kept half.
+    peer.clearQueuedReplies();
+    peer.clearRequests();
+    peer.queueReply(path, ScriptedReply::SizeOnly(archive.size(), validators));
+    peer.queueReply(path, ScriptedReply::Range(archive, half,
+                                               "bytes " + QByteArray::number(half) + "-"
+                                                   + QByteArray::number(archive.size() - 1) + "/"
+                                                   + QByteArray::number(archive.size()),
+                                               validators));
+    f.LoggedIn = true;
+    f.ScreenState = 3;
+    f.ShowScreen();
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY2(QFileInfo::exists(ProgramOf(row)), qPrintable(LastConsoleLine(f)));
+    QCOMPARE(peer.requestsTo(path).value(1).header("range"), "bytes=" + QByteArray::number(half) + "-");
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp")), JobTimeoutMs);
 }
 
 void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain_data()

@@ -78,6 +78,8 @@ public:
     void setReply(const QByteArray &path, const ScriptedReply &reply);
     // A one-time reply, used before the path's default; several queue in order.
     void queueReply(const QByteArray &path, const ScriptedReply &reply);
+    // Forgets the one-time replies not used yet.
+    void clearQueuedReplies() { m_queued.clear(); }
 
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QByteArray &path) const;
