@@ -28,6 +28,7 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
     std::optional<ResponseValidator> Validator;
     std::optional<TransferFailure> Failure;
     std::int64_t Offset = 0; // the bytes the part had when this attempt's transfer started
+    std::int64_t Fetched = 0;
     DownloadProgress Progress;
     Clock::time_point Started = Clock::now();
     Clock::time_point LastByte = Started;
@@ -166,6 +167,7 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
             return false;
         }
         Progress.Received += std::int64_t(size);
+        Fetched += std::int64_t(size);
         LastByte = Clock::now();
         ReportNow(LastByte);
         return true;
@@ -215,6 +217,7 @@ DownloadOutcome DownloadWorker::Run()
         Attempt run(*this, sink);
         const std::optional<TransferFailure> failure = run.Run();
         outcome.Last = run.Progress;
+        outcome.FetchedBytes += run.Fetched;
         if (Cancelled()) {
             outcome.Result = DownloadOutcome::Cancelled;
             outcome.KeptBytes = LeavePart(sink, KeepsPart());

@@ -22,6 +22,8 @@ struct DownloadOutcome {
     // The bytes of a part left for a later download of the same file (after a stop that keeps
     // it, or passing failures beyond the retries); 0 when nothing is left.
     std::int64_t KeptBytes = 0;
+    // Body bytes received over every attempt (what a continued download saved shows here).
+    std::int64_t FetchedBytes = 0;
 };
 
 class DownloadWorker {

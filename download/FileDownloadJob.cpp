@@ -67,6 +67,7 @@ void FileDownloadJob::Begin()
             AttemptCount = outcome.Attempts;
             LastDetails = outcome.Last;
             Kept = outcome.KeptBytes;
+            Fetched = outcome.FetchedBytes;
             // A cancel that crossed a finished transfer still ends as Cancelled; the clean-up of
             // the temporary folder that follows a cancel removes the file.
             const JobEnd end = IsCancelRequested()                             ? JobEnd::Cancelled

@@ -45,6 +45,8 @@ public:
     // After the end: the bytes left for the next download of the file (0 = none). Passing
     // failures beyond the retries keep them too.
     std::int64_t KeptBytes() const { return Kept; }
+    // After the end: the body bytes received over all attempts.
+    std::int64_t FetchedBytes() const { return Fetched; }
 
 private:
     void Begin() override;
@@ -59,6 +61,7 @@ private:
     DownloadProgress LastDetails;
     int AttemptCount = 0;
     std::int64_t Kept = 0;
+    std::int64_t Fetched = 0;
     bool KeepPart = false;
     bool NameIsPlain = true;
 };

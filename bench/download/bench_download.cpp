@@ -1,5 +1,6 @@
 // Downloads one file with FileDownloadJob, as the launcher does, and prints its figures:
-// bytes, seconds, MiB/s, peak resident memory, longest gap between UI-thread ticks.
+// bytes, bytes fetched over all attempts (less when it continued a kept part), seconds, MiB/s,
+// peak resident memory, longest gap between UI-thread ticks.
 #include "bench/support/PeakMemory.h"
 #include "bench/support/UiTickProbe.h"
 #include "download/FileDownloadJob.h"
@@ -23,9 +24,11 @@ int main(int argc, char **argv)
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         const auto bytes = job.Details().Received;
         if (end == JobEnd::Succeeded) {
-            std::printf("bytes=%lld seconds=%.3f mib_per_s=%.1f peak_rss_mib=%.1f longest_ui_gap_ms=%lld\n",
-                        static_cast<long long>(bytes), seconds, double(bytes) / 1048576.0 / seconds,
-                        PeakResidentMiB(), static_cast<long long>(probe.LongestGapMs()));
+            std::printf("bytes=%lld fetched_bytes=%lld seconds=%.3f mib_per_s=%.1f peak_rss_mib=%.1f "
+                        "longest_ui_gap_ms=%lld attempts=%d\n",
+                        static_cast<long long>(bytes), static_cast<long long>(job.FetchedBytes()), seconds,
+                        double(bytes) / 1048576.0 / seconds, PeakResidentMiB(),
+                        static_cast<long long>(probe.LongestGapMs()), job.Attempts());
             status = 0;
         } else {
             std::fprintf(stderr, "download did not succeed: %s\n", qPrintable(message));

@@ -3,6 +3,7 @@
 // (offscreen) with the real download and extraction jobs.
 // Usage: bench_window_ticks BASE_URL ARCHIVE_NAME   (QUORVEL_CA_FILE names the server's authority)
 #include "app/MainFrm.h"
+#include "bench/support/PeakMemory.h"
 #include "bench/support/UiTickProbe.h"
 
 #include <QApplication>
@@ -36,7 +37,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     qint64 last = -1, longestDownload = 0, longestExtraction = 0, downloadMs = 0, extractionStart = -1,
-           extractionMs = 0;
+           extractionMs = 0, clickedAt = 0, installMs = -1; // install: from the Install click
     QObject::connect(&form.EngineTimer, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         const bool downloading = form.JobActive && form.PendingJob == 0;
@@ -52,10 +53,13 @@ int main(int argc, char **argv)
         if (extracting)
             extractionMs = now - extractionStart;
         last = now;
-        if (!form.JobActive && form.PendingJob == 0 && form.DownloadIdle) // the job has ended
-            QCoreApplication::exit(0); // quit() would ask the window, which refuses to close
+        if (!form.JobActive && form.PendingJob == 0 && form.DownloadIdle) { // the job has ended
+            installMs = now - clickedAt; // the end of the job is what offers Play
+            QCoreApplication::exit(0);   // quit() would ask the window, which refuses to close
+        }
     });
     UiTickProbe probe; // a 10 ms timer of its own on the same thread
+    clickedAt = clock.elapsed();
     form.BtnInstallClick();
     if (form.JobActive)
         app.exec();
@@ -63,9 +67,11 @@ int main(int argc, char **argv)
     // The bench archive is a game-like tree without the catalog's program file: the game folder
     // in place is the sign of a successful install.
     const bool installed = QDir(QStringLiteral("Games/TidewaterTales")).exists();
-    std::printf("installed=%s download_ms=%lld extraction_ms=%lld longest_tick_gap_download_ms=%lld "
-                "longest_tick_gap_extraction_ms=%lld longest_probe_gap_ms=%lld (engine tick every 15 ms)\n",
-                installed ? "yes" : "no", static_cast<long long>(downloadMs),
+    std::printf("installed=%s install_ms=%lld peak_rss_mib=%.1f download_ms=%lld extraction_ms=%lld "
+                "longest_tick_gap_download_ms=%lld longest_tick_gap_extraction_ms=%lld longest_probe_gap_ms=%lld "
+                "(engine tick every 15 ms)\n",
+                installed ? "yes" : "no", static_cast<long long>(installMs), PeakResidentMiB(),
+                static_cast<long long>(downloadMs),
                 static_cast<long long>(extractionMs), static_cast<long long>(longestDownload),
                 static_cast<long long>(longestExtraction), static_cast<long long>(probe.LongestGapMs()));
     return installed ? 0 : 1;
