@@ -1,0 +1,119 @@
+// A TCP relay on 127.0.0.1 that resets the connection carrying the server's bytes past given
+// fractions of a file's size (counted over all connections), as a network that fails mid-way.
+// Prints its port, then relays until killed; at each reset it prints a line to stderr.
+// Usage: bench_reset_relay TARGET_PORT FILE_BYTES FRACTION...
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::atomic<long long> Relayed{0};
+std::mutex CutLock;
+std::vector<long long> Cuts; // byte counts still to cut at, ascending
+
+int Connect(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True when this block takes the total past the next cut.
+bool PassesCut(long long total)
+{
+    std::lock_guard guard(CutLock);
+    if (Cuts.empty() || total < Cuts.front())
+        return false;
+    Cuts.erase(Cuts.begin());
+    return true;
+}
+
+void Reset(int fd)
+{
+    const linger hard{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    ::close(fd);
+}
+
+void Relay(int client, int targetPort)
+{
+    const int server = Connect(targetPort);
+    if (server < 0) {
+        ::close(client);
+        return;
+    }
+    std::vector<char> buffer(256 * 1024);
+    pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+    while (::poll(fds, 2, -1) > 0) {
+        if (fds[0].revents) {
+            const ssize_t n = ::read(client, buffer.data(), buffer.size());
+            if (n <= 0 || ::write(server, buffer.data(), std::size_t(n)) != n)
+                break;
+        }
+        if (fds[1].revents) {
+            const ssize_t n = ::read(server, buffer.data(), buffer.size());
+            if (n <= 0)
+                break;
+            const long long total = Relayed += n;
+            if (PassesCut(total)) {
+                std::fprintf(stderr, "reset after %lld bytes relayed\n", total);
+                Reset(client);
+                ::close(server);
+                return;
+            }
+            if (::write(client, buffer.data(), std::size_t(n)) != n)
+                break;
+        }
+    }
+    ::close(client);
+    ::close(server);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: bench_reset_relay TARGET_PORT FILE_BYTES FRACTION...\n");
+        return 2;
+    }
+    const int targetPort = std::atoi(argv[1]);
+    const long long fileBytes = std::atoll(argv[2]);
+    for (int i = 3; i < argc; ++i)
+        Cuts.push_back(static_cast<long long>(std::atof(argv[i]) * double(fileBytes)));
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(listener, 16) != 0
+        || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        std::perror("bench_reset_relay");
+        return 1;
+    }
+    std::printf("%d\n", ntohs(address.sin_port));
+    std::fflush(stdout);
+    for (;;) {
+        const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0)
+            std::thread(Relay, client, targetPort).detach();
+    }
+}
