@@ -19,6 +19,9 @@ struct DownloadSettings {
     // (-1 = unknown, which counts as no room); called on the download thread.
     std::function<std::int64_t()> FreeBytes;
     std::int64_t ReserveBytes = 0;
+    // When set: called on the download thread each time the file's first N bytes are on the
+    // disk (in its ".part" file), with N; N falls back when the file starts anew.
+    std::function<void(std::int64_t)> WrittenUpTo;
 
     // The defaults, with ExtraCaFile taken from QUORVEL_CA_FILE.
     static DownloadSettings FromEnvironment();

@@ -211,7 +211,7 @@ DownloadWorker::DownloadWorker(QString url, std::filesystem::path target, Downlo
 DownloadOutcome DownloadWorker::Run()
 {
     DownloadOutcome outcome;
-    FileSink sink(Target);
+    FileSink sink(Target, Settings.WrittenUpTo);
     for (int attempt = 1;; ++attempt) {
         outcome.Attempts = attempt;
         Attempt run(*this, sink);

@@ -16,9 +16,16 @@ QString SystemError(const char *what, int error)
 
 } // namespace
 
-FileSink::FileSink(std::filesystem::path target)
-    : Target(std::move(target)), Partial(PartialDownload::PartPath(Target))
+FileSink::FileSink(std::filesystem::path target, std::function<void(std::int64_t)> writtenUpTo)
+    : Target(std::move(target)), Partial(PartialDownload::PartPath(Target)), WrittenUpTo(std::move(writtenUpTo))
 {
+}
+
+void FileSink::Wrote(std::int64_t length)
+{
+    OnDisk = length;
+    if (WrittenUpTo)
+        WrittenUpTo(OnDisk);
 }
 
 FileSink::~FileSink()
@@ -35,6 +42,7 @@ std::optional<QString> FileSink::Open()
     Fd = ::open(Partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (Fd < 0)
         return SystemError("the download file cannot be created", errno);
+    Wrote(0);
     return std::nullopt;
 }
 
@@ -48,6 +56,7 @@ std::optional<QString> FileSink::Append(std::int64_t offset)
         return SystemError("the kept part of the download cannot be opened", errno);
     if (::ftruncate(Fd, off_t(offset)) != 0 || ::lseek(Fd, off_t(offset), SEEK_SET) < 0)
         return SystemError("the kept part of the download cannot be opened", errno);
+    Wrote(offset);
     return std::nullopt;
 }
 
@@ -56,6 +65,7 @@ std::optional<QString> FileSink::Restart()
     Buffered = 0;
     if (::ftruncate(Fd, 0) != 0 || ::lseek(Fd, 0, SEEK_SET) < 0)
         return SystemError("the download file cannot be written", errno);
+    Wrote(0);
     return std::nullopt;
 }
 
@@ -73,6 +83,7 @@ std::optional<QString> FileSink::Write(const char *data, std::size_t size)
             }
             data += n;
             size -= std::size_t(n);
+            Wrote(OnDisk + n);
             continue;
         }
         const std::size_t take = std::min(room, size);
@@ -101,6 +112,7 @@ std::optional<QString> FileSink::Flush()
         done += std::size_t(n);
     }
     Buffered = 0;
+    Wrote(OnDisk + std::int64_t(done));
     return std::nullopt;
 }
 

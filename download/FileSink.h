@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,7 +15,8 @@ class FileSink {
 public:
     static constexpr std::size_t BufferBytes = 1024 * 1024;
 
-    explicit FileSink(std::filesystem::path target);
+    // `writtenUpTo`, when set, hears the file's length on disk after every write.
+    explicit FileSink(std::filesystem::path target, std::function<void(std::int64_t)> writtenUpTo = {});
     ~FileSink(); // discards a file still open (neither committed nor kept)
     FileSink(const FileSink &) = delete;
     FileSink &operator=(const FileSink &) = delete;
@@ -37,10 +39,13 @@ public:
 
 private:
     std::optional<QString> Flush();
+    void Wrote(std::int64_t length);
 
     std::filesystem::path Target;
     std::filesystem::path Partial;
     std::unique_ptr<char[]> Buffer;
     std::size_t Buffered = 0;
     int Fd = -1;
+    std::int64_t OnDisk = 0;
+    std::function<void(std::int64_t)> WrittenUpTo;
 };
