@@ -116,6 +116,10 @@ std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &arch
         file.Size = std::int64_t(st.size);
         file.CompressedSize = std::int64_t(st.comp_size);
         file.Mode = (unixMode & 0111) ? 0755 : 0644;
+        if (st.valid & ZIP_STAT_COMP_METHOD)
+            file.Method = st.comp_method;
+        if (st.valid & ZIP_STAT_CRC)
+            file.Crc = st.crc;
         if (__builtin_add_overflow(plan.CompressedBytes, file.CompressedSize, &plan.CompressedBytes)
             || __builtin_add_overflow(plan.UncompressedBytes, file.Size, &plan.UncompressedBytes))
             return refuse(QStringLiteral("the sizes of the entries add up beyond any disk"));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,6 +16,8 @@ struct PlannedFile {
     std::int64_t Size = 0;           // declared uncompressed size
     std::int64_t CompressedSize = 0;
     unsigned Mode = 0644;            // 0644, or 0755 when the stored Unix mode has an exec bit
+    std::optional<std::uint16_t> Method; // compression method (ZIP_CM_*), when the directory gives it
+    std::optional<std::uint32_t> Crc;    // CRC-32 of the data, when the directory gives it
 };
 
 struct ArchivePlan {

@@ -1,9 +1,10 @@
 #include "library/EntryExtractor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -15,6 +16,9 @@ struct ZipCloser {
 };
 struct EntryCloser {
     void operator()(zip_file_t *file) const { zip_fclose(file); }
+};
+struct InflaterFreer {
+    void operator()(libdeflate_decompressor *inflater) const { libdeflate_free_decompressor(inflater); }
 };
 struct FdCloser {
     int Fd;
@@ -41,7 +45,22 @@ bool WriteAll(int fd, const char *data, std::size_t size)
     return true;
 }
 
+bool InflatesWhole(const PlannedFile &file)
+{
+    return file.Method == ZIP_CM_DEFLATE && file.Crc && file.Size <= EntryExtractor::WholeEntryBytes
+        && file.CompressedSize <= EntryExtractor::WholeEntryBytes;
+}
+
 } // namespace
+
+// Reused from entry to entry by one worker.
+struct EntryExtractor::Buffers {
+    std::unique_ptr<char[]> Step = std::make_unique_for_overwrite<char[]>(BufferBytes);
+    // Only when there are entries to inflate whole, each sized for the largest one.
+    std::unique_ptr<libdeflate_decompressor, InflaterFreer> Inflater;
+    std::unique_ptr<char[]> Compressed;
+    std::unique_ptr<char[]> Inflated;
+};
 
 EntryExtractor::EntryExtractor(std::filesystem::path archive, std::filesystem::path root,
                                ExtractionProgress &progress, const std::atomic<bool> &stop)
@@ -49,24 +68,43 @@ EntryExtractor::EntryExtractor(std::filesystem::path archive, std::filesystem::p
 {
 }
 
-std::optional<QString> EntryExtractor::Extract(const std::vector<const PlannedFile *> &files)
+std::optional<QString> EntryExtractor::Extract(const std::vector<const PlannedFile *> &files,
+                                               std::atomic<std::size_t> &next)
 {
     int openError = 0;
     std::unique_ptr<zip_t, ZipCloser> zip(zip_open(Archive.c_str(), ZIP_RDONLY, &openError));
     if (!zip)
         return QStringLiteral("the archive cannot be opened again");
-    auto buffer = std::make_unique<char[]>(BufferBytes);
+    Buffers buffers;
+    bool inflatesWhole = false;
+    std::int64_t compressedBytes = 0;
+    std::int64_t inflatedBytes = 0;
     for (const PlannedFile *file : files) {
+        if (InflatesWhole(*file)) {
+            inflatesWhole = true;
+            compressedBytes = std::max(compressedBytes, file->CompressedSize);
+            inflatedBytes = std::max(inflatedBytes, file->Size);
+        }
+    }
+    if (inflatesWhole) {
+        buffers.Inflater.reset(libdeflate_alloc_decompressor());
+        if (!buffers.Inflater)
+            return SystemText(ENOMEM);
+        buffers.Compressed = std::make_unique_for_overwrite<char[]>(std::size_t(compressedBytes));
+        buffers.Inflated = std::make_unique_for_overwrite<char[]>(std::size_t(inflatedBytes));
+    }
+    for (std::size_t i = next++; i < files.size(); i = next++) {
+        const PlannedFile *file = files[i];
         if (Stop.load(std::memory_order_relaxed))
             return std::nullopt;
-        if (auto error = ExtractFile(zip.get(), *file, buffer.get()))
+        if (auto error = ExtractFile(zip.get(), *file, buffers))
             return QStringLiteral("the archive entry \"%1\" cannot be extracted: %2")
                 .arg(QString::fromStdString(file->Name), *error);
     }
     return std::nullopt;
 }
 
-std::optional<QString> EntryExtractor::ExtractFile(zip_t *zip, const PlannedFile &file, char *buffer)
+std::optional<QString> EntryExtractor::ExtractFile(zip_t *zip, const PlannedFile &file, Buffers &buffers)
 {
     const std::filesystem::path target = Root / file.Name;
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -74,11 +112,65 @@ std::optional<QString> EntryExtractor::ExtractFile(zip_t *zip, const PlannedFile
         return SystemText(errno);
     FdCloser closeFd{fd};
 
+    std::int64_t credited = 0;
+    std::optional<QString> error = InflatesWhole(file) ? InflateWhole(zip, fd, file, buffers)
+                                                       : Stream(zip, fd, file, buffers, credited);
+    if (error)
+        return error;
+    if (Stop.load(std::memory_order_relaxed))
+        return std::nullopt;
+    if (::fchmod(fd, file.Mode) != 0)
+        return SystemText(errno);
+    Progress.Credit(file.CompressedSize - credited);
+    Progress.FileDone();
+    return std::nullopt;
+}
+
+// The whole raw deflate data in, the whole file out, in one call each; libdeflate never
+// writes past the buffer, whose size is exactly the declared one.
+std::optional<QString> EntryExtractor::InflateWhole(zip_t *zip, int fd, const PlannedFile &file, Buffers &buffers)
+{
+    // libzip reads the local header to find the data and keeps the read within the entry's
+    // compressed size.
+    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(zip, file.Index, ZIP_FL_COMPRESSED));
+    if (!entry)
+        return QString::fromUtf8(zip_strerror(zip));
+    const zip_int64_t read = zip_fread(entry.get(), buffers.Compressed.get(), zip_uint64_t(file.CompressedSize));
+    if (read < 0)
+        return QString::fromUtf8(zip_file_strerror(entry.get()));
+    if (read != file.CompressedSize)
+        return QStringLiteral("its compressed data ends after %1 of its declared %2 bytes")
+            .arg(read)
+            .arg(file.CompressedSize);
+
+    std::size_t inflated = 0;
+    switch (libdeflate_deflate_decompress(buffers.Inflater.get(), buffers.Compressed.get(), std::size_t(read),
+                                          buffers.Inflated.get(), std::size_t(file.Size), &inflated)) {
+    case LIBDEFLATE_SUCCESS:
+        break;
+    case LIBDEFLATE_INSUFFICIENT_SPACE:
+        return QStringLiteral("it holds more data than its declared %1 bytes").arg(file.Size);
+    default:
+        return QStringLiteral("its compressed data is damaged");
+    }
+    if (std::int64_t(inflated) != file.Size)
+        return QStringLiteral("it ends after %1 of its declared %2 bytes").arg(inflated).arg(file.Size);
+    if (libdeflate_crc32(0, buffers.Inflated.get(), inflated) != *file.Crc)
+        return QStringLiteral("CRC error"); // libzip's words on the streaming path
+    if (!WriteAll(fd, buffers.Inflated.get(), inflated))
+        return SystemText(errno);
+    return std::nullopt;
+}
+
+// Any other entry, in BufferBytes steps through libzip, which inflates it (or copies it when
+// stored) and compares the CRC once the data ends.
+std::optional<QString> EntryExtractor::Stream(zip_t *zip, int fd, const PlannedFile &file, Buffers &buffers,
+                                              std::int64_t &credited)
+{
     std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(zip, file.Index, 0));
     if (!entry)
         return QString::fromUtf8(zip_strerror(zip));
     std::int64_t written = 0;
-    std::int64_t credited = 0;
     while (true) {
         if (Stop.load(std::memory_order_relaxed))
             return std::nullopt;
@@ -86,25 +178,26 @@ std::optional<QString> EntryExtractor::ExtractFile(zip_t *zip, const PlannedFile
         // reading to the end makes libzip compare the CRC.
         const std::int64_t left = file.Size - written;
         const auto want = zip_uint64_t(std::min<std::int64_t>(std::int64_t(BufferBytes), left + 1));
-        const zip_int64_t n = zip_fread(entry.get(), buffer, want);
+        const zip_int64_t n = zip_fread(entry.get(), buffers.Step.get(), want);
         if (n < 0)
             return QString::fromUtf8(zip_file_strerror(entry.get()));
         if (n == 0)
             break;
         if (n > left)
             return QStringLiteral("it holds more data than its declared %1 bytes").arg(file.Size);
-        if (!WriteAll(fd, buffer, std::size_t(n)))
+        if (!WriteAll(fd, buffers.Step.get(), std::size_t(n)))
             return SystemText(errno);
         written += n;
-        const std::int64_t credit = ExtractionProgress::EntryCredit(file.CompressedSize, file.Size, written);
-        Progress.Credit(credit - credited);
-        credited = credit;
+        Credit(file, written, credited);
     }
     if (written != file.Size)
         return QStringLiteral("it ends after %1 of its declared %2 bytes").arg(written).arg(file.Size);
-    if (::fchmod(fd, file.Mode) != 0)
-        return SystemText(errno);
-    Progress.Credit(file.CompressedSize - credited);
-    Progress.FileDone();
     return std::nullopt;
+}
+
+void EntryExtractor::Credit(const PlannedFile &file, std::int64_t written, std::int64_t &credited)
+{
+    const std::int64_t credit = ExtractionProgress::EntryCredit(file.CompressedSize, file.Size, written);
+    Progress.Credit(credit - credited);
+    credited = credit;
 }

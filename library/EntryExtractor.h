@@ -6,26 +6,41 @@
 
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class EntryExtractor {
 public:
     static constexpr std::size_t BufferBytes = 256 * 1024;
+    // Deflate entries of at most this size, compressed and uncompressed, are inflated in one
+    // call (libdeflate) from and into two buffers of the worker, made once for the largest such
+    // entry: at most 16 MiB per worker, 32 MiB for two, which keeps an install well under
+    // 100 MB while most files of a game (code, libraries, scripts, small assets) fit. Larger
+    // entries and other methods stream through libzip in BufferBytes steps.
+    static constexpr std::int64_t WholeEntryBytes = 8 * 1024 * 1024;
 
     // Opens its own handle on the archive, so several extractors can run side by side.
     EntryExtractor(std::filesystem::path archive, std::filesystem::path root, ExtractionProgress &progress,
                    const std::atomic<bool> &stop);
 
-    // Writes `files` below the root, whose folders already exist. Each file is created
+    // Writes files below the root, whose folders already exist: files[next], taking the next
+    // index each time (shared with other extractors), until none is left. Each file is created
     // exclusively (never through an existing name or link) with its planned mode; the bytes
     // inflated never exceed the declared size and the CRC must match. Stops early, without
     // an error, when `stop` is set. Gives an error text on failure.
-    std::optional<QString> Extract(const std::vector<const PlannedFile *> &files);
+    std::optional<QString> Extract(const std::vector<const PlannedFile *> &files, std::atomic<std::size_t> &next);
 
 private:
-    std::optional<QString> ExtractFile(struct zip *zip, const PlannedFile &file, char *buffer);
+    struct Buffers;
+
+    std::optional<QString> ExtractFile(struct zip *zip, const PlannedFile &file, Buffers &buffers);
+    std::optional<QString> InflateWhole(struct zip *zip, int fd, const PlannedFile &file, Buffers &buffers);
+    std::optional<QString> Stream(struct zip *zip, int fd, const PlannedFile &file, Buffers &buffers,
+                                  std::int64_t &credited);
+    void Credit(const PlannedFile &file, std::int64_t written, std::int64_t &credited);
 
     std::filesystem::path Archive;
     std::filesystem::path Root;

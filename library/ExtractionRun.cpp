@@ -19,27 +19,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Splits the files into `count` groups of about equal size (largest first to the lightest
-// group); each group keeps archive order, so its reads move forward through the file.
-std::vector<std::vector<const PlannedFile *>> SplitFiles(const std::vector<PlannedFile> &files, int count)
+// The order in which the workers take the files, each the next one not yet taken, so that
+// none idles while another still has work: the large files first, largest first, so that
+// none is left for the end; then the small ones in archive order, so that their reads move
+// forward through the file.
+constexpr std::int64_t LargeFileBytes = 1024 * 1024;
+
+std::vector<const PlannedFile *> WorkOrder(const std::vector<PlannedFile> &files)
 {
-    std::vector<const PlannedFile *> bySize;
+    std::vector<const PlannedFile *> order;
     for (const PlannedFile &file : files)
-        bySize.push_back(&file);
-    std::sort(bySize.begin(), bySize.end(), [](auto *a, auto *b) { return a->Size > b->Size; });
-    std::vector<std::vector<const PlannedFile *>> groups(std::size_t(std::max(count, 1)));
-    std::vector<std::int64_t> load(groups.size(), 0);
-    for (const PlannedFile *file : bySize) {
-        const auto lightest = std::size_t(std::min_element(load.begin(), load.end()) - load.begin());
-        groups[lightest].push_back(file);
-        // Small files still cost a file creation. Saturating: declared sizes come from the archive.
-        std::int64_t cost = 0;
-        if (__builtin_add_overflow(file->Size, 4096, &cost) || __builtin_add_overflow(load[lightest], cost, &load[lightest]))
-            load[lightest] = INT64_MAX;
-    }
-    for (auto &group : groups)
-        std::sort(group.begin(), group.end(), [](auto *a, auto *b) { return a->Index < b->Index; });
-    return groups;
+        order.push_back(&file);
+    const auto small =
+        std::stable_partition(order.begin(), order.end(), [](auto *file) { return file->Size >= LargeFileBytes; });
+    std::stable_sort(order.begin(), small, [](auto *a, auto *b) { return a->Size > b->Size; });
+    return order;
 }
 
 std::optional<QString> MakeFolders(const fs::path &root, const std::vector<std::string> &folders)
@@ -93,17 +87,19 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
         return {ExtractionState::Failed, *error};
 
     ExtractionProgress progress(plan.ArchiveBytes, plan.CompressedBytes, int(plan.Files.size()));
-    const auto groups = SplitFiles(plan.Files, std::min<int>(Workers, int(plan.Files.size())));
+    const std::vector<const PlannedFile *> order = WorkOrder(plan.Files);
+    std::atomic<std::size_t> next{0};
+    const int workers = std::max(1, std::min<int>(Workers, int(plan.Files.size())));
     std::mutex lock;
     std::condition_variable wake;
-    std::size_t running = groups.size();
+    std::size_t running = std::size_t(workers);
     std::optional<QString> failure;
     std::vector<std::thread> threads;
-    for (const auto &group : groups) {
-        threads.emplace_back([&, group] {
+    for (int i = 0; i < workers; ++i) {
+        threads.emplace_back([&] {
             LowerCurrentThreadPriority();
             EntryExtractor extractor(Archive, staging, progress, Stop);
-            std::optional<QString> error = extractor.Extract(group);
+            std::optional<QString> error = extractor.Extract(order, next);
             std::lock_guard guard(lock);
             if (error && !failure) {
                 failure = std::move(error);

@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-webengine-dev
   libqt6opengl6-dev libgl-dev
   libzip-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
+  # whole-buffer inflation of the smaller archive entries when a game is extracted
+  libdeflate-dev
   libxcb1-dev libqrencode-dev
   # the saved password in the desktop's keyring (QtKeychain loads libsecret when it runs)
   qtkeychain-qt6-dev libsecret-1-0
@@ -29,6 +31,8 @@ PACKAGES=(
   curl unzip zip wrk valgrind
   # a web server no one here wrote, for the tests of continued downloads
   nginx
+  # bsdtar, the second reference of the extraction bench
+  libarchive-tools
   # fuzz targets: clang with its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
   # fonts so that the launcher draws real text under Xvfb and offscreen

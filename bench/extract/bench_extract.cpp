@@ -1,5 +1,6 @@
 // Extracts one archive with ExtractionJob, as the launcher installs a game, and prints its
-// figures: seconds, MiB/s of uncompressed output, longest gap between UI-thread ticks.
+// figures: seconds, longest gap between UI-thread ticks, peak resident memory of the process.
+#include "bench/support/PeakMemory.h"
 #include "bench/support/UiTickProbe.h"
 #include "library/ExtractionJob.h"
 
@@ -24,9 +25,9 @@ int main(int argc, char **argv)
     QObject::connect(&job, &ExtractionJob::finished, [&](JobEnd end, const QString &message) {
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         if (end == JobEnd::Succeeded) {
-            std::printf("seconds=%.3f archive_bytes=%lld entries=%d longest_ui_gap_ms=%lld\n", seconds,
-                        static_cast<long long>(job.ArchiveBytes()), job.ZipEntryCount(),
-                        static_cast<long long>(probe.LongestGapMs()));
+            std::printf("seconds=%.3f archive_bytes=%lld entries=%d longest_ui_gap_ms=%lld peak_rss_mib=%.1f\n",
+                        seconds, static_cast<long long>(job.ArchiveBytes()), job.ZipEntryCount(),
+                        static_cast<long long>(probe.LongestGapMs()), PeakResidentMiB());
             status = 0;
         } else {
             std::fprintf(stderr, "extraction did not succeed: %s\n", qPrintable(message));

@@ -17,18 +17,36 @@ larger() { awk -v a="$1" -v b="$2" 'BEGIN { print (a > b ? a : b) }'; }
 divide() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
 # median VALUES...
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-# alternate_round ROUND OURS THEIRS: runs the two commands, ours first in odd rounds and
-# theirs first in even ones, so that a warmer or quieter moment favours neither. THEIRS is
-# timed (after a sync, so earlier writes do not land in its time) into theirs_seconds.
+# alternate_round ROUND OURS THEIRS...: runs the commands, ours first and the others in the
+# order given in odd rounds, all in reverse order in even ones, so that a warmer or quieter
+# moment favours none. Each of THEIRS is timed (after a sync, so earlier writes do not land in
+# its time) into the array theirs_seconds, in the order given ($theirs_seconds: the first).
 alternate_round() {
-  local start end
-  [ $(($1 % 2)) -eq 1 ] && "$2"
-  sync
-  start=$(now)
-  "$3"
-  end=$(now)
-  [ $(($1 % 2)) -eq 0 ] && "$2"
-  theirs_seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')
+  # Names of its own that the commands, run in its scope, do not clash with.
+  local _round=$1 _ours=$2 _start _end _i _cmd
+  shift 2
+  local _order=("$@") _seconds=()
+  if [ $((_round % 2)) -eq 0 ]; then
+    _order=()
+    for ((_i = $#; _i >= 1; --_i)); do _order+=("${!_i}"); done
+  else
+    "$_ours"
+  fi
+  for _cmd in "${_order[@]}"; do
+    sync
+    _start=$(now)
+    "$_cmd"
+    _end=$(now)
+    _seconds+=("$(awk -v s="$_start" -v e="$_end" 'BEGIN { print e - s }')")
+  done
+  [ $((_round % 2)) -eq 0 ] && "$_ours"
+  # Back into the order given.
+  theirs_seconds=()
+  if [ $((_round % 2)) -eq 0 ]; then
+    for ((_i = ${#_seconds[@]} - 1; _i >= 0; --_i)); do theirs_seconds+=("${_seconds[_i]}"); done
+  else
+    theirs_seconds=("${_seconds[@]}")
+  fi
 }
 # make_game_archive MIB ZIP: a ~MIB MiB game-like tree (bench_make_tree) packed by zip -6 into
 # ZIP; sets tree_bytes and tree_files of the tree, which is removed again.

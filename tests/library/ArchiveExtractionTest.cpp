@@ -1,5 +1,6 @@
 // ExtractionJob on real archives: what it writes, what it refuses, how its bar moves.
 #include "ZipFixture.h"
+#include "library/EntryExtractor.h"
 #include "library/ExtractionJob.h"
 #include "tests/support/StartAndWait.h"
 
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <csignal>
 #include <functional>
 #include <cstring>
@@ -193,12 +195,26 @@ struct DamageCase {
 
 class DamagedArchiveTest : public ExtractionTest, public ::testing::WithParamInterface<DamageCase> {};
 
+// The victims: a stored entry, a deflated one inflated whole, and a deflated one beyond that
+// bound, which streams.
+QByteArray StoredVictim() { return ZipFixture::Text(200000, 'v'); }
+QByteArray InflatedVictim() { return ZipFixture::Text(150000, 'i'); }
+const int StreamedVictimBytes = int(EntryExtractor::WholeEntryBytes) + 4096;
+
+// A CRC-32 that is not the one of `data`.
+quint32 WrongCrc(const QByteArray &data)
+{
+    return libdeflate_crc32(0, data.constData(), std::size_t(data.size())) ^ 1;
+}
+
 TEST_P(DamagedArchiveTest, FailsWithoutTouchingTheOldGame)
 {
     MakeOldGame();
     std::vector<ZipEntrySpec> entries = GoodEntries();
     entries.push_back({"data.txt", "new data", Rw});
-    entries.push_back({"victim.bin", ZipFixture::Text(200000, 'v'), Rw, true});
+    entries.push_back({"victim.bin", StoredVictim(), Rw, true});
+    entries.push_back({"inflated.txt", InflatedVictim(), Rw});
+    entries.push_back({"streamed.pak", ZipFixture::Text(StreamedVictimBytes, 's'), Rw});
     entries.push_back({"zz-after.txt", "after", Rw});
     ZipFixture::Write(Archive, entries);
     GetParam().Damage(Archive);
@@ -221,19 +237,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"size_lie_smaller",
                    [](const QString &path) { ZipFixture::SetDeclaredSize(path, "victim.bin", 1000); },
-                   "more data than its declared 1000 bytes"},
+                   "\"victim.bin\" cannot be extracted: it holds more data than its declared 1000 bytes"},
         DamageCase{"size_lie_larger",
                    [](const QString &path) { ZipFixture::SetDeclaredSize(path, "victim.bin", 300000); },
-                   "victim.bin"},
+                   "\"victim.bin\" cannot be extracted"}, // libzip finds the data short first
         DamageCase{"crc",
                    [](const QString &path) {
                        // One byte of the stored entry's data changes.
-                       const QByteArray text = ZipFixture::Text(200000, 'v').mid(100000, 24);
+                       const QByteArray text = StoredVictim().mid(100000, 24);
                        QByteArray changed = text;
                        changed[5] = char(changed[5] ^ 0x20);
                        ZipFixture::Replace(path, text, changed);
                    },
-                   "CRC"},
+                   "\"victim.bin\" cannot be extracted: CRC error"},
+        DamageCase{"inflated_size_lie_smaller",
+                   [](const QString &path) { ZipFixture::SetDeclaredSize(path, "inflated.txt", 1000); },
+                   "\"inflated.txt\" cannot be extracted: it holds more data than its declared 1000 bytes"},
+        DamageCase{"inflated_size_lie_larger",
+                   [](const QString &path) { ZipFixture::SetDeclaredSize(path, "inflated.txt", 150001); },
+                   "\"inflated.txt\" cannot be extracted: it ends after 150000 of its declared 150001 bytes"},
+        DamageCase{"inflated_crc",
+                   [](const QString &path) { ZipFixture::SetCrc(path, "inflated.txt", WrongCrc(InflatedVictim())); },
+                   "\"inflated.txt\" cannot be extracted: CRC error"},
+        DamageCase{"streamed_size_lie_smaller",
+                   [](const QString &path) {
+                       ZipFixture::SetDeclaredSize(path, "streamed.pak", quint32(StreamedVictimBytes - 1));
+                   },
+                   "\"streamed.pak\" cannot be extracted: it holds more data than its declared"},
+        DamageCase{"streamed_crc",
+                   [](const QString &path) {
+                       ZipFixture::SetCrc(path, "streamed.pak", WrongCrc(ZipFixture::Text(StreamedVictimBytes, 's')));
+                   },
+                   "\"streamed.pak\" cannot be extracted: CRC error"},
         DamageCase{"truncated",
                    [](const QString &path) { ZipFixture::Truncate(path, QFileInfo(path).size() * 6 / 10); },
                    "damaged"},
@@ -359,6 +394,7 @@ TEST_P(GoodArchiveTest, WritesFilesModesAndAMonotonicBarEndingAtTheArchiveSize)
         {"dos.txt", "d", {}},
         {"levels/", {}, {}},
         {"levels/one/map.dat", ZipFixture::Text(250000, 'm'), Rw, true},
+        {"levels/big.pak", ZipFixture::Text(int(EntryExtractor::WholeEntryBytes) + 1, 'b'), Rw}, // streams
         {"assets/empty", {}, Rw},
         {"deep/er/still/file.txt", "deep", Rw},
         {"zz-folder/", {}, S_IFDIR | 0700},
@@ -369,6 +405,7 @@ TEST_P(GoodArchiveTest, WritesFilesModesAndAMonotonicBarEndingAtTheArchiveSize)
 
     EXPECT_EQ(Read("Game.exe"), ZipFixture::Text(400000, 'g'));
     EXPECT_EQ(Read("levels/one/map.dat"), ZipFixture::Text(250000, 'm'));
+    EXPECT_EQ(Read("levels/big.pak"), ZipFixture::Text(int(EntryExtractor::WholeEntryBytes) + 1, 'b'));
     EXPECT_EQ(Read("deep/er/still/file.txt"), "deep");
     EXPECT_EQ(Read("assets/empty"), "");
     EXPECT_EQ(Mode("Game.exe"), 0755u);

@@ -79,26 +79,42 @@ void Replace(const QString &path, const QByteArray &from, const QByteArray &to)
     WriteAll(path, bytes);
 }
 
-void SetDeclaredSize(const QString &path, const QByteArray &name, quint32 size)
+namespace {
+
+// Writes `value` into the entry `name`'s local header at `localAt` and its central header at
+// `centralAt` (offsets from each header's signature).
+void PatchHeaders(const QString &path, const QByteArray &name, int localAt, int centralAt, quint32 value)
 {
     QByteArray bytes = ReadAll(path);
     int patched = 0;
-    // Local header: signature, size at 22, name length at 26, name at 30.
-    // Central header: signature, size at 24, name length at 28, name at 46.
+    // Local header: signature, name length at 26, name at 30.
+    // Central header: signature, name length at 28, name at 46.
     for (qsizetype at = 0; (at = bytes.indexOf("PK", at)) >= 0; ++at) {
         const QByteArray signature = bytes.mid(at, 4);
         if (signature == QByteArray("PK\x03\x04", 4) && Le16(bytes, at + 26) == name.size()
             && bytes.mid(at + 30, name.size()) == name) {
-            PutLe32(bytes, at + 22, size);
+            PutLe32(bytes, at + localAt, value);
             ++patched;
         } else if (signature == QByteArray("PK\x01\x02", 4) && Le16(bytes, at + 28) == name.size()
                    && bytes.mid(at + 46, name.size()) == name) {
-            PutLe32(bytes, at + 24, size);
+            PutLe32(bytes, at + centralAt, value);
             ++patched;
         }
     }
     ASSERT_EQ(patched, 2);
     WriteAll(path, bytes);
+}
+
+} // namespace
+
+void SetDeclaredSize(const QString &path, const QByteArray &name, quint32 size)
+{
+    PatchHeaders(path, name, 22, 24, size);
+}
+
+void SetCrc(const QString &path, const QByteArray &name, quint32 crc)
+{
+    PatchHeaders(path, name, 14, 16, crc);
 }
 
 void WriteZip64Declaring(const QString &path, const std::vector<std::string> &names, quint64 declaredSize)

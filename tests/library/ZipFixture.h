@@ -25,6 +25,9 @@ void Replace(const QString &path, const QByteArray &from, const QByteArray &to);
 // Sets the declared uncompressed size of the entry `name` in its local and central header.
 void SetDeclaredSize(const QString &path, const QByteArray &name, quint32 size);
 
+// Sets the CRC-32 of the entry `name` in its local and central header.
+void SetCrc(const QString &path, const QByteArray &name, quint32 crc);
+
 // Writes, byte by byte, an archive of deflated entries that each declare `declaredSize`
 // uncompressed bytes in zip64 fields (their data is an empty deflate stream).
 void WriteZip64Declaring(const QString &path, const std::vector<std::string> &names, quint64 declaredSize);
