@@ -21,6 +21,11 @@ bool IsPlainFileName(const QString &name)
 
 } // namespace
 
+QString FileDownloadJob::UrlFor(const QString &baseUrl, const QString &fileName)
+{
+    return IsPlainFileName(fileName) ? baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(fileName)) : QString();
+}
+
 FileDownloadJob::FileDownloadJob(const QString &fileName, const QString &baseUrl, const QString &folder,
                                  DownloadSettings settings, QObject *parent)
     : BackgroundJob(parent), SourceUrl(baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(fileName))),

@@ -31,6 +31,8 @@ public:
     ~FileDownloadJob() override;
 
     DownloadState State() const;
+    // Where the job fetches `fileName` from; empty for a name that is not a single plain name.
+    static QString UrlFor(const QString &baseUrl, const QString &fileName);
     // The last report in full (Progress() carries its byte counts): at most once per
     // DownloadSettings::ProgressInterval, and once more with the full count just before a
     // successful end.

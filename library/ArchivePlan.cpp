@@ -1,5 +1,6 @@
 #include "library/ArchivePlan.h"
 
+#include "library/ArchiveOpener.h"
 #include "library/EntryNameCheck.h"
 
 #include <algorithm>
@@ -42,29 +43,27 @@ std::optional<QString> RefuseUnixType(unsigned mode, bool folderName)
     }
 }
 
-QString ZipOpenError(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
-
 } // namespace
 
 std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &archive)
 {
     std::error_code error;
-    ArchivePlan plan;
-    plan.ArchiveBytes = std::int64_t(std::filesystem::file_size(archive, error));
+    (void)std::filesystem::file_size(archive, error);
     if (error)
         return QStringLiteral("the archive cannot be read: %1").arg(QString::fromStdString(error.message()));
+    return PlanArchive(ArchiveOpener{archive, nullptr}, true);
+}
 
-    int openError = 0;
-    std::unique_ptr<zip_t, ZipCloser> zip(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+std::variant<ArchivePlan, QString> PlanArchive(const ArchiveOpener &archive, bool consistencyChecks)
+{
+    ArchivePlan plan;
+    plan.ArchiveBytes = archive.Bytes();
+    if (plan.ArchiveBytes < 0)
+        return QStringLiteral("the archive cannot be read");
+    QString openError;
+    std::unique_ptr<zip_t, ZipCloser> zip(archive.Open(consistencyChecks, openError));
     if (!zip)
-        return QStringLiteral("the archive is damaged: %1").arg(ZipOpenError(openError));
+        return QStringLiteral("the archive is damaged: %1").arg(openError);
 
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     plan.ZipEntryCount = int(count);

@@ -35,3 +35,6 @@ struct ArchivePlan {
 // name both a file and a folder, no link, device or FIFO, no encryption, a supported
 // compression. Gives the plan, or a text saying what was refused.
 std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &archive);
+// The same checks on any archive (one still being downloaded: then without libzip's
+// consistency checks, which read every local header; the extraction checks each as it comes).
+std::variant<ArchivePlan, QString> PlanArchive(const struct ArchiveOpener &archive, bool consistencyChecks);

@@ -62,7 +62,7 @@ struct EntryExtractor::Buffers {
     std::unique_ptr<char[]> Inflated;
 };
 
-EntryExtractor::EntryExtractor(std::filesystem::path archive, std::filesystem::path root,
+EntryExtractor::EntryExtractor(ArchiveOpener archive, std::filesystem::path root,
                                ExtractionProgress &progress, const std::atomic<bool> &stop)
     : Archive(std::move(archive)), Root(std::move(root)), Progress(progress), Stop(stop)
 {
@@ -71,10 +71,10 @@ EntryExtractor::EntryExtractor(std::filesystem::path archive, std::filesystem::p
 std::optional<QString> EntryExtractor::Extract(const std::vector<const PlannedFile *> &files,
                                                std::atomic<std::size_t> &next)
 {
-    int openError = 0;
-    std::unique_ptr<zip_t, ZipCloser> zip(zip_open(Archive.c_str(), ZIP_RDONLY, &openError));
+    QString openError;
+    std::unique_ptr<zip_t, ZipCloser> zip(Archive.Open(false, openError));
     if (!zip)
-        return QStringLiteral("the archive cannot be opened again");
+        return QStringLiteral("the archive cannot be opened again: %1").arg(openError);
     Buffers buffers;
     bool inflatesWhole = false;
     std::int64_t compressedBytes = 0;

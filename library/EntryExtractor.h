@@ -1,6 +1,7 @@
 // Writes file entries of a checked archive into a fresh staging folder.
 #pragma once
 
+#include "library/ArchiveOpener.h"
 #include "library/ArchivePlan.h"
 #include "library/ExtractionProgress.h"
 
@@ -23,7 +24,7 @@ public:
     static constexpr std::int64_t WholeEntryBytes = 8 * 1024 * 1024;
 
     // Opens its own handle on the archive, so several extractors can run side by side.
-    EntryExtractor(std::filesystem::path archive, std::filesystem::path root, ExtractionProgress &progress,
+    EntryExtractor(ArchiveOpener archive, std::filesystem::path root, ExtractionProgress &progress,
                    const std::atomic<bool> &stop);
 
     // Writes files below the root, whose folders already exist: files[next], taking the next
@@ -42,7 +43,7 @@ private:
                                   std::int64_t &credited);
     void Credit(const PlannedFile &file, std::int64_t written, std::int64_t &credited);
 
-    std::filesystem::path Archive;
+    ArchiveOpener Archive;
     std::filesystem::path Root;
     ExtractionProgress &Progress;
     const std::atomic<bool> &Stop;

@@ -33,6 +33,7 @@ void ExtractionJob::Begin()
     Run->Workers = Workers;
     Run->MaxUnpackedBytes = MaxUnpackedBytes;
     Run->FreeBytes = FreeBytes;
+    Run->Stream = Stream;
     // The run may outlive the job: it reaches it through the mailbox only.
     const JobMailbox mail = Mailbox();
     Run->Report.Phase = [this, mail](ExtractionState state) { mail.Post([this, state] { EnterPhase(Phase, state); }); };
@@ -43,6 +44,7 @@ void ExtractionJob::Begin()
     RunInBackground([this, mail, run = Run] {
         const ExtractionRun::Outcome outcome = run->Execute();
         mail.Post([this, outcome] {
+            Broke = outcome.StreamBroke;
             const JobEnd end = outcome.State == ExtractionState::Succeeded ? JobEnd::Succeeded
                              : outcome.State == ExtractionState::Cancelled ? JobEnd::Cancelled
                                                                            : JobEnd::Failed;

@@ -13,6 +13,7 @@
 #include <memory>
 
 struct ExtractionRun;
+class GrowingArchive;
 
 class ExtractionJob : public BackgroundJob {
     Q_OBJECT
@@ -28,6 +29,13 @@ public:
     // is written. The query runs on the extraction's thread.
     void setUnpackedLimit(std::int64_t bytes) { MaxUnpackedBytes = bytes; }
     void setFreeBytesQuery(std::function<std::int64_t()> query) { FreeBytes = std::move(query); }
+    // Reads the archive while it is being downloaded: the plan and its checks come from the
+    // archive's end, each entry is written once its bytes have arrived, and the game goes into
+    // place only once the whole file has arrived and ends as it was read.
+    void setStream(std::shared_ptr<GrowingArchive> stream) { Stream = std::move(stream); }
+    // After a failure: the download under a streamed extraction broke or started anew (the
+    // archive itself was not refused); the whole file can still be extracted the usual way.
+    bool StreamBroke() const { return Broke; }
 
     // cancel() stops before the game folder is touched; too late once the files are being
     // placed. Progress: the archive's size is known from the first report on; the extracted
@@ -51,6 +59,8 @@ private:
     std::int64_t MaxUnpackedBytes = -1;
     std::function<std::int64_t()> FreeBytes;
     std::shared_ptr<ExtractionRun> Run;
+    std::shared_ptr<GrowingArchive> Stream;
+    bool Broke = false;
     ExtractionState Phase = ExtractionState::Idle;
     int EntryCount = 0;
     int FolderEntries = 0;

@@ -1,10 +1,12 @@
 #include "library/ExtractionRun.h"
 
 #include "catalog/FreeSpace.h"
+#include "library/ArchiveOpener.h"
 #include "library/ArchivePlan.h"
 #include "library/EntryExtractor.h"
 #include "library/ExtractionProgress.h"
 #include "library/GamePlacement.h"
+#include "library/GrowingArchive.h"
 #include "platform/BackgroundPriority.h"
 
 #include <algorithm>
@@ -22,14 +24,17 @@ namespace {
 // The order in which the workers take the files, each the next one not yet taken, so that
 // none idles while another still has work: the large files first, largest first, so that
 // none is left for the end; then the small ones in archive order, so that their reads move
-// forward through the file.
+// forward through the file. An archive still downloading is taken in archive order: the
+// entries as they arrive.
 constexpr std::int64_t LargeFileBytes = 1024 * 1024;
 
-std::vector<const PlannedFile *> WorkOrder(const std::vector<PlannedFile> &files)
+std::vector<const PlannedFile *> WorkOrder(const std::vector<PlannedFile> &files, bool asTheyArrive)
 {
     std::vector<const PlannedFile *> order;
     for (const PlannedFile &file : files)
         order.push_back(&file);
+    if (asTheyArrive)
+        return order;
     const auto small =
         std::stable_partition(order.begin(), order.end(), [](auto *file) { return file->Size >= LargeFileBytes; });
     std::stable_sort(order.begin(), small, [](auto *a, auto *b) { return a->Size > b->Size; });
@@ -51,7 +56,9 @@ std::optional<QString> MakeFolders(const fs::path &root, const std::vector<std::
 ExtractionRun::Outcome ExtractionRun::Execute()
 {
     Report.Phase(ExtractionState::Checking);
-    auto planned = PlanArchive(Archive);
+    // An archive still downloading is planned from its central directory alone; its local
+    // headers are checked as they arrive and all of them again once the file is whole.
+    auto planned = Stream ? PlanArchive(Opener(), false) : PlanArchive(Archive);
     if (auto *refusal = std::get_if<QString>(&planned))
         return {ExtractionState::Failed, *refusal};
     const ArchivePlan &plan = std::get<ArchivePlan>(planned);
@@ -66,6 +73,34 @@ ExtractionRun::Outcome ExtractionRun::Execute()
     std::error_code ignored;
     fs::remove_all(staging, ignored);
     return outcome;
+}
+
+void ExtractionRun::Cancel()
+{
+    Stop = true;
+    CancelRequested = true;
+    if (Stream)
+        Stream->Abandon(); // a worker waiting for bytes stops waiting
+}
+
+ArchiveOpener ExtractionRun::Opener() const
+{
+    return ArchiveOpener{Archive, Stream};
+}
+
+// After a streamed extraction: the download must have ended with the very file that was
+// planned (its end as read first), which must then pass every check of a whole archive.
+std::optional<ExtractionRun::Outcome> ExtractionRun::CheckWholeArchive()
+{
+    if (!Stream->WaitUntilWhole()) {
+        if (CancelRequested)
+            return Outcome{ExtractionState::Cancelled, QString()};
+        return Outcome{ExtractionState::Failed, QStringLiteral("the archive changed during its download"), true};
+    }
+    auto whole = PlanArchive(Stream->WholeFile());
+    if (auto *refusal = std::get_if<QString>(&whole))
+        return Outcome{ExtractionState::Failed, *refusal};
+    return std::nullopt;
 }
 
 std::optional<QString> ExtractionRun::RefuseUnpackedSize(std::int64_t unpackedBytes) const
@@ -87,7 +122,7 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
         return {ExtractionState::Failed, *error};
 
     ExtractionProgress progress(plan.ArchiveBytes, plan.CompressedBytes, int(plan.Files.size()));
-    const std::vector<const PlannedFile *> order = WorkOrder(plan.Files);
+    const std::vector<const PlannedFile *> order = WorkOrder(plan.Files, Stream != nullptr);
     std::atomic<std::size_t> next{0};
     const int workers = std::max(1, std::min<int>(Workers, int(plan.Files.size())));
     std::mutex lock;
@@ -98,7 +133,7 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
     for (int i = 0; i < workers; ++i) {
         threads.emplace_back([&] {
             LowerCurrentThreadPriority();
-            EntryExtractor extractor(Archive, staging, progress, Stop);
+            EntryExtractor extractor(Opener(), staging, progress, Stop);
             std::optional<QString> error = extractor.Extract(order, next);
             std::lock_guard guard(lock);
             if (error && !failure) {
@@ -120,10 +155,14 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
     for (std::thread &thread : threads)
         thread.join();
 
-    if (failure)
-        return {ExtractionState::Failed, *failure};
     if (CancelRequested)
         return {ExtractionState::Cancelled, QString()};
+    if (failure)
+        return {ExtractionState::Failed, *failure, Stream && Stream->Broken()};
+    if (Stream) {
+        if (auto outcome = CheckWholeArchive())
+            return *outcome;
+    }
 
     Report.Phase(ExtractionState::Placing);
     if (auto error = GamePlacement::MoveIntoPlace(staging, GamesFolder / FolderName))

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,9 +25,12 @@ struct ExtractionRun {
     struct Outcome {
         ExtractionState State = ExtractionState::Failed;
         QString Message;
+        bool StreamBroke = false; // failed because the download under it broke, not for the archive
     };
 
     std::filesystem::path Archive;
+    // When set, the archive is read from it while it downloads (Archive is then unused).
+    std::shared_ptr<class GrowingArchive> Stream;
     std::filesystem::path GamesFolder;
     std::string FolderName;
     ExtractionMode Mode = ExtractionMode::Install;
@@ -41,9 +45,11 @@ struct ExtractionRun {
 
     Outcome Execute();
     // Thread-safe; honoured until the staged files start moving into place.
-    void Cancel() { Stop = true, CancelRequested = true; }
+    void Cancel();
 
 private:
+    struct ArchiveOpener Opener() const;
+    std::optional<Outcome> CheckWholeArchive();
     Outcome Extract(const struct ArchivePlan &plan, const std::filesystem::path &staging);
     std::optional<QString> RefuseUnpackedSize(std::int64_t unpackedBytes) const;
 

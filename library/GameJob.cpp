@@ -1,14 +1,17 @@
 #include "library/GameJob.h"
 
 #include "download/FileDownloadJob.h"
+#include "download/FileRangeJob.h"
 #include "download/PartialDownload.h"
 #include "library/ExtractionJob.h"
 #include "library/FolderRemovalJob.h"
+#include "library/GrowingArchive.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 GameJob::GameJob(GameJobPlan plan, QObject *parent) : BackgroundJob(parent), Plan(std::move(plan)) {}
 
@@ -38,6 +41,15 @@ void GameJob::Begin()
         Download();
 }
 
+void GameJob::StopWork()
+{
+    BackgroundJob::StopWork();
+    if (Stream)
+        Stream->Abandon();
+    if (StreamedExtraction)
+        StreamedExtraction->cancel();
+}
+
 void GameJob::Download()
 {
     EnterPhase(Step, GameJobState::Downloading);
@@ -47,7 +59,62 @@ void GameJob::Download()
                                     .arg(Plan.ArchiveName, QDir::toNativeSeparators(Plan.TempFolder)));
         return;
     }
-    auto *download = new FileDownloadJob(Plan.ArchiveName, Plan.DownloadBaseUrl, Plan.TempFolder, Plan.Download);
+    const bool extracts = Plan.Kind == GameJobKind::Install || Plan.Kind == GameJobKind::Update;
+    if (extracts && Plan.ExtractWhileDownloading && !FileDownloadJob::UrlFor(Plan.DownloadBaseUrl, Plan.ArchiveName).isEmpty())
+        FetchArchiveEnd(-1);
+    else
+        StartDownload();
+}
+
+// The archive's end first: with its central directory in hand the extraction starts beside
+// the download. A server without ranges, or an end that is not a ZIP archive's, leaves the
+// usual way (the whole download, then the extraction), which also reports what is wrong.
+void GameJob::FetchArchiveEnd(std::int64_t from)
+{
+    constexpr std::int64_t MaxDirectoryBytes = 16 * 1024 * 1024;
+    auto *end = new FileRangeJob(FileDownloadJob::UrlFor(Plan.DownloadBaseUrl, Plan.ArchiveName), Plan.Download,
+                                 GrowingArchive::EndSearchBytes, from, MaxDirectoryBytes);
+    RunPart(end, [this, end, from](JobEnd ended, const QString &message) {
+        if (ended == JobEnd::Cancelled)
+            return AfterStep(ended, message, {});
+        if (ended == JobEnd::Succeeded) {
+            const FileRangeJob::Stretch &got = end->Result();
+            const auto start = GrowingArchive::CentralDirectoryStart(got.Bytes, got.Offset, got.File.Length);
+            if (start && *start < got.Offset && from < 0)
+                return FetchArchiveEnd(*start); // a directory longer than the last bytes
+            if (start && *start >= got.Offset)
+                StartStreamedExtraction(*end);
+        }
+        StartDownload();
+    });
+}
+
+void GameJob::StartStreamedExtraction(const FileRangeJob &end)
+{
+    const FileRangeJob::Stretch &got = end.Result();
+    Stream = std::make_shared<GrowingArchive>(PartialDownload::PartPath(ArchivePath().toStdString()), got.File.Length,
+                                              got.Offset, got.Bytes);
+    ExtractionJob *extraction = MakeExtraction();
+    StreamedExtraction = extraction;
+    extraction->setStream(Stream);
+    connect(extraction, &BackgroundJob::progressChanged, this, [this](const JobProgress &progress) {
+        if (DownloadEnd)
+            SetProgress(progress); // the bar follows the download until its end
+    });
+    connect(extraction, &BackgroundJob::finished, this, [this, extraction](JobEnd end, const QString &message) {
+        StreamedEnd = StepEnd{end, message, extraction->StreamBroke()};
+        extraction->deleteLater();
+        Settle();
+    });
+    extraction->start();
+}
+
+void GameJob::StartDownload()
+{
+    DownloadSettings settings = Plan.Download;
+    if (Stream)
+        settings.WrittenUpTo = [stream = Stream](std::int64_t bytes) { stream->WrittenUpTo(bytes); };
+    auto *download = new FileDownloadJob(Plan.ArchiveName, Plan.DownloadBaseUrl, Plan.TempFolder, settings);
     RunningDownload = download;
     if (KeepDownload)
         download->keepPartOnCancel();
@@ -62,8 +129,51 @@ void GameJob::Download()
     RunPart(download, [this, download](JobEnd end, const QString &message) {
         KeptBytes = download->KeptBytes();
         Retrying = false;
+        if (Stream) {
+            Stream->DownloadEnded(end == JobEnd::Succeeded, ArchivePath().toStdString());
+            DownloadEnd = StepEnd{end, message};
+            return Settle();
+        }
         AfterStep(end, message, [this] { Plan.CheckDownload ? Verify() : Extract(); });
     });
+}
+
+// The download and the extraction beside it: each may still run; once both have ended, what
+// follows. A refused archive stops the download at once (nothing of it is kept); a stream
+// that broke leaves the usual extraction of the whole file.
+void GameJob::Settle()
+{
+    const bool refused = StreamedEnd && StreamedEnd->End == JobEnd::Failed && !StreamedEnd->StreamBroke;
+    if (!DownloadEnd) {
+        if (refused && RunningDownload)
+            RunningDownload->cancel();
+        return;
+    }
+    if (!StreamedEnd) {
+        if (DownloadEnd->End != JobEnd::Succeeded) {
+            Stream->Abandon();
+            if (StreamedExtraction)
+                StreamedExtraction->cancel();
+        } else {
+            EnterPhase(Step, GameJobState::Extracting);
+            if (StreamedExtraction)
+                SetProgress(StreamedExtraction->Progress());
+        }
+        return;
+    }
+    const StepEnd download = *std::exchange(DownloadEnd, std::nullopt);
+    const StepEnd extraction = *std::exchange(StreamedEnd, std::nullopt);
+    Stream.reset();
+    if (refused) {
+        Stopped = GameJobState::Extracting;
+        return CleanUp(JobEnd::Failed, extraction.Message);
+    }
+    if (download.End != JobEnd::Succeeded)
+        return AfterStep(download.End, download.Message, {});
+    if (extraction.StreamBroke)
+        return Extract();
+    EnterPhase(Step, GameJobState::Extracting);
+    AfterStep(extraction.End, extraction.Message, [this] { CleanUp(JobEnd::Succeeded, {}); });
 }
 
 void GameJob::Verify()
@@ -74,17 +184,22 @@ void GameJob::Verify()
     });
 }
 
+ExtractionJob *GameJob::MakeExtraction() const
+{
+    auto *extraction = new ExtractionJob(ArchivePath(), Plan.GamesFolder, Plan.GameFolderName,
+                                         Plan.Kind == GameJobKind::Update ? ExtractionMode::Update
+                                                                          : ExtractionMode::Install);
+    extraction->setParent(const_cast<GameJob *>(this));
+    extraction->setUnpackedLimit(Plan.MaxUnpackedBytes);
+    extraction->setFreeBytesQuery(Plan.FreeBytes);
+    return extraction;
+}
+
 void GameJob::Extract()
 {
     EnterPhase(Step, GameJobState::Extracting);
-    const QString archive = ArchivePath();
-    auto *extraction = new ExtractionJob(archive, Plan.GamesFolder, Plan.GameFolderName,
-                                         Plan.Kind == GameJobKind::Update ? ExtractionMode::Update
-                                                                          : ExtractionMode::Install);
-    extraction->setUnpackedLimit(Plan.MaxUnpackedBytes);
-    extraction->setFreeBytesQuery(Plan.FreeBytes);
     SetProgress({0, Details.Received}); // the archive's size, as the download wrote it
-    RunPart(extraction,
+    RunPart(MakeExtraction(),
             [this](JobEnd end, const QString &message) { AfterStep(end, message, [this] { CleanUp(JobEnd::Succeeded, {}); }); });
 }
 

@@ -1,6 +1,9 @@
 // One install, update or delete of a game, or the launcher's own update, from the first byte
 // downloaded to the temporary folder cleaned up:
 //   install, update:  Downloading -> Extracting -> CleaningUp -> Done
+//     (when the server serves ranges the archive's end comes first and the extraction runs
+//     beside the download, each entry written once it has arrived; Extracting is then what
+//     is left after the last byte)
 //   delete:           Removing -> CleaningUp -> Done
 //   launcher update:  Downloading -> Verifying -> Done (the checked file is what runs next)
 // A failure or a cancel in any step also cleans up first, then ends Failed or Cancelled; an
@@ -20,8 +23,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
+class ExtractionJob;
 class FileDownloadJob;
+class FileRangeJob;
+class GrowingArchive;
 
 enum class GameJobState { Idle, Downloading, Verifying, Extracting, Removing, CleaningUp, Done, Failed, Cancelled };
 
@@ -43,6 +51,8 @@ struct GameJobPlan {
     std::function<std::int64_t()> FreeBytes;
     // Delete: the removal step lasts at least this long (the bar runs over it).
     std::chrono::milliseconds MinimumRemovalTime{0};
+    // Install and update: extract while downloading where the server allows it.
+    bool ExtractWhileDownloading = true;
     // Launcher update: the job that checks the downloaded file (made when the download is
     // whole; it ends Succeeded when the file may run).
     std::function<BackgroundJob *(const QString &downloadedFile)> CheckDownload;
@@ -74,8 +84,20 @@ public:
     QString CleanUpProblem() const { return CleanUpFailure; }
 
 private:
+    struct StepEnd {
+        JobEnd End;
+        QString Message;
+        bool StreamBroke = false;
+    };
+
     void Begin() override;
+    void StopWork() override;
     void Download();
+    void FetchArchiveEnd(std::int64_t from);
+    void StartStreamedExtraction(const FileRangeJob &end);
+    void StartDownload();
+    void Settle();
+    ExtractionJob *MakeExtraction() const;
     void Verify();
     void Extract();
     void RemoveGame();
@@ -87,6 +109,11 @@ private:
     GameJobState Stopped = GameJobState::Idle;
     DownloadProgress Details;
     QPointer<FileDownloadJob> RunningDownload;
+    // Extraction beside the download: its archive, the job, and how each of the two ended.
+    std::shared_ptr<GrowingArchive> Stream;
+    QPointer<ExtractionJob> StreamedExtraction;
+    std::optional<StepEnd> DownloadEnd;
+    std::optional<StepEnd> StreamedEnd;
     bool KeepDownload = false;
     bool Retrying = false;
     std::int64_t KeptBytes = 0;

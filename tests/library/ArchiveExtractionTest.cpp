@@ -2,6 +2,7 @@
 #include "ZipFixture.h"
 #include "library/EntryExtractor.h"
 #include "library/ExtractionJob.h"
+#include "library/GrowingArchive.h"
 #include "tests/support/StartAndWait.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,18 +31,82 @@ struct Observed {
     std::vector<std::pair<std::int64_t, std::int64_t>> Reports;
 };
 
+// How the extraction gets the archive: whole, or while it downloads (its end first, then the
+// rest as it arrives), or its end only (nothing of the body ever arrives).
+enum class Arrival { Whole, Streamed, EndOnly };
+
+std::string ArrivalName(Arrival arrival)
+{
+    return arrival == Arrival::Whole ? "whole" : arrival == Arrival::Streamed ? "streamed" : "end_only";
+}
+
+// Plays the download under a streamed extraction: the archive's end is handed over first, the
+// rest written in blocks into a part file, then the whole file is named.
+class DownloadPlayer {
+public:
+    DownloadPlayer(const QString &archive, const QString &folder, bool body)
+        : Part(QDir(folder).filePath("stream.zip.part").toStdString()),
+          Whole(QDir(folder).filePath("stream.zip").toStdString())
+    {
+        QFile file(archive);
+        if (file.open(QIODevice::ReadOnly))
+            Bytes = file.readAll();
+        const qint64 size = Bytes.size();
+        const qint64 last = std::min<qint64>(size, GrowingArchive::EndSearchBytes);
+        const auto start = GrowingArchive::CentralDirectoryStart(Bytes.right(last), size - last, size);
+        const qint64 from = start && *start < size - last ? *start : size - last;
+        Stream = std::make_shared<GrowingArchive>(Part, size, from, Bytes.mid(from));
+        if (body)
+            Feeder = std::thread([this] { Feed(); });
+    }
+    ~DownloadPlayer()
+    {
+        Stream->Abandon();
+        if (Feeder.joinable())
+            Feeder.join();
+    }
+    std::shared_ptr<GrowingArchive> Stream;
+
+private:
+    void Feed()
+    {
+        QFile part(QString::fromStdString(Part.string()));
+        if (!part.open(QIODevice::WriteOnly))
+            return Stream->DownloadEnded(false, {});
+        Stream->WrittenUpTo(0);
+        for (qint64 at = 0; at < Bytes.size(); at += 16 * 1024) {
+            part.write(Bytes.mid(at, 16 * 1024));
+            part.flush();
+            Stream->WrittenUpTo(std::min<qint64>(at + 16 * 1024, Bytes.size()));
+        }
+        part.close();
+        std::filesystem::rename(Part, Whole);
+        Stream->DownloadEnded(true, Whole);
+    }
+
+    std::filesystem::path Part, Whole;
+    QByteArray Bytes;
+    std::thread Feeder;
+};
+
 class ExtractionTest : public ::testing::Test {
 protected:
     QTemporaryDir Root;
     QString Games = Root.filePath("Games");
     QString Archive = Root.filePath("Game.zip");
     QString GameFolder = Root.filePath("Games/Game");
+    Arrival HowItArrives = Arrival::Whole;
 
     Observed Extract(ExtractionMode mode, int workers = 2, bool cancelWhenWriting = false,
                      const std::function<void(ExtractionJob &)> &configure = {})
     {
         ExtractionJob job(Archive, Games, "Game", mode);
         job.setWorkerCount(workers);
+        std::optional<DownloadPlayer> download;
+        if (HowItArrives != Arrival::Whole) {
+            download.emplace(Archive, Root.path(), HowItArrives == Arrival::Streamed);
+            job.setStream(download->Stream);
+        }
         if (configure)
             configure(job);
         Observed observed;
@@ -100,6 +166,8 @@ std::vector<ZipEntrySpec> GoodEntries()
 
 // --- entries refused before anything is written -----------------------------------------
 
+const unsigned Rw = S_IFREG | 0644;
+
 struct HostileCase {
     const char *Label;
     ZipEntrySpec Entry;
@@ -107,29 +175,35 @@ struct HostileCase {
     friend void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.Label; }
 };
 
-class HostileArchiveTest : public ExtractionTest, public ::testing::WithParamInterface<HostileCase> {};
+// Whole, or with only its end arrived: a streamed extraction refuses from the central
+// directory alone, before a byte of the entries has arrived.
+class HostileArchiveTest : public ExtractionTest,
+                           public ::testing::WithParamInterface<std::tuple<HostileCase, Arrival>> {};
 
 TEST_P(HostileArchiveTest, IsRefusedAndLeavesNothing)
 {
+    const HostileCase &hostile = std::get<0>(GetParam());
+    HowItArrives = std::get<1>(GetParam());
     std::vector<ZipEntrySpec> entries = GoodEntries();
-    entries.insert(entries.begin() + 1, GetParam().Entry);
+    entries.insert(entries.begin() + 1, hostile.Entry);
     entries.push_back({"zz-last.txt", "last", {}});
+    // Stored: the entries' data lies well before the end that arrives first.
+    entries.insert(entries.begin(), {"pad.bin", ZipFixture::Text(256 * 1024, 'p'), Rw, true});
     ZipFixture::Write(Archive, entries);
+    ASSERT_GT(QFileInfo(Archive).size(), GrowingArchive::EndSearchBytes + 128 * 1024);
 
     const Observed result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_EQ(result.FinishedSignals, 1);
-    EXPECT_TRUE(result.Message.contains(GetParam().Reason)) << result.Message.toStdString();
+    EXPECT_TRUE(result.Message.contains(hostile.Reason)) << result.Message.toStdString();
     EXPECT_TRUE(result.Message.startsWith("Installation of Game failed: ")) << result.Message.toStdString();
     EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(Root.filePath("evil")));
 }
 
-const unsigned Rw = S_IFREG | 0644;
-
 INSTANTIATE_TEST_SUITE_P(
     Entries, HostileArchiveTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         HostileCase{"parent", {"../evil", "x", Rw}, "component"},
         HostileCase{"deep_parent", {"lib/../../evil", "x", Rw}, "component"},
         HostileCase{"parent_folder", {"../", {}, {}}, "component"},
@@ -151,7 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"folder_mode_on_file", {"evil", "x", S_IFDIR | 0755}, "folder without"},
         HostileCase{"file_folder_clash", {"Game.exe/x", "x", Rw}, "both a file and a folder"},
         HostileCase{"folder_file_clash", {"lib/libgame.so/", {}, S_IFDIR | 0755}, "both a file and a folder"}),
-    [](const auto &info) { return std::string(info.param.Label); });
+                       ::testing::Values(Arrival::Whole, Arrival::EndOnly)),
+    [](const auto &info) { return std::string(std::get<0>(info.param).Label) + "_" + ArrivalName(std::get<1>(info.param)); });
 
 TEST_F(ExtractionTest, NamesAcceptedByTheCheckStillStayInside)
 {
@@ -193,7 +268,9 @@ struct DamageCase {
     friend void PrintTo(const DamageCase &c, std::ostream *os) { *os << c.Label; }
 };
 
-class DamagedArchiveTest : public ExtractionTest, public ::testing::WithParamInterface<DamageCase> {};
+// Whole, or while it downloads: a damage found in an entry, even the last, installs nothing.
+class DamagedArchiveTest : public ExtractionTest,
+                           public ::testing::WithParamInterface<std::tuple<DamageCase, Arrival>> {};
 
 // The victims: a stored entry, a deflated one inflated whole, and a deflated one beyond that
 // bound, which streams.
@@ -217,12 +294,14 @@ TEST_P(DamagedArchiveTest, FailsWithoutTouchingTheOldGame)
     entries.push_back({"streamed.pak", ZipFixture::Text(StreamedVictimBytes, 's'), Rw});
     entries.push_back({"zz-after.txt", "after", Rw});
     ZipFixture::Write(Archive, entries);
-    GetParam().Damage(Archive);
+    const DamageCase &damage = std::get<0>(GetParam());
+    HowItArrives = std::get<1>(GetParam());
+    damage.Damage(Archive);
 
     const Observed result = Extract(ExtractionMode::Update);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_EQ(result.FinishedSignals, 1);
-    EXPECT_TRUE(result.Message.contains(GetParam().Reason, Qt::CaseInsensitive)) << result.Message.toStdString();
+    EXPECT_TRUE(result.Message.contains(damage.Reason, Qt::CaseInsensitive)) << result.Message.toStdString();
     EXPECT_TRUE(result.Message.startsWith("Update of Game failed: ")) << result.Message.toStdString();
     // The old game is whole and playable, and no staging folder is left.
     EXPECT_EQ(GamesContent(), QStringList{"Game"});
@@ -234,7 +313,7 @@ TEST_P(DamagedArchiveTest, FailsWithoutTouchingTheOldGame)
 
 INSTANTIATE_TEST_SUITE_P(
     Archives, DamagedArchiveTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         DamageCase{"size_lie_smaller",
                    [](const QString &path) { ZipFixture::SetDeclaredSize(path, "victim.bin", 1000); },
                    "\"victim.bin\" cannot be extracted: it holds more data than its declared 1000 bytes"},
@@ -279,7 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
                        file.write("<html>404 Not Found</html>");
                    },
                    "damaged"}),
-    [](const auto &info) { return std::string(info.param.Label); });
+                       ::testing::Values(Arrival::Whole, Arrival::Streamed)),
+    [](const auto &info) { return std::string(std::get<0>(info.param).Label) + "_" + ArrivalName(std::get<1>(info.param)); });
 
 // A full disk: the process may write no file beyond 64 KiB while the archive is extracted, so
 // the first large entry's write fails as it would on a full file system.

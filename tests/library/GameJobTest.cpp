@@ -358,6 +358,7 @@ TEST_F(GameJobTest, TheNextInstallContinuesADownloadAnEarlierJobKept)
         Peer.queueReply(path, ScriptedReply::SizeOnly(archive.size(), validators));
         Peer.queueReply(path, ScriptedReply::File(archive, validators, half));
         GameJobPlan plan = Plan(GameJobKind::Install);
+        plan.ExtractWhileDownloading = false; // the replies below are those of a plain download
         if (interrupted) {
             plan.Download.MaxRetries = 1;
             plan.Download.FirstRetryPause = 60s;
@@ -384,7 +385,9 @@ TEST_F(GameJobTest, TheNextInstallContinuesADownloadAnEarlierJobKept)
                                                        + QByteArray::number(archive.size() - 1) + "/"
                                                        + QByteArray::number(archive.size()),
                                                    validators));
-        GameJob next(Plan(GameJobKind::Install));
+        GameJobPlan nextPlan = Plan(GameJobKind::Install);
+        nextPlan.ExtractWhileDownloading = false;
+        GameJob next(nextPlan);
         const Observed installed = Run(next);
         ASSERT_EQ(installed.End, JobEnd::Succeeded) << installed.Message.toStdString();
         EXPECT_EQ(Peer.requestsTo(path).value(1).header("range"), "bytes=" + QByteArray::number(half) + "-");
@@ -392,6 +395,86 @@ TEST_F(GameJobTest, TheNextInstallContinuesADownloadAnEarlierJobKept)
         EXPECT_FALSE(QFileInfo::exists(Temp));
         ASSERT_TRUE(QDir(GameFolder).removeRecursively());
     }
+}
+
+// A server that serves ranges: the archive's end first, the extraction beside the download;
+// the game goes into place once the whole file has arrived. A download that starts the file
+// anew under it falls back to extracting the whole file; a damaged entry at the very end
+// leaves the old game whole.
+TEST_F(GameJobTest, ExtractsWhileDownloadingWhereTheServerServesRanges)
+{
+    QByteArray noise(400 * 1024, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 2654435761u) >> 13);
+    const std::vector<ZipEntrySpec> entries{{"Game.exe", noise, S_IFREG | 0755, true},
+                                            {"data/level.txt", ZipFixture::Text(200000, 'l'), {}},
+                                            {"zz-last.txt", "the last entry", {}}};
+    const QByteArray archive = Archive(entries);
+    const qint64 size = archive.size();
+    const qint64 endFrom = size - 66 * 1024;
+    const ScriptedReply::Headers validators{{"ETag", "\"v1\""}, {"Accept-Ranges", "bytes"}};
+    const QByteArray path = "/files/Game.zip";
+    const auto serveEnd = [&](const QByteArray &bytes) {
+        Peer.queueReply(path, ScriptedReply::SizeOnly(size, validators));
+        Peer.queueReply(path, ScriptedReply::Range(bytes, endFrom,
+                                                   "bytes " + QByteArray::number(endFrom) + "-"
+                                                       + QByteArray::number(size - 1) + "/" + QByteArray::number(size),
+                                                   validators));
+    };
+
+    // Installed: the end, then the whole file, in four requests.
+    serveEnd(archive);
+    Peer.queueReply(path, ScriptedReply::SizeOnly(size, validators));
+    Peer.queueReply(path, ScriptedReply::File(archive, validators));
+    GameJob install(Plan(GameJobKind::Install));
+    Observed seen = Run(install);
+    ASSERT_EQ(seen.End, JobEnd::Succeeded) << seen.Message.toStdString();
+    EXPECT_EQ(seen.States, (std::vector<S>{S::Downloading, S::Extracting, S::CleaningUp, S::Done}));
+    QList<RecordedRequest> requests = Peer.requestsTo(path);
+    ASSERT_EQ(requests.size(), 4);
+    EXPECT_EQ(requests[1].header("range"), "bytes=" + QByteArray::number(endFrom) + "-");
+    EXPECT_EQ(requests[3].header("range"), QByteArray());
+    EXPECT_TRUE(Read(GameFolder + "/Game.exe") == noise);
+    EXPECT_EQ(Read(GameFolder + "/zz-last.txt"), "the last entry");
+    EXPECT_FALSE(QFileInfo::exists(Temp));
+
+    // The connection drops half-way and the retry must start the file anew (the server no
+    // longer serves ranges): the extraction beside it gives way to the whole file's.
+    Peer.clearRequests();
+    ASSERT_TRUE(QDir(GameFolder).removeRecursively());
+    serveEnd(archive);
+    Peer.queueReply(path, ScriptedReply::SizeOnly(size, validators));
+    Peer.queueReply(path, ScriptedReply::File(archive, validators, size / 2));
+    Peer.queueReply(path, ScriptedReply::SizeOnly(size, {}));
+    Peer.queueReply(path, ScriptedReply::File(archive, {}));
+    GameJobPlan retrying = Plan(GameJobKind::Install);
+    retrying.Download.MaxRetries = 1;
+    GameJob again(retrying);
+    seen = Run(again);
+    ASSERT_EQ(seen.End, JobEnd::Succeeded) << seen.Message.toStdString();
+    EXPECT_EQ(Peer.requestsTo(path).size(), 6);
+    EXPECT_TRUE(Read(GameFolder + "/Game.exe") == noise);
+
+    // An update whose last entry is damaged (its CRC no longer matches): found at the end,
+    // nothing of it is installed.
+    Peer.clearRequests();
+    ASSERT_TRUE(QDir(GameFolder).removeRecursively());
+    InstallOldGame();
+    QByteArray damaged = archive;
+    const qsizetype at = damaged.indexOf("the last entry");
+    ASSERT_GT(at, 0);
+    damaged[at] = 'T';
+    serveEnd(damaged);
+    Peer.queueReply(path, ScriptedReply::SizeOnly(size, validators));
+    Peer.queueReply(path, ScriptedReply::File(damaged, validators));
+    GameJob update(Plan(GameJobKind::Update));
+    seen = Run(update);
+    EXPECT_EQ(seen.End, JobEnd::Failed);
+    EXPECT_TRUE(seen.Message.contains("\"zz-last.txt\" cannot be extracted")) << seen.Message.toStdString();
+    EXPECT_EQ(update.StoppedDuring(), S::Extracting);
+    EXPECT_EQ(QDir(GameFolder).entryList(QDir::Files), QStringList{"old.txt"});
+    EXPECT_EQ(QDir(Games).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Game"});
+    EXPECT_FALSE(QFileInfo::exists(Temp));
 }
 
 } // namespace
