@@ -135,6 +135,10 @@ void LibraryWindowTest::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // A logout shows the login screen, whose advertisement may start the web engine, which
+    // refuses its sandbox as root.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     m_shipped = GameCatalog();
     m_service = std::make_unique<ServiceProcess>();
     QVERIFY2(m_service->lastError().isEmpty(), qPrintable(m_service->lastError()));
@@ -320,6 +324,17 @@ void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
     const qint64 half = archive.size() / 2;
     const ScriptedReply::Headers validators{{"ETag", "\"v1\""}, {"Accept-Ranges", "bytes"}};
     const QByteArray path = "/files/Game.zip";
+    // Each install asks for the archive's end first (its extraction runs beside the download).
+    const qint64 endFrom = archive.size() - 66 * 1024;
+    const QByteArray wholeRange = "/" + QByteArray::number(archive.size());
+    const auto serveEnd = [&] {
+        peer.queueReply(path, ScriptedReply::SizeOnly(archive.size(), validators));
+        peer.queueReply(path, ScriptedReply::Range(archive, endFrom,
+                                                   "bytes " + QByteArray::number(endFrom) + "-"
+                                                       + QByteArray::number(archive.size() - 1) + wholeRange,
+                                                   validators));
+    };
+    serveEnd();
     peer.queueReply(path, ScriptedReply::SizeOnly(archive.size(), validators));
     peer.queueReply(path, ScriptedReply::File(archive, validators, half));
     peer.queueReply(path, ScriptedReply::NoReply()); // the retry's size query waits
@@ -342,11 +357,11 @@ void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
     // Logged in again: Install continues from the kept half.
     peer.clearQueuedReplies();
     peer.clearRequests();
+    serveEnd();
     peer.queueReply(path, ScriptedReply::SizeOnly(archive.size(), validators));
     peer.queueReply(path, ScriptedReply::Range(archive, half,
                                                "bytes " + QByteArray::number(half) + "-"
-                                                   + QByteArray::number(archive.size() - 1) + "/"
-                                                   + QByteArray::number(archive.size()),
+                                                   + QByteArray::number(archive.size() - 1) + wholeRange,
                                                validators));
     f.LoggedIn = true;
     f.ScreenState = 3;
@@ -355,7 +370,7 @@ void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
     QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY2(QFileInfo::exists(ProgramOf(row)), qPrintable(LastConsoleLine(f)));
-    QCOMPARE(peer.requestsTo(path).value(1).header("range"), "bytes=" + QByteArray::number(half) + "-");
+    QCOMPARE(peer.requestsTo(path).value(3).header("range"), "bytes=" + QByteArray::number(half) + "-");
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp")), JobTimeoutMs);
 }
 
