@@ -18,10 +18,10 @@ public:
     static constexpr std::size_t BufferBytes = 256 * 1024;
     // Deflate entries of at most this size, compressed and uncompressed, are inflated in one
     // call (libdeflate) from and into two buffers of the worker, made once for the largest such
-    // entry: at most 16 MiB per worker, 32 MiB for two, which keeps an install well under
-    // 100 MB while most files of a game (code, libraries, scripts, small assets) fit. Larger
-    // entries and other methods stream through libzip in BufferBytes steps.
-    static constexpr std::int64_t WholeEntryBytes = 8 * 1024 * 1024;
+    // entry: at most 8 MiB per worker, 16 MiB for two, which keeps the whole launcher under
+    // 100 MB during an install while most files of a game (code, libraries, scripts, small
+    // assets) fit. Larger entries and other methods stream through libzip in BufferBytes steps.
+    static constexpr std::int64_t WholeEntryBytes = 4 * 1024 * 1024;
 
     // Opens its own handle on the archive, so several extractors can run side by side.
     EntryExtractor(ArchiveOpener archive, std::filesystem::path root, ExtractionProgress &progress,

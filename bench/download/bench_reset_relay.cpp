@@ -1,9 +1,12 @@
 // A TCP relay on 127.0.0.1 that resets the connection carrying the server's bytes past given
-// fractions of a file's size (counted over all connections), as a network that fails mid-way.
-// Prints its port, then relays until killed; at each reset it prints a line to stderr.
-// Usage: bench_reset_relay TARGET_PORT FILE_BYTES FRACTION...
+// fractions of a file's size (counted over all connections), as a network that fails mid-way,
+// and can hold the server's bytes to a rate, as a link of that speed. Prints its port, then
+// relays until killed; at each reset it prints a line to stderr.
+// Usage: bench_reset_relay TARGET_PORT FILE_BYTES [--rate MIB_PER_S] [FRACTION...]
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -19,6 +22,16 @@ namespace {
 std::atomic<long long> Relayed{0};
 std::mutex CutLock;
 std::vector<long long> Cuts; // byte counts still to cut at, ascending
+double BytesPerSecond = 0;   // per connection; 0 = as fast as it comes
+
+// Holds a connection back until its `bytes` are due at the rate since it was opened.
+void KeepToRate(std::chrono::steady_clock::time_point opened, long long bytes)
+{
+    if (BytesPerSecond <= 0)
+        return;
+    std::this_thread::sleep_until(opened + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(double(bytes) / BytesPerSecond)));
+}
 
 int Connect(int port)
 {
@@ -59,6 +72,8 @@ void Relay(int client, int targetPort)
         return;
     }
     std::vector<char> buffer(256 * 1024);
+    const auto opened = std::chrono::steady_clock::now();
+    long long sent = 0;
     pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
     while (::poll(fds, 2, -1) > 0) {
         if (fds[0].revents) {
@@ -71,6 +86,7 @@ void Relay(int client, int targetPort)
             if (n <= 0)
                 break;
             const long long total = Relayed += n;
+            KeepToRate(opened, sent += n);
             if (PassesCut(total)) {
                 std::fprintf(stderr, "reset after %lld bytes relayed\n", total);
                 Reset(client);
@@ -89,14 +105,18 @@ void Relay(int client, int targetPort)
 
 int main(int argc, char **argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: bench_reset_relay TARGET_PORT FILE_BYTES FRACTION...\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_reset_relay TARGET_PORT FILE_BYTES [--rate MIB_PER_S] [FRACTION...]\n");
         return 2;
     }
     const int targetPort = std::atoi(argv[1]);
     const long long fileBytes = std::atoll(argv[2]);
-    for (int i = 3; i < argc; ++i)
-        Cuts.push_back(static_cast<long long>(std::atof(argv[i]) * double(fileBytes)));
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rate") == 0 && i + 1 < argc)
+            BytesPerSecond = std::atof(argv[++i]) * 1048576.0;
+        else
+            Cuts.push_back(static_cast<long long>(std::atof(argv[i]) * double(fileBytes)));
+    }
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int on = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);

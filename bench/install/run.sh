@@ -4,9 +4,11 @@
 #   (a) curl to a file alone, (b) curl then unzip, (c) the real window's install, from the
 #   Install click to the end of the job that offers Play (offscreen),
 # and the ratios c/a and c/b (below 1 = ours is quicker). Also the window's peak memory and
-# its longest tick gap. Usage: bench/install/run.sh [BUILD_DIR] [TREE_MiB] [ROUNDS]
+# its longest tick gap. With RATE_MIB set, every side fetches through a relay that holds the
+# server's bytes to that many MiB/s, as a link of that speed.
+# Usage: [RATE_MIB=N] bench/install/run.sh [BUILD_DIR] [TREE_MiB] [ROUNDS]
 set -euo pipefail
-BENCH_TARGETS="bench_make_tree bench_window_ticks quorvel-service" source "$(dirname "$0")/../support/common.sh"
+BENCH_TARGETS="bench_make_tree bench_window_ticks bench_reset_relay quorvel-service" source "$(dirname "$0")/../support/common.sh"
 source "$source_dir/bench/service/bench-service.sh" # listening_port
 tree_mib=${2:-1400}
 rounds=${3:-5}
@@ -24,6 +26,14 @@ echo "archive: $archive_bytes bytes, $tree_files files, $tree_bytes bytes uncomp
 server_pid=$!
 port=$(listening_port "$work/serve.out")
 [ -n "$port" ] || { echo "the service did not start:" >&2; cat "$work/serve.out" >&2; exit 1; }
+if [ -n "${RATE_MIB:-}" ]; then
+  "$build/bin/bench_reset_relay" "$port" "$archive_bytes" --rate "$RATE_MIB" > "$work/relay.port" &
+  relay_pid=$!
+  trap 'kill "$relay_pid" 2>/dev/null; bench_cleanup' EXIT
+  for _ in $(seq 50); do [ -s "$work/relay.port" ] && break; sleep 0.1; done
+  port=$(cat "$work/relay.port")
+  echo "through a relay at $RATE_MIB MiB/s"
+fi
 base="https://127.0.0.1:$port/download/"
 
 seconds_of() { local start end; start=$(now); "$@"; end=$(now); awk -v s="$start" -v e="$end" 'BEGIN { print e - s }'; }

@@ -23,6 +23,10 @@ int main(int argc, char **argv)
     QDir::setCurrent(work.path());
     const std::int16_t row = 4;
     GameCatalog().Rows[row].ArchiveName = argv[2];
+    // The catalog's sizes of the game bound its archive and what that may unpack to: room for
+    // any bench archive.
+    GameCatalog().Rows[row].SizeMB = "100000";
+    GameCatalog().Rows[row].ArchiveSizeMB = "100000";
 
     TMainForm form;
     form.SetMessageBoxesShown(false);

@@ -2,6 +2,7 @@
 // here wrote), each on loopback with throw-away certificates. Their own ETag, Last-Modified and
 // If-Range rules decide whether the rest or the whole file comes.
 #include "download/FileDownloadJob.h"
+#include "PatternBytes.h"
 #include "download/PartialDownload.h"
 #include "download/TransferRequest.h"
 #include "tests/support/ServiceProcess.h"
@@ -29,13 +30,7 @@ constexpr qint64 FileBytes = 3 * 1024 * 1024 + 123;
 
 QByteArray Content(char seed)
 {
-    QByteArray bytes(FileBytes, '\0');
-    quint32 state = quint32(seed) * 2654435761u;
-    for (char &c : bytes) {
-        state = state * 1664525u + 1013904223u;
-        c = char(state >> 24);
-    }
-    return bytes;
+    return PatternBytes(FileBytes, seed);
 }
 
 bool WriteFile(const QString &path, const QByteArray &bytes)

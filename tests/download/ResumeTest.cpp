@@ -1,6 +1,7 @@
 // A download that continues where it stopped, against a scripted peer that drops the
 // connection, changes the file, lies about the range or knows no ranges.
 #include "download/FileDownloadJob.h"
+#include "PatternBytes.h"
 #include "download/PartialDownload.h"
 #include "tests/support/ScriptedHttpsPeer.h"
 #include "tests/support/StartAndWait.h"
@@ -22,13 +23,7 @@ const QByteArray Path = "/files/Game.zip";
 
 QByteArray Content(char seed)
 {
-    QByteArray bytes(FileBytes, '\0');
-    quint32 state = quint32(seed) * 2654435761u;
-    for (char &c : bytes) {
-        state = state * 1664525u + 1013904223u;
-        c = char(state >> 24);
-    }
-    return bytes;
+    return PatternBytes(FileBytes, seed);
 }
 
 const QByteArray Version1 = Content('1');
