@@ -19,16 +19,21 @@ bool IsPlainFileName(const QString &name)
     return true;
 }
 
+QString EncodedUrl(const QString &baseUrl, const QString &fileName)
+{
+    return baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+}
+
 } // namespace
 
 QString FileDownloadJob::UrlFor(const QString &baseUrl, const QString &fileName)
 {
-    return IsPlainFileName(fileName) ? baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(fileName)) : QString();
+    return IsPlainFileName(fileName) ? EncodedUrl(baseUrl, fileName) : QString();
 }
 
 FileDownloadJob::FileDownloadJob(const QString &fileName, const QString &baseUrl, const QString &folder,
                                  DownloadSettings settings, QObject *parent)
-    : BackgroundJob(parent), SourceUrl(baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(fileName))),
+    : BackgroundJob(parent), SourceUrl(EncodedUrl(baseUrl, fileName)),
       Target(QDir(folder).filePath(fileName)), Settings(std::move(settings)), NameIsPlain(IsPlainFileName(fileName))
 {
 }

@@ -25,6 +25,12 @@ QString GameJob::ArchivePath() const
     return QDir(Plan.TempFolder).filePath(Plan.ArchiveName);
 }
 
+bool GameJob::DownloadRetrying() const
+{
+    return Step == GameJobState::Downloading && RunningDownload
+        && RunningDownload->State() == DownloadState::WaitingToRetry;
+}
+
 void GameJob::interrupt()
 {
     KeepDownload = true;
@@ -119,16 +125,10 @@ void GameJob::StartDownload()
     if (KeepDownload)
         download->keepPartOnCancel();
     connect(download, &BackgroundJob::progressChanged, this, [this, download] { Details = download->Details(); });
-    connect(download, &BackgroundJob::stateChanged, this, [this, download] {
-        const bool retrying = download->State() == DownloadState::WaitingToRetry;
-        if (retrying != Retrying) {
-            Retrying = retrying;
-            emit stateChanged();
-        }
-    });
+    // The download's own states show as one of the job's: whether a retry is waiting.
+    connect(download, &BackgroundJob::stateChanged, this, &BackgroundJob::stateChanged);
     RunPart(download, [this, download](JobEnd end, const QString &message) {
         KeptBytes = download->KeptBytes();
-        Retrying = false;
         if (Stream) {
             Stream->DownloadEnded(end == JobEnd::Succeeded, ArchivePath().toStdString());
             DownloadEnd = StepEnd{end, message};
@@ -184,12 +184,12 @@ void GameJob::Verify()
     });
 }
 
-ExtractionJob *GameJob::MakeExtraction() const
+ExtractionJob *GameJob::MakeExtraction()
 {
     auto *extraction = new ExtractionJob(ArchivePath(), Plan.GamesFolder, Plan.GameFolderName,
                                          Plan.Kind == GameJobKind::Update ? ExtractionMode::Update
                                                                           : ExtractionMode::Install);
-    extraction->setParent(const_cast<GameJob *>(this));
+    extraction->setParent(this);
     extraction->setUnpackedLimit(Plan.MaxUnpackedBytes);
     extraction->setFreeBytesQuery(Plan.FreeBytes);
     return extraction;

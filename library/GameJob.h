@@ -75,7 +75,7 @@ public:
     DownloadProgress DownloadDetails() const { return Details; }
     // While downloading: the connection was lost and the next attempt waits (stateChanged()
     // fires when this changes).
-    bool DownloadRetrying() const { return Retrying; }
+    bool DownloadRetrying() const;
     // After the end: the bytes of the archive kept for the next job (0 = none).
     std::int64_t KeptDownloadBytes() const { return KeptBytes; }
     QString ArchivePath() const;
@@ -97,7 +97,7 @@ private:
     void StartStreamedExtraction(const FileRangeJob &end);
     void StartDownload();
     void Settle();
-    ExtractionJob *MakeExtraction() const;
+    ExtractionJob *MakeExtraction();
     void Verify();
     void Extract();
     void RemoveGame();
@@ -115,7 +115,6 @@ private:
     std::optional<StepEnd> DownloadEnd;
     std::optional<StepEnd> StreamedEnd;
     bool KeepDownload = false;
-    bool Retrying = false;
     std::int64_t KeptBytes = 0;
     QString CleanUpFailure;
 };
