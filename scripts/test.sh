@@ -28,5 +28,5 @@ status=0
 bash scripts/fuzz.sh 20 || status=1
 bash scripts/test-sanitizers.sh || status=1
 
-(cd build && ctest --output-on-failure --timeout 900) || status=1
+(cd build && ctest --output-on-failure --timeout 900 -j2) || status=1
 exit "$status"
