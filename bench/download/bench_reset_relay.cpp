@@ -1,7 +1,8 @@
 // A TCP relay on 127.0.0.1 that resets the connection carrying the server's bytes past given
 // fractions of a file's size (counted over all connections), as a network that fails mid-way,
 // and can hold the server's bytes to a rate, as a link of that speed. Prints its port, then
-// relays until killed; at each reset it prints a line to stderr.
+// relays until killed; at each reset, and when a connection closes with the bytes relayed so
+// far over all connections, it prints a line to stderr.
 // Usage: bench_reset_relay TARGET_PORT FILE_BYTES [--rate MIB_PER_S] [FRACTION...]
 #include <arpa/inet.h>
 #include <atomic>
@@ -99,6 +100,7 @@ void Relay(int client, int targetPort)
     }
     ::close(client);
     ::close(server);
+    std::fprintf(stderr, "closed; %lld bytes relayed in all\n", Relayed.load());
 }
 
 } // namespace

@@ -31,7 +31,7 @@ relayed=$("$build/bin/bench_download" "https://127.0.0.1:$(cat "$work/relay.port
 cmp -s "$work/data/download/Game.zip" "$work/relayed/Game.zip" || { echo "the continued file differs" >&2; exit 1; }
 fetched=$(sed -E 's/.*fetched_bytes=([0-9]+).*/\1/' <<<"$relayed")
 printf 'resets at 50 %% and 90 %% (%s): fetched %d bytes for a %d-byte file, %.4f x its size, %d bytes over it (%s)\n' \
-  "$(tr '\n' ';' < "$work/relay.log")" "$fetched" "$size" "$(divide "$fetched" "$size")" "$((fetched - size))" "$relayed"
+  "$(grep "^reset" "$work/relay.log" | tr '\n' ';')" "$fetched" "$size" "$(divide "$fetched" "$size")" "$((fetched - size))" "$relayed"
 
 "$build/bin/bench_download" "https://127.0.0.1:$port/download/" Game.zip "$work/killed" > /dev/null 2>&1 &
 victim=$!

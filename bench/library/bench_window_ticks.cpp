@@ -1,7 +1,10 @@
 // How responsive the main window stays while it installs a game: the longest gap between two
 // engine ticks during the download and during the extraction, measured in the real window
 // (offscreen) with the real download and extraction jobs.
-// Usage: bench_window_ticks BASE_URL ARCHIVE_NAME   (QUORVEL_CA_FILE names the server's authority)
+// Usage: bench_window_ticks BASE_URL ARCHIVE_NAME [WORK_DIR]
+// (QUORVEL_CA_FILE names the server's authority). Without WORK_DIR the launcher's folders live
+// in a temporary folder removed at the end; a WORK_DIR is kept, so that a second start after a
+// kill finds what the first left there.
 #include "app/MainFrm.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/UiTickProbe.h"
@@ -14,13 +17,17 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s BASE_URL ARCHIVE_NAME\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s BASE_URL ARCHIVE_NAME [WORK_DIR]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
-    QTemporaryDir work;
-    QDir::setCurrent(work.path());
+    QTemporaryDir temporaryWork;
+    const QString work = argc == 4 ? QString::fromLocal8Bit(argv[3]) : temporaryWork.path();
+    if (!QDir().mkpath(work) || !QDir::setCurrent(work)) {
+        std::fprintf(stderr, "bench_window_ticks: cannot work in %s\n", qPrintable(work));
+        return 2;
+    }
     const std::int16_t row = 4;
     GameCatalog().Rows[row].ArchiveName = argv[2];
     // The catalog's sizes of the game bound its archive and what that may unpack to: room for
