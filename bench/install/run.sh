@@ -27,7 +27,7 @@ server_pid=$!
 port=$(listening_port "$work/serve.out")
 [ -n "$port" ] || { echo "the service did not start:" >&2; cat "$work/serve.out" >&2; exit 1; }
 if [ -n "${RATE_MIB:-}" ]; then
-  "$build/bin/bench_reset_relay" "$port" "$archive_bytes" --rate "$RATE_MIB" > "$work/relay.port" &
+  "$build/bin/bench_reset_relay" "$port" "$archive_bytes" --rate "$RATE_MIB" > "$work/relay.port" 2> "$work/relay.log" &
   relay_pid=$!
   trap 'kill "$relay_pid" 2>/dev/null; bench_cleanup' EXIT
   for _ in $(seq 50); do [ -s "$work/relay.port" ] && break; sleep 0.1; done
