@@ -34,14 +34,7 @@ printf 'resets at 50 %% and 90 %% (%s): fetched %d bytes for a %d-byte file, %.4
   "$(grep "^reset" "$work/relay.log" | tr '\n' ';')" "$fetched" "$size" "$(divide "$fetched" "$size")" "$((fetched - size))" "$relayed"
 
 "$build/bin/bench_download" "https://127.0.0.1:$port/download/" Game.zip "$work/killed" > /dev/null 2>&1 &
-victim=$!
-while kill -0 "$victim" 2>/dev/null; do
-  part=$(stat -c %s "$work/killed/Game.zip.part" 2>/dev/null || echo 0)
-  [ "$part" -ge $((size / 2)) ] && break
-  sleep 0.01
-done
-kill -KILL "$victim" 2>/dev/null || true
-wait "$victim" 2>/dev/null || true
+kill_at_half "$!" "$work/killed/Game.zip.part" "$size"
 kept=$(stat -c %s "$work/killed/Game.zip.part")
 again=$("$build/bin/bench_download" "https://127.0.0.1:$port/download/" Game.zip "$work/killed")
 cmp -s "$work/data/download/Game.zip" "$work/killed/Game.zip" || { echo "the file after the kill differs" >&2; exit 1; }

@@ -8,22 +8,11 @@
 # Usage: [RATE_MIB=N] bench/install/kill.sh [BUILD_DIR] [TREE_MiB]
 set -euo pipefail
 BENCH_TARGETS="bench_make_tree bench_window_ticks bench_reset_relay quorvel-service" source "$(dirname "$0")/../support/common.sh"
-source "$source_dir/bench/service/bench-service.sh" # listening_port
+source "$(dirname "$0")/serve-game.sh"
 tree_mib=${2:-1400}
 
-mkdir -p "$work/runtime" "$work/data" "$work/launcher" && chmod 700 "$work/runtime"
-"$source_dir/scripts/make-certs.sh" "$work/certs" >/dev/null
-"$build/bin/quorvel-service" init "$work/data" >/dev/null
-mkdir -p "$work/data/download"
-make_game_archive "$tree_mib" "$work/data/download/Game.zip"
-archive_bytes=$(stat -c %s "$work/data/download/Game.zip")
-echo "archive: $archive_bytes bytes, $tree_files files, $tree_bytes bytes uncompressed"
-
-"$build/bin/quorvel-service" serve "$work/data" --port 0 --cert "$work/certs/server.pem" \
-  --key "$work/certs/server.key" > "$work/serve.out" 2>&1 &
-server_pid=$!
-port=$(listening_port "$work/serve.out")
-[ -n "$port" ] || { echo "the service did not start:" >&2; cat "$work/serve.out" >&2; exit 1; }
+mkdir -p "$work/runtime" "$work/launcher" && chmod 700 "$work/runtime"
+serve_game_archive "$tree_mib"
 "$build/bin/bench_reset_relay" "$port" "$archive_bytes" --rate "${RATE_MIB:-200}" > "$work/relay.port" 2> "$work/relay.log" &
 relay_pid=$!
 trap 'kill "$relay_pid" 2>/dev/null; bench_cleanup' EXIT
@@ -45,14 +34,7 @@ relayed() {
 
 part="$work/launcher/Temp/Game.zip.part"
 window > "$work/first.out" 2>&1 &
-victim=$!
-while kill -0 "$victim" 2>/dev/null; do
-  size=$(stat -c %s "$part" 2>/dev/null || echo 0)
-  [ "$size" -ge $((archive_bytes / 2)) ] && break
-  sleep 0.01
-done
-kill -KILL "$victim" 2>/dev/null || true
-wait "$victim" 2>/dev/null || true
+kill_at_half "$!" "$part" "$archive_bytes"
 [ -f "$part" ] || { echo "no part was left by the killed window:" >&2; cat "$work/first.out" >&2; exit 1; }
 kept=$(stat -c %s "$part")
 sleep 0.5 # the relay sees the killed window's connection close

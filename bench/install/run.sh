@@ -9,23 +9,12 @@
 # Usage: [RATE_MIB=N] bench/install/run.sh [BUILD_DIR] [TREE_MiB] [ROUNDS]
 set -euo pipefail
 BENCH_TARGETS="bench_make_tree bench_window_ticks bench_reset_relay quorvel-service" source "$(dirname "$0")/../support/common.sh"
-source "$source_dir/bench/service/bench-service.sh" # listening_port
+source "$(dirname "$0")/serve-game.sh"
 tree_mib=${2:-1400}
 rounds=${3:-5}
 
-mkdir -p "$work/runtime" "$work/data" && chmod 700 "$work/runtime"
-"$source_dir/scripts/make-certs.sh" "$work/certs" >/dev/null
-"$build/bin/quorvel-service" init "$work/data" >/dev/null
-mkdir -p "$work/data/download"
-make_game_archive "$tree_mib" "$work/data/download/Game.zip"
-archive_bytes=$(stat -c %s "$work/data/download/Game.zip")
-echo "archive: $archive_bytes bytes, $tree_files files, $tree_bytes bytes uncompressed"
-
-"$build/bin/quorvel-service" serve "$work/data" --port 0 --cert "$work/certs/server.pem" \
-  --key "$work/certs/server.key" > "$work/serve.out" 2>&1 &
-server_pid=$!
-port=$(listening_port "$work/serve.out")
-[ -n "$port" ] || { echo "the service did not start:" >&2; cat "$work/serve.out" >&2; exit 1; }
+mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+serve_game_archive "$tree_mib"
 if [ -n "${RATE_MIB:-}" ]; then
   "$build/bin/bench_reset_relay" "$port" "$archive_bytes" --rate "$RATE_MIB" > "$work/relay.port" 2> "$work/relay.log" &
   relay_pid=$!

@@ -48,6 +48,17 @@ alternate_round() {
     theirs_seconds=("${_seconds[@]}")
   fi
 }
+# kill_at_half PID FILE BYTES: SIGKILL to PID once FILE holds half of BYTES (or PID has ended).
+kill_at_half() {
+  local size
+  while kill -0 "$1" 2>/dev/null; do
+    size=$(stat -c %s "$2" 2>/dev/null || echo 0)
+    [ "$size" -ge $(($3 / 2)) ] && break
+    sleep 0.01
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 # make_game_archive MIB ZIP: a ~MIB MiB game-like tree (bench_make_tree) packed by zip -6 into
 # ZIP; sets tree_bytes and tree_files of the tree, which is removed again.
 make_game_archive() {
