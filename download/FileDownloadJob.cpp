@@ -19,22 +19,17 @@ bool IsPlainFileName(const QString &name)
     return true;
 }
 
-QString EncodedUrl(const QString &baseUrl, const QString &fileName)
-{
-    return baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
-}
-
 } // namespace
 
 QString FileDownloadJob::UrlFor(const QString &baseUrl, const QString &fileName)
 {
-    return IsPlainFileName(fileName) ? EncodedUrl(baseUrl, fileName) : QString();
+    return IsPlainFileName(fileName) ? baseUrl + QString::fromLatin1(QUrl::toPercentEncoding(fileName)) : QString();
 }
 
 FileDownloadJob::FileDownloadJob(const QString &fileName, const QString &baseUrl, const QString &folder,
                                  DownloadSettings settings, QObject *parent)
-    : BackgroundJob(parent), SourceUrl(EncodedUrl(baseUrl, fileName)),
-      Target(QDir(folder).filePath(fileName)), Settings(std::move(settings)), NameIsPlain(IsPlainFileName(fileName))
+    : BackgroundJob(parent), SourceUrl(UrlFor(baseUrl, fileName)), Target(QDir(folder).filePath(fileName)),
+      Settings(std::move(settings))
 {
 }
 
@@ -51,7 +46,7 @@ DownloadState FileDownloadJob::State() const
 
 void FileDownloadJob::Begin()
 {
-    if (!NameIsPlain) {
+    if (SourceUrl.isEmpty()) {
         FinishSoon(JobEnd::Failed, QStringLiteral("Download of %1 refused: not a plain file name.").arg(Target));
         return;
     }

@@ -38,7 +38,7 @@ public:
     // successful end.
     DownloadProgress Details() const { return LastDetails; }
     QString TargetPath() const { return Target; }
-    QString Url() const { return SourceUrl; }
+    QString Url() const { return SourceUrl; } // UrlFor() of the job's name
     int Attempts() const { return AttemptCount; }
     // A cancel after this call keeps what has arrived (a launcher that ends, a player logged
     // out): the next download of the same file continues from it. A plain cancel leaves
@@ -55,7 +55,7 @@ private:
     void StopWork() override;
     void Report(const DownloadProgress &progress);
 
-    QString SourceUrl;
+    QString SourceUrl; // empty for a name that is not plain: the job then fails at start
     QString Target;
     DownloadSettings Settings;
     std::shared_ptr<DownloadWorker> Worker;
@@ -65,5 +65,4 @@ private:
     std::int64_t Kept = 0;
     std::int64_t Fetched = 0;
     bool KeepPart = false;
-    bool NameIsPlain = true;
 };
