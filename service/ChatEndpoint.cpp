@@ -35,13 +35,7 @@ public:
     }
 
     // The lines waiting for this session, joined by line feeds; empties the inbox.
-    std::string takeLines()
-    {
-        std::string text;
-        for (const std::string &line : context_.sessions.takeInbox(loginId_, timeout_))
-            text += (text.empty() ? "" : "\n") + line;
-        return text;
-    }
+    std::string takeLines() { return context_.sessions.takeInbox(loginId_, timeout_); }
 
 private:
     void notice(std::string_view text)
@@ -136,7 +130,7 @@ void HandleChat(ServiceContext &context, const HttpRequest &request, HttpReply &
 {
     const auto userName = FormField(request, "username");
     const auto loginId = FormField(request, "loginid");
-    const std::chrono::seconds timeout = context.settings.current().sessionTimeout;
+    const std::chrono::seconds timeout = context.settings.current()->sessionTimeout;
     const auto session =
         userName && loginId ? CheckedSession(context, {*loginId, *userName, std::nullopt}, timeout) : std::nullopt;
     if (!session) {

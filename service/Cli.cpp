@@ -131,7 +131,7 @@ void SetSetting(const ServiceData &data, const Args &args, std::istream &, std::
 void Show(const ServiceData &data, const Args &, std::istream &, std::ostream &out)
 {
     const Backend backend = OpenBackend(data, false);
-    const SettingsSnapshot settings = ServiceSettings(*backend.database).current();
+    const SettingsSnapshot settings = *ServiceSettings(*backend.database).current();
     out << "online: " << (settings.online ? "on" : "off") << "\nlauncher version: " << settings.launcherVersion
         << "\nads: " << settings.adCount << "\nnews: " << settings.newsCount
         << "\nmax sessions: " << settings.maxSessions

@@ -208,43 +208,37 @@ private:
         });
     }
 
+    // A text reply goes out with its header block in one write (one TLS record for a short one);
+    // a file follows its header block in chunks. For HEAD only the header block, with the length.
     void send(HttpReply reply, bool keepAlive, bool head)
     {
         keepAlive_ = keepAlive;
-        auto header = std::make_shared<http::response<http::empty_body>>(http::status(reply.status), 11);
+        auto message = std::make_shared<http::response<http::string_body>>(http::status(reply.status), 11);
         if (!reply.contentType.empty())
-            header->set(http::field::content_type, reply.contentType);
+            message->set(http::field::content_type, reply.contentType);
         for (const auto &[name, value] : reply.headers)
-            header->insert(name, value);
-        header->keep_alive(keepAlive);
-        file_ = std::move(reply.file);
-        header->content_length(file_ ? file_->length : reply.body.size());
-        // The body goes after the header block; for HEAD only the header block, with the length.
-        body_ = head || file_ ? std::string() : std::move(reply.body);
-        if (head)
-            file_.reset();
-        auto serializer = std::make_shared<http::response_serializer<http::empty_body>>(*header);
+            message->insert(name, value);
+        message->keep_alive(keepAlive);
+        message->content_length(reply.file ? reply.file->length : reply.body.size());
+        file_ = head ? nullptr : reply.file;
+        const bool headerOnly = head || file_;
+        if (!headerOnly)
+            message->body() = std::move(reply.body);
+        auto serializer = std::make_shared<http::response_serializer<http::string_body>>(*message);
+        auto done = [self = shared_from_this(), message, serializer](beast::error_code error, std::size_t) {
+            if (error)
+                return self->close();
+            self->sendFile();
+        };
         transport().expires_after(shared_.limits.writeStall);
-        http::async_write_header(stream_, *serializer,
-                                 [self = shared_from_this(), header, serializer](beast::error_code error, std::size_t) {
-                                     if (error)
-                                         return self->close();
-                                     self->sendBody();
-                                 });
+        if (headerOnly)
+            http::async_write_header(stream_, *serializer, std::move(done));
+        else
+            http::async_write(stream_, *serializer, std::move(done));
     }
 
-    void sendBody()
+    void sendFile()
     {
-        if (!body_.empty()) {
-            transport().expires_after(shared_.limits.writeStall);
-            return net::async_write(stream_, net::buffer(body_),
-                                    [self = shared_from_this()](beast::error_code error, std::size_t) {
-                                        self->body_.clear();
-                                        if (error)
-                                            return self->close();
-                                        self->sendBody();
-                                    });
-        }
         if (file_ && file_->length > 0) {
             chunk_.resize(FileChunk);
             const std::size_t wanted = std::size_t(std::min<std::uint64_t>(file_->length, FileChunk));
@@ -258,7 +252,7 @@ private:
                                     [self = shared_from_this()](beast::error_code error, std::size_t) {
                                         if (error)
                                             return self->close();
-                                        self->sendBody();
+                                        self->sendFile();
                                     });
         }
         file_.reset();
@@ -282,7 +276,6 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     Clock::time_point requestStart_;
     bool keepAlive_ = false;
-    std::string body_;
     std::shared_ptr<FileSlice> file_;
     std::vector<char> chunk_;
 };

@@ -38,9 +38,9 @@ std::string LogIn(ServiceContext &context, const std::string &email, const std::
     context.loginThrottle.recordSuccess(key);
     if (account->disabled)
         return "AccDisabled!";
-    const SettingsSnapshot settings = context.settings.current();
-    const SessionLimits limits{std::size_t(settings.maxSessions), std::size_t(settings.maxSessionsPerAccount),
-                               settings.sessionTimeout};
+    const auto settings = context.settings.current();
+    const SessionLimits limits{std::size_t(settings->maxSessions), std::size_t(settings->maxSessionsPerAccount),
+                               settings->sessionTimeout};
     const auto loginId = context.sessions.open(*account, limits);
     if (!loginId)
         return "MaxClientsReached!";
@@ -50,7 +50,7 @@ std::string LogIn(ServiceContext &context, const std::string &email, const std::
 
 std::string LogOff(ServiceContext &context, const std::string &email, const std::string &loginId)
 {
-    const std::chrono::seconds timeout = context.settings.current().sessionTimeout;
+    const std::chrono::seconds timeout = context.settings.current()->sessionTimeout;
     const auto session = context.sessions.find(loginId, timeout);
     if (!session || session->email != LowerCaseEmail(email) || !context.sessions.close(loginId))
         return "ErrLogOff!";

@@ -242,7 +242,7 @@ std::string PostgresSessions::deliverToUser(const std::string &userName, const s
     return names.empty() ? std::string() : names.back();
 }
 
-std::vector<std::string> PostgresSessions::takeInbox(const std::string &loginId, Timeout timeout)
+std::string PostgresSessions::takeInbox(const std::string &loginId, Timeout timeout)
 {
     std::map<long long, std::string> numbered;
     connections_->run([&](pqxx::connection &connection) {
@@ -254,10 +254,10 @@ std::vector<std::string> PostgresSessions::takeInbox(const std::string &loginId,
         for (const auto &row : rows)
             numbered.emplace(row[0].as<long long>(), row[1].as<std::string>());
     });
-    std::vector<std::string> lines;
-    for (auto &[number, line] : numbered)
-        lines.push_back(std::move(line));
-    return lines;
+    std::string text;
+    for (const auto &[number, line] : numbered)
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 } // namespace service

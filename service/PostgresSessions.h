@@ -28,7 +28,7 @@ public:
     void deliverToAll(const std::string &line, Timeout timeout) override;
     void deliverToChannel(const std::string &channel, const std::string &line, Timeout timeout) override;
     std::string deliverToUser(const std::string &userName, const std::string &line, Timeout timeout) override;
-    std::vector<std::string> takeInbox(const std::string &loginId, Timeout timeout) override;
+    std::string takeInbox(const std::string &loginId, Timeout timeout) override;
 
 private:
     // Adds the line to the inboxes of the unexpired sessions that the condition `recipients`

@@ -34,11 +34,10 @@ bool Matches(const std::regex &pattern, HttpRequest &request)
     return true;
 }
 
-void Route(ServiceContext &context, const HttpRequest &original, HttpReply &reply)
+void Route(ServiceContext &context, const HttpRequest &request, HttpReply &reply)
 {
     static const std::regex DownloadPath(R"(/download/(.*))");
     static const std::regex AdPath(R"(/ads/ad([0-9]{1,6})\.html)");
-    HttpRequest request = original;
     if (request.method == "POST") {
         if (request.path == LoginPath)
             return HandleLogin(context, request, reply);
@@ -47,11 +46,13 @@ void Route(ServiceContext &context, const HttpRequest &original, HttpReply &repl
         if (request.path == "/game/chat.php")
             return HandleChat(context, request, reply);
     } else if (request.method == "GET" || request.method == "HEAD") {
-        // HEAD is answered like GET, with the length and without the body.
-        if (Matches(DownloadPath, request))
-            return HandleDownload(context.folder, request, reply);
-        if (Matches(AdPath, request))
-            return HandleAdPage(context.folder, request, reply);
+        // HEAD is answered like GET, with the length and without the body. The route's
+        // pattern fills in the groups of a copy.
+        HttpRequest routed = request;
+        if (Matches(DownloadPath, routed))
+            return HandleDownload(context.folder, routed, reply);
+        if (Matches(AdPath, routed))
+            return HandleAdPage(context.folder, routed, reply);
         if (request.path == "/")
             return HandleHomePage(request, reply);
         if (request.path == "/index.php")

@@ -101,13 +101,13 @@ SettingsSnapshot ServiceSettings::load()
     return snapshot;
 }
 
-SettingsSnapshot ServiceSettings::current()
+std::shared_ptr<const SettingsSnapshot> ServiceSettings::current()
 {
     std::lock_guard cacheLock(cacheMutex_);
     // Read before the settings: a change made in between only costs one more load later.
     const std::int64_t revision = database_.settingsRevision();
     if (revision != cachedVersion_) {
-        cached_ = load();
+        cached_ = std::make_shared<const SettingsSnapshot>(load());
         cachedVersion_ = revision;
     }
     return cached_;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -36,8 +37,9 @@ class ServiceSettings {
 public:
     explicit ServiceSettings(Database &database) : database_(database) {}
 
-    // Cheap when nothing changed since the last call: one look at the settings revision.
-    SettingsSnapshot current();
+    // Cheap when nothing changed since the last call: one look at the settings revision, and
+    // the snapshot is shared, not copied.
+    std::shared_ptr<const SettingsSnapshot> current();
 
     // Operator changes; each throws ServiceError with a sentence for a bad value.
     void setOnline(bool online);
@@ -51,7 +53,7 @@ private:
     Database &database_;
     std::mutex cacheMutex_;
     std::int64_t cachedVersion_ = -1;
-    SettingsSnapshot cached_;
+    std::shared_ptr<const SettingsSnapshot> cached_;
 };
 
 } // namespace service

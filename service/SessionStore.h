@@ -79,8 +79,8 @@ public:
     // To every session of the user (ASCII case-insensitive); returns the user name as the
     // account spells it, or "" when the user has no session.
     virtual std::string deliverToUser(const std::string &userName, const std::string &line, Timeout timeout) = 0;
-    // The waiting lines, oldest first; empties the inbox.
-    virtual std::vector<std::string> takeInbox(const std::string &loginId, Timeout timeout) = 0;
+    // The waiting lines, oldest first, joined by line feeds; empties the inbox.
+    virtual std::string takeInbox(const std::string &loginId, Timeout timeout) = 0;
 };
 
 // 128 random bits as 32 hexadecimal digits.

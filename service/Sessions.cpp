@@ -35,14 +35,15 @@ SessionTable::SessionTable(Clock clock) : clock_(std::move(clock))
         throw ServiceError("The random number library could not start.");
 }
 
-bool SessionTable::expired(const Session &session, Timeout timeout) const
+bool SessionTable::expired(const Session &session, std::chrono::steady_clock::time_point now, Timeout timeout)
 {
-    return clock_() - session.lastKeepAlive > timeout;
+    return now - session.lastKeepAlive > timeout;
 }
 
 void SessionTable::removeExpired(Timeout timeout)
 {
-    std::erase_if(sessions_, [&](const auto &entry) { return expired(entry.second, timeout); });
+    const auto now = clock_();
+    std::erase_if(sessions_, [&](const auto &entry) { return expired(entry.second, now, timeout); });
 }
 
 void SessionTable::endOldestBeyond(std::int64_t accountId, std::size_t keep)
@@ -63,7 +64,7 @@ SessionTable::Session *SessionTable::lookUp(const std::string &loginId, Timeout 
     const auto found = sessions_.find(loginId);
     if (found == sessions_.end())
         return nullptr;
-    if (expired(found->second, timeout)) {
+    if (expired(found->second, clock_(), timeout)) {
         sessions_.erase(found);
         return nullptr;
     }
@@ -72,14 +73,15 @@ SessionTable::Session *SessionTable::lookUp(const std::string &loginId, Timeout 
 
 void SessionTable::forEach(Timeout timeout, const std::function<void(Session &)> &visit)
 {
+    const auto now = clock_();
     for (auto &[id, session] : sessions_)
-        if (!expired(session, timeout))
+        if (!expired(session, now, timeout))
             visit(session);
 }
 
-void SessionTable::push(Session &session, const std::string &line)
+void SessionTable::push(Session &session, Line line)
 {
-    session.inbox.push_back(line);
+    session.inbox.push_back(std::move(line));
     if (session.inbox.size() > InboxLimit)
         session.inbox.pop_front();
 }
@@ -169,47 +171,58 @@ void SessionTable::deliver(const std::string &loginId, const std::string &line, 
 {
     std::lock_guard lock(mutex_);
     if (Session *session = lookUp(loginId, timeout))
-        push(*session, line);
+        push(*session, std::make_shared<const std::string>(line));
 }
 
 void SessionTable::deliverToAll(const std::string &line, Timeout timeout)
 {
+    const auto shared = std::make_shared<const std::string>(line);
     std::lock_guard lock(mutex_);
-    forEach(timeout, [&](Session &session) { push(session, line); });
+    forEach(timeout, [&](Session &session) { push(session, shared); });
 }
 
 void SessionTable::deliverToChannel(const std::string &channel, const std::string &line, Timeout timeout)
 {
+    const auto shared = std::make_shared<const std::string>(line);
     std::lock_guard lock(mutex_);
     forEach(timeout, [&](Session &session) {
         if (session.channels.contains(channel))
-            push(session, line);
+            push(session, shared);
     });
 }
 
 std::string SessionTable::deliverToUser(const std::string &userName, const std::string &line, Timeout timeout)
 {
+    const auto shared = std::make_shared<const std::string>(line);
     std::lock_guard lock(mutex_);
     std::string recipient;
     forEach(timeout, [&](Session &session) {
         if (SameUserName(session.view.userName, userName)) {
-            push(session, line);
+            push(session, shared);
             recipient = session.view.userName;
         }
     });
     return recipient;
 }
 
-std::vector<std::string> SessionTable::takeInbox(const std::string &loginId, Timeout timeout)
+std::string SessionTable::takeInbox(const std::string &loginId, Timeout timeout)
 {
     std::lock_guard lock(mutex_);
     Session *session = lookUp(loginId, timeout);
     if (!session)
         return {};
-    std::vector<std::string> lines(std::make_move_iterator(session->inbox.begin()),
-                                   std::make_move_iterator(session->inbox.end()));
+    std::size_t length = session->inbox.size();
+    for (const Line &line : session->inbox)
+        length += line->size();
+    std::string text;
+    text.reserve(length);
+    for (const Line &line : session->inbox) {
+        if (!text.empty())
+            text += '\n';
+        text += *line;
+    }
     session->inbox.clear();
-    return lines;
+    return text;
 }
 
 } // namespace service

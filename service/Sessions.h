@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -31,9 +32,11 @@ public:
     void deliverToAll(const std::string &line, Timeout timeout) override;
     void deliverToChannel(const std::string &channel, const std::string &line, Timeout timeout) override;
     std::string deliverToUser(const std::string &userName, const std::string &line, Timeout timeout) override;
-    std::vector<std::string> takeInbox(const std::string &loginId, Timeout timeout) override;
+    std::string takeInbox(const std::string &loginId, Timeout timeout) override;
 
 private:
+    // A line sent to many sessions is held once, shared by their inboxes.
+    using Line = std::shared_ptr<const std::string>;
     struct Session {
         SessionView view;
         std::chrono::steady_clock::time_point openedAt;
@@ -41,16 +44,16 @@ private:
         double chatAllowance = 0;
         std::chrono::steady_clock::time_point chatAllowanceAt;
         std::set<std::string, std::less<>> channels; // joined besides "Global"
-        std::deque<std::string> inbox;
+        std::deque<Line> inbox;
     };
 
-    bool expired(const Session &session, Timeout timeout) const;
+    static bool expired(const Session &session, std::chrono::steady_clock::time_point now, Timeout timeout);
     void removeExpired(Timeout timeout);
     void endOldestBeyond(std::int64_t accountId, std::size_t keep);
     // The unexpired session, under the lock; an expired one is removed.
     Session *lookUp(const std::string &loginId, Timeout timeout);
     void forEach(Timeout timeout, const std::function<void(Session &)> &visit);
-    static void push(Session &session, const std::string &line);
+    static void push(Session &session, Line line);
 
     Clock clock_;
     std::mutex mutex_;

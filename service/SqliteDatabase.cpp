@@ -9,7 +9,7 @@ std::optional<Account> SqliteDatabase::findOne(const char *condition, const Key 
         std::string("SELECT id, email, user_name, password_hash, disabled, session_epoch FROM accounts WHERE ")
         + condition;
     auto lock = storage_.lock();
-    auto row = storage_.prepare(sql.c_str());
+    auto row = storage_.prepare(sql);
     row.bind(1, key);
     if (!row.step())
         return std::nullopt;

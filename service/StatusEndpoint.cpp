@@ -30,16 +30,16 @@ void HandleStatus(ServiceContext &context, const HttpRequest &request, HttpReply
         ReplyText(response, "Error!");
         return;
     }
-    const SettingsSnapshot settings = context.settings.current();
+    const auto settings = context.settings.current();
     // Before the first login the launcher sends the login id "0": there is no session to keep.
     bool logOut = false;
     const auto loginId = FormField(request, "loginid");
     if (loginId && *loginId != "0") {
         const SessionClaim claim{*loginId, FormField(request, "username").value_or(""), FormField(request, "email")};
-        logOut = !CheckedSession(context, claim, settings.sessionTimeout)
-                 || !context.sessions.refresh(*loginId, settings.sessionTimeout);
+        logOut = !CheckedSession(context, claim, settings->sessionTimeout)
+                 || !context.sessions.refresh(*loginId, settings->sessionTimeout);
     }
-    ReplyText(response, StatusText(settings, logOut));
+    ReplyText(response, StatusText(*settings, logOut));
 }
 
 } // namespace service

@@ -80,7 +80,29 @@ Storage::Storage(const DataFolder &folder, bool create)
 
 Storage::~Storage()
 {
+    for (auto &[sql, cached] : statements_)
+        sqlite3_finalize(cached.stmt);
     sqlite3_close(db_);
+}
+
+sqlite3_stmt *Storage::compile(const std::string &sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()) + 1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+        != SQLITE_OK)
+        Fail(db_, "Cannot prepare a database statement");
+    return stmt;
+}
+
+Storage::Statement Storage::prepare(const std::string &sql)
+{
+    Cached &cached = statements_[sql];
+    if (!cached.stmt)
+        cached.stmt = compile(sql);
+    if (cached.inUse)
+        return Statement(db_, compile(sql), nullptr);
+    cached.inUse = true;
+    return Statement(db_, cached.stmt, &cached.inUse);
 }
 
 void Storage::exec(const char *sql)
@@ -100,19 +122,23 @@ int Storage::changes() const
 
 std::int64_t Storage::dataVersion()
 {
-    Statement statement(db_, "PRAGMA data_version");
+    Statement statement = prepare("PRAGMA data_version");
     return statement.step() ? statement.integer(0) : 0;
 }
 
-Storage::Statement::Statement(sqlite3 *db, const char *sql) : db_(db)
+Storage::Statement::Statement(sqlite3 *db, sqlite3_stmt *stmt, bool *inUse) : db_(db), stmt_(stmt), inUse_(inUse)
 {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-        Fail(db, "Cannot prepare a database statement");
 }
 
 Storage::Statement::~Statement()
 {
-    sqlite3_finalize(stmt_);
+    if (!inUse_) {
+        sqlite3_finalize(stmt_);
+        return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    *inUse_ = false;
 }
 
 Storage::Statement &Storage::Statement::bind(int index, std::string_view text)

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,9 +24,11 @@ public:
     Storage(const Storage &) = delete;
     Storage &operator=(const Storage &) = delete;
 
+    // A statement of the cache, given back (reset) when done; or, while the cached one is in use
+    // by an enclosing statement, one of its own.
     class Statement {
     public:
-        Statement(sqlite3 *db, const char *sql);
+        Statement(sqlite3 *db, sqlite3_stmt *stmt, bool *inUse);
         ~Statement();
         Statement(const Statement &) = delete;
         Statement &operator=(const Statement &) = delete;
@@ -38,20 +41,30 @@ public:
 
     private:
         sqlite3 *db_;
-        sqlite3_stmt *stmt_ = nullptr;
+        sqlite3_stmt *stmt_;
+        bool *inUse_; // the cache's flag, or nullptr for a statement of its own
     };
 
     // Hold the lock while preparing and running statements.
     std::unique_lock<std::mutex> lock() { return std::unique_lock<std::mutex>(mutex_); }
-    Statement prepare(const char *sql) { return Statement(db_, sql); }
+    // Every request runs the same few statements: each is compiled once and kept.
+    Statement prepare(const std::string &sql);
     void exec(const char *sql);
     int changes() const;
     // Changes whenever another connection (the operator's command line) commits.
     std::int64_t dataVersion();
 
 private:
+    struct Cached {
+        sqlite3_stmt *stmt = nullptr;
+        bool inUse = false;
+    };
+
+    sqlite3_stmt *compile(const std::string &sql);
+
     sqlite3 *db_ = nullptr;
     std::mutex mutex_;
+    std::unordered_map<std::string, Cached> statements_;
 };
 
 } // namespace service

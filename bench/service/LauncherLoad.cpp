@@ -2,26 +2,55 @@
 // every 3 s and a chat request every 500 ms (a poll, now and then a message to Global), each
 // kind over its own kept-alive TLS connection, like the launcher's two form clients.
 // Prints request counts, failures and latency percentiles of the measured window.
-#include <httplib.h>
+//
+// Every launcher runs on one event loop in one thread: the load costs little beside the service
+// it measures on the same machine, so the figures are the service's and not the load's.
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+
+#include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
-#include <limits>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <deque>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
+namespace net = boost::asio;
+namespace ssl = boost::asio::ssl;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+using tcp = boost::asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+// The launcher's time-out for a connection, and again for a reply.
+constexpr auto LauncherTimeout = 3s;
+// Logins queue behind the service's Argon2id checks for as long as it takes; they are not part
+// of the measurement. A retry would leave the first attempt's session open on the service.
+constexpr auto LoginTimeout = 900s;
+// Logins under way at once: the rest wait their turn here rather than in the service's queue.
+constexpr int LoginsAtOnce = 64;
+constexpr auto KeepAlivePeriod = 3000ms;
+constexpr auto ChatPeriod = 500ms;
+constexpr auto MessagePeriod = 30s;
 
 struct Options {
     // One port per service instance; launcher i uses the (i mod n)-th.
@@ -36,146 +65,375 @@ struct Account {
     std::string email, password;
 };
 
-struct Results {
-    std::vector<double> latencyMs;
-    std::map<std::string, long> failureKinds;
-    long failures = 0;
-    long loginFailures = 0;
-};
+using Fields = std::vector<std::pair<std::string, std::string>>;
 
-// Each launcher comes from a loopback address of its own block (127.0.0.2, 127.0.0.3, ...), as
-// launchers on the Internet would, so that the service's per-address limit tells them apart.
-std::string SourceAddressOf(int launcher)
+std::string FormBody(const Fields &fields)
 {
-    return "127.0." + std::to_string(launcher / 250) + "." + std::to_string(2 + launcher % 250);
-}
-
-std::unique_ptr<httplib::SSLClient> Connect(const Options &options, int launcher)
-{
-    auto client = std::make_unique<httplib::SSLClient>(
-        "127.0.0.1", options.ports[std::size_t(launcher) % options.ports.size()]);
-    client->set_interface(SourceAddressOf(launcher));
-    client->set_ca_cert_path(options.caFile.c_str());
-    client->enable_server_certificate_verification(true);
-    client->set_keep_alive(true);
-    client->set_tcp_nodelay(true); // as the launcher's HTTP client does
-    client->set_connection_timeout(3);
-    client->set_read_timeout(3); // the launcher's response time-out
-    return client;
-}
-
-class Launcher {
-public:
-    Launcher(const Options &options, const Account &account, int index)
-        : options_(options), account_(account), random_(unsigned(index)), index_(index),
-          status_(Connect(options, index)), chat_(Connect(options, index))
-    {
-    }
-
-    // Logins queue behind the service's Argon2id checks; they are not part of the measurement and
-    // use a connection of their own, so that the measured connections start fresh.
-    // Thousands of launchers logging in at once queue for their TLS handshakes and then for the
-    // password checks (Argon2id on a small pool) for minutes: the login waits as long as it
-    // takes. A retry would leave the first attempt's session open on the service, counted
-    // against the limits.
-    bool logIn()
-    {
-        const auto client = Connect(options_, index_);
-        client->set_connection_timeout(900);
-        client->set_read_timeout(900);
-        const auto reply = client->Post("/game/login.server.php", httplib::Params{{"message", "LogIn Request."},
-                                                                    {"email", account_.email},
-                                                                    {"password", account_.password}});
-        if (!reply || !reply->body.starts_with("LogIn Granted!"))
-            return false;
-        const auto bar = reply->body.rfind('|');
-        userName_ = reply->body.substr(15, bar - 15);
-        loginId_ = reply->body.substr(bar + 1);
-        return true;
-    }
-
-    // Keep-alives and chat requests from login until `stop`; requests that begin inside the
-    // measured window (set by main once every launcher is in) are recorded.
-    void run(const std::atomic<bool> &stop, const std::atomic<Clock::rep> &windowStart,
-             const std::atomic<Clock::rep> &windowEnd, Results &results)
-    {
-        const auto now = Clock::now();
-        auto nextStatus = now; // the launcher's first keep-alive follows its login at once
-        auto nextChat = now + std::chrono::milliseconds(random_() % 500);
-        auto nextMessage = now + std::chrono::seconds(5 + random_() % 30);
-        while (!stop) {
-            const auto due = std::min(nextStatus, nextChat);
-            std::this_thread::sleep_until(due);
-            const Clock::rep begin = Clock::now().time_since_epoch().count();
-            Results *record = begin >= windowStart && begin < windowEnd ? &results : nullptr;
-            if (nextStatus <= nextChat) {
-                measure(record, [&] { return keepAlive(); });
-                nextStatus += 3000ms;
+    static const char Hex[] = "0123456789ABCDEF";
+    std::string body;
+    for (const auto &[name, value] : fields) {
+        if (!body.empty())
+            body += '&';
+        body += name;
+        body += '=';
+        for (const unsigned char c : value) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+                body += char(c);
             } else {
-                const bool message = Clock::now() >= nextMessage;
-                measure(record, [&] { return chatRequest(message); });
-                if (message)
-                    nextMessage += 30s;
-                nextChat += 500ms;
+                body += '%';
+                body += Hex[c >> 4];
+                body += Hex[c & 15];
             }
         }
     }
+    return body;
+}
+
+// Each launcher comes from a loopback address of its own block (127.0.0.2, 127.0.0.3, ...), as
+// launchers on the Internet would, so that the service's per-address limit tells them apart.
+net::ip::address SourceAddressOf(int launcher)
+{
+    return net::ip::make_address_v4("127.0." + std::to_string(launcher / 250) + "." + std::to_string(2 + launcher % 250));
+}
+
+struct Reply {
+    std::string failure; // empty when the service answered 200
+    std::string body;
+};
+
+// One kept-alive TLS connection of a launcher; after a failure the next request opens a new one,
+// as the launcher's HTTP client does.
+class Connection {
+public:
+    Connection(net::io_context &io, ssl::context &tls, tcp::endpoint server, net::ip::address source,
+               Clock::duration timeout)
+        : io_(io), tls_(tls), server_(server), source_(source), timeout_(timeout)
+    {
+    }
+
+    void post(const std::string &target, const Fields &fields, std::function<void(Reply)> done)
+    {
+        done_ = std::move(done);
+        request_ = {http::verb::post, target, 11};
+        request_.set(http::field::host, server_.address().to_string() + ":" + std::to_string(server_.port()));
+        request_.set(http::field::content_type, "application/x-www-form-urlencoded");
+        request_.body() = FormBody(fields);
+        request_.prepare_payload();
+        if (usable_)
+            return send();
+        open();
+    }
 
 private:
-    template <typename Request> void measure(Results *record, Request request)
+    using Stream = beast::ssl_stream<beast::tcp_stream>;
+
+    beast::tcp_stream &transport() { return beast::get_lowest_layer(*stream_); }
+
+    // The stream of a failed connection is replaced here, never inside one of its own handlers.
+    void open()
     {
-        const auto begin = Clock::now();
-        const std::string failure = request();
-        if (!record)
+        stream_.emplace(io_, tls_);
+        buffer_.clear();
+        beast::error_code error;
+        auto &socket = transport().socket();
+        socket.open(tcp::v4(), error);
+        if (!error)
+            socket.bind(tcp::endpoint(source_, 0), error);
+        if (error)
+            return fail("connect", error);
+        socket.set_option(tcp::no_delay(true), error);
+        stream_->set_verify_mode(ssl::verify_peer);
+        stream_->set_verify_callback(ssl::host_name_verification(server_.address().to_string()));
+        transport().expires_after(timeout_);
+        transport().async_connect(server_, [this](beast::error_code error) {
+            if (error)
+                return fail("connect", error);
+            stream_->async_handshake(ssl::stream_base::client, [this](beast::error_code error) {
+                if (error)
+                    return fail("TLS handshake", error);
+                usable_ = true;
+                send();
+            });
+        });
+    }
+
+    void send()
+    {
+        transport().expires_after(timeout_);
+        http::async_write(*stream_, request_, [this](beast::error_code error, std::size_t) {
+            if (error)
+                return fail("request", error);
+            response_ = {};
+            http::async_read(*stream_, buffer_, response_, [this](beast::error_code error, std::size_t) {
+                if (error)
+                    return fail("reply", error);
+                Reply reply;
+                if (response_.result_int() != 200)
+                    reply.failure = "status " + std::to_string(response_.result_int());
+                reply.body = std::move(response_.body());
+                usable_ = response_.keep_alive();
+                finish(std::move(reply));
+            });
+        });
+    }
+
+    void fail(const char *stage, beast::error_code error)
+    {
+        usable_ = false;
+        finish({std::string(stage) + ": " + (error == beast::error::timeout ? "time-out" : error.message()), {}});
+    }
+
+    void finish(Reply reply)
+    {
+        auto done = std::move(done_);
+        done(std::move(reply));
+    }
+
+    net::io_context &io_;
+    ssl::context &tls_;
+    tcp::endpoint server_;
+    net::ip::address source_;
+    Clock::duration timeout_;
+    std::optional<Stream> stream_;
+    bool usable_ = false; // connected, and kept alive by the last reply
+    beast::flat_buffer buffer_;
+    http::request<http::string_body> request_;
+    http::response<http::string_body> response_;
+    std::function<void(Reply)> done_;
+};
+
+class Launcher;
+
+// What every launcher shares: the loop, the measured window and the results.
+class Load {
+public:
+    Load(const Options &options, std::vector<Account> accounts)
+        : options_(options), accounts_(std::move(accounts)), tls_(ssl::context::tls_client)
+    {
+        tls_.load_verify_file(options.caFile);
+    }
+
+    net::io_context &io() { return io_; }
+    ssl::context &tls() { return tls_; }
+    const Options &options() const { return options_; }
+    bool stopped() const { return stopped_; }
+
+    tcp::endpoint serverFor(int launcher) const
+    {
+        return {net::ip::make_address_v4("127.0.0.1"),
+                static_cast<unsigned short>(options_.ports[std::size_t(launcher) % options_.ports.size()])};
+    }
+
+    // A request that began at `begin` ended now, with `failure` when it failed.
+    void record(Clock::time_point begin, const std::string &failure)
+    {
+        if (!windowStart_ || begin < *windowStart_ || begin >= *windowStart_ + std::chrono::seconds(options_.seconds))
             return;
-        Results &results = *record;
-        results.latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        latencyMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         if (!failure.empty()) {
-            ++results.failures;
-            ++results.failureKinds[failure];
+            ++failures_;
+            ++failureKinds_[failure];
         }
     }
 
-    // Each returns why the request failed, or nothing.
-    static std::string Failure(const httplib::Result &reply, bool bodyOk)
-    {
-        if (!reply)
-            return "transport: " + httplib::to_string(reply.error());
-        if (reply->status != 200)
-            return "status " + std::to_string(reply->status);
-        return bodyOk ? std::string() : "unexpected reply";
-    }
+    void loginFailed(const std::string &why) { ++loginFailureKinds_[why]; }
 
-    std::string keepAlive()
-    {
-        const auto reply = status_->Post("/game/check.server.php", httplib::Params{{"message", "Keep Me Loged!"},
-                                                                    {"email", account_.email},
-                                                                    {"loginid", loginId_},
-                                                                    {"username", userName_}});
-        return Failure(reply, reply && reply->body.starts_with("ON!|OK|"));
-    }
+    int run();
 
-    std::string chatRequest(bool message)
-    {
-        httplib::Params fields{{"username", userName_}, {"channel", "Global"}, {"loginid", loginId_}};
-        fields.emplace("command", message ? "Send!" : "CheckChat");
-        if (message)
-            fields.emplace("chattext", "hello from launcher " + std::to_string(index_));
-        const auto reply = chat_->Post("/game/chat.php", fields);
-        return Failure(reply, true);
-    }
+private:
+    void startLogins();
+    void loggedIn(bool ok);
+    void measure();
+    int report() const;
 
     const Options &options_;
+    std::vector<Account> accounts_;
+    net::io_context io_{1};
+    ssl::context tls_;
+    std::vector<std::unique_ptr<Launcher>> launchers_;
+    int nextLogin_ = 0, loginsUnderWay_ = 0, loginsDone_ = 0;
+    long loginFailures_ = 0;
+    std::map<std::string, long> loginFailureKinds_;
+    bool stopped_ = false;
+    std::optional<Clock::time_point> windowStart_;
+    net::steady_timer windowTimer_{io_};
+    std::vector<double> latencyMs_;
+    std::map<std::string, long> failureKinds_;
+    long failures_ = 0;
+};
+
+class Launcher {
+public:
+    Launcher(Load &load, const Account &account, int index)
+        : load_(load), account_(account), index_(index), random_(unsigned(index)),
+          status_(load.io(), load.tls(), load.serverFor(index), SourceAddressOf(index), LauncherTimeout),
+          chat_(load.io(), load.tls(), load.serverFor(index), SourceAddressOf(index), LauncherTimeout),
+          statusTimer_(load.io()), chatTimer_(load.io())
+    {
+    }
+
+    // Logs in over a connection of its own, so that the measured connections start fresh.
+    void logIn(std::function<void(bool)> done)
+    {
+        login_.emplace(load_.io(), load_.tls(), load_.serverFor(index_), SourceAddressOf(index_), LoginTimeout);
+        login_->post("/game/login.server.php",
+                     {{"message", "LogIn Request."}, {"email", account_.email}, {"password", account_.password}},
+                     [this, done = std::move(done)](Reply reply) {
+                         net::post(load_.io(), [this] { login_.reset(); });
+                         const bool ok = reply.failure.empty() && reply.body.starts_with("LogIn Granted!");
+                         if (!ok)
+                             load_.loginFailed(reply.failure.empty() ? "reply " + reply.body : reply.failure);
+                         if (ok) {
+                             const auto bar = reply.body.rfind('|');
+                             userName_ = reply.body.substr(15, bar - 15);
+                             loginId_ = reply.body.substr(bar + 1);
+                             start();
+                         }
+                         done(ok);
+                     });
+    }
+
+private:
+    // The first keep-alive follows the login at once; the chat polls start within half a second.
+    void start()
+    {
+        const auto now = Clock::now();
+        statusDue_ = now;
+        chatDue_ = now + std::chrono::milliseconds(random_() % 500);
+        messageDue_ = now + std::chrono::seconds(5 + random_() % 30);
+        waitForKeepAlive();
+        waitForChat();
+    }
+
+    // A period's next turn; one that is already past (a slow reply) comes at once, without a
+    // burst to catch up.
+    static void advance(Clock::time_point &due, Clock::duration period)
+    {
+        due = std::max(due + period, Clock::now());
+    }
+
+    void waitForKeepAlive()
+    {
+        statusTimer_.expires_at(statusDue_);
+        statusTimer_.async_wait([this](beast::error_code) {
+            if (load_.stopped())
+                return;
+            const auto begin = Clock::now();
+            status_.post("/game/check.server.php",
+                         {{"message", "Keep Me Loged!"},
+                          {"email", account_.email},
+                          {"loginid", loginId_},
+                          {"username", userName_}},
+                         [this, begin](Reply reply) {
+                             if (reply.failure.empty() && !reply.body.starts_with("ON!|OK|"))
+                                 reply.failure = "unexpected reply";
+                             load_.record(begin, reply.failure);
+                             advance(statusDue_, KeepAlivePeriod);
+                             waitForKeepAlive();
+                         });
+        });
+    }
+
+    void waitForChat()
+    {
+        chatTimer_.expires_at(chatDue_);
+        chatTimer_.async_wait([this](beast::error_code) {
+            if (load_.stopped())
+                return;
+            const auto begin = Clock::now();
+            const bool message = begin >= messageDue_;
+            Fields fields{{"username", userName_}, {"channel", "Global"}, {"loginid", loginId_}};
+            fields.emplace_back("command", message ? "Send!" : "CheckChat");
+            if (message) {
+                fields.emplace_back("chattext", "hello from launcher " + std::to_string(index_));
+                advance(messageDue_, MessagePeriod);
+            }
+            chat_.post("/game/chat.php", fields, [this, begin](Reply reply) {
+                load_.record(begin, reply.failure);
+                advance(chatDue_, ChatPeriod);
+                waitForChat();
+            });
+        });
+    }
+
+    Load &load_;
     Account account_;
-    std::minstd_rand random_;
     int index_;
-    std::unique_ptr<httplib::SSLClient> status_, chat_;
+    std::minstd_rand random_;
+    std::optional<Connection> login_;
+    Connection status_, chat_;
+    net::steady_timer statusTimer_, chatTimer_;
+    Clock::time_point statusDue_, chatDue_, messageDue_;
     std::string userName_, loginId_;
 };
+
+int Load::run()
+{
+    for (int i = 0; i < options_.launchers; ++i)
+        launchers_.push_back(std::make_unique<Launcher>(*this, accounts_[std::size_t(i) % accounts_.size()], i));
+    startLogins();
+    io_.run();
+    return report();
+}
+
+void Load::startLogins()
+{
+    while (loginsUnderWay_ < LoginsAtOnce && nextLogin_ < options_.launchers) {
+        ++loginsUnderWay_;
+        launchers_[std::size_t(nextLogin_++)]->logIn([this](bool ok) { loggedIn(ok); });
+    }
+}
+
+void Load::loggedIn(bool ok)
+{
+    --loginsUnderWay_;
+    ++loginsDone_;
+    loginFailures_ += ok ? 0 : 1;
+    startLogins();
+    if (loginsDone_ < options_.launchers)
+        return;
+    // Every launcher is in: let the last ones reach their steady rhythm, then measure.
+    windowTimer_.expires_after(3s);
+    windowTimer_.async_wait([this](beast::error_code) { measure(); });
+}
+
+void Load::measure()
+{
+    windowStart_ = Clock::now();
+    std::printf("%d launchers in; measuring for %d s\n", options_.launchers, options_.seconds);
+    std::fflush(stdout);
+    windowTimer_.expires_at(*windowStart_ + std::chrono::seconds(options_.seconds));
+    windowTimer_.async_wait([this](beast::error_code) {
+        // No new requests; the ones under way end within their time-out.
+        stopped_ = true;
+        windowTimer_.expires_after(2 * LauncherTimeout + 1s);
+        windowTimer_.async_wait([this](beast::error_code) { io_.stop(); });
+    });
+}
 
 double Percentile(const std::vector<double> &sorted, double p)
 {
     return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, std::size_t(p / 100.0 * double(sorted.size())))];
+}
+
+int Load::report() const
+{
+    std::vector<double> all = latencyMs_;
+    std::sort(all.begin(), all.end());
+    std::printf("launchers: %d (login failures: %ld)\nrequests: %zu in %d s (%.0f/s)\nfailed requests: %ld\n"
+                "latency ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n",
+                options_.launchers, loginFailures_, all.size(), options_.seconds,
+                double(all.size()) / options_.seconds, failures_, Percentile(all, 50), Percentile(all, 90),
+                Percentile(all, 99), Percentile(all, 99.9), all.empty() ? 0 : all.back());
+    for (const auto &[kind, n] : loginFailureKinds_)
+        std::printf("  login failed: %ld x %s\n", n, kind.c_str());
+    for (const auto &[kind, n] : failureKinds_)
+        std::printf("  failed: %ld x %s\n", n, kind.c_str());
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("load generator: CPU %.1f s\n", double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                                                    + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
+    return failures_ == 0 && loginFailures_ == 0 ? 0 : 1;
 }
 
 bool ParseOptions(int argc, char **argv, Options &options)
@@ -217,54 +475,11 @@ int main(int argc, char **argv)
         std::cerr << "quorvel-service-bench: no accounts in " << options.accountsFile << "\n";
         return 2;
     }
-
-    const int count = options.launchers;
-    std::vector<Results> results(std::size_t(count), Results{});
-    std::atomic<int> loginsDone{0};
-    std::atomic<bool> stop{false};
-    std::atomic<Clock::rep> windowStart{std::numeric_limits<Clock::rep>::max()}, windowEnd{0};
-    std::vector<std::thread> threads;
-    for (int i = 0; i < count; ++i) {
-        threads.emplace_back([&, i] {
-            Launcher launcher(options, accounts[std::size_t(i) % accounts.size()], i);
-            const bool ok = launcher.logIn();
-            results[std::size_t(i)].loginFailures = ok ? 0 : 1;
-            ++loginsDone;
-            if (ok)
-                launcher.run(stop, windowStart, windowEnd, results[std::size_t(i)]);
-        });
+    try {
+        Load load(options, std::move(accounts));
+        return load.run();
+    } catch (const std::exception &error) {
+        std::cerr << "quorvel-service-bench: " << error.what() << "\n";
+        return 2;
     }
-    while (loginsDone < count)
-        std::this_thread::sleep_for(100ms);
-    // Every launcher is in: let the last ones reach their steady rhythm, then measure.
-    std::this_thread::sleep_for(3s);
-    const auto start = Clock::now();
-    windowEnd = (start + std::chrono::seconds(options.seconds)).time_since_epoch().count();
-    windowStart = start.time_since_epoch().count();
-    std::printf("%d launchers in; measuring for %d s\n", count, options.seconds);
-    std::fflush(stdout);
-    std::this_thread::sleep_until(start + std::chrono::seconds(options.seconds));
-    stop = true;
-    for (auto &thread : threads)
-        thread.join();
-
-    std::vector<double> all;
-    long failures = 0, loginFailures = 0;
-    std::map<std::string, long> failureKinds;
-    for (const Results &r : results) {
-        for (const auto &[kind, n] : r.failureKinds)
-            failureKinds[kind] += n;
-        all.insert(all.end(), r.latencyMs.begin(), r.latencyMs.end());
-        failures += r.failures;
-        loginFailures += r.loginFailures;
-    }
-    std::sort(all.begin(), all.end());
-    std::printf("launchers: %d (login failures: %ld)\nrequests: %zu in %d s (%.0f/s)\nfailed requests: %ld\n"
-                "latency ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n",
-                count, loginFailures, all.size(), options.seconds, double(all.size()) / options.seconds, failures,
-                Percentile(all, 50), Percentile(all, 90), Percentile(all, 99), Percentile(all, 99.9),
-                all.empty() ? 0 : all.back());
-    for (const auto &[kind, n] : failureKinds)
-        std::printf("  failed: %ld x %s\n", n, kind.c_str());
-    return failures == 0 && loginFailures == 0 ? 0 : 1;
 }
