@@ -89,6 +89,18 @@ std::string FormBody(const Fields &fields)
     return body;
 }
 
+using Request = http::request<http::string_body>;
+
+Request FormRequest(const tcp::endpoint &server, const std::string &target, const Fields &fields)
+{
+    Request request{http::verb::post, target, 11};
+    request.set(http::field::host, server.address().to_string() + ":" + std::to_string(server.port()));
+    request.set(http::field::content_type, "application/x-www-form-urlencoded");
+    request.body() = FormBody(fields);
+    request.prepare_payload();
+    return request;
+}
+
 // Each launcher comes from a loopback address of its own block (127.0.0.2, 127.0.0.3, ...), as
 // launchers on the Internet would, so that the service's per-address limit tells them apart.
 net::ip::address SourceAddressOf(int launcher)
@@ -111,14 +123,11 @@ public:
     {
     }
 
-    void post(const std::string &target, const Fields &fields, std::function<void(Reply)> done)
+    // `request` stays as it is until `done`.
+    void post(const Request &request, std::function<void(Reply)> done)
     {
         done_ = std::move(done);
-        request_ = {http::verb::post, target, 11};
-        request_.set(http::field::host, server_.address().to_string() + ":" + std::to_string(server_.port()));
-        request_.set(http::field::content_type, "application/x-www-form-urlencoded");
-        request_.body() = FormBody(fields);
-        request_.prepare_payload();
+        request_ = &request;
         if (usable_)
             return send();
         open();
@@ -160,7 +169,7 @@ private:
     void send()
     {
         transport().expires_after(timeout_);
-        http::async_write(*stream_, request_, [this](beast::error_code error, std::size_t) {
+        http::async_write(*stream_, *request_, [this](beast::error_code error, std::size_t) {
             if (error)
                 return fail("request", error);
             response_ = {};
@@ -197,7 +206,7 @@ private:
     std::optional<Stream> stream_;
     bool usable_ = false; // connected, and kept alive by the last reply
     beast::flat_buffer buffer_;
-    http::request<http::string_body> request_;
+    const Request *request_ = nullptr;
     http::response<http::string_body> response_;
     std::function<void(Reply)> done_;
 };
@@ -276,9 +285,10 @@ public:
     void logIn(std::function<void(bool)> done)
     {
         login_.emplace(load_.io(), load_.tls(), load_.serverFor(index_), SourceAddressOf(index_), LoginTimeout);
-        login_->post("/game/login.server.php",
-                     {{"message", "LogIn Request."}, {"email", account_.email}, {"password", account_.password}},
-                     [this, done = std::move(done)](Reply reply) {
+        loginRequest_ = FormRequest(
+            load_.serverFor(index_), "/game/login.server.php",
+            {{"message", "LogIn Request."}, {"email", account_.email}, {"password", account_.password}});
+        login_->post(loginRequest_, [this, done = std::move(done)](Reply reply) {
                          net::post(load_.io(), [this] { login_.reset(); });
                          const bool ok = reply.failure.empty() && reply.body.starts_with("LogIn Granted!");
                          if (!ok)
@@ -295,8 +305,16 @@ public:
 
 private:
     // The first keep-alive follows the login at once; the chat polls start within half a second.
+    // Keep-alives and polls are the same request each time.
     void start()
     {
+        keepAliveRequest_ = FormRequest(load_.serverFor(index_), "/game/check.server.php",
+                                        {{"message", "Keep Me Loged!"},
+                                         {"email", account_.email},
+                                         {"loginid", loginId_},
+                                         {"username", userName_}});
+        pollRequest_ = chatRequest("CheckChat", std::nullopt);
+        messageRequest_ = chatRequest("Send!", "hello from launcher " + std::to_string(index_));
         const auto now = Clock::now();
         statusDue_ = now;
         chatDue_ = now + std::chrono::milliseconds(random_() % 500);
@@ -319,18 +337,13 @@ private:
             if (load_.stopped())
                 return;
             const auto begin = Clock::now();
-            status_.post("/game/check.server.php",
-                         {{"message", "Keep Me Loged!"},
-                          {"email", account_.email},
-                          {"loginid", loginId_},
-                          {"username", userName_}},
-                         [this, begin](Reply reply) {
-                             if (reply.failure.empty() && !reply.body.starts_with("ON!|OK|"))
-                                 reply.failure = "unexpected reply";
-                             load_.record(begin, reply.failure);
-                             advance(statusDue_, KeepAlivePeriod);
-                             waitForKeepAlive();
-                         });
+            status_.post(keepAliveRequest_, [this, begin](Reply reply) {
+                if (reply.failure.empty() && !reply.body.starts_with("ON!|OK|"))
+                    reply.failure = "unexpected reply " + reply.body.substr(0, 7);
+                load_.record(begin, reply.failure);
+                advance(statusDue_, KeepAlivePeriod);
+                waitForKeepAlive();
+            });
         });
     }
 
@@ -342,18 +355,22 @@ private:
                 return;
             const auto begin = Clock::now();
             const bool message = begin >= messageDue_;
-            Fields fields{{"username", userName_}, {"channel", "Global"}, {"loginid", loginId_}};
-            fields.emplace_back("command", message ? "Send!" : "CheckChat");
-            if (message) {
-                fields.emplace_back("chattext", "hello from launcher " + std::to_string(index_));
+            if (message)
                 advance(messageDue_, MessagePeriod);
-            }
-            chat_.post("/game/chat.php", fields, [this, begin](Reply reply) {
+            chat_.post(message ? messageRequest_ : pollRequest_, [this, begin](Reply reply) {
                 load_.record(begin, reply.failure);
                 advance(chatDue_, ChatPeriod);
                 waitForChat();
             });
         });
+    }
+
+    Request chatRequest(const std::string &command, const std::optional<std::string> &text) const
+    {
+        Fields fields{{"username", userName_}, {"channel", "Global"}, {"loginid", loginId_}, {"command", command}};
+        if (text)
+            fields.emplace_back("chattext", *text);
+        return FormRequest(load_.serverFor(index_), "/game/chat.php", fields);
     }
 
     Load &load_;
@@ -363,6 +380,7 @@ private:
     std::optional<Connection> login_;
     Connection status_, chat_;
     net::steady_timer statusTimer_, chatTimer_;
+    Request loginRequest_, keepAliveRequest_, pollRequest_, messageRequest_;
     Clock::time_point statusDue_, chatDue_, messageDue_;
     std::string userName_, loginId_;
 };

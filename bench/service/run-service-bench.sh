@@ -5,7 +5,8 @@
 # request that never ends, all along.
 # With --postgres, a private PostgreSQL server in a temporary folder (run as the user nobody
 # when this runs as root) holds the storage, and two service instances share it: the
-# launchers alternate between them.
+# launchers alternate between them. SERVICE_THREADS=N gives each instance N network threads
+# (the service's own default is 2).
 # Usage: bench/service/run-service-bench.sh [--postgres] BIN_DIR [LAUNCHERS=300] [SECONDS=60] [SLOW_CLIENTS=0]
 set -euo pipefail
 
@@ -82,7 +83,7 @@ ports=()
 for index in "${!folders[@]}"; do
   out="$work/serve$index.out"
   "$bin/quorvel-service" serve "${folders[$index]}" --port 0 --cert "$work/certs/server.pem" \
-    --key "$work/certs/server.key" "${database[@]}" > "$out" 2>&1 &
+    --key "$work/certs/server.key" ${SERVICE_THREADS:+--threads "$SERVICE_THREADS"} "${database[@]}" > "$out" 2>&1 &
   server_pids+=($!)
   port=$(listening_port "$out")
   [ -n "$port" ] || { echo "run-service-bench: the service did not start:" >&2; cat "$out" >&2; exit 1; }
