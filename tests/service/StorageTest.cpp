@@ -1,0 +1,59 @@
+// The database's kept statements: each is compiled once and handed out again reset, and one
+// still in use is never handed out a second time.
+#include "service/Storage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace service;
+
+namespace {
+
+std::filesystem::path NewFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-storage-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+} // namespace
+
+TEST(Storage, KeptStatementsStartFreshAndNeverServeTwoUsersAtOnce)
+{
+    const auto root = NewFolder();
+    ASSERT_FALSE(root.empty());
+    {
+        Storage storage(DataFolder{root}, true);
+        auto lock = storage.lock();
+        storage.exec("CREATE TABLE numbers (n INTEGER); INSERT INTO numbers VALUES (1), (2), (3);");
+        const std::string sql = "SELECT n FROM numbers WHERE n >= ?1 ORDER BY n";
+        {
+            auto outer = storage.prepare(sql);
+            outer.bind(1, std::int64_t(2));
+            ASSERT_TRUE(outer.step());
+            EXPECT_EQ(outer.integer(0), 2);
+            // The same text while the first is half-way through its rows.
+            auto inner = storage.prepare(sql);
+            inner.bind(1, std::int64_t(1));
+            ASSERT_TRUE(inner.step());
+            EXPECT_EQ(inner.integer(0), 1);
+            ASSERT_TRUE(outer.step());
+            EXPECT_EQ(outer.integer(0), 3);
+            EXPECT_FALSE(outer.step());
+        }
+        {
+            // Given back with no value bound: "n >= NULL" matches nothing.
+            auto unbound = storage.prepare(sql);
+            EXPECT_FALSE(unbound.step());
+        }
+        // From the first row again, and a row written meanwhile is seen.
+        storage.exec("INSERT INTO numbers VALUES (0)");
+        auto again = storage.prepare(sql);
+        again.bind(1, std::int64_t(0));
+        ASSERT_TRUE(again.step());
+        EXPECT_EQ(again.integer(0), 0);
+    }
+    std::filesystem::remove_all(root);
+}
