@@ -70,6 +70,17 @@ struct Shared {
     net::thread_pool *slowPool = nullptr;
 };
 
+// The pool's threads run below the network threads: a burst of logins must not starve the
+// keep-alives of the players already in, whose sessions would otherwise time out. With spare
+// processor time the checks still get all of it.
+constexpr int SlowWorkNiceness = 10;
+
+void LowerThisThreadsPriority()
+{
+    thread_local const bool lowered = ::setpriority(PRIO_PROCESS, id_t(::gettid()), SlowWorkNiceness) == 0;
+    (void)lowered;
+}
+
 HttpReply ErrorReply(int status)
 {
     HttpReply reply;
@@ -201,6 +212,7 @@ private:
         if (!shared_.application.isSlow(*request))
             return send(Answer(shared_.application, *request), keepAlive, head);
         net::post(*shared_.slowPool, [self = shared_from_this(), request, keepAlive, head] {
+            LowerThisThreadsPriority();
             HttpReply reply = Answer(self->shared_.application, *request);
             net::post(self->stream_.get_executor(), [self, reply = std::move(reply), keepAlive, head]() mutable {
                 self->send(std::move(reply), keepAlive, head);

@@ -52,13 +52,17 @@ CREATE TABLE IF NOT EXISTS sessions (
   last_seen TIMESTAMPTZ NOT NULL,
   chat_allowance DOUBLE PRECISION NOT NULL,
   allowance_at DOUBLE PRECISION NOT NULL, -- seconds since 1970 on the server's clock
-  last_line BIGINT NOT NULL DEFAULT 0
+  read_up_to BIGINT NOT NULL DEFAULT 0 -- the last chat_log number this session has read
 );
 CREATE INDEX IF NOT EXISTS sessions_account ON sessions (account_id);
 CREATE INDEX IF NOT EXISTS sessions_user_name ON sessions (lower(user_name COLLATE "C"));
+-- A membership reads the channel's lines numbered after joined_after, up to left_after once
+-- it has been left (the row goes when the session has read that far).
 CREATE TABLE IF NOT EXISTS session_channels (
   login_key TEXT NOT NULL REFERENCES sessions (login_key) ON DELETE CASCADE,
   channel TEXT NOT NULL,
+  joined_after BIGINT NOT NULL DEFAULT 0,
+  left_after BIGINT,
   PRIMARY KEY (login_key, channel)
 );
 CREATE INDEX IF NOT EXISTS session_channels_channel ON session_channels (channel);
@@ -70,13 +74,27 @@ CREATE TABLE IF NOT EXISTS login_failures (
   last_failure DOUBLE PRECISION NOT NULL, -- seconds since 1970 on the server's clock
   PRIMARY KEY (kind, key)
 );
--- A session's inbox: its lines numbered from its sessions.last_line.
-CREATE TABLE IF NOT EXISTS chat_lines (
-  login_key TEXT NOT NULL REFERENCES sessions (login_key) ON DELETE CASCADE,
-  number BIGINT NOT NULL,
-  line TEXT NOT NULL,
-  PRIMARY KEY (login_key, number)
+-- Chat: each line is one row, whatever the number of its readers, numbered in the order sent.
+-- The counter's row stays locked until the line is in, so the numbers commit in order: a
+-- reader that sees the counter at N sees every line up to N.
+CREATE TABLE IF NOT EXISTS chat_counter (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  last BIGINT NOT NULL
 );
+INSERT INTO chat_counter (id, last) VALUES (1, 0) ON CONFLICT DO NOTHING;
+CREATE TABLE IF NOT EXISTS chat_log (
+  number BIGINT PRIMARY KEY,
+  audience_kind TEXT NOT NULL CHECK (audience_kind IN ('all', 'channel', 'user', 'session')),
+  audience TEXT NOT NULL, -- the channel, the user name in lower case, or the session's login_key
+  line TEXT NOT NULL,
+  sent TIMESTAMPTZ NOT NULL DEFAULT clock_timestamp()
+);
+-- Databases made before the shared chat log kept a copy of each line per session.
+DROP TABLE IF EXISTS chat_lines;
+ALTER TABLE sessions DROP COLUMN IF EXISTS last_line;
+ALTER TABLE sessions ADD COLUMN IF NOT EXISTS read_up_to BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE session_channels ADD COLUMN IF NOT EXISTS joined_after BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE session_channels ADD COLUMN IF NOT EXISTS left_after BIGINT;
 )sql";
 
 } // namespace

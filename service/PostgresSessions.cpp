@@ -6,8 +6,6 @@
 #include <pqxx/pqxx>
 #include <sodium.h>
 
-#include <algorithm>
-#include <map>
 
 namespace service {
 
@@ -59,8 +57,8 @@ std::optional<std::string> PostgresSessions::open(const Account &account, const 
         if (open < (long long)limits.total) {
             transaction.exec_params(
                 "INSERT INTO sessions (login_key, account_id, email, user_name, session_epoch, last_seen, "
-                "chat_allowance, allowance_at) VALUES ($1, $2, $3, $4, $5, clock_timestamp(), $6, "
-                "extract(epoch FROM clock_timestamp()))",
+                "chat_allowance, allowance_at, read_up_to) VALUES ($1, $2, $3, $4, $5, clock_timestamp(), $6, "
+                "extract(epoch FROM clock_timestamp()), (SELECT last FROM chat_counter))",
                 KeyOf(loginId), account.id, account.email, account.userName, account.sessionEpoch, ChatBurstLines);
             opened = true;
         }
@@ -140,7 +138,7 @@ bool PostgresSessions::isMember(const std::string &loginId, const std::string &c
         pqxx::nontransaction transaction(connection);
         member = !transaction
                       .exec_params("SELECT 1 FROM session_channels JOIN sessions USING (login_key) "
-                                   "WHERE login_key = $1 AND channel = $2 AND " + Alive("$3"),
+                                   "WHERE login_key = $1 AND channel = $2 AND left_after IS NULL AND " + Alive("$3"),
                                    KeyOf(loginId), channel, Seconds(timeout))
                       .empty();
     });
@@ -160,14 +158,19 @@ SessionStore::JoinResult PostgresSessions::join(const std::string &loginId, cons
                 .empty())
             return;
         const auto joined =
-            transaction.exec_params("SELECT count(*) FROM session_channels WHERE login_key = $1", key)[0][0]
+            transaction
+                .exec_params("SELECT count(*) FROM session_channels WHERE login_key = $1 AND left_after IS NULL", key)[0][0]
                 .as<long long>();
         if (joined >= (long long)ChannelLimit) {
             result = JoinResult::TooManyChannels;
             return;
         }
-        transaction.exec_params(
-            "INSERT INTO session_channels (login_key, channel) VALUES ($1, $2) ON CONFLICT DO NOTHING", key, channel);
+        // A member reads the lines sent after it joined; joining again leaves that as it was.
+        transaction.exec_params("INSERT INTO session_channels (login_key, channel, joined_after) "
+                                "VALUES ($1, $2, (SELECT last FROM chat_counter)) ON CONFLICT (login_key, channel) "
+                                "DO UPDATE SET joined_after = excluded.joined_after, left_after = NULL "
+                                "WHERE session_channels.left_after IS NOT NULL",
+                                key, channel);
         transaction.commit();
         result = JoinResult::Joined;
     });
@@ -180,7 +183,9 @@ bool PostgresSessions::leave(const std::string &loginId, const std::string &chan
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
         left = transaction
-                   .exec_params("DELETE FROM session_channels WHERE login_key = $1 AND channel = $2 AND EXISTS "
+                   // The lines sent before leaving are still read; the row goes once they are.
+                   .exec_params("UPDATE session_channels SET left_after = (SELECT last FROM chat_counter) "
+                                "WHERE login_key = $1 AND channel = $2 AND left_after IS NULL AND EXISTS "
                                 "(SELECT 1 FROM sessions WHERE login_key = $1 AND " + Alive("$3") + ")",
                                 KeyOf(loginId), channel, Seconds(timeout))
                    .affected_rows()
@@ -189,74 +194,93 @@ bool PostgresSessions::leave(const std::string &loginId, const std::string &chan
     return left;
 }
 
-std::vector<std::string> PostgresSessions::deliverWhere(const char *recipients, const std::optional<std::string> &key,
-                                                        const std::string &line, Timeout timeout)
+std::string PostgresSessions::appendLine(AudienceKind kind, const std::string &audience, const std::string &line,
+                                         Timeout timeout)
 {
-    // The recipients' rows are locked in one order (ORDER BY ... FOR UPDATE), so that two
-    // deliveries at once wait for each other instead of deadlocking. Each line takes the next
-    // number of its session; lines more than InboxLimit behind it give way.
+    static const char *const KindNames[] = {"all", "channel", "user", "session"};
+    static const char *const Readers[] = {
+        "TRUE",
+        "sessions.login_key IN (SELECT login_key FROM session_channels WHERE channel = $2 AND left_after IS NULL)",
+        "lower(sessions.user_name COLLATE \"C\") = $2",
+        "sessions.login_key = $2",
+    };
+    // The line is kept once, for its readers to find; only when an unexpired session would read it.
     const std::string sql =
-        "WITH recipients AS (SELECT login_key FROM sessions WHERE (" + std::string(recipients) + ") AND "
-        + Alive("$2") + " ORDER BY login_key FOR UPDATE), "
-        "numbered AS (UPDATE sessions SET last_line = sessions.last_line + 1 FROM recipients "
-        "  WHERE sessions.login_key = recipients.login_key RETURNING sessions.login_key, sessions.last_line, "
-        "  sessions.user_name), "
-        "added AS (INSERT INTO chat_lines (login_key, number, line) SELECT login_key, last_line, $1::text FROM numbered), "
-        "trimmed AS (DELETE FROM chat_lines USING numbered WHERE chat_lines.login_key = numbered.login_key "
-        "  AND chat_lines.number <= numbered.last_line - $3) "
-        "SELECT user_name FROM numbered";
-    std::vector<std::string> names;
+        "WITH reader AS (SELECT user_name FROM sessions WHERE (" + std::string(Readers[int(kind)]) + ") AND "
+        + Alive("$4") + " LIMIT 1), "
+        "numbered AS (UPDATE chat_counter SET last = last + 1 WHERE EXISTS (SELECT 1 FROM reader) RETURNING last), "
+        "added AS (INSERT INTO chat_log (number, audience_kind, audience, line) SELECT last, $1, $2, $3 FROM numbered) "
+        "SELECT reader.user_name, numbered.last FROM reader, numbered";
+    std::string reader;
     connections_->run([&](pqxx::connection &connection) {
-        pqxx::work transaction(connection);
-        const auto limit = (long long)InboxLimit;
-        const pqxx::result rows = key ? transaction.exec_params(sql, line, Seconds(timeout), limit, *key)
-                                      : transaction.exec_params(sql, line, Seconds(timeout), limit);
-        for (const auto &row : rows)
-            names.push_back(row[0].as<std::string>());
-        transaction.commit();
+        pqxx::nontransaction transaction(connection);
+        const pqxx::result rows = transaction.exec_params(sql, KindNames[int(kind)], audience, line, Seconds(timeout));
+        if (rows.empty())
+            return;
+        reader = rows[0][0].as<std::string>();
+        // Now and then the lines every session has read, and any an hour old, make room.
+        if (rows[0][1].as<long long>() % ChatLogPruneEvery == 0)
+            transaction.exec_params("DELETE FROM chat_log WHERE sent < clock_timestamp() - interval '1 hour' OR "
+                                    "number <= (SELECT min(read_up_to) FROM sessions WHERE " + Alive("$1") + ")",
+                                    Seconds(timeout));
     });
-    return names;
+    return reader;
 }
 
 void PostgresSessions::deliver(const std::string &loginId, const std::string &line, Timeout timeout)
 {
-    deliverWhere("sessions.login_key = $4", KeyOf(loginId), line, timeout);
+    appendLine(AudienceKind::Session, KeyOf(loginId), line, timeout);
 }
 
 void PostgresSessions::deliverToAll(const std::string &line, Timeout timeout)
 {
-    deliverWhere("TRUE", std::nullopt, line, timeout);
+    appendLine(AudienceKind::All, {}, line, timeout);
 }
 
 void PostgresSessions::deliverToChannel(const std::string &channel, const std::string &line, Timeout timeout)
 {
-    deliverWhere("sessions.login_key IN (SELECT login_key FROM session_channels WHERE channel = $4)", channel, line,
-                 timeout);
+    appendLine(AudienceKind::Channel, channel, line, timeout);
 }
 
 std::string PostgresSessions::deliverToUser(const std::string &userName, const std::string &line, Timeout timeout)
 {
     // User names are ASCII: compared in ASCII lower case, whatever the database's locale.
-    const auto names = deliverWhere("lower(sessions.user_name COLLATE \"C\") = $4", LowerCaseEmail(userName), line,
-                                    timeout);
-    return names.empty() ? std::string() : names.back();
+    return appendLine(AudienceKind::User, LowerCaseEmail(userName), line, timeout);
 }
 
 std::string PostgresSessions::takeInbox(const std::string &loginId, Timeout timeout)
 {
-    std::map<long long, std::string> numbered;
+    // One statement, one snapshot: the lines up to the counter it sees are the lines read, and
+    // read_up_to moves there only if no other request of the session moved it meanwhile (that
+    // one then has them). The newest InboxLimit of them, oldest first.
+    static const std::string sql =
+        "WITH me AS (SELECT login_key, read_up_to, lower(user_name COLLATE \"C\") AS name FROM sessions "
+        "  WHERE login_key = $1 AND " + Alive("$2") + "), "
+        "top AS (SELECT last FROM chat_counter), "
+        "moved AS (UPDATE sessions SET read_up_to = top.last FROM me, top WHERE sessions.login_key = me.login_key "
+        "  AND sessions.read_up_to = me.read_up_to AND me.read_up_to < top.last RETURNING 1), "
+        "gone AS (DELETE FROM session_channels USING me, top WHERE session_channels.login_key = me.login_key "
+        "  AND session_channels.left_after <= top.last AND EXISTS (SELECT 1 FROM moved)) "
+        "SELECT line FROM (SELECT number, line FROM chat_log, me, top WHERE EXISTS (SELECT 1 FROM moved) "
+        "  AND chat_log.number > me.read_up_to AND chat_log.number <= top.last AND ("
+        "    audience_kind = 'all' "
+        "    OR (audience_kind = 'session' AND audience = me.login_key) "
+        "    OR (audience_kind = 'user' AND audience = me.name) "
+        "    OR (audience_kind = 'channel' AND EXISTS (SELECT 1 FROM session_channels member "
+        "      WHERE member.login_key = me.login_key AND member.channel = chat_log.audience "
+        "      AND member.joined_after < chat_log.number "
+        "      AND (member.left_after IS NULL OR chat_log.number <= member.left_after)))) "
+        "  ORDER BY number DESC LIMIT $3) newest ORDER BY number";
+    std::string text;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        const pqxx::result rows = transaction.exec_params(
-            "DELETE FROM chat_lines WHERE login_key = $1 AND EXISTS (SELECT 1 FROM sessions WHERE login_key = $1 AND "
-                + Alive("$2") + ") RETURNING number, line",
-            KeyOf(loginId), Seconds(timeout));
-        for (const auto &row : rows)
-            numbered.emplace(row[0].as<long long>(), row[1].as<std::string>());
+        const pqxx::result rows = transaction.exec_params(sql, KeyOf(loginId), Seconds(timeout), (long long)InboxLimit);
+        for (const auto &row : rows) {
+            if (!text.empty())
+                text += '\n';
+            text.append(row[0].c_str(), row[0].size());
+        }
     });
-    std::string text;
-    for (const auto &[number, line] : numbered)
-        text += (text.empty() ? "" : "\n") + line;
     return text;
 }
 

@@ -1,5 +1,6 @@
-// Sessions, channel membership and chat inboxes in PostgreSQL: every service instance on the
-// database sees every session, so a line sent through one instance is read through another.
+// Sessions, channel membership and chat in PostgreSQL: every service instance on the database
+// sees every session, so a line sent through one instance is read through another. A line is
+// stored once, whatever the number of its readers; each session reads on from where it was.
 #pragma once
 
 #include "service/PostgresConnections.h"
@@ -31,10 +32,13 @@ public:
     std::string takeInbox(const std::string &loginId, Timeout timeout) override;
 
 private:
-    // Adds the line to the inboxes of the unexpired sessions that the condition `recipients`
-    // selects (with `key` as its $4); returns their user names.
-    std::vector<std::string> deliverWhere(const char *recipients, const std::optional<std::string> &key,
-                                          const std::string &line, Timeout timeout);
+    enum class AudienceKind { All, Channel, User, Session };
+    // Every how many lines the chat log drops the lines no session will read.
+    static constexpr long long ChatLogPruneEvery = 256;
+
+    // Adds the line for its audience when an unexpired session is in it; returns the user name
+    // of one such session, or "" when there is none.
+    std::string appendLine(AudienceKind kind, const std::string &audience, const std::string &line, Timeout timeout);
 
     std::shared_ptr<PostgresConnections> connections_;
 };

@@ -110,6 +110,58 @@ TEST_F(PostgresServiceTest, WhisperSentThroughOneInstanceIsReadThroughTheOther)
         EXPECT_EQ(keys.find(id), std::string::npos);
 }
 
+TEST_F(PostgresServiceTest, EachLineIsStoredOnceAndReadByTheSessionsOpenWhenItWasSent)
+{
+    const std::string alice = login(*a, "alice"), bob = login(*b, "bob");
+    ASSERT_FALSE(alice.empty() || bob.empty());
+    ASSERT_EQ(a->chat("alice", alice, {{"command", "Join!"}, {"channel", "dev"}}), "* You joined channel dev.");
+    ASSERT_EQ(b->chat("bob", bob, {{"command", "Join!"}, {"channel", "dev"}}), "* You joined channel dev.");
+    EXPECT_EQ(say(*b, "bob", bob, "before carol"), "[Global] bob: before carol");
+
+    // A session opened later does not read what was said before it.
+    const std::string carol = login(*a, "carol");
+    ASSERT_FALSE(carol.empty());
+    EXPECT_EQ(poll(*b, "carol", carol), "");
+    EXPECT_EQ(poll(*a, "alice", alice), "[Global] bob: before carol");
+
+    // A line to the channel sent before leaving it still arrives, with the leave's notice.
+    EXPECT_EQ(say(*b, "bob", bob, "one for the road", "dev"), "[dev] bob: one for the road");
+    EXPECT_EQ(a->chat("alice", alice, {{"command", "Leave!"}, {"channel", "dev"}}),
+              "[dev] bob: one for the road\n* You left channel dev.");
+    // Joining again reads only what is sent from then on.
+    say(*b, "bob", bob, "while away", "dev");
+    EXPECT_EQ(a->chat("alice", alice, {{"command", "Join!"}, {"channel", "dev"}}), "* You joined channel dev.");
+    EXPECT_EQ(say(*b, "bob", bob, "welcome back", "dev"), "[dev] bob: welcome back");
+    EXPECT_EQ(poll(*a, "alice", alice), "[dev] bob: welcome back");
+
+    // One row per line, however many sessions read it.
+    pqxx::connection connection(database.toStdString());
+    pqxx::nontransaction query(connection);
+    EXPECT_EQ(query.exec("SELECT count(*) FROM chat_log WHERE line = '[Global] bob: before carol'")[0][0].as<int>(), 1);
+}
+
+TEST_F(PostgresServiceTest, DatabaseWithPerSessionChatCopiesIsTakenOverByANewInstance)
+{
+    // The layout before the shared chat log: a copy of each line per session.
+    {
+        pqxx::connection connection(database.toStdString());
+        pqxx::work change(connection);
+        change.exec("DROP TABLE chat_log; DROP TABLE chat_counter; ALTER TABLE sessions DROP COLUMN read_up_to; "
+                    "ALTER TABLE sessions ADD COLUMN last_line BIGINT NOT NULL DEFAULT 0; "
+                    "ALTER TABLE session_channels DROP COLUMN joined_after, DROP COLUMN left_after; "
+                    "CREATE TABLE chat_lines (login_key TEXT NOT NULL REFERENCES sessions (login_key) ON DELETE "
+                    "CASCADE, number BIGINT NOT NULL, line TEXT NOT NULL, PRIMARY KEY (login_key, number))");
+        change.commit();
+    }
+    RunningService c(database);
+    c.start();
+    const std::string alice = login(c, "alice"), bob = login(c, "bob");
+    ASSERT_FALSE(alice.empty() || bob.empty());
+    EXPECT_EQ(say(c, "alice", alice, "hello"), "[Global] alice: hello");
+    EXPECT_EQ(poll(c, "bob", bob), "[Global] alice: hello");
+    EXPECT_EQ(c.chat("bob", bob, {{"command", "Join!"}, {"channel", "dev"}}), "* You joined channel dev.");
+}
+
 TEST_F(PostgresServiceTest, SessionLimitsHoldAcrossInstances)
 {
     ASSERT_EQ(a->command({"set", "account-sessions", "2"}), 0);
