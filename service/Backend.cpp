@@ -14,7 +14,9 @@ Backend OpenBackend(const ServiceData &data, bool create)
         return {std::make_shared<SqliteDatabase>(data.folder, create), std::make_shared<SessionTable>(),
                 std::make_shared<LoginThrottle>()};
     auto connections = std::make_shared<PostgresConnections>(data.databaseUrl);
-    return {std::make_shared<PostgresDatabase>(connections), std::make_shared<PostgresSessions>(connections),
+    auto sessionConnections =
+        std::make_shared<PostgresConnections>(data.databaseUrl, PostgresConnections::Commits::WithoutWaitingForDisk);
+    return {std::make_shared<PostgresDatabase>(connections), std::make_shared<PostgresSessions>(sessionConnections),
             std::make_shared<PostgresLoginThrottle>(connections)};
 }
 

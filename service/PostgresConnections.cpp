@@ -46,7 +46,8 @@ bool IsPostgresAddress(const std::string &address)
     return address.starts_with("postgresql://") || address.starts_with("postgres://");
 }
 
-PostgresConnections::PostgresConnections(std::string address) : address_(std::move(address))
+PostgresConnections::PostgresConnections(std::string address, Commits commits)
+    : address_(std::move(address)), commits_(commits)
 {
     CheckAddress(address_);
     idle_.push_back(connect());
@@ -57,7 +58,10 @@ PostgresConnections::~PostgresConnections() = default;
 std::unique_ptr<pqxx::connection> PostgresConnections::connect() const
 {
     try {
-        return std::make_unique<pqxx::connection>(address_);
+        auto connection = std::make_unique<pqxx::connection>(address_);
+        if (commits_ == Commits::WithoutWaitingForDisk)
+            pqxx::nontransaction(*connection).exec("SET synchronous_commit TO off");
+        return connection;
     } catch (const std::exception &error) {
         throw ServiceError("Cannot connect to the database: " + FirstLine(error.what()) + ".");
     }

@@ -17,10 +17,16 @@ bool IsPostgresAddress(const std::string &address);
 
 class PostgresConnections {
 public:
+    // Whether a commit waits until the server has its changes on disk. Sessions and chat are
+    // short-lived: after a crash of the database server a keep-alive or a chat line lost from its
+    // last moment costs nothing, while waiting for the disk on every keep-alive holds up the
+    // players. Accounts, settings and the login back-off are kept durably.
+    enum class Commits { Durable, WithoutWaitingForDisk };
+
     // Checks the address and opens the first connection; throws ServiceError with a sentence.
     // A password in the address is refused: command lines are visible to every user of the
     // machine. It belongs in a password file (PGPASSFILE, ~/.pgpass).
-    explicit PostgresConnections(std::string address);
+    explicit PostgresConnections(std::string address, Commits commits = Commits::Durable);
     ~PostgresConnections();
     PostgresConnections(const PostgresConnections &) = delete;
     PostgresConnections &operator=(const PostgresConnections &) = delete;
@@ -33,6 +39,7 @@ private:
     std::unique_ptr<pqxx::connection> connect() const;
 
     std::string address_;
+    Commits commits_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<pqxx::connection>> idle_;
 };
