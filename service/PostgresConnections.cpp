@@ -5,6 +5,8 @@
 #include <libpq-fe.h>
 #include <pqxx/pqxx>
 
+#include <cstdio>
+
 namespace service {
 
 namespace {
@@ -40,6 +42,13 @@ void CheckAddress(const std::string &address)
 }
 
 } // namespace
+
+std::string StatementName(const std::string &sql)
+{
+    char name[24];
+    std::snprintf(name, sizeof name, "q%016zx", std::hash<std::string>{}(sql));
+    return name;
+}
 
 bool IsPostgresAddress(const std::string &address)
 {

@@ -9,11 +9,26 @@
 #include <vector>
 
 #include <pqxx/connection>
+#include <pqxx/result>
+#include <pqxx/transaction_base>
 
 namespace service {
 
 // True for an address the PostgreSQL store takes: postgresql:// or postgres://.
 bool IsPostgresAddress(const std::string &address);
+
+// The name a statement is prepared under on each connection: the same text, the same name.
+std::string StatementName(const std::string &sql);
+
+// Runs `sql` with its parameters as a statement prepared once per connection, so that the
+// database server parses and plans it once rather than on every request.
+template <typename... Parameters>
+pqxx::result ExecPrepared(pqxx::transaction_base &transaction, const std::string &sql, Parameters &&...parameters)
+{
+    const std::string name = StatementName(sql);
+    transaction.conn().prepare(name, sql); // registers it once; the same text again changes nothing
+    return transaction.exec_prepared(name, std::forward<Parameters>(parameters)...);
+}
 
 class PostgresConnections {
 public:

@@ -30,7 +30,7 @@ std::optional<Account> PostgresDatabase::findOne(const char *condition, const Ke
     std::optional<Account> account;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        const pqxx::result rows = transaction.exec_params(sql, key);
+        const pqxx::result rows = ExecPrepared(transaction, sql, key);
         if (rows.empty())
             return;
         const auto row = rows[0];
@@ -60,14 +60,14 @@ void PostgresDatabase::addAccount(const std::string &lowerEmail, const std::stri
 {
     connections_->run([&](pqxx::connection &connection) {
         pqxx::work transaction(connection);
-        const pqxx::result clash = transaction.exec_params(
+        const pqxx::result clash = ExecPrepared(transaction,
             "SELECT email = $1 FROM accounts WHERE email = $1 OR lower(user_name COLLATE \"C\") = $2",
             lowerEmail, LowerCaseEmail(userName));
         if (!clash.empty())
             throw ServiceError(clash[0][0].as<bool>() ? "An account with that e-mail address already exists."
                                                       : "An account with that user name already exists.");
         try {
-            transaction.exec_params("INSERT INTO accounts (email, user_name, password_hash) VALUES ($1, $2, $3)",
+            ExecPrepared(transaction, "INSERT INTO accounts (email, user_name, password_hash) VALUES ($1, $2, $3)",
                                     lowerEmail, userName, passwordHash);
             transaction.commit();
         } catch (const pqxx::unique_violation &) {
@@ -82,7 +82,7 @@ bool PostgresDatabase::setDisabled(const std::string &nameOrEmail, bool disabled
     bool changed = false;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::work transaction(connection);
-        const pqxx::result result = transaction.exec_params(
+        const pqxx::result result = ExecPrepared(transaction,
             std::string("UPDATE accounts SET disabled = $2, session_epoch = session_epoch + $3 WHERE ") + NamedAccount,
             LowerCaseEmail(nameOrEmail), disabled, disabled ? 1 : 0);
         transaction.commit();
@@ -96,7 +96,7 @@ bool PostgresDatabase::raiseSessionEpoch(const std::string &nameOrEmail)
     bool changed = false;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::work transaction(connection);
-        const pqxx::result result = transaction.exec_params(
+        const pqxx::result result = ExecPrepared(transaction,
             std::string("UPDATE accounts SET session_epoch = session_epoch + 1 WHERE ") + NamedAccount,
             LowerCaseEmail(nameOrEmail));
         transaction.commit();
@@ -122,7 +122,8 @@ std::int64_t PostgresDatabase::settingsRevision()
     std::int64_t revision = 0;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        revision = transaction.exec("SELECT revision FROM settings_revision WHERE id = 1")[0][0].as<std::int64_t>();
+        const pqxx::result rows = ExecPrepared(transaction, "SELECT revision FROM settings_revision WHERE id = 1");
+        revision = rows[0][0].as<std::int64_t>();
     });
     return revision;
 }
@@ -152,7 +153,7 @@ void PostgresDatabase::store(const char *sql, const std::string &key, const std:
 {
     connections_->run([&](pqxx::connection &connection) {
         pqxx::work transaction(connection);
-        transaction.exec_params(sql, key, value);
+        ExecPrepared(transaction, sql, key, value);
         transaction.exec("UPDATE settings_revision SET revision = revision + 1 WHERE id = 1");
         transaction.commit();
     });

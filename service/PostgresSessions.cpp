@@ -46,16 +46,17 @@ std::optional<std::string> PostgresSessions::open(const Account &account, const 
     bool opened = false;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::work transaction(connection);
-        transaction.exec_params("SELECT pg_advisory_xact_lock($1)", OpenLock);
-        transaction.exec_params("DELETE FROM sessions WHERE NOT (" + Alive("$1") + ")", Seconds(limits.timeout));
+        ExecPrepared(transaction, "SELECT pg_advisory_xact_lock($1)", OpenLock);
+        ExecPrepared(transaction, "DELETE FROM sessions WHERE NOT (" + Alive("$1") + ")", Seconds(limits.timeout));
         // One account cannot hold every slot: its own oldest sessions make room for its new one.
         const long long keep = limits.perAccount > 0 ? (long long)limits.perAccount - 1 : 0;
-        transaction.exec_params("DELETE FROM sessions WHERE login_key IN (SELECT login_key FROM sessions "
-                                "WHERE account_id = $1 ORDER BY opened DESC OFFSET $2)",
-                                account.id, keep);
+        ExecPrepared(transaction,
+                     "DELETE FROM sessions WHERE login_key IN (SELECT login_key FROM sessions "
+                     "WHERE account_id = $1 ORDER BY opened DESC OFFSET $2)",
+                     account.id, keep);
         const auto open = transaction.exec("SELECT count(*) FROM sessions")[0][0].as<long long>();
         if (open < (long long)limits.total) {
-            transaction.exec_params(
+            ExecPrepared(transaction,
                 "INSERT INTO sessions (login_key, account_id, email, user_name, session_epoch, last_seen, "
                 "chat_allowance, allowance_at, read_up_to) VALUES ($1, $2, $3, $4, $5, clock_timestamp(), $6, "
                 "extract(epoch FROM clock_timestamp()), (SELECT last FROM chat_counter))",
@@ -72,7 +73,7 @@ std::optional<SessionView> PostgresSessions::find(const std::string &loginId, Ti
     std::optional<SessionView> view;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        const pqxx::result rows = transaction.exec_params(
+        const pqxx::result rows = ExecPrepared(transaction,
             "WITH expired AS (DELETE FROM sessions WHERE login_key = $1 AND NOT (" + Alive("$2")
                 + ")) SELECT account_id, email, user_name, session_epoch FROM sessions WHERE login_key = $1 AND "
                 + Alive("$2"),
@@ -89,7 +90,9 @@ bool PostgresSessions::close(const std::string &loginId)
     bool closed = false;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        closed = transaction.exec_params("DELETE FROM sessions WHERE login_key = $1", KeyOf(loginId)).affected_rows() > 0;
+        const pqxx::result deleted =
+            ExecPrepared(transaction, "DELETE FROM sessions WHERE login_key = $1", KeyOf(loginId));
+        closed = deleted.affected_rows() > 0;
     });
     return closed;
 }
@@ -99,12 +102,9 @@ bool PostgresSessions::refresh(const std::string &loginId, Timeout timeout)
     bool refreshed = false;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        refreshed = transaction
-                        .exec_params("UPDATE sessions SET last_seen = clock_timestamp() WHERE login_key = $1 AND "
-                                         + Alive("$2"),
-                                     KeyOf(loginId), Seconds(timeout))
-                        .affected_rows()
-                    > 0;
+        const std::string sql =
+            "UPDATE sessions SET last_seen = clock_timestamp() WHERE login_key = $1 AND " + Alive("$2");
+        refreshed = ExecPrepared(transaction, sql, KeyOf(loginId), Seconds(timeout)).affected_rows() > 0;
     });
     return refreshed;
 }
@@ -115,7 +115,7 @@ bool PostgresSessions::takeChatAllowance(const std::string &loginId, Timeout tim
     connections_->run([&](pqxx::connection &connection) {
         pqxx::work transaction(connection);
         const std::string key = KeyOf(loginId);
-        const pqxx::result rows = transaction.exec_params(
+        const pqxx::result rows = ExecPrepared(transaction,
             "SELECT chat_allowance, allowance_at, extract(epoch FROM clock_timestamp())::float8 FROM sessions "
             "WHERE login_key = $1 AND " + Alive("$2") + " FOR UPDATE",
             key, Seconds(timeout));
@@ -123,7 +123,7 @@ bool PostgresSessions::takeChatAllowance(const std::string &loginId, Timeout tim
             return;
         const double now = rows[0][2].as<double>();
         const ChatAllowance taken = TakeChatLine(rows[0][0].as<double>(), now - rows[0][1].as<double>());
-        transaction.exec_params("UPDATE sessions SET chat_allowance = $2, allowance_at = $3 WHERE login_key = $1",
+        ExecPrepared(transaction, "UPDATE sessions SET chat_allowance = $2, allowance_at = $3 WHERE login_key = $1",
                                 key, taken.lines, now);
         transaction.commit();
         granted = taken.granted;
@@ -136,11 +136,9 @@ bool PostgresSessions::isMember(const std::string &loginId, const std::string &c
     bool member = false;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        member = !transaction
-                      .exec_params("SELECT 1 FROM session_channels JOIN sessions USING (login_key) "
-                                   "WHERE login_key = $1 AND channel = $2 AND left_after IS NULL AND " + Alive("$3"),
-                                   KeyOf(loginId), channel, Seconds(timeout))
-                      .empty();
+        const std::string sql = "SELECT 1 FROM session_channels JOIN sessions USING (login_key) "
+                                "WHERE login_key = $1 AND channel = $2 AND left_after IS NULL AND " + Alive("$3");
+        member = !ExecPrepared(transaction, sql, KeyOf(loginId), channel, Seconds(timeout)).empty();
     });
     return member;
 }
@@ -153,20 +151,20 @@ SessionStore::JoinResult PostgresSessions::join(const std::string &loginId, cons
         pqxx::work transaction(connection);
         const std::string key = KeyOf(loginId);
         // The session's row lock keeps two joins at once within the limit.
-        if (transaction.exec_params("SELECT 1 FROM sessions WHERE login_key = $1 AND " + Alive("$2") + " FOR UPDATE",
-                                    key, Seconds(timeout))
-                .empty())
+        const std::string session = "SELECT 1 FROM sessions WHERE login_key = $1 AND " + Alive("$2") + " FOR UPDATE";
+        if (ExecPrepared(transaction, session, key, Seconds(timeout)).empty())
             return;
-        const auto joined =
-            transaction
-                .exec_params("SELECT count(*) FROM session_channels WHERE login_key = $1 AND left_after IS NULL", key)[0][0]
-                .as<long long>();
+        const auto joined = ExecPrepared(transaction,
+                                         "SELECT count(*) FROM session_channels WHERE login_key = $1 AND "
+                                         "left_after IS NULL",
+                                         key)[0][0]
+                                .as<long long>();
         if (joined >= (long long)ChannelLimit) {
             result = JoinResult::TooManyChannels;
             return;
         }
         // A member reads the lines sent after it joined; joining again leaves that as it was.
-        transaction.exec_params("INSERT INTO session_channels (login_key, channel, joined_after) "
+        ExecPrepared(transaction, "INSERT INTO session_channels (login_key, channel, joined_after) "
                                 "VALUES ($1, $2, (SELECT last FROM chat_counter)) ON CONFLICT (login_key, channel) "
                                 "DO UPDATE SET joined_after = excluded.joined_after, left_after = NULL "
                                 "WHERE session_channels.left_after IS NOT NULL",
@@ -182,14 +180,11 @@ bool PostgresSessions::leave(const std::string &loginId, const std::string &chan
     bool left = false;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        left = transaction
-                   // The lines sent before leaving are still read; the row goes once they are.
-                   .exec_params("UPDATE session_channels SET left_after = (SELECT last FROM chat_counter) "
+        // The lines sent before leaving are still read; the row goes once they are.
+        const std::string sql = "UPDATE session_channels SET left_after = (SELECT last FROM chat_counter) "
                                 "WHERE login_key = $1 AND channel = $2 AND left_after IS NULL AND EXISTS "
-                                "(SELECT 1 FROM sessions WHERE login_key = $1 AND " + Alive("$3") + ")",
-                                KeyOf(loginId), channel, Seconds(timeout))
-                   .affected_rows()
-               > 0;
+                                "(SELECT 1 FROM sessions WHERE login_key = $1 AND " + Alive("$3") + ")";
+        left = ExecPrepared(transaction, sql, KeyOf(loginId), channel, Seconds(timeout)).affected_rows() > 0;
     });
     return left;
 }
@@ -214,13 +209,14 @@ std::string PostgresSessions::appendLine(AudienceKind kind, const std::string &a
     std::string reader;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        const pqxx::result rows = transaction.exec_params(sql, KindNames[int(kind)], audience, line, Seconds(timeout));
+        const pqxx::result rows =
+            ExecPrepared(transaction, sql, KindNames[int(kind)], audience, line, Seconds(timeout));
         if (rows.empty())
             return;
         reader = rows[0][0].as<std::string>();
         // Now and then the lines every session has read, and any an hour old, make room.
         if (rows[0][1].as<long long>() % ChatLogPruneEvery == 0)
-            transaction.exec_params("DELETE FROM chat_log WHERE sent < clock_timestamp() - interval '1 hour' OR "
+            ExecPrepared(transaction, "DELETE FROM chat_log WHERE sent < clock_timestamp() - interval '1 hour' OR "
                                     "number <= (SELECT min(read_up_to) FROM sessions WHERE " + Alive("$1") + ")",
                                     Seconds(timeout));
     });
@@ -274,7 +270,8 @@ std::string PostgresSessions::takeInbox(const std::string &loginId, Timeout time
     std::string text;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        const pqxx::result rows = transaction.exec_params(sql, KeyOf(loginId), Seconds(timeout), (long long)InboxLimit);
+        const pqxx::result rows =
+            ExecPrepared(transaction, sql, KeyOf(loginId), Seconds(timeout), (long long)InboxLimit);
         for (const auto &row : rows) {
             if (!text.empty())
                 text += '\n';

@@ -12,8 +12,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -233,4 +237,21 @@ TEST_F(ServiceTest, PasswordChecksDoNotHoldUpOtherRequests)
     const double slowest = *std::max_element(statusTimes.begin(), statusTimes.end());
     EXPECT_LT(slowest, queue / 2) << "keep-alive " << slowest << " s, the 16 queued checks " << queue
                                   << " s, one check alone " << median(alone) << " s";
+
+    // The checks ran on threads below the others' priority; the main thread kept its own.
+    std::map<long, int> niceness; // thread id -> nice value, from /proc/PID/task/TID/stat
+    const std::string tasks = "/proc/" + std::to_string(service.processId()) + "/task";
+    for (const auto &task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        std::istringstream fields(line.substr(line.rfind(')') + 2)); // field 3 (state) onwards
+        std::string field;
+        for (int number = 3; number <= 19 && fields >> field; ++number)
+            if (number == 19)
+                niceness[std::stol(task.path().filename().string())] = std::stoi(field);
+    }
+    EXPECT_EQ(niceness[long(service.processId())], 0);
+    EXPECT_GE(std::count_if(niceness.begin(), niceness.end(), [](const auto &entry) { return entry.second == 10; }), 1)
+        << niceness.size() << " threads";
 }

@@ -31,6 +31,7 @@ public:
     std::string status(const std::string &loginId, const std::string &email, const std::string &userName) const;
     std::string chat(const std::string &userName, const std::string &loginId, const httplib::Params &fields) const;
     int port() const { return process_.port(); }
+    qint64 processId() const { return process_.processId(); }
 
 private:
     ServiceProcess process_;

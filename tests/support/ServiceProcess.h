@@ -31,6 +31,7 @@ public:
     QString downloadDir() const { return dataDir() + QStringLiteral("/download"); }
     QString authorityFile() const { return m_dir.filePath(QStringLiteral("certs/ca.pem")); }
     int port() const { return m_port; }
+    qint64 processId() const { return m_server.processId(); }
     QString origin() const { return QStringLiteral("https://127.0.0.1:") + QString::number(m_port); }
 
 private:
