@@ -68,7 +68,7 @@ void PostgresDatabase::addAccount(const std::string &lowerEmail, const std::stri
                                                       : "An account with that user name already exists.");
         try {
             ExecPrepared(transaction, "INSERT INTO accounts (email, user_name, password_hash) VALUES ($1, $2, $3)",
-                                    lowerEmail, userName, passwordHash);
+                         lowerEmail, userName, passwordHash);
             transaction.commit();
         } catch (const pqxx::unique_violation &) {
             // Added through another connection since the check above.

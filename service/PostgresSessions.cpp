@@ -6,7 +6,6 @@
 #include <pqxx/pqxx>
 #include <sodium.h>
 
-
 namespace service {
 
 namespace {
@@ -124,7 +123,7 @@ bool PostgresSessions::takeChatAllowance(const std::string &loginId, Timeout tim
         const double now = rows[0][2].as<double>();
         const ChatAllowance taken = TakeChatLine(rows[0][0].as<double>(), now - rows[0][1].as<double>());
         ExecPrepared(transaction, "UPDATE sessions SET chat_allowance = $2, allowance_at = $3 WHERE login_key = $1",
-                                key, taken.lines, now);
+                     key, taken.lines, now);
         transaction.commit();
         granted = taken.granted;
     });
@@ -216,9 +215,10 @@ std::string PostgresSessions::appendLine(AudienceKind kind, const std::string &a
         reader = rows[0][0].as<std::string>();
         // Now and then the lines every session has read, and any an hour old, make room.
         if (rows[0][1].as<long long>() % ChatLogPruneEvery == 0)
-            ExecPrepared(transaction, "DELETE FROM chat_log WHERE sent < clock_timestamp() - interval '1 hour' OR "
-                                    "number <= (SELECT min(read_up_to) FROM sessions WHERE " + Alive("$1") + ")",
-                                    Seconds(timeout));
+            ExecPrepared(transaction,
+                         "DELETE FROM chat_log WHERE sent < clock_timestamp() - interval '1 hour' OR "
+                         "number <= (SELECT min(read_up_to) FROM sessions WHERE " + Alive("$1") + ")",
+                         Seconds(timeout));
     });
     return reader;
 }
