@@ -7,7 +7,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/ssl.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -18,10 +18,12 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace service {
 
@@ -292,17 +294,21 @@ private:
     std::vector<char> chunk_;
 };
 
+// Accepts on the first network thread's loop and hands each connection to the loops in turn.
+// A connection stays on its loop for good, so its handlers never run at once and the loops
+// share no queue: no locks or wake-ups between the network threads per request.
 class Listener : public std::enable_shared_from_this<Listener> {
 public:
-    Listener(net::io_context &io, ssl::context &tls, Shared &shared, tcp::acceptor &acceptor)
-        : io_(io), tls_(tls), shared_(shared), acceptor_(acceptor), retry_(io)
+    Listener(std::vector<std::unique_ptr<net::io_context>> &loops, ssl::context &tls, Shared &shared,
+             tcp::acceptor &acceptor)
+        : loops_(loops), tls_(tls), shared_(shared), acceptor_(acceptor), retry_(acceptor.get_executor())
     {
     }
 
     void accept()
     {
-        acceptor_.async_accept(net::make_strand(io_), [self = shared_from_this()](beast::error_code error,
-                                                                                   tcp::socket socket) {
+        net::io_context &loop = *loops_[next_++ % loops_.size()];
+        acceptor_.async_accept(loop, [self = shared_from_this()](beast::error_code error, tcp::socket socket) {
             self->onAccept(error, std::move(socket));
         });
     }
@@ -332,11 +338,12 @@ private:
         accept();
     }
 
-    net::io_context &io_;
+    std::vector<std::unique_ptr<net::io_context>> &loops_;
     ssl::context &tls_;
     Shared &shared_;
     tcp::acceptor &acceptor_;
     net::steady_timer retry_;
+    std::size_t next_ = 0;
 };
 
 void LoadCertificate(ssl::context &tls, const HttpsEndpoint &endpoint)
@@ -384,15 +391,19 @@ void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, std
     // A peer that goes away mid-reply must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 
-    // Declared first so that it outlives the connections the io context still holds at the end.
+    // Declared first so that it outlives the connections the loops still hold at the end.
     Shared shared{limits, application, AddressCounts(limits.connectionsPerAddress)};
     {
-        net::io_context io(int(std::max<std::size_t>(1, networkThreads)));
-        // Destroyed before the io context, so that requests it still holds end while that lives.
+        // One event loop per network thread, each run by that thread alone.
+        std::vector<std::unique_ptr<net::io_context>> loops;
+        for (std::size_t i = 0; i < std::max<std::size_t>(1, networkThreads); ++i)
+            loops.push_back(std::make_unique<net::io_context>(1));
+        net::io_context &first = *loops.front();
+        // Destroyed before the loops, so that requests it still holds end while those live.
         net::thread_pool slowPool(std::max<std::size_t>(1, slowThreads));
         shared.slowPool = &slowPool;
-        tcp::acceptor acceptor(io);
-        const tcp::endpoint where = ResolveListenAddress(io, endpoint);
+        tcp::acceptor acceptor(first);
+        const tcp::endpoint where = ResolveListenAddress(first, endpoint);
         beast::error_code error;
         acceptor.open(where.protocol(), error);
         if (!error)
@@ -405,15 +416,22 @@ void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, std
             throw ServiceError("Cannot listen on " + endpoint.address + " port " + std::to_string(endpoint.port)
                                + ": " + error.message() + ".");
 
-        net::signal_set signals(io, SIGINT, SIGTERM);
-        signals.async_wait([&io](beast::error_code, int) { io.stop(); });
-        std::make_shared<Listener>(io, tls, shared, acceptor)->accept();
+        net::signal_set signals(first, SIGINT, SIGTERM);
+        signals.async_wait([&loops](beast::error_code, int) {
+            for (auto &loop : loops)
+                loop->stop();
+        });
+        // The other loops have no work until a connection comes: keep them running meanwhile.
+        std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
+        for (auto &loop : loops)
+            keepRunning.push_back(net::make_work_guard(*loop));
+        std::make_shared<Listener>(loops, tls, shared, acceptor)->accept();
         out << "listening on https://" << endpoint.address << ":" << acceptor.local_endpoint().port() << std::endl;
 
         std::vector<std::thread> threads;
-        for (std::size_t i = 1; i < networkThreads; ++i)
-            threads.emplace_back([&io] { io.run(); });
-        io.run();
+        for (std::size_t i = 1; i < loops.size(); ++i)
+            threads.emplace_back([&loop = *loops[i]] { loop.run(); });
+        first.run();
         for (std::thread &thread : threads)
             thread.join();
         slowPool.stop();
