@@ -3,17 +3,23 @@
 namespace service {
 
 template <typename Key>
-std::optional<Account> SqliteDatabase::findOne(const char *condition, const Key &key)
+std::optional<Account> SqliteDatabase::readAccount(const char *condition, const Key &key)
 {
     const std::string sql =
         std::string("SELECT id, email, user_name, password_hash, disabled, session_epoch FROM accounts WHERE ")
         + condition;
-    auto lock = storage_.lock();
     auto row = storage_.prepare(sql);
     row.bind(1, key);
     if (!row.step())
         return std::nullopt;
     return Account{row.integer(0), row.text(1), row.text(2), row.text(3), row.integer(4) != 0, row.integer(5)};
+}
+
+template <typename Key>
+std::optional<Account> SqliteDatabase::findOne(const char *condition, const Key &key)
+{
+    auto lock = storage_.lock();
+    return readAccount(condition, key);
 }
 
 std::optional<Account> SqliteDatabase::accountByEmail(const std::string &lowerEmail)
@@ -23,7 +29,13 @@ std::optional<Account> SqliteDatabase::accountByEmail(const std::string &lowerEm
 
 std::optional<Account> SqliteDatabase::accountById(std::int64_t id)
 {
-    return findOne("id = ?1", id);
+    auto lock = storage_.lock();
+    if (const auto kept = accountsById_.find(id); kept != accountsById_.end())
+        return kept->second;
+    auto account = readAccount("id = ?1", id);
+    if (account)
+        accountsById_.emplace(id, *account);
+    return account;
 }
 
 // user_name compares without regard to case (COLLATE NOCASE); SQLite's lower() is ASCII only.
@@ -54,6 +66,7 @@ bool SqliteDatabase::setDisabled(const std::string &nameOrEmail, bool disabled)
         "WHERE user_name = ?1 OR email = lower(?1)");
     update.bind(1, nameOrEmail).bind(2, std::int64_t(disabled ? 1 : 0));
     update.step();
+    accountsById_.clear();
     return storage_.changes() > 0;
 }
 
@@ -64,6 +77,7 @@ bool SqliteDatabase::raiseSessionEpoch(const std::string &nameOrEmail)
         "UPDATE accounts SET session_epoch = session_epoch + 1 WHERE user_name = ?1 OR email = lower(?1)");
     update.bind(1, nameOrEmail);
     update.step();
+    accountsById_.clear();
     return storage_.changes() > 0;
 }
 
@@ -82,7 +96,12 @@ std::vector<AccountListing> SqliteDatabase::accountList()
 std::int64_t SqliteDatabase::settingsRevision()
 {
     auto lock = storage_.lock();
-    return storage_.dataVersion() + (ownWrites_ << 32);
+    const std::int64_t version = storage_.dataVersion();
+    if (version != accountsVersion_) {
+        accountsById_.clear();
+        accountsVersion_ = version;
+    }
+    return version + (ownWrites_ << 32);
 }
 
 NamedValues SqliteDatabase::pairs(const char *sql)

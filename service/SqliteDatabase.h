@@ -4,6 +4,8 @@
 #include "service/Database.h"
 #include "service/Storage.h"
 
+#include <unordered_map>
+
 namespace service {
 
 class SqliteDatabase final : public Database {
@@ -28,12 +30,20 @@ public:
 
 private:
     template <typename Key>
+    std::optional<Account> readAccount(const char *condition, const Key &key); // under the lock
+    template <typename Key>
     std::optional<Account> findOne(const char *condition, const Key &key);
     NamedValues pairs(const char *sql);
     void store(const char *sql, const std::string &key, const std::string &value);
 
     Storage storage_;
     std::int64_t ownWrites_ = 0;
+    // The accounts the session checks read by id, kept while the data version stands. Every
+    // request reads the settings revision before it checks a session, and that read is where a
+    // commit of the operator's command line (a disabled account, ended sessions) is seen: it
+    // drops them, as do this connection's own account changes.
+    std::unordered_map<std::int64_t, Account> accountsById_;
+    std::int64_t accountsVersion_ = -1;
 };
 
 } // namespace service

@@ -1,5 +1,7 @@
 // The database's kept statements: each is compiled once and handed out again reset, and one
-// still in use is never handed out a second time.
+// still in use is never handed out a second time. The accounts the session checks read by id
+// are kept until the data version moves.
+#include "service/SqliteDatabase.h"
 #include "service/Storage.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,32 @@ TEST(Storage, KeptStatementsStartFreshAndNeverServeTwoUsersAtOnce)
         again.bind(1, std::int64_t(0));
         ASSERT_TRUE(again.step());
         EXPECT_EQ(again.integer(0), 0);
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST(Storage, AccountsReadByIdFollowTheOperatorsChangesFromTheNextRevisionCheck)
+{
+    const auto root = NewFolder();
+    ASSERT_FALSE(root.empty());
+    {
+        SqliteDatabase service(DataFolder{root}, true);
+        SqliteDatabase operatorLine(DataFolder{root}, false);
+        operatorLine.addAccount("alice@example.com", "alice", "hash");
+        const std::int64_t id = operatorLine.accountByEmail("alice@example.com")->id;
+
+        service.settingsRevision();
+        ASSERT_FALSE(service.accountById(id)->disabled);
+        ASSERT_TRUE(operatorLine.setDisabled("alice", true));
+        // Seen at the revision check each request starts with, not before.
+        EXPECT_FALSE(service.accountById(id)->disabled);
+        service.settingsRevision();
+        EXPECT_TRUE(service.accountById(id)->disabled);
+
+        // The service's own change is seen at once.
+        ASSERT_TRUE(service.raiseSessionEpoch("alice"));
+        EXPECT_EQ(service.accountById(id)->sessionEpoch, 2);
+        EXPECT_FALSE(service.accountById(id + 1).has_value());
     }
     std::filesystem::remove_all(root);
 }
