@@ -3,10 +3,13 @@
 // kind over its own kept-alive TLS connection, like the launcher's two form clients.
 // Prints request counts, failures and latency percentiles of the measured window.
 //
-// Every launcher runs on one event loop in one thread: the load costs little beside the service
-// it measures on the same machine, so the figures are the service's and not the load's.
+// The launchers are spread over a few event loops, one thread each (as many as there are cores,
+// unless --threads says otherwise): thousands of launchers ask more of one thread than a core
+// gives, and a load that queues behind itself would be measured as the service's latency.
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
@@ -16,6 +19,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <csignal>
@@ -29,6 +33,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -59,6 +64,7 @@ struct Options {
     std::string accountsFile; // lines "email password"
     int launchers = 300;
     int seconds = 60;
+    int threads = int(std::max(1u, std::thread::hardware_concurrency()));
 };
 
 struct Account {
@@ -213,16 +219,31 @@ private:
 
 class Launcher;
 
-// What every launcher shares: the loop, the measured window and the results.
+// What the measured window recorded on one loop.
+struct Results {
+    std::vector<double> latencyMs;
+    std::map<std::string, long> failureKinds;
+    long failures = 0;
+};
+
+// One event loop, run by a thread of its own, and what its launchers recorded.
+struct Loop {
+    net::io_context io{1};
+    Results results;
+};
+
+// What every launcher shares: the loops, the measured window and the results. The logins and
+// the window are run from the first loop.
 class Load {
 public:
     Load(const Options &options, std::vector<Account> accounts)
         : options_(options), accounts_(std::move(accounts)), tls_(ssl::context::tls_client)
     {
         tls_.load_verify_file(options.caFile);
+        for (int i = 0; i < std::max(1, options.threads); ++i)
+            loops_.push_back(std::make_unique<Loop>());
     }
 
-    net::io_context &io() { return io_; }
     ssl::context &tls() { return tls_; }
     const Options &options() const { return options_; }
     bool stopped() const { return stopped_; }
@@ -233,73 +254,77 @@ public:
                 static_cast<unsigned short>(options_.ports[std::size_t(launcher) % options_.ports.size()])};
     }
 
-    // A request that began at `begin` ended now, with `failure` when it failed.
-    void record(Clock::time_point begin, const std::string &failure)
+    // A request of a launcher on `loop` that began at `begin` ended now, with `failure` when it
+    // failed. Runs on that loop's thread.
+    void record(Loop &loop, Clock::time_point begin, const std::string &failure)
     {
-        if (!windowStart_ || begin < *windowStart_ || begin >= *windowStart_ + std::chrono::seconds(options_.seconds))
+        const auto start = windowStart_.load(std::memory_order_acquire);
+        if (start == Clock::duration::zero())
             return;
-        latencyMs_.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        const Clock::time_point windowStart(start);
+        if (begin < windowStart || begin >= windowStart + std::chrono::seconds(options_.seconds))
+            return;
+        loop.results.latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         if (!failure.empty()) {
-            ++failures_;
-            ++failureKinds_[failure];
+            ++loop.results.failures;
+            ++loop.results.failureKinds[failure];
         }
     }
-
-    void loginFailed(const std::string &why) { ++loginFailureKinds_[why]; }
 
     int run();
 
 private:
+    net::io_context &control() { return loops_.front()->io; }
     void startLogins();
-    void loggedIn(bool ok);
+    void loggedIn(bool ok, const std::string &failure);
     void measure();
     int report() const;
 
     const Options &options_;
     std::vector<Account> accounts_;
-    net::io_context io_{1};
     ssl::context tls_;
+    // Before the launchers: their connections and timers go before the loops they are on.
+    std::vector<std::unique_ptr<Loop>> loops_;
     std::vector<std::unique_ptr<Launcher>> launchers_;
     int nextLogin_ = 0, loginsUnderWay_ = 0, loginsDone_ = 0;
     long loginFailures_ = 0;
     std::map<std::string, long> loginFailureKinds_;
-    bool stopped_ = false;
-    std::optional<Clock::time_point> windowStart_;
-    net::steady_timer windowTimer_{io_};
-    std::vector<double> latencyMs_;
-    std::map<std::string, long> failureKinds_;
-    long failures_ = 0;
+    std::atomic<bool> stopped_ = false;
+    // The measured window's start since the clock's epoch; zero until it starts.
+    std::atomic<Clock::duration> windowStart_ = Clock::duration::zero();
+    std::optional<net::steady_timer> windowTimer_;
 };
 
 class Launcher {
 public:
-    Launcher(Load &load, const Account &account, int index)
-        : load_(load), account_(account), index_(index), random_(unsigned(index)),
-          status_(load.io(), load.tls(), load.serverFor(index), SourceAddressOf(index), LauncherTimeout),
-          chat_(load.io(), load.tls(), load.serverFor(index), SourceAddressOf(index), LauncherTimeout),
-          statusTimer_(load.io()), chatTimer_(load.io())
+    Launcher(Load &load, Loop &loop, const Account &account, int index)
+        : load_(load), loop_(loop), account_(account), index_(index), random_(unsigned(index)),
+          status_(loop.io, load.tls(), load.serverFor(index), SourceAddressOf(index), LauncherTimeout),
+          chat_(loop.io, load.tls(), load.serverFor(index), SourceAddressOf(index), LauncherTimeout),
+          statusTimer_(loop.io), chatTimer_(loop.io)
     {
     }
 
+    net::io_context &io() { return loop_.io; }
+
     // Logs in over a connection of its own, so that the measured connections start fresh.
-    void logIn(std::function<void(bool)> done)
+    // `done` gets whether it succeeded and, when not, why; on this launcher's loop.
+    void logIn(std::function<void(bool, std::string)> done)
     {
-        login_.emplace(load_.io(), load_.tls(), load_.serverFor(index_), SourceAddressOf(index_), LoginTimeout);
+        login_.emplace(loop_.io, load_.tls(), load_.serverFor(index_), SourceAddressOf(index_), LoginTimeout);
         loginRequest_ = FormRequest(
             load_.serverFor(index_), "/game/login.server.php",
             {{"message", "LogIn Request."}, {"email", account_.email}, {"password", account_.password}});
         login_->post(loginRequest_, [this, done = std::move(done)](Reply reply) {
-                         net::post(load_.io(), [this] { login_.reset(); });
+                         net::post(loop_.io, [this] { login_.reset(); });
                          const bool ok = reply.failure.empty() && reply.body.starts_with("LogIn Granted!");
-                         if (!ok)
-                             load_.loginFailed(reply.failure.empty() ? "reply " + reply.body : reply.failure);
                          if (ok) {
                              const auto bar = reply.body.rfind('|');
                              userName_ = reply.body.substr(15, bar - 15);
                              loginId_ = reply.body.substr(bar + 1);
                              start();
                          }
-                         done(ok);
+                         done(ok, ok ? std::string() : reply.failure.empty() ? "reply " + reply.body : reply.failure);
                      });
     }
 
@@ -340,7 +365,7 @@ private:
             status_.post(keepAliveRequest_, [this, begin](Reply reply) {
                 if (reply.failure.empty() && !reply.body.starts_with("ON!|OK|"))
                     reply.failure = "unexpected reply " + reply.body.substr(0, 7);
-                load_.record(begin, reply.failure);
+                load_.record(loop_, begin, reply.failure);
                 advance(statusDue_, KeepAlivePeriod);
                 waitForKeepAlive();
             });
@@ -358,7 +383,7 @@ private:
             if (message)
                 advance(messageDue_, MessagePeriod);
             chat_.post(message ? messageRequest_ : pollRequest_, [this, begin](Reply reply) {
-                load_.record(begin, reply.failure);
+                load_.record(loop_, begin, reply.failure);
                 advance(chatDue_, ChatPeriod);
                 waitForChat();
             });
@@ -374,6 +399,7 @@ private:
     }
 
     Load &load_;
+    Loop &loop_;
     Account account_;
     int index_;
     std::minstd_rand random_;
@@ -388,9 +414,20 @@ private:
 int Load::run()
 {
     for (int i = 0; i < options_.launchers; ++i)
-        launchers_.push_back(std::make_unique<Launcher>(*this, accounts_[std::size_t(i) % accounts_.size()], i));
-    startLogins();
-    io_.run();
+        launchers_.push_back(std::make_unique<Launcher>(*this, *loops_[std::size_t(i) % loops_.size()],
+                                                        accounts_[std::size_t(i) % accounts_.size()], i));
+    windowTimer_.emplace(control());
+    // The loops wait for their first launcher's login; they end when the window is over.
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
+    for (auto &loop : loops_)
+        keepRunning.push_back(net::make_work_guard(loop->io));
+    net::post(control(), [this] { startLogins(); });
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < loops_.size(); ++i)
+        threads.emplace_back([&io = loops_[i]->io] { io.run(); });
+    control().run();
+    for (std::thread &thread : threads)
+        thread.join();
     return report();
 }
 
@@ -398,34 +435,47 @@ void Load::startLogins()
 {
     while (loginsUnderWay_ < LoginsAtOnce && nextLogin_ < options_.launchers) {
         ++loginsUnderWay_;
-        launchers_[std::size_t(nextLogin_++)]->logIn([this](bool ok) { loggedIn(ok); });
+        Launcher &launcher = *launchers_[std::size_t(nextLogin_++)];
+        net::post(launcher.io(), [this, &launcher] {
+            launcher.logIn([this](bool ok, std::string failure) {
+                net::post(control(), [this, ok, failure = std::move(failure)] { loggedIn(ok, failure); });
+            });
+        });
     }
 }
 
-void Load::loggedIn(bool ok)
+void Load::loggedIn(bool ok, const std::string &failure)
 {
     --loginsUnderWay_;
     ++loginsDone_;
-    loginFailures_ += ok ? 0 : 1;
+    if (!ok) {
+        ++loginFailures_;
+        ++loginFailureKinds_[failure];
+    }
     startLogins();
     if (loginsDone_ < options_.launchers)
         return;
     // Every launcher is in: let the last ones reach their steady rhythm, then measure.
-    windowTimer_.expires_after(3s);
-    windowTimer_.async_wait([this](beast::error_code) { measure(); });
+    windowTimer_->expires_after(3s);
+    windowTimer_->async_wait([this](beast::error_code) { measure(); });
 }
 
 void Load::measure()
 {
-    windowStart_ = Clock::now();
-    std::printf("%d launchers in; measuring for %d s\n", options_.launchers, options_.seconds);
+    const auto start = Clock::now();
+    windowStart_.store(start.time_since_epoch(), std::memory_order_release);
+    std::printf("%d launchers in on %zu threads; measuring for %d s\n", options_.launchers, loops_.size(),
+                options_.seconds);
     std::fflush(stdout);
-    windowTimer_.expires_at(*windowStart_ + std::chrono::seconds(options_.seconds));
-    windowTimer_.async_wait([this](beast::error_code) {
+    windowTimer_->expires_at(start + std::chrono::seconds(options_.seconds));
+    windowTimer_->async_wait([this](beast::error_code) {
         // No new requests; the ones under way end within their time-out.
         stopped_ = true;
-        windowTimer_.expires_after(2 * LauncherTimeout + 1s);
-        windowTimer_.async_wait([this](beast::error_code) { io_.stop(); });
+        windowTimer_->expires_after(2 * LauncherTimeout + 1s);
+        windowTimer_->async_wait([this](beast::error_code) {
+            for (auto &loop : loops_)
+                loop->io.stop();
+        });
     });
 }
 
@@ -436,22 +486,30 @@ double Percentile(const std::vector<double> &sorted, double p)
 
 int Load::report() const
 {
-    std::vector<double> all = latencyMs_;
+    std::vector<double> all;
+    std::map<std::string, long> failureKinds;
+    long failures = 0;
+    for (const auto &loop : loops_) {
+        all.insert(all.end(), loop->results.latencyMs.begin(), loop->results.latencyMs.end());
+        for (const auto &[kind, n] : loop->results.failureKinds)
+            failureKinds[kind] += n;
+        failures += loop->results.failures;
+    }
     std::sort(all.begin(), all.end());
     std::printf("launchers: %d (login failures: %ld)\nrequests: %zu in %d s (%.0f/s)\nfailed requests: %ld\n"
                 "latency ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n",
                 options_.launchers, loginFailures_, all.size(), options_.seconds,
-                double(all.size()) / options_.seconds, failures_, Percentile(all, 50), Percentile(all, 90),
+                double(all.size()) / options_.seconds, failures, Percentile(all, 50), Percentile(all, 90),
                 Percentile(all, 99), Percentile(all, 99.9), all.empty() ? 0 : all.back());
     for (const auto &[kind, n] : loginFailureKinds_)
         std::printf("  login failed: %ld x %s\n", n, kind.c_str());
-    for (const auto &[kind, n] : failureKinds_)
+    for (const auto &[kind, n] : failureKinds)
         std::printf("  failed: %ld x %s\n", n, kind.c_str());
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("load generator: CPU %.1f s\n", double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
                                                     + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
-    return failures_ == 0 && loginFailures_ == 0 ? 0 : 1;
+    return failures == 0 && loginFailures_ == 0 ? 0 : 1;
 }
 
 bool ParseOptions(int argc, char **argv, Options &options)
@@ -468,6 +526,8 @@ bool ParseOptions(int argc, char **argv, Options &options)
             options.launchers = std::stoi(value);
         else if (name == "--seconds")
             options.seconds = std::stoi(value);
+        else if (name == "--threads")
+            options.threads = std::stoi(value);
         else
             return false;
     }
@@ -482,7 +542,7 @@ int main(int argc, char **argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: quorvel-service-bench --port PORT [--port PORT...] --ca CA_FILE --accounts FILE"
-                     " [--launchers 300] [--seconds 60]\n";
+                     " [--launchers 300] [--seconds 60] [--threads CORES]\n";
         return 2;
     }
     std::vector<Account> accounts;
