@@ -81,7 +81,7 @@ void SessionTable::forEach(Timeout timeout, const std::function<void(Session &)>
 
 void SessionTable::push(Session &session, Line line)
 {
-    session.inbox.push_back(std::move(line));
+    session.inbox.push_back({++lastNumber_, std::move(line)});
     if (session.inbox.size() > InboxLimit)
         session.inbox.pop_front();
 }
@@ -100,6 +100,7 @@ std::optional<std::string> SessionTable::open(const Account &account, const Sess
     session.lastKeepAlive = session.openedAt;
     session.chatAllowance = ChatBurstLines;
     session.chatAllowanceAt = session.openedAt;
+    session.globalReadUpTo = lastNumber_;
     std::string id = NewLoginId();
     sessions_.emplace(id, std::move(session));
     return id;
@@ -174,11 +175,14 @@ void SessionTable::deliver(const std::string &loginId, const std::string &line, 
         push(*session, std::make_shared<const std::string>(line));
 }
 
-void SessionTable::deliverToAll(const std::string &line, Timeout timeout)
+void SessionTable::deliverToAll(const std::string &line, Timeout)
 {
-    const auto shared = std::make_shared<const std::string>(line);
+    // Held once for every open session; an expired one cannot read it, as its poll ends it.
+    auto shared = std::make_shared<const std::string>(line);
     std::lock_guard lock(mutex_);
-    forEach(timeout, [&](Session &session) { push(session, shared); });
+    globalLines_.push_back({++lastNumber_, std::move(shared)});
+    if (globalLines_.size() > InboxLimit)
+        globalLines_.pop_front();
 }
 
 void SessionTable::deliverToChannel(const std::string &channel, const std::string &line, Timeout timeout)
@@ -211,15 +215,30 @@ std::string SessionTable::takeInbox(const std::string &loginId, Timeout timeout)
     Session *session = lookUp(loginId, timeout);
     if (!session)
         return {};
-    std::size_t length = session->inbox.size();
-    for (const Line &line : session->inbox)
-        length += line->size();
+    // The unread Global lines and the session's own, in the order they were sent; of those,
+    // the newest InboxLimit.
+    auto global = std::partition_point(globalLines_.begin(), globalLines_.end(), [&](const NumberedLine &line) {
+        return line.number <= session->globalReadUpTo;
+    });
+    auto own = session->inbox.cbegin();
+    std::vector<const std::string *> lines;
+    lines.reserve(std::size_t(globalLines_.end() - global) + session->inbox.size());
+    while (global != globalLines_.end() || own != session->inbox.cend()) {
+        const bool globalFirst =
+            own == session->inbox.cend() || (global != globalLines_.end() && global->number < own->number);
+        lines.push_back((globalFirst ? global++ : own++)->line.get());
+    }
+    session->globalReadUpTo = lastNumber_;
+    const std::size_t first = lines.size() > InboxLimit ? lines.size() - InboxLimit : 0;
+    std::size_t length = lines.size() - first;
+    for (std::size_t i = first; i < lines.size(); ++i)
+        length += lines[i]->size();
     std::string text;
     text.reserve(length);
-    for (const Line &line : session->inbox) {
+    for (std::size_t i = first; i < lines.size(); ++i) {
         if (!text.empty())
             text += '\n';
-        text += *line;
+        text += *lines[i];
     }
     session->inbox.clear();
     return text;

@@ -37,6 +37,12 @@ public:
 private:
     // A line sent to many sessions is held once, shared by their inboxes.
     using Line = std::shared_ptr<const std::string>;
+    // Every line gets the next number when it is delivered: a poll puts a session's own lines
+    // and the Global lines back in the order they were sent.
+    struct NumberedLine {
+        std::uint64_t number = 0;
+        Line line;
+    };
     struct Session {
         SessionView view;
         std::chrono::steady_clock::time_point openedAt;
@@ -44,7 +50,8 @@ private:
         double chatAllowance = 0;
         std::chrono::steady_clock::time_point chatAllowanceAt;
         std::set<std::string, std::less<>> channels; // joined besides "Global"
-        std::deque<Line> inbox;
+        std::deque<NumberedLine> inbox;              // lines sent to this session alone or its channels
+        std::uint64_t globalReadUpTo = 0;            // the Global lines after it are unread
     };
 
     static bool expired(const Session &session, std::chrono::steady_clock::time_point now, Timeout timeout);
@@ -53,11 +60,15 @@ private:
     // The unexpired session, under the lock; an expired one is removed.
     Session *lookUp(const std::string &loginId, Timeout timeout);
     void forEach(Timeout timeout, const std::function<void(Session &)> &visit);
-    static void push(Session &session, Line line);
+    void push(Session &session, Line line);
 
     Clock clock_;
     std::mutex mutex_;
     std::unordered_map<std::string, Session> sessions_;
+    std::uint64_t lastNumber_ = 0;
+    // The newest Global lines, kept once for every session rather than copied into each inbox: a
+    // poll never returns more than InboxLimit lines, so older ones can no longer be read.
+    std::deque<NumberedLine> globalLines_;
 };
 
 } // namespace service

@@ -96,3 +96,42 @@ TEST_F(ChatTest, MessagesCannotForgeLinesOrCarryBrokenText)
     EXPECT_EQ(service.chat("alice", alice, {{"command", "Shout!"}}), "* Unknown chat command.");
     EXPECT_EQ(poll("bob", bob), "");
 }
+
+TEST_F(ChatTest, PollsKeepTheOrderOfGlobalLinesAndWhispersAndTheNewest256)
+{
+    ASSERT_EQ(service.command({"set", "account-sessions", "100"}), 0);
+    poll("bob", bob);
+    // 270 lines from alice, Global and whispers to bob by turns, ten a session (the send rate's
+    // burst); bob does not poll meanwhile. Carol's second session opens before the last ten.
+    std::vector<std::string> bobReads, lateCarolReads;
+    std::string lateCarol;
+    for (int session = 0; session < 27; ++session) {
+        const std::string id = LoginIdOf(service.login("alice@example.com", "alice-pw"));
+        ASSERT_FALSE(id.empty());
+        if (session == 26) {
+            lateCarol = LoginIdOf(service.login("carol@example.com", "carol-pw"));
+            ASSERT_FALSE(lateCarol.empty());
+        }
+        for (int line = 0; line < 10; ++line) {
+            const std::string text = std::to_string(bobReads.size());
+            if (line % 2) {
+                ASSERT_EQ(whisper("alice", id, "bob", text), "[w] to bob: " + text);
+                bobReads.push_back("[w] alice: " + text);
+            } else {
+                ASSERT_EQ(say("alice", id, text), "[Global] alice: " + text);
+                bobReads.push_back("[Global] alice: " + text);
+                if (session == 26)
+                    lateCarolReads.push_back(bobReads.back());
+            }
+        }
+    }
+    const auto joined = [](auto first, auto last) {
+        std::string text;
+        for (; first != last; ++first)
+            text += (text.empty() ? "" : "\n") + *first;
+        return text;
+    };
+    EXPECT_EQ(poll("bob", bob), joined(bobReads.end() - 256, bobReads.end())); // oldest first
+    EXPECT_EQ(poll("bob", bob), "");
+    EXPECT_EQ(poll("carol", lateCarol), joined(lateCarolReads.begin(), lateCarolReads.end()));
+}
