@@ -120,7 +120,9 @@ struct Reply {
 };
 
 // One kept-alive TLS connection of a launcher; after a failure the next request opens a new one,
-// as the launcher's HTTP client does.
+// as the launcher's HTTP client does. A request's time-out is kept by its loop's sweep (see
+// `cutOffIfLate`), not by a timer per request: a timer armed and cancelled twice per request
+// cost the load as much as some of the service's own work it measures.
 class Connection {
 public:
     Connection(net::io_context &io, ssl::context &tls, tcp::endpoint server, net::ip::address source,
@@ -134,15 +136,29 @@ public:
     {
         done_ = std::move(done);
         request_ = &request;
+        deadline_ = Clock::now() + timeout_;
+        timedOut_ = false;
         if (usable_)
             return send();
         open();
     }
 
-private:
-    using Stream = beast::ssl_stream<beast::tcp_stream>;
+    // Ends the request under way when its time is up: closing the socket makes its pending
+    // operation fail, and the next request opens a new connection.
+    void cutOffIfLate(Clock::time_point now)
+    {
+        if (now < deadline_ || !stream_)
+            return;
+        deadline_ = Clock::time_point::max();
+        timedOut_ = true;
+        beast::error_code ignored;
+        transport().close(ignored);
+    }
 
-    beast::tcp_stream &transport() { return beast::get_lowest_layer(*stream_); }
+private:
+    using Stream = beast::ssl_stream<tcp::socket>;
+
+    tcp::socket &transport() { return beast::get_lowest_layer(*stream_); }
 
     // The stream of a failed connection is replaced here, never inside one of its own handlers.
     void open()
@@ -150,7 +166,7 @@ private:
         stream_.emplace(io_, tls_);
         buffer_.clear();
         beast::error_code error;
-        auto &socket = transport().socket();
+        auto &socket = transport();
         socket.open(tcp::v4(), error);
         if (!error)
             socket.bind(tcp::endpoint(source_, 0), error);
@@ -159,7 +175,6 @@ private:
         socket.set_option(tcp::no_delay(true), error);
         stream_->set_verify_mode(ssl::verify_peer);
         stream_->set_verify_callback(ssl::host_name_verification(server_.address().to_string()));
-        transport().expires_after(timeout_);
         transport().async_connect(server_, [this](beast::error_code error) {
             if (error)
                 return fail("connect", error);
@@ -174,7 +189,6 @@ private:
 
     void send()
     {
-        transport().expires_after(timeout_);
         http::async_write(*stream_, *request_, [this](beast::error_code error, std::size_t) {
             if (error)
                 return fail("request", error);
@@ -195,11 +209,12 @@ private:
     void fail(const char *stage, beast::error_code error)
     {
         usable_ = false;
-        finish({std::string(stage) + ": " + (error == beast::error::timeout ? "time-out" : error.message()), {}});
+        finish({std::string(stage) + ": " + (timedOut_ ? "time-out" : error.message()), {}});
     }
 
     void finish(Reply reply)
     {
+        deadline_ = Clock::time_point::max();
         auto done = std::move(done_);
         done(std::move(reply));
     }
@@ -211,6 +226,8 @@ private:
     Clock::duration timeout_;
     std::optional<Stream> stream_;
     bool usable_ = false; // connected, and kept alive by the last reply
+    Clock::time_point deadline_ = Clock::time_point::max(); // of the request under way
+    bool timedOut_ = false;
     beast::flat_buffer buffer_;
     const Request *request_ = nullptr;
     http::response<http::string_body> response_;
@@ -230,6 +247,8 @@ struct Results {
 struct Loop {
     net::io_context io{1};
     Results results;
+    std::vector<Launcher *> launchers;
+    net::steady_timer sweep{io};
 };
 
 // What every launcher shares: the loops, the measured window and the results. The logins and
@@ -307,6 +326,14 @@ public:
 
     net::io_context &io() { return loop_.io; }
 
+    void cutOffLateRequests(Clock::time_point now)
+    {
+        status_.cutOffIfLate(now);
+        chat_.cutOffIfLate(now);
+        if (login_)
+            login_->cutOffIfLate(now);
+    }
+
     // Logs in over a connection of its own, so that the measured connections start fresh.
     // `done` gets whether it succeeded and, when not, why; on this launcher's loop.
     void logIn(std::function<void(bool, std::string)> done)
@@ -348,11 +375,16 @@ private:
         waitForChat();
     }
 
-    // A period's next turn; one that is already past (a slow reply) comes at once, without a
-    // burst to catch up.
+    // A period's next turn on the launcher's own grid: its engine steps every period and a step
+    // that finds the last request still out sends nothing, so after a slow reply the next request
+    // waits for the next step. (Sending at once instead would line up every slowed launcher on
+    // the same instant.)
     static void advance(Clock::time_point &due, Clock::duration period)
     {
-        due = std::max(due + period, Clock::now());
+        const auto now = Clock::now();
+        do
+            due += period;
+        while (due < now);
     }
 
     void waitForKeepAlive()
@@ -411,11 +443,29 @@ private:
     std::string userName_, loginId_;
 };
 
+// Ten times a second, the requests on the loop that are past their time-out are ended.
+void SweepLateRequests(Loop &loop)
+{
+    loop.sweep.expires_after(100ms);
+    loop.sweep.async_wait([&loop](beast::error_code error) {
+        if (error)
+            return;
+        const auto now = Clock::now();
+        for (Launcher *launcher : loop.launchers)
+            launcher->cutOffLateRequests(now);
+        SweepLateRequests(loop);
+    });
+}
+
 int Load::run()
 {
-    for (int i = 0; i < options_.launchers; ++i)
-        launchers_.push_back(std::make_unique<Launcher>(*this, *loops_[std::size_t(i) % loops_.size()],
-                                                        accounts_[std::size_t(i) % accounts_.size()], i));
+    for (int i = 0; i < options_.launchers; ++i) {
+        Loop &loop = *loops_[std::size_t(i) % loops_.size()];
+        launchers_.push_back(std::make_unique<Launcher>(*this, loop, accounts_[std::size_t(i) % accounts_.size()], i));
+        loop.launchers.push_back(launchers_.back().get());
+    }
+    for (auto &loop : loops_)
+        SweepLateRequests(*loop);
     windowTimer_.emplace(control());
     // The loops wait for their first launcher's login; they end when the window is over.
     std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
