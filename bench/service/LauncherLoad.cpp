@@ -121,8 +121,8 @@ struct Reply {
 
 // One kept-alive TLS connection of a launcher; after a failure the next request opens a new one,
 // as the launcher's HTTP client does. A request's time-out is kept by its loop's sweep (see
-// `cutOffIfLate`), not by a timer per request: a timer armed and cancelled twice per request
-// cost the load as much as some of the service's own work it measures.
+// `cutOffIfLate`) rather than by a timer armed and cancelled with every read and write: the
+// load shares the machine's cores with the service it measures.
 class Connection {
 public:
     Connection(net::io_context &io, ssl::context &tls, tcp::endpoint server, net::ip::address source,

@@ -6,7 +6,8 @@
 # With --postgres, a private PostgreSQL server in a temporary folder (run as the user nobody
 # when this runs as root) holds the storage, and two service instances share it: the
 # launchers alternate between them. SERVICE_THREADS=N gives each instance N network threads
-# (the service's own default is 2).
+# (the service's own default is 2); LOAD_THREADS=N runs the simulated launchers on N threads
+# (default: one per core).
 # Usage: bench/service/run-service-bench.sh [--postgres] BIN_DIR [LAUNCHERS=300] [SECONDS=60] [SLOW_CLIENTS=0]
 set -euo pipefail
 
@@ -102,7 +103,7 @@ fi
 port_args=()
 for port in "${ports[@]}"; do port_args+=(--port "$port"); done
 "$bin/quorvel-service-bench" "${port_args[@]}" --ca "$work/certs/ca.pem" --accounts "$work/accounts" \
-  --launchers "$launchers" --seconds "$seconds"
+  --launchers "$launchers" --seconds "$seconds" ${LOAD_THREADS:+--threads "$LOAD_THREADS"}
 status=$?
 if [ -n "$slow_pid" ]; then
   kill -TERM "$slow_pid"
