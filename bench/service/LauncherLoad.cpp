@@ -356,8 +356,9 @@ public:
     }
 
 private:
-    // The first keep-alive follows the login at once; the chat polls start within half a second.
-    // Keep-alives and polls are the same request each time.
+    // The first keep-alive and chat poll come at a random point of their periods: logins may all
+    // end within a second, but players log in at any time, so their steps fall anywhere in a
+    // period. Keep-alives and polls are the same request each time.
     void start()
     {
         keepAliveRequest_ = FormRequest(load_.serverFor(index_), "/game/check.server.php",
@@ -368,8 +369,8 @@ private:
         pollRequest_ = chatRequest("CheckChat", std::nullopt);
         messageRequest_ = chatRequest("Send!", "hello from launcher " + std::to_string(index_));
         const auto now = Clock::now();
-        statusDue_ = now;
-        chatDue_ = now + std::chrono::milliseconds(random_() % 500);
+        statusDue_ = now + std::chrono::milliseconds(random_() % KeepAlivePeriod.count());
+        chatDue_ = now + std::chrono::milliseconds(random_() % ChatPeriod.count());
         messageDue_ = now + std::chrono::seconds(5 + random_() % 30);
         waitForKeepAlive();
         waitForChat();

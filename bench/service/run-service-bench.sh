@@ -72,13 +72,9 @@ data=${folders[0]}
 "$bin/quorvel-service" set "$data" max-sessions $(( launchers > 1000 ? launchers : 1000 )) "${database[@]}" >/dev/null
 "$bin/quorvel-service" set-launcher-version "$data" 1.0.0.1 "${database[@]}" >/dev/null
 # Twenty accounts; the launchers share them, so an account may hold as many sessions as needed.
+# Their hashes are of the lowest cost, so that the logins before the measurement take seconds.
 "$bin/quorvel-service" set "$data" account-sessions 1000 "${database[@]}" >/dev/null
-( umask 077; : > "$work/accounts" )
-for i in $(seq 1 20); do
-  password=$(openssl rand -hex 12)
-  printf '%s\n' "$password" | "$bin/quorvel-service" add-user "$data" "player$i@example.com" "player$i" "${database[@]}" >/dev/null
-  printf 'player%s@example.com %s\n' "$i" "$password" >> "$work/accounts"
-done
+( umask 077; "$bin/quorvel-service-bench-accounts" "$data" 20 "${database[@]}" > "$work/accounts" )
 
 ports=()
 for index in "${!folders[@]}"; do
