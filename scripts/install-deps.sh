@@ -20,6 +20,8 @@ PACKAGES=(
   # reference service (HTTPS server: Boost.Beast/Asio, headers only; storage: SQLite, or
   # PostgreSQL through libpqxx, whose server programs the tests run in a temporary folder)
   libboost-dev libsqlite3-dev libsodium-dev sqlite3 openssl libpqxx-dev postgresql
+  # the service's memory allocator
+  libjemalloc-dev
   # tests and benchmarks (cpp-httplib: the independent client of the service tests and the
   # scripted servers of the download tests)
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

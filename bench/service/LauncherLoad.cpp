@@ -55,6 +55,8 @@ constexpr auto LoginTimeout = 900s;
 constexpr int LoginsAtOnce = 64;
 constexpr auto KeepAlivePeriod = 3000ms;
 constexpr auto ChatPeriod = 500ms;
+// From the last login to the start of the measured window.
+constexpr auto SettleTime = 15s;
 constexpr auto MessagePeriod = 30s;
 
 struct Options {
@@ -506,8 +508,9 @@ void Load::loggedIn(bool ok, const std::string &failure)
     startLogins();
     if (loginsDone_ < options_.launchers)
         return;
-    // Every launcher is in: let the last ones reach their steady rhythm, then measure.
-    windowTimer_->expires_after(3s);
+    // Every launcher is in: let the last ones open their connections (a TLS handshake each, a
+    // burst when thousands log in within seconds) and reach their steady rhythm, then measure.
+    windowTimer_->expires_after(SettleTime);
     windowTimer_->async_wait([this](beast::error_code) { measure(); });
 }
 
