@@ -53,19 +53,25 @@ void SqliteDatabase::addAccount(const std::string &lowerEmail, const std::string
     if (clash.step())
         throw ServiceError(clash.integer(0) ? "An account with that e-mail address already exists."
                                             : "An account with that user name already exists.");
-    auto insert = storage_.prepare("INSERT INTO accounts (email, user_name, password_hash) VALUES (?1, ?2, ?3)");
-    insert.bind(1, lowerEmail).bind(2, userName).bind(3, passwordHash);
-    insert.step();
+    {
+        auto insert = storage_.prepare("INSERT INTO accounts (email, user_name, password_hash) VALUES (?1, ?2, ?3)");
+        insert.bind(1, lowerEmail).bind(2, userName).bind(3, passwordHash);
+        insert.step();
+    }
+    committed();
 }
 
 bool SqliteDatabase::setDisabled(const std::string &nameOrEmail, bool disabled)
 {
     auto lock = storage_.lock();
-    auto update = storage_.prepare(
-        "UPDATE accounts SET disabled = ?2, session_epoch = session_epoch + ?2 "
-        "WHERE user_name = ?1 OR email = lower(?1)");
-    update.bind(1, nameOrEmail).bind(2, std::int64_t(disabled ? 1 : 0));
-    update.step();
+    {
+        auto update = storage_.prepare(
+            "UPDATE accounts SET disabled = ?2, session_epoch = session_epoch + ?2 "
+            "WHERE user_name = ?1 OR email = lower(?1)");
+        update.bind(1, nameOrEmail).bind(2, std::int64_t(disabled ? 1 : 0));
+        update.step();
+    }
+    committed();
     accountsById_.clear();
     return storage_.changes() > 0;
 }
@@ -73,10 +79,13 @@ bool SqliteDatabase::setDisabled(const std::string &nameOrEmail, bool disabled)
 bool SqliteDatabase::raiseSessionEpoch(const std::string &nameOrEmail)
 {
     auto lock = storage_.lock();
-    auto update = storage_.prepare(
-        "UPDATE accounts SET session_epoch = session_epoch + 1 WHERE user_name = ?1 OR email = lower(?1)");
-    update.bind(1, nameOrEmail);
-    update.step();
+    {
+        auto update = storage_.prepare(
+            "UPDATE accounts SET session_epoch = session_epoch + 1 WHERE user_name = ?1 OR email = lower(?1)");
+        update.bind(1, nameOrEmail);
+        update.step();
+    }
+    committed();
     accountsById_.clear();
     return storage_.changes() > 0;
 }
@@ -91,17 +100,29 @@ std::vector<AccountListing> SqliteDatabase::accountList()
     return list;
 }
 
+void SqliteDatabase::committed()
+{
+    commits_.add();
+}
+
 // data_version changes when another connection (the operator's command line) commits; this
-// connection's own writes are counted apart.
+// connection's own writes are counted apart. It takes a read transaction, so it is only read
+// when the commit count moved.
 std::int64_t SqliteDatabase::settingsRevision()
 {
+    // Read before the data version: a commit counted in between only costs one more look.
+    const std::uint64_t commits = commits_.value();
     auto lock = storage_.lock();
+    if (revision_ >= 0 && commits == commitsSeen_)
+        return revision_;
     const std::int64_t version = storage_.dataVersion();
     if (version != accountsVersion_) {
         accountsById_.clear();
         accountsVersion_ = version;
     }
-    return version + (ownWrites_ << 32);
+    commitsSeen_ = commits;
+    revision_ = version + (ownWrites_ << 32);
+    return revision_;
 }
 
 NamedValues SqliteDatabase::pairs(const char *sql)
@@ -127,10 +148,13 @@ NamedValues SqliteDatabase::gameVersions()
 void SqliteDatabase::store(const char *sql, const std::string &key, const std::string &value)
 {
     auto lock = storage_.lock();
-    auto statement = storage_.prepare(sql);
-    statement.bind(1, key).bind(2, value);
-    statement.step();
+    {
+        auto statement = storage_.prepare(sql);
+        statement.bind(1, key).bind(2, value);
+        statement.step();
+    }
     ++ownWrites_;
+    committed();
 }
 
 void SqliteDatabase::storeSetting(const std::string &name, const std::string &value)

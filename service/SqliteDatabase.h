@@ -1,6 +1,7 @@
 // The embedded store: the SQLite file of the data folder (see Storage).
 #pragma once
 
+#include "service/CommitCount.h"
 #include "service/Database.h"
 #include "service/Storage.h"
 
@@ -11,7 +12,10 @@ namespace service {
 class SqliteDatabase final : public Database {
 public:
     // Opens the database of an initialised data folder (create = true makes it).
-    SqliteDatabase(const DataFolder &folder, bool create) : storage_(folder, create) {}
+    SqliteDatabase(const DataFolder &folder, bool create)
+        : storage_(folder, create), commits_(folder.commitCount(), folder.database())
+    {
+    }
 
     std::optional<Account> accountByEmail(const std::string &lowerEmail) override;
     std::optional<Account> accountById(std::int64_t id) override;
@@ -36,8 +40,15 @@ private:
     NamedValues pairs(const char *sql);
     void store(const char *sql, const std::string &key, const std::string &value);
 
+    // After every write of this connection, under the lock.
+    void committed();
+
     Storage storage_;
+    CommitCount commits_;
     std::int64_t ownWrites_ = 0;
+    // The commit count at the last revision check, and the revision found then.
+    std::uint64_t commitsSeen_ = 0;
+    std::int64_t revision_ = -1;
     // The accounts the session checks read by id, kept while the data version stands. Every
     // request reads the settings revision before it checks a session, and that read is where a
     // commit of the operator's command line (a disabled account, ended sessions) is seen: it

@@ -1,10 +1,14 @@
 // The database's kept statements: each is compiled once and handed out again reset, and one
 // still in use is never handed out a second time. The accounts the session checks read by id
-// are kept until the data version moves.
+// are kept until the data version moves; the settings revision moves with every commit, counted
+// in a file every process maps.
+#include "service/CommitCount.h"
 #include "service/SqliteDatabase.h"
 #include "service/Storage.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -82,6 +86,46 @@ TEST(Storage, AccountsReadByIdFollowTheOperatorsChangesFromTheNextRevisionCheck)
         ASSERT_TRUE(service.raiseSessionEpoch("alice"));
         EXPECT_EQ(service.accountById(id)->sessionEpoch, 2);
         EXPECT_FALSE(service.accountById(id + 1).has_value());
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST(Storage, SettingsRevisionMovesWithEveryCommitOfEitherSideOnly)
+{
+    const auto root = NewFolder();
+    ASSERT_FALSE(root.empty());
+    {
+        SqliteDatabase service(DataFolder{root}, true);
+        SqliteDatabase operatorLine(DataFolder{root}, false);
+        const std::int64_t first = service.settingsRevision();
+        EXPECT_EQ(service.settingsRevision(), first);
+
+        operatorLine.storeSetting("online", "0");
+        const std::int64_t afterOperator = service.settingsRevision();
+        EXPECT_NE(afterOperator, first);
+        EXPECT_EQ(service.settingsRevision(), afterOperator);
+
+        service.storeSetting("online", "1");
+        EXPECT_NE(service.settingsRevision(), afterOperator);
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST(Storage, CommitCountIsSharedByEveryMappingAndPrivateWhateverTheUmask)
+{
+    const auto root = NewFolder();
+    ASSERT_FALSE(root.empty());
+    const DataFolder folder{root};
+    {
+        const mode_t saved = ::umask(0);
+        CommitCount writer(folder.commitCount(), folder.database());
+        ::umask(saved);
+        CommitCount reader(folder.commitCount(), folder.database());
+        writer.add();
+        writer.add();
+        EXPECT_EQ(reader.value(), 2u);
+        EXPECT_EQ(std::filesystem::status(folder.commitCount()).permissions(), std::filesystem::perms::owner_read
+                                                                                    | std::filesystem::perms::owner_write);
     }
     std::filesystem::remove_all(root);
 }
