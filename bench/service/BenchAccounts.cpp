@@ -8,6 +8,7 @@
 #include "service/Accounts.h"
 #include "service/Backend.h"
 #include "service/ServiceError.h"
+#include "service/SessionStore.h"
 
 #include <sodium.h>
 
@@ -26,15 +27,6 @@ std::string CheapHash(std::string_view password)
         != 0)
         throw service::ServiceError("The password could not be hashed.");
     return hash;
-}
-
-std::string RandomPassword()
-{
-    unsigned char bytes[12];
-    randombytes_buf(bytes, sizeof bytes);
-    char hex[sizeof bytes * 2 + 1];
-    sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
-    return hex;
 }
 
 } // namespace
@@ -57,7 +49,8 @@ int main(int argc, char **argv)
         const service::Backend backend = service::OpenBackend(data, false);
         for (int i = 1; i <= accounts; ++i) {
             const std::string email = "player" + std::to_string(i) + "@example.com";
-            const std::string password = RandomPassword();
+            // Random hex, as a login id is.
+            const std::string password = service::NewLoginId();
             backend.database->addAccount(service::LowerCaseEmail(email), "player" + std::to_string(i),
                                          CheapHash(password));
             std::printf("%s %s\n", email.c_str(), password.c_str());
