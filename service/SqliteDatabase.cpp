@@ -58,7 +58,7 @@ void SqliteDatabase::addAccount(const std::string &lowerEmail, const std::string
         insert.bind(1, lowerEmail).bind(2, userName).bind(3, passwordHash);
         insert.step();
     }
-    committed();
+    commits_.add();
 }
 
 bool SqliteDatabase::setDisabled(const std::string &nameOrEmail, bool disabled)
@@ -71,7 +71,7 @@ bool SqliteDatabase::setDisabled(const std::string &nameOrEmail, bool disabled)
         update.bind(1, nameOrEmail).bind(2, std::int64_t(disabled ? 1 : 0));
         update.step();
     }
-    committed();
+    commits_.add();
     accountsById_.clear();
     return storage_.changes() > 0;
 }
@@ -85,7 +85,7 @@ bool SqliteDatabase::raiseSessionEpoch(const std::string &nameOrEmail)
         update.bind(1, nameOrEmail);
         update.step();
     }
-    committed();
+    commits_.add();
     accountsById_.clear();
     return storage_.changes() > 0;
 }
@@ -98,11 +98,6 @@ std::vector<AccountListing> SqliteDatabase::accountList()
     while (rows.step())
         list.push_back({rows.text(0), rows.text(1), rows.integer(2) != 0});
     return list;
-}
-
-void SqliteDatabase::committed()
-{
-    commits_.add();
 }
 
 // data_version changes when another connection (the operator's command line) commits; this
@@ -154,7 +149,7 @@ void SqliteDatabase::store(const char *sql, const std::string &key, const std::s
         statement.step();
     }
     ++ownWrites_;
-    committed();
+    commits_.add();
 }
 
 void SqliteDatabase::storeSetting(const std::string &name, const std::string &value)

@@ -40,11 +40,8 @@ private:
     NamedValues pairs(const char *sql);
     void store(const char *sql, const std::string &key, const std::string &value);
 
-    // After every write of this connection, under the lock.
-    void committed();
-
     Storage storage_;
-    CommitCount commits_;
+    CommitCount commits_; // added to after every write of this connection, under the lock
     std::int64_t ownWrites_ = 0;
     // The commit count at the last revision check, and the revision found then.
     std::uint64_t commitsSeen_ = 0;
