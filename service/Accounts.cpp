@@ -35,13 +35,16 @@ std::string LowerCaseEmail(std::string_view email)
     return lower;
 }
 
-std::string HashPassword(std::string_view password)
+std::string HashPassword(std::string_view password, HashCost cost)
 {
     if (sodium_init() < 0)
         throw ServiceError("The password library could not start.");
+    const bool lowest = cost == HashCost::Lowest;
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
+    if (crypto_pwhash_str_alg(hash, password.data(), password.size(),
+                              lowest ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              lowest ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                              crypto_pwhash_ALG_ARGON2ID13)
         != 0)
         throw ServiceError("Not enough memory to hash the password.");
     return hash;

@@ -14,8 +14,11 @@ namespace service {
 // ASCII lower case, the form in which e-mail addresses are stored and compared.
 std::string LowerCaseEmail(std::string_view email);
 
-// Argon2id through libsodium; the plain password is never stored.
-std::string HashPassword(std::string_view password);
+// Argon2id through libsodium; the plain password is never stored. The cost is kept in the hash,
+// and a check reads it from there. Lowest is for accounts made only to be logged in by the
+// thousand (the load bench), never for players'.
+enum class HashCost { Interactive, Lowest };
+std::string HashPassword(std::string_view password, HashCost cost = HashCost::Interactive);
 bool PasswordMatches(const std::string &hash, std::string_view password);
 // The hash of a random secret, checked in place of a missing account's hash so that an unknown
 // e-mail address costs the same time as a wrong password. Made once, on first use.

@@ -20,9 +20,7 @@ CommitCount::CommitCount(const std::filesystem::path &file, const std::filesyste
         throw ServiceError("Cannot open " + file.string() + ": " + std::strerror(errno) + ".");
     struct stat own {}, databaseInfo {};
     bool ready = ::fstat(fd, &own) == 0;
-    // Like SQLite's own -wal and -shm files: the database's owner, whoever made it, and no one else.
-    if (ready && (own.st_mode & 077) != 0)
-        ready = ::fchmod(fd, own.st_mode & 0700) == 0;
+    // Like SQLite's own -wal and -shm files: the database's owner, whoever made it.
     if (ready && ::geteuid() == 0 && ::stat(database.c_str(), &databaseInfo) == 0
         && (own.st_uid != databaseInfo.st_uid || own.st_gid != databaseInfo.st_gid))
         ready = ::fchown(fd, databaseInfo.st_uid, databaseInfo.st_gid) == 0;

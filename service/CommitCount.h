@@ -11,7 +11,7 @@ namespace service {
 
 class CommitCount {
 public:
-    // Opens the file, or makes it readable by the database's owner only.
+    // Opens the file, or makes it (0600, the database's owner).
     CommitCount(const std::filesystem::path &file, const std::filesystem::path &database);
     ~CommitCount();
     CommitCount(const CommitCount &) = delete;

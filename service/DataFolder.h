@@ -9,7 +9,7 @@ namespace service {
 struct DataFolder {
     std::filesystem::path root;
     std::filesystem::path database() const { return root / "quorvel.db"; }
-    std::filesystem::path commitCount() const { return root / "quorvel.db-commits"; }
+    std::filesystem::path commitCount() const { return database() += "-commits"; }
     std::filesystem::path downloads() const { return root / "download"; }
     std::filesystem::path ads() const { return root / "ads"; }
 };

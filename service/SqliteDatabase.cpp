@@ -108,16 +108,14 @@ std::int64_t SqliteDatabase::settingsRevision()
     // Read before the data version: a commit counted in between only costs one more look.
     const std::uint64_t commits = commits_.value();
     auto lock = storage_.lock();
-    if (revision_ >= 0 && commits == commitsSeen_)
-        return revision_;
-    const std::int64_t version = storage_.dataVersion();
-    if (version != accountsVersion_) {
-        accountsById_.clear();
-        accountsVersion_ = version;
+    if (dataVersion_ < 0 || commits != commitsSeen_) {
+        const std::int64_t version = storage_.dataVersion();
+        if (version != dataVersion_)
+            accountsById_.clear();
+        dataVersion_ = version;
+        commitsSeen_ = commits;
     }
-    commitsSeen_ = commits;
-    revision_ = version + (ownWrites_ << 32);
-    return revision_;
+    return dataVersion_ + (ownWrites_ << 32);
 }
 
 NamedValues SqliteDatabase::pairs(const char *sql)

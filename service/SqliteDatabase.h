@@ -43,15 +43,14 @@ private:
     Storage storage_;
     CommitCount commits_; // added to after every write of this connection, under the lock
     std::int64_t ownWrites_ = 0;
-    // The commit count at the last revision check, and the revision found then.
+    // The commit count at the last revision check, and the data version read then.
     std::uint64_t commitsSeen_ = 0;
-    std::int64_t revision_ = -1;
+    std::int64_t dataVersion_ = -1;
     // The accounts the session checks read by id, kept while the data version stands. Every
     // request reads the settings revision before it checks a session, and that read is where a
     // commit of the operator's command line (a disabled account, ended sessions) is seen: it
     // drops them, as do this connection's own account changes.
     std::unordered_map<std::int64_t, Account> accountsById_;
-    std::int64_t accountsVersion_ = -1;
 };
 
 } // namespace service

@@ -34,7 +34,8 @@ INSERT OR IGNORE INTO settings (name, value) VALUES
 )sql";
 
 // The database holds the password hashes: readable by its owner only, whatever the umask.
-// SQLite gives its -wal and -shm files the database file's mode.
+// SQLite gives its -wal and -shm files the database file's mode; the commit count (-commits)
+// is made 0600.
 void KeepPrivate(const std::filesystem::path &database, bool create)
 {
     const int fd = ::open(database.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
@@ -44,7 +45,7 @@ void KeepPrivate(const std::filesystem::path &database, bool create)
     if (::fstat(fd, &info) == 0 && (info.st_mode & 077) != 0)
         ::fchmod(fd, info.st_mode & 0700);
     ::close(fd);
-    for (const char *suffix : {"-wal", "-shm"}) {
+    for (const char *suffix : {"-wal", "-shm", "-commits"}) {
         const std::filesystem::path companion = database.string() + suffix;
         if (::stat(companion.c_str(), &info) == 0 && (info.st_mode & 077) != 0)
             ::chmod(companion.c_str(), info.st_mode & 0700);

@@ -10,26 +10,10 @@
 #include "service/ServiceError.h"
 #include "service/SessionStore.h"
 
-#include <sodium.h>
-
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
-
-namespace {
-
-std::string CheapHash(std::string_view password)
-{
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_MIN,
-                              crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13)
-        != 0)
-        throw service::ServiceError("The password could not be hashed.");
-    return hash;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -43,8 +27,6 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
-        if (sodium_init() < 0)
-            throw service::ServiceError("The password library could not start.");
         const service::ServiceData data{{argv[1]}, databaseGiven ? argv[4] : ""};
         const service::Backend backend = service::OpenBackend(data, false);
         for (int i = 1; i <= accounts; ++i) {
@@ -52,7 +34,7 @@ int main(int argc, char **argv)
             // Random hex, as a login id is.
             const std::string password = service::NewLoginId();
             backend.database->addAccount(service::LowerCaseEmail(email), "player" + std::to_string(i),
-                                         CheapHash(password));
+                                         service::HashPassword(password, service::HashCost::Lowest));
             std::printf("%s %s\n", email.c_str(), password.c_str());
         }
     } catch (const service::ServiceError &error) {
