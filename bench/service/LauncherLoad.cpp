@@ -3,9 +3,11 @@
 // kind over its own kept-alive TLS connection, like the launcher's two form clients.
 // Prints request counts, failures and latency percentiles of the measured window.
 //
-// The launchers are spread over a few event loops, one thread each (as many as there are cores,
-// unless --threads says otherwise): thousands of launchers ask more of one thread than a core
-// gives, and a load that queues behind itself would be measured as the service's latency.
+// The launchers run on one event loop and thread (--threads N spreads them over N): the load
+// shares the machine's cores with the service it measures, and every thread of its own that
+// wants a core at the same time as the service's threads makes both wait for each other. Its
+// connections are lean for the same reason (see `Connection`): 5,000 launchers keep one thread
+// busy for about two thirds of a core.
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -16,11 +18,17 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -32,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,7 +75,7 @@ struct Options {
     std::string accountsFile; // lines "email password"
     int launchers = 300;
     int seconds = 60;
-    int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    int threads = 1;
 };
 
 struct Account {
@@ -97,16 +106,20 @@ std::string FormBody(const Fields &fields)
     return body;
 }
 
-using Request = http::request<http::string_body>;
+// A request as it goes on the wire. A launcher sends the same keep-alive and the same poll again
+// and again, so each is serialized once.
+using Request = std::string;
 
 Request FormRequest(const tcp::endpoint &server, const std::string &target, const Fields &fields)
 {
-    Request request{http::verb::post, target, 11};
+    http::request<http::string_body> request{http::verb::post, target, 11};
     request.set(http::field::host, server.address().to_string() + ":" + std::to_string(server.port()));
     request.set(http::field::content_type, "application/x-www-form-urlencoded");
     request.body() = FormBody(fields);
     request.prepare_payload();
-    return request;
+    std::ostringstream text;
+    text << request;
+    return text.str();
 }
 
 // Each launcher comes from a loopback address of its own block (127.0.0.2, 127.0.0.3, ...), as
@@ -121,17 +134,40 @@ struct Reply {
     std::string body;
 };
 
+// Why an OpenSSL call on a connection failed, in words.
+std::string TlsFailure(int sslError)
+{
+    if (sslError == SSL_ERROR_ZERO_RETURN)
+        return "closed by the service";
+    if (const unsigned long code = ERR_get_error()) {
+        char text[256];
+        ERR_error_string_n(code, text, sizeof text);
+        return text;
+    }
+    if (sslError == SSL_ERROR_SYSCALL)
+        return errno != 0 ? std::strerror(errno) : "closed by the service";
+    return "TLS error " + std::to_string(sslError);
+}
+
 // One kept-alive TLS connection of a launcher; after a failure the next request opens a new one,
-// as the launcher's HTTP client does. A request's time-out is kept by its loop's sweep (see
-// `cutOffIfLate`) rather than by a timer armed and cancelled with every read and write: the
-// load shares the machine's cores with the service it measures.
+// as the launcher's HTTP client does.
+//
+// OpenSSL reads and writes the socket itself and the loop only says when the socket is ready:
+// the load holds two connections per launcher, ten thousand at 5,000, and shares the machine's
+// cores with the service it measures, so it goes without the copies through a memory BIO and the
+// two 17 KiB buffers per connection of a stream adaptor. For the same reason a request's
+// time-out is kept by its loop's sweep (see `cutOffIfLate`) rather than by a timer armed and
+// cancelled with every request. Replies are read by Beast's parser.
 class Connection {
 public:
     Connection(net::io_context &io, ssl::context &tls, tcp::endpoint server, net::ip::address source,
                Clock::duration timeout)
-        : io_(io), tls_(tls), server_(server), source_(source), timeout_(timeout)
+        : socket_(io), tls_(tls), server_(server), source_(source), timeout_(timeout)
     {
     }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+    ~Connection() { reset(); }
 
     // `request` stays as it is until `done`.
     void post(const Request &request, std::function<void(Reply)> done)
@@ -145,73 +181,142 @@ public:
         open();
     }
 
-    // Ends the request under way when its time is up: closing the socket makes its pending
-    // operation fail, and the next request opens a new connection.
+    // Ends the request under way when its time is up: closing the socket makes its pending wait
+    // fail, and the next request opens a new connection.
     void cutOffIfLate(Clock::time_point now)
     {
-        if (now < deadline_ || !stream_)
+        if (now < deadline_ || !socket_.is_open())
             return;
         deadline_ = Clock::time_point::max();
         timedOut_ = true;
         beast::error_code ignored;
-        transport().close(ignored);
+        socket_.close(ignored);
     }
 
 private:
-    using Stream = beast::ssl_stream<tcp::socket>;
+    using Step = void (Connection::*)();
 
-    tcp::socket &transport() { return beast::get_lowest_layer(*stream_); }
+    // The connection of a failed request is replaced here, never inside one of its own handlers.
+    void reset()
+    {
+        if (tlsSession_) {
+            SSL_free(tlsSession_);
+            tlsSession_ = nullptr;
+        }
+        beast::error_code ignored;
+        socket_.close(ignored);
+        received_.clear();
+        usable_ = false;
+    }
 
-    // The stream of a failed connection is replaced here, never inside one of its own handlers.
     void open()
     {
-        stream_.emplace(io_, tls_);
-        buffer_.clear();
+        reset();
         beast::error_code error;
-        auto &socket = transport();
-        socket.open(tcp::v4(), error);
+        socket_.open(tcp::v4(), error);
         if (!error)
-            socket.bind(tcp::endpoint(source_, 0), error);
+            socket_.bind(tcp::endpoint(source_, 0), error);
+        if (!error)
+            socket_.set_option(tcp::no_delay(true), error);
+        if (!error)
+            socket_.non_blocking(true, error);
         if (error)
-            return fail("connect", error);
-        socket.set_option(tcp::no_delay(true), error);
-        stream_->set_verify_mode(ssl::verify_peer);
-        stream_->set_verify_callback(ssl::host_name_verification(server_.address().to_string()));
-        transport().async_connect(server_, [this](beast::error_code error) {
+            return fail("connect", error.message());
+        socket_.async_connect(server_, [this](beast::error_code error) {
             if (error)
-                return fail("connect", error);
-            stream_->async_handshake(ssl::stream_base::client, [this](beast::error_code error) {
-                if (error)
-                    return fail("TLS handshake", error);
-                usable_ = true;
-                send();
-            });
+                return fail("connect", error.message());
+            tlsSession_ = SSL_new(tls_.native_handle());
+            if (!tlsSession_ || SSL_set_fd(tlsSession_, int(socket_.native_handle())) != 1
+                || X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(tlsSession_), server_.address().to_string().c_str()) != 1)
+                return fail("TLS handshake", TlsFailure(SSL_ERROR_SSL));
+            SSL_set_connect_state(tlsSession_);
+            handshake();
         });
+    }
+
+    // What an OpenSSL call that returned `result` needs: nothing (true), the socket to be ready
+    // again (`step` runs then), or the request failed.
+    bool settle(int result, const char *stage, Step step)
+    {
+        if (result == 1)
+            return true;
+        const int error = SSL_get_error(tlsSession_, result);
+        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)
+            await(error == SSL_ERROR_WANT_READ ? tcp::socket::wait_read : tcp::socket::wait_write, stage, step);
+        else
+            fail(stage, TlsFailure(error));
+        return false;
+    }
+
+    void await(tcp::socket::wait_type ready, const char *stage, Step step)
+    {
+        socket_.async_wait(ready, [this, stage, step](beast::error_code error) {
+            if (error)
+                return fail(stage, error.message());
+            (this->*step)();
+        });
+    }
+
+    void handshake()
+    {
+        ERR_clear_error();
+        if (!settle(SSL_do_handshake(tlsSession_), "TLS handshake", &Connection::handshake))
+            return;
+        usable_ = true;
+        send();
     }
 
     void send()
     {
-        http::async_write(*stream_, *request_, [this](beast::error_code error, std::size_t) {
-            if (error)
-                return fail("request", error);
-            response_ = {};
-            http::async_read(*stream_, buffer_, response_, [this](beast::error_code error, std::size_t) {
-                if (error)
-                    return fail("reply", error);
-                Reply reply;
-                if (response_.result_int() != 200)
-                    reply.failure = "status " + std::to_string(response_.result_int());
-                reply.body = std::move(response_.body());
-                usable_ = response_.keep_alive();
-                finish(std::move(reply));
-            });
-        });
+        ERR_clear_error();
+        std::size_t written = 0;
+        if (!settle(SSL_write_ex(tlsSession_, request_->data(), request_->size(), &written), "request",
+                    &Connection::send))
+            return;
+        reply_.emplace();
+        reply_->eager(true);
+        // The reply cannot be there yet: wait for it rather than try a read that finds nothing.
+        if (SSL_has_pending(tlsSession_))
+            return receive();
+        await(tcp::socket::wait_read, "reply", &Connection::receive);
     }
 
-    void fail(const char *stage, beast::error_code error)
+    void receive()
+    {
+        for (;;) {
+            ERR_clear_error();
+            const auto space = received_.prepare(ReadSize);
+            std::size_t got = 0;
+            if (!settle(SSL_read_ex(tlsSession_, space.data(), space.size(), &got), "reply", &Connection::receive))
+                return;
+            received_.commit(got);
+            beast::error_code error;
+            received_.consume(reply_->put(received_.data(), error));
+            if (error == http::error::need_more)
+                continue;
+            if (error)
+                return fail("reply", error.message());
+            if (reply_->is_done())
+                return answered();
+        }
+    }
+
+    void answered()
+    {
+        auto response = reply_->release();
+        reply_.reset();
+        Reply reply;
+        if (response.result_int() != 200)
+            reply.failure = "status " + std::to_string(response.result_int());
+        reply.body = std::move(response.body());
+        usable_ = response.keep_alive();
+        finish(std::move(reply));
+    }
+
+    void fail(const char *stage, const std::string &why)
     {
         usable_ = false;
-        finish({std::string(stage) + ": " + (timedOut_ ? "time-out" : error.message()), {}});
+        finish({std::string(stage) + ": " + (timedOut_ ? "time-out" : why), {}});
     }
 
     void finish(Reply reply)
@@ -221,18 +326,20 @@ private:
         done(std::move(reply));
     }
 
-    net::io_context &io_;
+    static constexpr std::size_t ReadSize = 16 * 1024;
+
+    tcp::socket socket_;
     ssl::context &tls_;
     tcp::endpoint server_;
     net::ip::address source_;
     Clock::duration timeout_;
-    std::optional<Stream> stream_;
+    SSL *tlsSession_ = nullptr;
     bool usable_ = false; // connected, and kept alive by the last reply
     Clock::time_point deadline_ = Clock::time_point::max(); // of the request under way
     bool timedOut_ = false;
-    beast::flat_buffer buffer_;
+    beast::flat_buffer received_;
     const Request *request_ = nullptr;
-    http::response<http::string_body> response_;
+    std::optional<http::response_parser<http::string_body>> reply_;
     std::function<void(Reply)> done_;
 };
 
@@ -261,6 +368,11 @@ public:
         : options_(options), accounts_(std::move(accounts)), tls_(ssl::context::tls_client)
     {
         tls_.load_verify_file(options.caFile);
+        tls_.set_verify_mode(ssl::verify_peer);
+        // Idle connections give their record buffers back: the load holds thousands of them.
+        SSL_CTX_set_mode(tls_.native_handle(), SSL_MODE_RELEASE_BUFFERS);
+        // A record in one read, not its header and then its body.
+        SSL_CTX_set_read_ahead(tls_.native_handle(), 1);
         for (int i = 0; i < std::max(1, options.threads); ++i)
             loops_.push_back(std::make_unique<Loop>());
     }
@@ -596,7 +708,7 @@ int main(int argc, char **argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: quorvel-service-bench --port PORT [--port PORT...] --ca CA_FILE --accounts FILE"
-                     " [--launchers 300] [--seconds 60] [--threads CORES]\n";
+                     " [--launchers 300] [--seconds 60] [--threads 1]\n";
         return 2;
     }
     std::vector<Account> accounts;

@@ -7,7 +7,7 @@
 # when this runs as root) holds the storage, and two service instances share it: the
 # launchers alternate between them. SERVICE_THREADS=N gives each instance N network threads
 # (the service's own default is 2); LOAD_THREADS=N runs the simulated launchers on N threads
-# (default: one per core).
+# (default: one).
 # Usage: bench/service/run-service-bench.sh [--postgres] BIN_DIR [LAUNCHERS=300] [SECONDS=60] [SLOW_CLIENTS=0]
 set -euo pipefail
 
