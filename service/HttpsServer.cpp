@@ -1,6 +1,7 @@
 #include "service/HttpsServer.h"
 
 #include "service/ServiceError.h"
+#include "service/TlsSocket.h"
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/dispatch.hpp>
@@ -11,7 +12,6 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 
 #include <openssl/ssl.h>
 #include <sys/resource.h>
@@ -35,6 +35,7 @@ namespace beast = boost::beast;
 namespace http = boost::beast::http;
 using tcp = boost::asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
+using Timer = net::basic_waitable_timer<Clock, net::wait_traits<Clock>, net::io_context::executor_type>;
 
 constexpr std::size_t FileChunk = 256 * 1024;
 
@@ -122,8 +123,9 @@ HttpRequest ToRequest(http::request<http::string_body> &&message, const std::str
 
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket &&socket, ssl::context &tls, Shared &shared, std::string address)
-        : stream_(std::move(socket), tls), shared_(shared), address_(std::move(address))
+    Connection(TlsSocket::Socket &&socket, ssl::context &tls, Shared &shared, std::string address)
+        : stream_(std::move(socket), tls.native_handle()), deadline_(stream_.get_executor()), shared_(shared),
+          address_(std::move(address))
     {
     }
     ~Connection() { shared_.addresses.give(address_); }
@@ -137,15 +139,25 @@ private:
     void handshake()
     {
         // The handshake counts as part of the first request's header block.
-        transport().expires_after(shared_.limits.headerDeadline);
-        stream_.async_handshake(ssl::stream_base::server,
-                                [self = shared_from_this()](beast::error_code error) {
-                                    if (!error)
-                                        self->readRequest();
-                                });
+        expireAt(Clock::now() + shared_.limits.headerDeadline);
+        stream_.async_handshake([self = shared_from_this()](beast::error_code error) {
+            if (error)
+                return self->stream_.close();
+            self->readRequest();
+        });
     }
 
-    beast::tcp_stream &transport() { return beast::get_lowest_layer(stream_); }
+    // The connection ends when `when` comes first; each stage of a request sets its own.
+    void expireAt(Clock::time_point when)
+    {
+        deadline_.expires_at(when);
+        deadline_.async_wait([connection = weak_from_this()](beast::error_code error) {
+            if (error)
+                return;
+            if (const auto self = connection.lock())
+                self->stream_.close();
+        });
+    }
 
     void readRequest()
     {
@@ -155,7 +167,7 @@ private:
         // An idle kept-alive connection holds only this buffer, released while it waits.
         if (buffer_.size() == 0)
             buffer_.shrink_to_fit();
-        transport().expires_after(shared_.limits.keepAliveIdle);
+        expireAt(Clock::now() + shared_.limits.keepAliveIdle);
         http::async_read_some(stream_, buffer_, *parser_,
                               [self = shared_from_this()](beast::error_code error, std::size_t) {
                                   self->onFirstBytes(error);
@@ -169,7 +181,7 @@ private:
         requestStart_ = Clock::now();
         if (parser_->is_header_done())
             return onHeader({});
-        transport().expires_at(requestStart_ + shared_.limits.headerDeadline);
+        expireAt(requestStart_ + shared_.limits.headerDeadline);
         http::async_read_header(stream_, buffer_, *parser_,
                                 [self = shared_from_this()](beast::error_code error, std::size_t) {
                                     self->onHeader(error);
@@ -182,7 +194,7 @@ private:
             return refuse(error);
         if (parser_->is_done())
             return process();
-        transport().expires_at(requestStart_ + shared_.limits.requestDeadline);
+        expireAt(requestStart_ + shared_.limits.requestDeadline);
         http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, std::size_t) {
             if (error)
                 return self->refuse(error);
@@ -206,7 +218,7 @@ private:
 
     void process()
     {
-        transport().expires_never();
+        deadline_.cancel();
         auto message = parser_->release();
         const bool keepAlive = message.keep_alive();
         auto request = std::make_shared<HttpRequest>(ToRequest(std::move(message), address_));
@@ -244,7 +256,7 @@ private:
                 return self->close();
             self->sendFile();
         };
-        transport().expires_after(shared_.limits.writeStall);
+        expireAt(Clock::now() + shared_.limits.writeStall);
         if (headerOnly)
             http::async_write_header(stream_, *serializer, std::move(done));
         else
@@ -261,7 +273,7 @@ private:
                 return close(); // the file shrank or cannot be read: the length cannot be kept
             file_->offset += std::uint64_t(got);
             file_->length -= std::uint64_t(got);
-            transport().expires_after(shared_.limits.writeStall);
+            expireAt(Clock::now() + shared_.limits.writeStall);
             return net::async_write(stream_, net::buffer(chunk_.data(), std::size_t(got)),
                                     [self = shared_from_this()](beast::error_code error, std::size_t) {
                                         if (error)
@@ -279,11 +291,15 @@ private:
     void close()
     {
         // A short, bounded goodbye; the peer may already be gone.
-        transport().expires_after(std::chrono::seconds(2));
-        stream_.async_shutdown([self = shared_from_this()](beast::error_code) { self->transport().close(); });
+        expireAt(Clock::now() + std::chrono::seconds(2));
+        stream_.async_shutdown([self = shared_from_this()](beast::error_code) {
+            self->stream_.close();
+            self->deadline_.cancel();
+        });
     }
 
-    beast::ssl_stream<beast::tcp_stream> stream_;
+    TlsSocket stream_;
+    Timer deadline_;
     Shared &shared_;
     std::string address_;
     beast::flat_buffer buffer_;
@@ -308,13 +324,13 @@ public:
     void accept()
     {
         net::io_context &loop = *loops_[next_++ % loops_.size()];
-        acceptor_.async_accept(loop, [self = shared_from_this()](beast::error_code error, tcp::socket socket) {
+        acceptor_.async_accept(loop, [self = shared_from_this()](beast::error_code error, TlsSocket::Socket socket) {
             self->onAccept(error, std::move(socket));
         });
     }
 
 private:
-    void onAccept(beast::error_code error, tcp::socket socket)
+    void onAccept(beast::error_code error, TlsSocket::Socket socket)
     {
         if (error == net::error::operation_aborted)
             return;
@@ -331,7 +347,11 @@ private:
             // Headers and body are separate writes: without this, Nagle holds the body back until
             // the peer's delayed acknowledgement (up to 40 ms).
             socket.set_option(tcp::no_delay(true), ignored);
-            std::make_shared<Connection>(std::move(socket), tls_, shared_, address)->start();
+            try {
+                std::make_shared<Connection>(std::move(socket), tls_, shared_, address)->start();
+            } catch (const std::bad_alloc &) {
+                shared_.addresses.give(address); // the connection is dropped; its place is free again
+            }
         } else {
             socket.close(ignored);
         }
@@ -357,6 +377,8 @@ void LoadCertificate(ssl::context &tls, const HttpsEndpoint &endpoint)
     SSL_CTX_set_min_proto_version(tls.native_handle(), TLS1_2_VERSION);
     // Idle connections give their TLS read and write buffers back.
     SSL_CTX_set_mode(tls.native_handle(), SSL_MODE_RELEASE_BUFFERS);
+    // A request's record in one read of the socket rather than its header and then its body.
+    SSL_CTX_set_read_ahead(tls.native_handle(), 1);
 }
 
 tcp::endpoint ResolveListenAddress(net::io_context &io, const HttpsEndpoint &endpoint)

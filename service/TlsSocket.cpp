@@ -1,0 +1,63 @@
+#include "service/TlsSocket.h"
+
+#include <boost/asio/ssl/error.hpp>
+
+#include <new>
+
+namespace service {
+
+TlsSocket::TlsSocket(Socket socket, SSL_CTX *context) : socket_(std::move(socket)), session_(SSL_new(context))
+{
+    if (!session_ || SSL_set_fd(session_, int(socket_.native_handle())) != 1) {
+        SSL_free(session_);
+        throw std::bad_alloc();
+    }
+    SSL_set_accept_state(session_);
+    // OpenSSL does the socket's reads and writes, which must not block the event loop.
+    socket_.non_blocking(true);
+}
+
+TlsSocket::~TlsSocket()
+{
+    SSL_free(session_);
+}
+
+void TlsSocket::close()
+{
+    boost::system::error_code ignored;
+    socket_.close(ignored);
+}
+
+TlsSocket::Next TlsSocket::judge(int result, boost::system::error_code &error)
+{
+    if (result == 1)
+        return Next::Done;
+    const int reason = SSL_get_error(session_, result);
+    const unsigned long queued = ERR_peek_last_error();
+    switch (reason) {
+    case SSL_ERROR_WANT_READ:
+        return Next::WaitToRead;
+    case SSL_ERROR_WANT_WRITE:
+        return Next::WaitToWrite;
+    case SSL_ERROR_ZERO_RETURN: // close_notify: the end of the stream
+        error = boost::asio::error::eof;
+        break;
+    case SSL_ERROR_SYSCALL:
+        // Without a queued error and without errno, the peer just went away.
+        if (queued != 0)
+            error = boost::system::error_code(int(queued), boost::asio::error::get_ssl_category());
+        else if (errno != 0)
+            error = boost::system::error_code(errno, boost::system::system_category());
+        else
+            error = boost::asio::error::eof;
+        break;
+    default:
+        error = boost::system::error_code(int(queued), boost::asio::error::get_ssl_category());
+        if (!error)
+            error = boost::asio::ssl::error::unspecified_system_error;
+        break;
+    }
+    return Next::Failed;
+}
+
+} // namespace service

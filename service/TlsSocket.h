@@ -1,0 +1,176 @@
+// The server's side of a TLS connection in which OpenSSL reads and writes the TCP socket
+// itself, the event loop only telling when the socket is ready. Beast reads and writes HTTP
+// over it: it is an asynchronous read and write stream.
+//
+// A stream adaptor over a memory BIO copies every record once more and holds two 17 KiB
+// buffers of its own per connection, for as long as the connection lasts; with thousands of
+// kept-alive launchers that was most of the service's memory. Here an idle connection holds
+// only OpenSSL's session (its record buffers are given back, SSL_MODE_RELEASE_BUFFERS).
+//
+// At most one read and one write may be under way at a time, as on any stream; the handshake
+// and the shutdown count as both. Every operation completes on the socket's event loop, never
+// inside the call that starts it.
+#pragma once
+
+#include <boost/asio/error.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/system/error_code.hpp>
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <cerrno>
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace service {
+
+class TlsSocket {
+public:
+    using executor_type = boost::asio::io_context::executor_type;
+    using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, executor_type>;
+
+    // Throws std::bad_alloc when OpenSSL cannot make the session.
+    TlsSocket(Socket socket, SSL_CTX *context);
+    ~TlsSocket();
+    TlsSocket(const TlsSocket &) = delete;
+    TlsSocket &operator=(const TlsSocket &) = delete;
+
+    executor_type get_executor() { return socket_.get_executor(); }
+    Socket &socket() { return socket_; }
+
+    // Ends the connection at once: operations under way complete with operation_aborted.
+    void close();
+
+    template <class Handler>
+    void async_handshake(Handler &&handler)
+    {
+        start([](SSL *tls, std::size_t &) { return SSL_do_handshake(tls); },
+              [handler = std::forward<Handler>(handler)](boost::system::error_code error, std::size_t) mutable {
+                  handler(error);
+              });
+    }
+
+    // Sends close_notify; does not wait for the peer's.
+    template <class Handler>
+    void async_shutdown(Handler &&handler)
+    {
+        start([](SSL *tls, std::size_t &) { return SSL_shutdown(tls) >= 0 ? 1 : -1; },
+              [handler = std::forward<Handler>(handler)](boost::system::error_code error, std::size_t) mutable {
+                  handler(error);
+              });
+    }
+
+    template <class MutableBuffers, class Handler>
+    void async_read_some(const MutableBuffers &buffers, Handler &&handler)
+    {
+        const auto target = FirstNonEmpty<boost::asio::mutable_buffer>(buffers);
+        start([target](SSL *tls, std::size_t &done) { return SSL_read_ex(tls, target.data(), target.size(), &done); },
+              std::forward<Handler>(handler));
+    }
+
+    // A write of several pieces (a reply's header block and body) is gathered into one record
+    // when it fits, so that a short reply is one record and one system call.
+    template <class ConstBuffers, class Handler>
+    void async_write_some(const ConstBuffers &buffers, Handler &&handler)
+    {
+        auto target = FirstNonEmpty<boost::asio::const_buffer>(buffers);
+        if (boost::asio::buffer_size(buffers) <= GatherLimit && target.size() < boost::asio::buffer_size(buffers)) {
+            gathered_.resize(boost::asio::buffer_size(buffers));
+            boost::asio::buffer_copy(boost::asio::buffer(gathered_), buffers);
+            target = boost::asio::buffer(gathered_);
+        }
+        start([target](SSL *tls, std::size_t &done) { return SSL_write_ex(tls, target.data(), target.size(), &done); },
+              std::forward<Handler>(handler));
+    }
+
+private:
+    static constexpr std::size_t GatherLimit = 16 * 1024;
+
+    template <class Buffer, class Buffers>
+    static Buffer FirstNonEmpty(const Buffers &buffers)
+    {
+        for (auto piece = boost::asio::buffer_sequence_begin(buffers); piece != boost::asio::buffer_sequence_end(buffers);
+             ++piece) {
+            if (Buffer(*piece).size() > 0)
+                return Buffer(*piece);
+        }
+        return Buffer();
+    }
+
+    // What an OpenSSL call that returned `result` means: done, wait for the socket to be
+    // readable or writable, or failed with `error`.
+    enum class Next { Done, WaitToRead, WaitToWrite, Failed };
+    Next judge(int result, boost::system::error_code &error);
+
+    // Calls `call` until it succeeds or fails, waiting for the socket in between, then the
+    // handler with (error, bytes).
+    template <class Call, class Handler>
+    class Operation {
+    public:
+        Operation(TlsSocket &tls, Call call, Handler handler)
+            : tls_(&tls), call_(std::move(call)), handler_(std::move(handler))
+        {
+        }
+
+        void attempt(bool initiating)
+        {
+            // Once closed, the descriptor may already belong to another connection.
+            if (!tls_->socket_.is_open())
+                return finish(boost::asio::error::operation_aborted, 0, initiating);
+            std::size_t bytes = 0;
+            boost::system::error_code error;
+            // OpenSSL reads its own thread's error queue and errno after a failed call.
+            ERR_clear_error();
+            errno = 0;
+            switch (tls_->judge(call_(tls_->session_, bytes), error)) {
+            case Next::Done:
+            case Next::Failed:
+                return finish(error, bytes, initiating);
+            case Next::WaitToRead:
+                return tls_->socket_.async_wait(Socket::wait_read, std::move(*this));
+            case Next::WaitToWrite:
+                return tls_->socket_.async_wait(Socket::wait_write, std::move(*this));
+            }
+        }
+
+        // The socket is ready, or the wait ended.
+        void operator()(boost::system::error_code error)
+        {
+            if (error)
+                return finish(error, 0, false);
+            attempt(false);
+        }
+
+    private:
+        void finish(boost::system::error_code error, std::size_t bytes, bool initiating)
+        {
+            if (!initiating)
+                return handler_(error, bytes);
+            boost::asio::post(tls_->get_executor(), [handler = std::move(handler_), error, bytes]() mutable {
+                handler(error, bytes);
+            });
+        }
+
+        TlsSocket *tls_;
+        Call call_;
+        Handler handler_;
+    };
+
+    template <class Call, class Handler>
+    void start(Call call, Handler &&handler)
+    {
+        Operation<Call, std::decay_t<Handler>>(*this, std::move(call), std::forward<Handler>(handler)).attempt(true);
+    }
+
+    Socket socket_;
+    SSL *session_ = nullptr;
+    std::string gathered_;
+};
+
+} // namespace service
