@@ -168,6 +168,17 @@ private:
         if (buffer_.size() == 0)
             buffer_.shrink_to_fit();
         expireAt(Clock::now() + shared_.limits.keepAliveIdle);
+        if (buffer_.size() > 0)
+            return readFirstBytes();
+        stream_.async_wait_readable([self = shared_from_this()](beast::error_code error) {
+            if (error)
+                return self->refuse(error);
+            self->readFirstBytes();
+        });
+    }
+
+    void readFirstBytes()
+    {
         http::async_read_some(stream_, buffer_, *parser_,
                               [self = shared_from_this()](beast::error_code error, std::size_t) {
                                   self->onFirstBytes(error);

@@ -6,13 +6,16 @@
 
 namespace service {
 
-TlsSocket::TlsSocket(Socket socket, SSL_CTX *context) : socket_(std::move(socket)), session_(SSL_new(context))
+TlsSocket::TlsSocket(Socket socket, SSL_CTX *context, Side side) : socket_(std::move(socket)), session_(SSL_new(context))
 {
     if (!session_ || SSL_set_fd(session_, int(socket_.native_handle())) != 1) {
         SSL_free(session_);
         throw std::bad_alloc();
     }
-    SSL_set_accept_state(session_);
+    if (side == Side::Server)
+        SSL_set_accept_state(session_);
+    else
+        SSL_set_connect_state(session_);
     // OpenSSL does the socket's reads and writes, which must not block the event loop.
     socket_.non_blocking(true);
 }

@@ -1,6 +1,7 @@
-// The server's side of a TLS connection in which OpenSSL reads and writes the TCP socket
-// itself, the event loop only telling when the socket is ready. Beast reads and writes HTTP
-// over it: it is an asynchronous read and write stream.
+// A TLS connection in which OpenSSL reads and writes the TCP socket itself, the event loop
+// only telling when the socket is ready: the service's side of each connection, and the
+// simulated launchers' side in the load bench. Beast reads and writes HTTP over it: it is an
+// asynchronous read and write stream.
 //
 // A stream adaptor over a memory BIO copies every record once more and holds two 17 KiB
 // buffers of its own per connection, for as long as the connection lasts; with thousands of
@@ -35,14 +36,18 @@ public:
     using executor_type = boost::asio::io_context::executor_type;
     using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, executor_type>;
 
-    // Throws std::bad_alloc when OpenSSL cannot make the session.
-    TlsSocket(Socket socket, SSL_CTX *context);
+    enum class Side { Server, Client };
+
+    // `socket` is open (a client's need not be connected yet). Throws std::bad_alloc when
+    // OpenSSL cannot make the session.
+    TlsSocket(Socket socket, SSL_CTX *context, Side side = Side::Server);
     ~TlsSocket();
     TlsSocket(const TlsSocket &) = delete;
     TlsSocket &operator=(const TlsSocket &) = delete;
 
     executor_type get_executor() { return socket_.get_executor(); }
     Socket &socket() { return socket_; }
+    SSL *native_handle() { return session_; }
 
     // Ends the connection at once: operations under way complete with operation_aborted.
     void close();
@@ -64,6 +69,19 @@ public:
               [handler = std::forward<Handler>(handler)](boost::system::error_code error, std::size_t) mutable {
                   handler(error);
               });
+    }
+
+    // Completes once a read can make progress: at once when OpenSSL holds data already, else
+    // when the socket becomes readable. Before a reply, or the next request on a kept-alive
+    // connection, this spares the read that would find nothing.
+    template <class Handler>
+    void async_wait_readable(Handler &&handler)
+    {
+        if (SSL_has_pending(session_) == 1)
+            return boost::asio::post(get_executor(), [handler = std::forward<Handler>(handler)]() mutable {
+                handler(boost::system::error_code());
+            });
+        socket_.async_wait(Socket::wait_read, std::forward<Handler>(handler));
     }
 
     template <class MutableBuffers, class Handler>

@@ -8,6 +8,8 @@
 // wants a core at the same time as the service's threads makes both wait for each other. Its
 // connections are lean for the same reason (see `Connection`): 5,000 launchers keep one thread
 // busy for about two thirds of a core.
+#include "service/TlsSocket.h"
+
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -16,10 +18,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 
-#include <openssl/err.h>
-#include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
 #include <sys/resource.h>
@@ -27,8 +26,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -134,40 +131,19 @@ struct Reply {
     std::string body;
 };
 
-// Why an OpenSSL call on a connection failed, in words.
-std::string TlsFailure(int sslError)
-{
-    if (sslError == SSL_ERROR_ZERO_RETURN)
-        return "closed by the service";
-    if (const unsigned long code = ERR_get_error()) {
-        char text[256];
-        ERR_error_string_n(code, text, sizeof text);
-        return text;
-    }
-    if (sslError == SSL_ERROR_SYSCALL)
-        return errno != 0 ? std::strerror(errno) : "closed by the service";
-    return "TLS error " + std::to_string(sslError);
-}
-
 // One kept-alive TLS connection of a launcher; after a failure the next request opens a new one,
-// as the launcher's HTTP client does.
-//
-// OpenSSL reads and writes the socket itself and the loop only says when the socket is ready:
-// the load holds two connections per launcher, ten thousand at 5,000, and shares the machine's
-// cores with the service it measures, so it goes without the copies through a memory BIO and the
-// two 17 KiB buffers per connection of a stream adaptor. For the same reason a request's
-// time-out is kept by its loop's sweep (see `cutOffIfLate`) rather than by a timer armed and
-// cancelled with every request. Replies are read by Beast's parser.
+// as the launcher's HTTP client does. The load holds two per launcher, ten thousand at 5,000,
+// on the cores it shares with the service it measures: like the service, it lets OpenSSL read
+// and write the socket itself (`service::TlsSocket`), and a request's time-out is kept by its
+// loop's sweep (see `cutOffIfLate`) rather than by a timer armed and cancelled with every
+// request.
 class Connection {
 public:
     Connection(net::io_context &io, ssl::context &tls, tcp::endpoint server, net::ip::address source,
                Clock::duration timeout)
-        : socket_(io), tls_(tls), server_(server), source_(source), timeout_(timeout)
+        : io_(io), tls_(tls), server_(server), source_(source), timeout_(timeout)
     {
     }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-    ~Connection() { reset(); }
 
     // `request` stays as it is until `done`.
     void post(const Request &request, std::function<void(Reply)> done)
@@ -181,142 +157,78 @@ public:
         open();
     }
 
-    // Ends the request under way when its time is up: closing the socket makes its pending wait
-    // fail, and the next request opens a new connection.
+    // Ends the request under way when its time is up: closing the socket makes its pending
+    // operation fail, and the next request opens a new connection.
     void cutOffIfLate(Clock::time_point now)
     {
-        if (now < deadline_ || !socket_.is_open())
+        if (now < deadline_ || !stream_)
             return;
         deadline_ = Clock::time_point::max();
         timedOut_ = true;
-        beast::error_code ignored;
-        socket_.close(ignored);
+        stream_->close();
     }
 
 private:
-    using Step = void (Connection::*)();
-
     // The connection of a failed request is replaced here, never inside one of its own handlers.
-    void reset()
-    {
-        if (tlsSession_) {
-            SSL_free(tlsSession_);
-            tlsSession_ = nullptr;
-        }
-        beast::error_code ignored;
-        socket_.close(ignored);
-        received_.clear();
-        usable_ = false;
-    }
-
     void open()
     {
-        reset();
+        stream_.reset();
+        buffer_.clear();
+        service::TlsSocket::Socket socket(io_);
         beast::error_code error;
-        socket_.open(tcp::v4(), error);
+        socket.open(tcp::v4(), error);
         if (!error)
-            socket_.bind(tcp::endpoint(source_, 0), error);
+            socket.bind(tcp::endpoint(source_, 0), error);
         if (!error)
-            socket_.set_option(tcp::no_delay(true), error);
-        if (!error)
-            socket_.non_blocking(true, error);
+            socket.set_option(tcp::no_delay(true), error);
         if (error)
-            return fail("connect", error.message());
-        socket_.async_connect(server_, [this](beast::error_code error) {
+            return fail("connect", error);
+        stream_.emplace(std::move(socket), tls_.native_handle(), service::TlsSocket::Side::Client);
+        X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(stream_->native_handle()), server_.address().to_string().c_str());
+        stream_->socket().async_connect(server_, [this](beast::error_code error) {
             if (error)
-                return fail("connect", error.message());
-            tlsSession_ = SSL_new(tls_.native_handle());
-            if (!tlsSession_ || SSL_set_fd(tlsSession_, int(socket_.native_handle())) != 1
-                || X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(tlsSession_), server_.address().to_string().c_str()) != 1)
-                return fail("TLS handshake", TlsFailure(SSL_ERROR_SSL));
-            SSL_set_connect_state(tlsSession_);
-            handshake();
+                return fail("connect", error);
+            stream_->async_handshake([this](beast::error_code error) {
+                if (error)
+                    return fail("TLS handshake", error);
+                usable_ = true;
+                send();
+            });
         });
-    }
-
-    // What an OpenSSL call that returned `result` needs: nothing (true), the socket to be ready
-    // again (`step` runs then), or the request failed.
-    bool settle(int result, const char *stage, Step step)
-    {
-        if (result == 1)
-            return true;
-        const int error = SSL_get_error(tlsSession_, result);
-        if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)
-            await(error == SSL_ERROR_WANT_READ ? tcp::socket::wait_read : tcp::socket::wait_write, stage, step);
-        else
-            fail(stage, TlsFailure(error));
-        return false;
-    }
-
-    void await(tcp::socket::wait_type ready, const char *stage, Step step)
-    {
-        socket_.async_wait(ready, [this, stage, step](beast::error_code error) {
-            if (error)
-                return fail(stage, error.message());
-            (this->*step)();
-        });
-    }
-
-    void handshake()
-    {
-        ERR_clear_error();
-        if (!settle(SSL_do_handshake(tlsSession_), "TLS handshake", &Connection::handshake))
-            return;
-        usable_ = true;
-        send();
     }
 
     void send()
     {
-        ERR_clear_error();
-        std::size_t written = 0;
-        if (!settle(SSL_write_ex(tlsSession_, request_->data(), request_->size(), &written), "request",
-                    &Connection::send))
-            return;
-        reply_.emplace();
-        reply_->eager(true);
-        // The reply cannot be there yet: wait for it rather than try a read that finds nothing.
-        if (SSL_has_pending(tlsSession_))
-            return receive();
-        await(tcp::socket::wait_read, "reply", &Connection::receive);
-    }
-
-    void receive()
-    {
-        for (;;) {
-            ERR_clear_error();
-            const auto space = received_.prepare(ReadSize);
-            std::size_t got = 0;
-            if (!settle(SSL_read_ex(tlsSession_, space.data(), space.size(), &got), "reply", &Connection::receive))
-                return;
-            received_.commit(got);
-            beast::error_code error;
-            received_.consume(reply_->put(received_.data(), error));
-            if (error == http::error::need_more)
-                continue;
+        net::async_write(*stream_, net::buffer(*request_), [this](beast::error_code error, std::size_t) {
             if (error)
-                return fail("reply", error.message());
-            if (reply_->is_done())
-                return answered();
-        }
+                return fail("request", error);
+            stream_->async_wait_readable([this](beast::error_code error) {
+                if (error)
+                    return fail("reply", error);
+                readReply();
+            });
+        });
     }
 
-    void answered()
+    void readReply()
     {
-        auto response = reply_->release();
-        reply_.reset();
-        Reply reply;
-        if (response.result_int() != 200)
-            reply.failure = "status " + std::to_string(response.result_int());
-        reply.body = std::move(response.body());
-        usable_ = response.keep_alive();
-        finish(std::move(reply));
+        response_ = {};
+        http::async_read(*stream_, buffer_, response_, [this](beast::error_code error, std::size_t) {
+            if (error)
+                return fail("reply", error);
+            Reply reply;
+            if (response_.result_int() != 200)
+                reply.failure = "status " + std::to_string(response_.result_int());
+            reply.body = std::move(response_.body());
+            usable_ = response_.keep_alive();
+            finish(std::move(reply));
+        });
     }
 
-    void fail(const char *stage, const std::string &why)
+    void fail(const char *stage, beast::error_code error)
     {
         usable_ = false;
-        finish({std::string(stage) + ": " + (timedOut_ ? "time-out" : why), {}});
+        finish({std::string(stage) + ": " + (timedOut_ ? "time-out" : error.message()), {}});
     }
 
     void finish(Reply reply)
@@ -326,20 +238,18 @@ private:
         done(std::move(reply));
     }
 
-    static constexpr std::size_t ReadSize = 16 * 1024;
-
-    tcp::socket socket_;
+    net::io_context &io_;
     ssl::context &tls_;
     tcp::endpoint server_;
     net::ip::address source_;
     Clock::duration timeout_;
-    SSL *tlsSession_ = nullptr;
+    std::optional<service::TlsSocket> stream_;
     bool usable_ = false; // connected, and kept alive by the last reply
     Clock::time_point deadline_ = Clock::time_point::max(); // of the request under way
     bool timedOut_ = false;
-    beast::flat_buffer received_;
+    beast::flat_buffer buffer_;
     const Request *request_ = nullptr;
-    std::optional<http::response_parser<http::string_body>> reply_;
+    http::response<http::string_body> response_;
     std::function<void(Reply)> done_;
 };
 
