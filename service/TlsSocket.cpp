@@ -31,6 +31,20 @@ void TlsSocket::close()
     socket_.close(ignored);
 }
 
+std::size_t TlsSocket::read_some(boost::asio::mutable_buffer target, boost::system::error_code &error)
+{
+    auto read = [target](SSL *tls, std::size_t &done) { return SSL_read_ex(tls, target.data(), target.size(), &done); };
+    return now(read, error);
+}
+
+std::size_t TlsSocket::write_some(boost::asio::const_buffer source, boost::system::error_code &error)
+{
+    auto write = [source](SSL *tls, std::size_t &done) {
+        return SSL_write_ex(tls, source.data(), source.size(), &done);
+    };
+    return now(write, error);
+}
+
 TlsSocket::Next TlsSocket::judge(int result, boost::system::error_code &error)
 {
     if (result == 1)

@@ -84,6 +84,13 @@ public:
         socket_.async_wait(Socket::wait_read, std::forward<Handler>(handler));
     }
 
+    // Read and write what can be done now, without waiting: the bytes moved, or 0 with `error`
+    // set, would_block when the socket is not ready (the read waits with async_wait_readable;
+    // a write that must wait is left to async_write_some). A caller that handles the bytes at
+    // once need not wait for a posted completion.
+    std::size_t read_some(boost::asio::mutable_buffer target, boost::system::error_code &error);
+    std::size_t write_some(boost::asio::const_buffer source, boost::system::error_code &error);
+
     template <class MutableBuffers, class Handler>
     void async_read_some(const MutableBuffers &buffers, Handler &&handler)
     {
@@ -126,6 +133,34 @@ private:
     enum class Next { Done, WaitToRead, WaitToWrite, Failed };
     Next judge(int result, boost::system::error_code &error);
 
+    // One call of `call` (an OpenSSL read, write, handshake or shutdown) on the open session.
+    template <class Call>
+    Next once(Call &call, std::size_t &bytes, boost::system::error_code &error)
+    {
+        bytes = 0;
+        // Once closed, the descriptor may already belong to another connection.
+        if (!socket_.is_open()) {
+            error = boost::asio::error::operation_aborted;
+            return Next::Failed;
+        }
+        // OpenSSL reads its own thread's error queue and errno after a failed call.
+        ERR_clear_error();
+        errno = 0;
+        return judge(call(session_, bytes), error);
+    }
+
+    // `once` for the calls that do not wait: would_block where an operation would wait.
+    template <class Call>
+    std::size_t now(Call &call, boost::system::error_code &error)
+    {
+        error = {};
+        std::size_t bytes = 0;
+        const Next next = once(call, bytes, error);
+        if (next == Next::WaitToRead || next == Next::WaitToWrite)
+            error = boost::asio::error::would_block;
+        return bytes;
+    }
+
     // Calls `call` until it succeeds or fails, waiting for the socket in between, then the
     // handler with (error, bytes).
     template <class Call, class Handler>
@@ -138,15 +173,9 @@ private:
 
         void attempt(bool initiating)
         {
-            // Once closed, the descriptor may already belong to another connection.
-            if (!tls_->socket_.is_open())
-                return finish(boost::asio::error::operation_aborted, 0, initiating);
             std::size_t bytes = 0;
             boost::system::error_code error;
-            // OpenSSL reads its own thread's error queue and errno after a failed call.
-            ERR_clear_error();
-            errno = 0;
-            switch (tls_->judge(call_(tls_->session_, bytes), error)) {
+            switch (tls_->once(call_, bytes, error)) {
             case Next::Done:
             case Next::Failed:
                 return finish(error, bytes, initiating);

@@ -197,32 +197,70 @@ private:
         });
     }
 
+    // The request goes out at once (the socket has room for it) and its reply is handled the
+    // moment it can be read: no completion of the load's own queues behind the thousands of
+    // others on the loop, to be measured as the service's latency.
     void send()
     {
-        net::async_write(*stream_, net::buffer(*request_), [this](beast::error_code error, std::size_t) {
-            if (error)
-                return fail("request", error);
-            stream_->async_wait_readable([this](beast::error_code error) {
+        beast::error_code error;
+        const std::size_t written = stream_->write_some(net::buffer(*request_), error);
+        if (error == net::error::would_block)
+            return net::async_write(*stream_, net::buffer(*request_), [this](beast::error_code error, std::size_t) {
                 if (error)
-                    return fail("reply", error);
-                readReply();
+                    return fail("request", error);
+                awaitReply();
             });
+        if (error || written != request_->size())
+            return fail("request", error ? error : net::error::message_size);
+        awaitReply();
+    }
+
+    void awaitReply()
+    {
+        reply_.emplace();
+        reply_->eager(true);
+        waitToRead();
+    }
+
+    void waitToRead()
+    {
+        stream_->async_wait_readable([this](beast::error_code error) {
+            if (error)
+                return fail("reply", error);
+            readReply();
         });
     }
 
     void readReply()
     {
-        response_ = {};
-        http::async_read(*stream_, buffer_, response_, [this](beast::error_code error, std::size_t) {
+        for (;;) {
+            beast::error_code error;
+            const std::size_t got = stream_->read_some(buffer_.prepare(ReadSize), error);
+            if (error == net::error::would_block)
+                return waitToRead();
             if (error)
                 return fail("reply", error);
-            Reply reply;
-            if (response_.result_int() != 200)
-                reply.failure = "status " + std::to_string(response_.result_int());
-            reply.body = std::move(response_.body());
-            usable_ = response_.keep_alive();
-            finish(std::move(reply));
-        });
+            buffer_.commit(got);
+            buffer_.consume(reply_->put(buffer_.data(), error));
+            if (error == http::error::need_more)
+                continue;
+            if (error)
+                return fail("reply", error);
+            if (reply_->is_done())
+                return answered();
+        }
+    }
+
+    void answered()
+    {
+        auto response = reply_->release();
+        reply_.reset();
+        Reply reply;
+        if (response.result_int() != 200)
+            reply.failure = "status " + std::to_string(response.result_int());
+        reply.body = std::move(response.body());
+        usable_ = response.keep_alive();
+        finish(std::move(reply));
     }
 
     void fail(const char *stage, beast::error_code error)
@@ -249,8 +287,10 @@ private:
     bool timedOut_ = false;
     beast::flat_buffer buffer_;
     const Request *request_ = nullptr;
-    http::response<http::string_body> response_;
+    std::optional<http::response_parser<http::string_body>> reply_;
     std::function<void(Reply)> done_;
+
+    static constexpr std::size_t ReadSize = 16 * 1024;
 };
 
 class Launcher;
