@@ -9,8 +9,8 @@
 // only OpenSSL's session (its record buffers are given back, SSL_MODE_RELEASE_BUFFERS).
 //
 // At most one read and one write may be under way at a time, as on any stream; the handshake
-// and the shutdown count as both. Every operation completes on the socket's event loop, never
-// inside the call that starts it.
+// and the shutdown count as both. Every asynchronous operation completes on the socket's event
+// loop, never inside the call that starts it.
 #pragma once
 
 #include <boost/asio/error.hpp>
@@ -23,7 +23,6 @@
 #include <openssl/ssl.h>
 
 #include <cerrno>
-
 #include <cstddef>
 #include <string>
 #include <type_traits>
