@@ -303,7 +303,21 @@ private:
     {
         // A short, bounded goodbye; the peer may already be gone.
         expireAt(Clock::now() + std::chrono::seconds(2));
-        stream_.async_shutdown([self = shared_from_this()](beast::error_code) {
+        stream_.async_shutdown([self = shared_from_this()](beast::error_code) { self->drain(); });
+    }
+
+    // Until the peer closes or the goodbye's time is up, what it still sends is read and
+    // dropped: closing a socket with unread data resets the connection, and a peer still
+    // sending (a request over a limit) would lose the reply it was sent. A few reads at a time,
+    // so that the other connections on the loop get their turn.
+    void drain()
+    {
+        stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
+            char dropped[16 * 1024];
+            for (int read = 0; !error && read < 16; ++read)
+                self->stream_.socket().read_some(net::buffer(dropped), error);
+            if (!error || error == net::error::would_block)
+                return self->drain();
             self->stream_.close();
             self->deadline_.cancel();
         });
