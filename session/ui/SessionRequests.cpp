@@ -33,6 +33,10 @@ void TMainForm::OpenSession(const LoginReply &granted)
         ConsoleWriteLine(line);
     if (!passwordSaved)
         ConsoleWriteLine(PasswordNotSavedText);
+    // Hidden, the login box would pass its focus on along the Tab order to Log Out, where the
+    // Enter that opens the chat would press that button: the window takes the focus instead.
+    if (LogInForm->isAncestorOf(focusWidget()))
+        setFocus(Qt::OtherFocusReason);
     LogInForm->hide();
 
     ShopPage = 1;

@@ -8,6 +8,8 @@
 #include "tests/support/ScriptedHttpsPeer.h"
 #include "widgets/ImageWidgets.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
@@ -61,6 +63,7 @@ private slots:
     void grantedReplySplitsAtTheLastBar_data();
     void grantedReplySplitsAtTheLastBar();
     void loginTimeOutAddsALineQuietly();
+    void enterAfterAnEnterLoginOpensTheChat();
     void logOutSendsTheLogoffOnce();
     void logOutWithSavedCredentialsStaysLoggedOut();
     void statusForcesALogOut_data();
@@ -372,6 +375,29 @@ void SessionPeerTest::loginTimeOutAddsALineQuietly()
     QVERIFY(!f.ChatPanel->isVisible());
     QVERIFY(f.AutoLogIn);
     QVERIFY(!f.LoggedIn);
+}
+
+// The player logs in with Enter and presses Enter again to chat: the focus the login box gives
+// up must not land on Log Out, where that Enter would end the new session.
+void SessionPeerTest::enterAfterAnEnterLoginOpensTheChat()
+{
+    TMainForm &f = m_env->start();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
+    m_env->peer.queueReply(LoginPath, ScriptedReply::Text("LogIn Granted! Ann|42"));
+    f.EMailEdit->setText(QStringLiteral("ann@example.org"));
+    f.PasswordEdit->setText(Password);
+    f.PasswordEdit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.PasswordEdit, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn && f.LogOutBtn->isVisible(), ReplyLimitMs);
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QVERIFY2(!qobject_cast<QAbstractButton *>(focused) && focused->focusPolicy() != Qt::TabFocus,
+             qPrintable(focused->objectName()));
+    QTest::keyClick(focused, Qt::Key_Return);
+    QCOMPARE(f.ChatPanelTag(), 1);
+    QVERIFY(f.LoggedIn);
+    QCOMPARE(m_env->peer.requestsTo(LoginPath).size(), 1); // no logoff
 }
 
 void SessionPeerTest::logOutSendsTheLogoffOnce()
