@@ -75,14 +75,14 @@ start_launcher() {
 }
 
 # The Update button: from 0.33 of the status bar's width, centred at 0.04 of the window height.
-# Its text is gold (255, 215, 0): the button shows when gold pixels are there.
+# Its text is orange (255, 165, 0): the button shows when orange pixels are there.
 update_x() { awk -v x="$WX" -v w="$WWIDTH" 'BEGIN { printf "%d", x + w * 0.345 }'; }
 update_y() { awk -v y="$WY" -v h="$WHEIGHT" 'BEGIN { printf "%d", y + h * 0.04 }'; }
 update_shown() {
   local w=$(( WWIDTH / 7 )) h=$(( WHEIGHT * 6 / 100 ))
   local x=$(( WX + WWIDTH * 33 / 100 )) y=$(( WY + WHEIGHT / 100 ))
   import -window root -crop "${w}x${h}+${x}+${y}" -depth 8 txt:- 2>/dev/null | grep -o 'srgb([0-9,]*)' |
-    awk -F'[(),]' '$2 > 200 && $3 > 160 && $4 < 90 { n++ } END { exit !(n > 20) }'
+    awk -F'[(),]' '$2 > 200 && $3 > 120 && $4 < 80 { n++ } END { exit !(n > 20) }'
 }
 snap() { import -window root "$shots/self-update-$1.png"; step "wrote docs/screenshots/self-update-$1.png"; }
 
