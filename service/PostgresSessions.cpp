@@ -74,12 +74,14 @@ std::optional<SessionView> PostgresSessions::find(const std::string &loginId, Ti
         pqxx::nontransaction transaction(connection);
         const pqxx::result rows = ExecPrepared(transaction,
             "WITH expired AS (DELETE FROM sessions WHERE login_key = $1 AND NOT (" + Alive("$2")
-                + ")) SELECT account_id, email, user_name, session_epoch FROM sessions WHERE login_key = $1 AND "
-                + Alive("$2"),
+                + ")) SELECT sessions.account_id, sessions.email, sessions.user_name, sessions.session_epoch, "
+                "NOT accounts.disabled AND accounts.session_epoch = sessions.session_epoch FROM sessions "
+                "JOIN accounts ON accounts.id = sessions.account_id WHERE login_key = $1 AND " + Alive("$2"),
             KeyOf(loginId), Seconds(timeout));
+        // The account comes with it: one round trip for the whole check.
         if (!rows.empty())
             view = SessionView{rows[0][0].as<std::int64_t>(), rows[0][1].as<std::string>(),
-                               rows[0][2].as<std::string>(), rows[0][3].as<std::int64_t>()};
+                               rows[0][2].as<std::string>(), rows[0][3].as<std::int64_t>(), rows[0][4].as<bool>()};
     });
     return view;
 }
@@ -248,7 +250,8 @@ std::string PostgresSessions::takeInbox(const std::string &loginId, Timeout time
 {
     // One statement, one snapshot: the lines up to the counter it sees are the lines read, and
     // read_up_to moves there only if no other request of the session moved it meanwhile (that
-    // one then has them). The newest InboxLimit of them, oldest first.
+    // one then has them). The newest InboxLimit of them, oldest first. The bounds are single
+    // values, so that the log is read by its index from the session's place on, not whole.
     static const std::string sql =
         "WITH me AS (SELECT login_key, read_up_to, lower(user_name COLLATE \"C\") AS name FROM sessions "
         "  WHERE login_key = $1 AND " + Alive("$2") + "), "
@@ -257,8 +260,8 @@ std::string PostgresSessions::takeInbox(const std::string &loginId, Timeout time
         "  AND sessions.read_up_to = me.read_up_to AND me.read_up_to < top.last RETURNING 1), "
         "gone AS (DELETE FROM session_channels USING me, top WHERE session_channels.login_key = me.login_key "
         "  AND session_channels.left_after <= top.last AND EXISTS (SELECT 1 FROM moved)) "
-        "SELECT line FROM (SELECT number, line FROM chat_log, me, top WHERE EXISTS (SELECT 1 FROM moved) "
-        "  AND chat_log.number > me.read_up_to AND chat_log.number <= top.last AND ("
+        "SELECT line FROM (SELECT number, line FROM chat_log, me WHERE EXISTS (SELECT 1 FROM moved) "
+        "  AND chat_log.number > (SELECT read_up_to FROM me) AND chat_log.number <= (SELECT last FROM top) AND ("
         "    audience_kind = 'all' "
         "    OR (audience_kind = 'session' AND audience = me.login_key) "
         "    OR (audience_kind = 'user' AND audience = me.name) "

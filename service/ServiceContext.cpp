@@ -10,8 +10,13 @@ std::optional<SessionView> CheckedSession(ServiceContext &context, const Session
     if (!session || session->userName != claim.userName
         || (claim.email && session->email != LowerCaseEmail(*claim.email)))
         return std::nullopt;
-    const auto account = context.accounts.findById(session->accountId);
-    if (!account || account->disabled || account->sessionEpoch != session->sessionEpoch) {
+    const auto allowed = [&] {
+        if (session->accountAllows)
+            return *session->accountAllows;
+        const auto account = context.accounts.findById(session->accountId);
+        return account && !account->disabled && account->sessionEpoch == session->sessionEpoch;
+    };
+    if (!allowed()) {
         context.sessions.close(claim.loginId);
         return std::nullopt;
     }

@@ -45,6 +45,9 @@ struct SessionView {
     std::string email;
     std::string userName;
     std::int64_t sessionEpoch = 0; // the account's epoch at login
+    // Whether the account still allows the session (enabled, its sessions not ended since),
+    // when the store read the account in the same look-up; otherwise the caller reads it.
+    std::optional<bool> accountAllows;
 };
 
 // Every call that names a login id and a time-out treats an expired session as gone (and
