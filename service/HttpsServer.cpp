@@ -400,10 +400,6 @@ void LoadCertificate(ssl::context &tls, const HttpsEndpoint &endpoint)
     if (error || SSL_CTX_check_private_key(tls.native_handle()) != 1)
         throw ServiceError("The certificate and private key could not be loaded as a TLS pair.");
     SSL_CTX_set_min_proto_version(tls.native_handle(), TLS1_2_VERSION);
-    // Idle connections give their TLS read and write buffers back.
-    SSL_CTX_set_mode(tls.native_handle(), SSL_MODE_RELEASE_BUFFERS);
-    // A request's record in one read of the socket rather than its header and then its body.
-    SSL_CTX_set_read_ahead(tls.native_handle(), 1);
 }
 
 tcp::endpoint ResolveListenAddress(net::io_context &io, const HttpsEndpoint &endpoint)

@@ -16,6 +16,10 @@ TlsSocket::TlsSocket(Socket socket, SSL_CTX *context, Side side) : socket_(std::
         SSL_set_accept_state(session_);
     else
         SSL_set_connect_state(session_);
+    // An idle connection gives its record buffers back; a record comes in one read of the
+    // socket rather than its header and then its body.
+    SSL_set_mode(session_, SSL_MODE_RELEASE_BUFFERS);
+    SSL_set_read_ahead(session_, 1);
     // OpenSSL does the socket's reads and writes, which must not block the event loop.
     socket_.non_blocking(true);
 }
@@ -33,15 +37,13 @@ void TlsSocket::close()
 
 std::size_t TlsSocket::read_some(boost::asio::mutable_buffer target, boost::system::error_code &error)
 {
-    auto read = [target](SSL *tls, std::size_t &done) { return SSL_read_ex(tls, target.data(), target.size(), &done); };
+    auto read = ReadInto(target);
     return now(read, error);
 }
 
 std::size_t TlsSocket::write_some(boost::asio::const_buffer source, boost::system::error_code &error)
 {
-    auto write = [source](SSL *tls, std::size_t &done) {
-        return SSL_write_ex(tls, source.data(), source.size(), &done);
-    };
+    auto write = WriteFrom(source);
     return now(write, error);
 }
 

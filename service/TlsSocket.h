@@ -54,10 +54,7 @@ public:
     template <class Handler>
     void async_handshake(Handler &&handler)
     {
-        start([](SSL *tls, std::size_t &) { return SSL_do_handshake(tls); },
-              [handler = std::forward<Handler>(handler)](boost::system::error_code error, std::size_t) mutable {
-                  handler(error);
-              });
+        start([](SSL *tls, std::size_t &) { return SSL_do_handshake(tls); }, WithoutBytes(std::forward<Handler>(handler)));
     }
 
     // Sends close_notify; does not wait for the peer's.
@@ -65,9 +62,7 @@ public:
     void async_shutdown(Handler &&handler)
     {
         start([](SSL *tls, std::size_t &) { return SSL_shutdown(tls) >= 0 ? 1 : -1; },
-              [handler = std::forward<Handler>(handler)](boost::system::error_code error, std::size_t) mutable {
-                  handler(error);
-              });
+              WithoutBytes(std::forward<Handler>(handler)));
     }
 
     // Completes once a read can make progress: at once when OpenSSL holds data already, else
@@ -93,9 +88,7 @@ public:
     template <class MutableBuffers, class Handler>
     void async_read_some(const MutableBuffers &buffers, Handler &&handler)
     {
-        const auto target = FirstNonEmpty<boost::asio::mutable_buffer>(buffers);
-        start([target](SSL *tls, std::size_t &done) { return SSL_read_ex(tls, target.data(), target.size(), &done); },
-              std::forward<Handler>(handler));
+        start(ReadInto(FirstNonEmpty<boost::asio::mutable_buffer>(buffers)), std::forward<Handler>(handler));
     }
 
     // A write of several pieces (a reply's header block and body) is gathered into one record
@@ -109,12 +102,30 @@ public:
             boost::asio::buffer_copy(boost::asio::buffer(gathered_), buffers);
             target = boost::asio::buffer(gathered_);
         }
-        start([target](SSL *tls, std::size_t &done) { return SSL_write_ex(tls, target.data(), target.size(), &done); },
-              std::forward<Handler>(handler));
+        start(WriteFrom(target), std::forward<Handler>(handler));
     }
 
 private:
     static constexpr std::size_t GatherLimit = 16 * 1024;
+
+    // The OpenSSL calls the operations make: each returns OpenSSL's result and sets the bytes moved.
+    static auto ReadInto(boost::asio::mutable_buffer target)
+    {
+        return [target](SSL *tls, std::size_t &done) { return SSL_read_ex(tls, target.data(), target.size(), &done); };
+    }
+    static auto WriteFrom(boost::asio::const_buffer source)
+    {
+        return [source](SSL *tls, std::size_t &done) { return SSL_write_ex(tls, source.data(), source.size(), &done); };
+    }
+
+    // A handshake or shutdown moves no bytes: its handler takes the error alone.
+    template <class Handler>
+    static auto WithoutBytes(Handler &&handler)
+    {
+        return [handler = std::forward<Handler>(handler)](boost::system::error_code error, std::size_t) mutable {
+            handler(error);
+        };
+    }
 
     template <class Buffer, class Buffers>
     static Buffer FirstNonEmpty(const Buffers &buffers)

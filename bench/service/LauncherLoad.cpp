@@ -319,10 +319,6 @@ public:
     {
         tls_.load_verify_file(options.caFile);
         tls_.set_verify_mode(ssl::verify_peer);
-        // Idle connections give their record buffers back: the load holds thousands of them.
-        SSL_CTX_set_mode(tls_.native_handle(), SSL_MODE_RELEASE_BUFFERS);
-        // A record in one read, not its header and then its body.
-        SSL_CTX_set_read_ahead(tls_.native_handle(), 1);
         for (int i = 0; i < std::max(1, options.threads); ++i)
             loops_.push_back(std::make_unique<Loop>());
     }
