@@ -71,6 +71,7 @@ struct Shared {
     const HttpApplication &application;
     AddressCounts addresses;
     net::thread_pool *slowPool = nullptr;
+    net::thread_pool *waitingPool = nullptr;
 };
 
 // The pool's threads run below the network threads: a burst of logins must not starve the
@@ -234,10 +235,14 @@ private:
         const bool keepAlive = message.keep_alive();
         auto request = std::make_shared<HttpRequest>(ToRequest(std::move(message), address_));
         const bool head = request->method == "HEAD";
-        if (!shared_.application.isSlow(*request))
+        const RequestPlace place = shared_.application.placeOf(*request);
+        if (place == RequestPlace::NetworkThread || (place == RequestPlace::WaitingPool && !shared_.waitingPool))
             return send(Answer(shared_.application, *request), keepAlive, head);
-        net::post(*shared_.slowPool, [self = shared_from_this(), request, keepAlive, head] {
-            LowerThisThreadsPriority();
+        const bool slow = place == RequestPlace::SlowPool;
+        net::post(slow ? *shared_.slowPool : *shared_.waitingPool, [self = shared_from_this(), request, keepAlive,
+                                                                    head, slow] {
+            if (slow)
+                LowerThisThreadsPriority();
             HttpReply reply = Answer(self->shared_.application, *request);
             net::post(self->stream_.get_executor(), [self, reply = std::move(reply), keepAlive, head]() mutable {
                 self->send(std::move(reply), keepAlive, head);
@@ -425,8 +430,8 @@ void RaiseDescriptorLimit()
 
 } // namespace
 
-void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, std::size_t networkThreads,
-                    std::size_t slowThreads, const HttpApplication &application, std::ostream &out)
+void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, const HttpThreads &threads,
+                    const HttpApplication &application, std::ostream &out)
 {
     ssl::context tls(ssl::context::tls_server);
     LoadCertificate(tls, endpoint);
@@ -439,12 +444,15 @@ void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, std
     {
         // One event loop per network thread, each run by that thread alone.
         std::vector<std::unique_ptr<net::io_context>> loops;
-        for (std::size_t i = 0; i < std::max<std::size_t>(1, networkThreads); ++i)
+        for (std::size_t i = 0; i < std::max<std::size_t>(1, threads.network); ++i)
             loops.push_back(std::make_unique<net::io_context>(1));
         net::io_context &first = *loops.front();
         // Destroyed before the loops, so that requests it still holds end while those live.
-        net::thread_pool slowPool(std::max<std::size_t>(1, slowThreads));
+        net::thread_pool slowPool(std::max<std::size_t>(1, threads.slow));
         shared.slowPool = &slowPool;
+        std::optional<net::thread_pool> waitingPool;
+        if (threads.waiting > 0)
+            shared.waitingPool = &waitingPool.emplace(threads.waiting);
         tcp::acceptor acceptor(first);
         const tcp::endpoint where = ResolveListenAddress(first, endpoint);
         beast::error_code error;
@@ -471,14 +479,18 @@ void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, std
         std::make_shared<Listener>(loops, tls, shared, acceptor)->accept();
         out << "listening on https://" << endpoint.address << ":" << acceptor.local_endpoint().port() << std::endl;
 
-        std::vector<std::thread> threads;
+        std::vector<std::thread> runners;
         for (std::size_t i = 1; i < loops.size(); ++i)
-            threads.emplace_back([&loop = *loops[i]] { loop.run(); });
+            runners.emplace_back([&loop = *loops[i]] { loop.run(); });
         first.run();
-        for (std::thread &thread : threads)
-            thread.join();
-        slowPool.stop();
-        slowPool.join();
+        for (std::thread &runner : runners)
+            runner.join();
+        for (net::thread_pool *pool : {shared.waitingPool, shared.slowPool}) {
+            if (pool) {
+                pool->stop();
+                pool->join();
+            }
+        }
     }
 }
 

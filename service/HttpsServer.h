@@ -31,17 +31,29 @@ struct HttpsEndpoint {
     std::filesystem::path privateKey;
 };
 
+// Where a request is answered.
+enum class RequestPlace {
+    NetworkThread, // quick work that never waits
+    WaitingPool,   // work that waits on a database server: many such requests wait at once
+    SlowPool,      // work that takes long (password checks): a small pool of its own, so that it
+                   // never holds up the network threads
+};
+
 struct HttpApplication {
     // Fills in the reply; an exception becomes 500 "Error!".
     std::function<void(const HttpRequest &, HttpReply &)> handle;
-    // Requests that may take long (password checks) run on a small pool of their own, so that
-    // they never hold up the network threads.
-    std::function<bool(const HttpRequest &)> isSlow;
+    std::function<RequestPlace(const HttpRequest &)> placeOf;
+};
+
+struct HttpThreads {
+    std::size_t network = 2;
+    std::size_t waiting = 0; // none: nothing is placed on the waiting pool
+    std::size_t slow = 2;
 };
 
 // Serves until SIGINT or SIGTERM. Prints "listening on https://ADDRESS:PORT" once ready.
 // Throws ServiceError when the certificate, key or address cannot be used.
-void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, std::size_t networkThreads,
-                    std::size_t slowThreads, const HttpApplication &application, std::ostream &out);
+void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, const HttpThreads &threads,
+                    const HttpApplication &application, std::ostream &out);
 
 } // namespace service

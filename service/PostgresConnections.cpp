@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 #include <pqxx/pqxx>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace service {
@@ -55,11 +56,12 @@ bool IsPostgresAddress(const std::string &address)
     return address.starts_with("postgresql://") || address.starts_with("postgres://");
 }
 
-PostgresConnections::PostgresConnections(std::string address, Commits commits)
-    : address_(std::move(address)), commits_(commits)
+PostgresConnections::PostgresConnections(std::string address, Commits commits, std::size_t limit)
+    : address_(std::move(address)), commits_(commits), limit_(std::max<std::size_t>(1, limit))
 {
     CheckAddress(address_);
     idle_.push_back(connect());
+    open_ = 1;
 }
 
 PostgresConnections::~PostgresConnections() = default;
@@ -76,33 +78,55 @@ std::unique_ptr<pqxx::connection> PostgresConnections::connect() const
     }
 }
 
-void PostgresConnections::run(const std::function<void(pqxx::connection &)> &work)
+std::unique_ptr<pqxx::connection> PostgresConnections::takeIdleOrNew()
 {
-    std::unique_ptr<pqxx::connection> connection;
+    {
+        std::unique_lock lock(mutex_);
+        returned_.wait(lock, [this] { return !idle_.empty() || open_ < limit_; });
+        if (!idle_.empty()) {
+            auto connection = std::move(idle_.back());
+            idle_.pop_back();
+            return connection;
+        }
+        ++open_;
+    }
+    try {
+        return connect();
+    } catch (...) {
+        giveBack(nullptr);
+        throw;
+    }
+}
+
+// A connection that broke comes back as nothing: its place is free for a new one.
+void PostgresConnections::giveBack(std::unique_ptr<pqxx::connection> connection)
+{
     {
         std::lock_guard lock(mutex_);
-        if (!idle_.empty()) {
-            connection = std::move(idle_.back());
-            idle_.pop_back();
-        }
+        if (connection)
+            idle_.push_back(std::move(connection));
+        else
+            --open_;
     }
-    if (!connection)
-        connection = connect();
+    returned_.notify_one();
+}
+
+void PostgresConnections::run(const std::function<void(pqxx::connection &)> &work)
+{
+    std::unique_ptr<pqxx::connection> connection = takeIdleOrNew();
     try {
         work(*connection);
     } catch (const pqxx::broken_connection &error) {
+        giveBack(nullptr);
         throw ServiceError("The database connection broke: " + FirstLine(error.what()) + ".");
     } catch (const pqxx::sql_error &error) {
-        std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(connection));
+        giveBack(std::move(connection));
         throw ServiceError("A database statement failed: " + FirstLine(error.what()) + ".");
     } catch (...) {
-        std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(connection));
+        giveBack(std::move(connection));
         throw;
     }
-    std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(connection));
+    giveBack(std::move(connection));
 }
 
 } // namespace service

@@ -1,7 +1,10 @@
 // Connections to the PostgreSQL server of a --database address: a small pool, grown on demand
-// up to the number of threads that use it at once, each connection used by one thread at a time.
+// up to the number of threads that use it at once but never past its limit (a thread waits for
+// a connection then), each connection used by one thread at a time.
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,10 +41,14 @@ public:
     // players. Accounts, settings and the login back-off are kept durably.
     enum class Commits { Durable, WithoutWaitingForDisk };
 
+    // The database server takes a limited number of connections from all instances together.
+    static constexpr std::size_t DefaultLimit = 8;
+
     // Checks the address and opens the first connection; throws ServiceError with a sentence.
     // A password in the address is refused: command lines are visible to every user of the
     // machine. It belongs in a password file (PGPASSFILE, ~/.pgpass).
-    explicit PostgresConnections(std::string address, Commits commits = Commits::Durable);
+    explicit PostgresConnections(std::string address, Commits commits = Commits::Durable,
+                                 std::size_t limit = DefaultLimit);
     ~PostgresConnections();
     PostgresConnections(const PostgresConnections &) = delete;
     PostgresConnections &operator=(const PostgresConnections &) = delete;
@@ -52,10 +59,15 @@ public:
 
 private:
     std::unique_ptr<pqxx::connection> connect() const;
+    std::unique_ptr<pqxx::connection> takeIdleOrNew();
+    void giveBack(std::unique_ptr<pqxx::connection> connection);
 
     std::string address_;
     Commits commits_;
+    std::size_t limit_;
     std::mutex mutex_;
+    std::condition_variable returned_;
+    std::size_t open_ = 0; // idle and in use
     std::vector<std::unique_ptr<pqxx::connection>> idle_;
 };
 

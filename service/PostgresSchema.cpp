@@ -89,6 +89,9 @@ CREATE TABLE IF NOT EXISTS chat_log (
   line TEXT NOT NULL,
   sent TIMESTAMPTZ NOT NULL DEFAULT clock_timestamp()
 );
+-- A poll reads the lines to everyone once for many sessions; each session's own lines (its
+-- channels, whispers, notices) are found by this index without walking past the others.
+CREATE INDEX IF NOT EXISTS chat_log_addressed ON chat_log (number) WHERE audience_kind <> 'all';
 -- Databases made before the shared chat log kept a copy of each line per session.
 DROP TABLE IF EXISTS chat_lines;
 ALTER TABLE sessions DROP COLUMN IF EXISTS last_line;

@@ -6,6 +6,10 @@
 #include <pqxx/pqxx>
 #include <sodium.h>
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
 namespace service {
 
 namespace {
@@ -37,7 +41,40 @@ std::string Alive(const char *parameter)
     return std::string("sessions.last_seen >= clock_timestamp() - ") + parameter + "::float8 * interval '1 second'";
 }
 
+// The sessions of a batch as the rows of `asked` (login_key, timeout), from two array texts:
+// the keys are hexadecimal and the time-outs whole numbers, so neither needs quoting.
+const char *const Asked = "unnest($1::text[], $2::float8[]) AS asked(login_key, timeout)";
+
+struct AskedArrays {
+    std::string keys = "{";
+    std::string timeouts = "{";
+};
+
+AskedArrays ArraysOf(const std::vector<PostgresSessions::Lookup> &lookups)
+{
+    AskedArrays arrays;
+    for (const auto &lookup : lookups) {
+        if (arrays.keys.size() > 1) {
+            arrays.keys += ',';
+            arrays.timeouts += ',';
+        }
+        arrays.keys += lookup.key;
+        arrays.timeouts += std::to_string(lookup.timeout.count());
+    }
+    arrays.keys += '}';
+    arrays.timeouts += '}';
+    return arrays;
+}
+
 } // namespace
+
+PostgresSessions::PostgresSessions(std::shared_ptr<PostgresConnections> connections)
+    : connections_(std::move(connections)),
+      finds_([this](const std::vector<Lookup> &lookups) { return findSessions(lookups); }),
+      refreshes_([this](const std::vector<Lookup> &lookups) { return refreshSessions(lookups); }),
+      inboxTakes_([this](const std::vector<Lookup> &lookups) { return takeInboxes(lookups); })
+{
+}
 
 std::optional<std::string> PostgresSessions::open(const Account &account, const SessionLimits &limits)
 {
@@ -69,21 +106,35 @@ std::optional<std::string> PostgresSessions::open(const Account &account, const 
 
 std::optional<SessionView> PostgresSessions::find(const std::string &loginId, Timeout timeout)
 {
-    std::optional<SessionView> view;
+    return finds_.call({KeyOf(loginId), timeout});
+}
+
+std::vector<std::optional<SessionView>> PostgresSessions::findSessions(const std::vector<Lookup> &lookups)
+{
+    // The account comes with each session: one round trip for the whole check.
+    static const std::string sql =
+        "WITH asked AS (SELECT * FROM " + std::string(Asked) + "), "
+        "expired AS (DELETE FROM sessions USING asked WHERE sessions.login_key = asked.login_key AND NOT ("
+        + Alive("asked.timeout") + ")) "
+        "SELECT sessions.login_key, sessions.account_id, sessions.email, sessions.user_name, sessions.session_epoch, "
+        "NOT accounts.disabled AND accounts.session_epoch = sessions.session_epoch FROM sessions "
+        "JOIN asked ON asked.login_key = sessions.login_key JOIN accounts ON accounts.id = sessions.account_id "
+        "WHERE " + Alive("asked.timeout");
+    std::unordered_map<std::string, SessionView> found;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        const pqxx::result rows = ExecPrepared(transaction,
-            "WITH expired AS (DELETE FROM sessions WHERE login_key = $1 AND NOT (" + Alive("$2")
-                + ")) SELECT sessions.account_id, sessions.email, sessions.user_name, sessions.session_epoch, "
-                "NOT accounts.disabled AND accounts.session_epoch = sessions.session_epoch FROM sessions "
-                "JOIN accounts ON accounts.id = sessions.account_id WHERE login_key = $1 AND " + Alive("$2"),
-            KeyOf(loginId), Seconds(timeout));
-        // The account comes with it: one round trip for the whole check.
-        if (!rows.empty())
-            view = SessionView{rows[0][0].as<std::int64_t>(), rows[0][1].as<std::string>(),
-                               rows[0][2].as<std::string>(), rows[0][3].as<std::int64_t>(), rows[0][4].as<bool>()};
+        const AskedArrays arrays = ArraysOf(lookups);
+        for (const auto &row : ExecPrepared(transaction, sql, arrays.keys, arrays.timeouts))
+            found[row[0].as<std::string>()] =
+                SessionView{row[1].as<std::int64_t>(), row[2].as<std::string>(), row[3].as<std::string>(),
+                            row[4].as<std::int64_t>(), row[5].as<bool>()};
     });
-    return view;
+    std::vector<std::optional<SessionView>> views;
+    for (const auto &lookup : lookups) {
+        const auto view = found.find(lookup.key);
+        views.push_back(view == found.end() ? std::nullopt : std::optional<SessionView>(view->second));
+    }
+    return views;
 }
 
 bool PostgresSessions::close(const std::string &loginId)
@@ -100,14 +151,25 @@ bool PostgresSessions::close(const std::string &loginId)
 
 bool PostgresSessions::refresh(const std::string &loginId, Timeout timeout)
 {
-    bool refreshed = false;
+    return refreshes_.call({KeyOf(loginId), timeout});
+}
+
+std::vector<bool> PostgresSessions::refreshSessions(const std::vector<Lookup> &lookups)
+{
+    static const std::string sql = "UPDATE sessions SET last_seen = clock_timestamp() FROM " + std::string(Asked)
+                                   + " WHERE sessions.login_key = asked.login_key AND " + Alive("asked.timeout")
+                                   + " RETURNING sessions.login_key";
+    std::unordered_map<std::string, bool> refreshed;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        const std::string sql =
-            "UPDATE sessions SET last_seen = clock_timestamp() WHERE login_key = $1 AND " + Alive("$2");
-        refreshed = ExecPrepared(transaction, sql, KeyOf(loginId), Seconds(timeout)).affected_rows() > 0;
+        const AskedArrays arrays = ArraysOf(lookups);
+        for (const auto &row : ExecPrepared(transaction, sql, arrays.keys, arrays.timeouts))
+            refreshed[row[0].as<std::string>()] = true;
     });
-    return refreshed;
+    std::vector<bool> results;
+    for (const auto &lookup : lookups)
+        results.push_back(refreshed.contains(lookup.key));
+    return results;
 }
 
 bool PostgresSessions::takeChatAllowance(const std::string &loginId, Timeout timeout)
@@ -248,40 +310,102 @@ std::string PostgresSessions::deliverToUser(const std::string &userName, const s
 
 std::string PostgresSessions::takeInbox(const std::string &loginId, Timeout timeout)
 {
+    return inboxTakes_.call({KeyOf(loginId), timeout});
+}
+
+namespace {
+
+struct NumberedLine {
+    long long number;
+    std::string_view text;
+    bool operator<(const NumberedLine &other) const { return number < other.number; }
+};
+
+// The newest InboxLimit of a session's lines, oldest first, joined by line feeds: the lines
+// to everyone after `readFrom` (`toAll` in order) and the session's own.
+std::string InboxText(const std::vector<NumberedLine> &toAll, long long readFrom, std::vector<NumberedLine> own)
+{
+    const auto after = std::upper_bound(toAll.begin(), toAll.end(), NumberedLine{readFrom, {}});
+    own.insert(own.end(), after, toAll.end());
+    std::sort(own.begin(), own.end());
+    std::string text;
+    const std::size_t skip = own.size() > InboxLimit ? own.size() - InboxLimit : 0;
+    for (std::size_t i = skip; i < own.size(); ++i) {
+        if (i > skip)
+            text += '\n';
+        text += own[i].text;
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> PostgresSessions::takeInboxes(const std::vector<Lookup> &lookups)
+{
     // One statement, one snapshot: the lines up to the counter it sees are the lines read, and
-    // read_up_to moves there only if no other request of the session moved it meanwhile (that
-    // one then has them). The newest InboxLimit of them, oldest first. The bounds are single
-    // values, so that the log is read by its index from the session's place on, not whole.
+    // a session's read_up_to moves there only if no other request of the session moved it
+    // meanwhile (that one then has them). The bounds of each range are single values, so that
+    // the log is read by its index. The lines to everyone are read once for the whole batch
+    // (the newest InboxLimit from the earliest reader's place); a session's own lines (its
+    // channels, whispers and notices) are read for it alone.
     static const std::string sql =
-        "WITH me AS (SELECT login_key, read_up_to, lower(user_name COLLATE \"C\") AS name FROM sessions "
-        "  WHERE login_key = $1 AND " + Alive("$2") + "), "
+        "WITH asked AS (SELECT * FROM " + std::string(Asked) + "), "
+        "me AS (SELECT sessions.login_key, sessions.read_up_to, lower(sessions.user_name COLLATE \"C\") AS name "
+        "  FROM sessions JOIN asked ON asked.login_key = sessions.login_key WHERE " + Alive("asked.timeout") + "), "
         "top AS (SELECT last FROM chat_counter), "
         "moved AS (UPDATE sessions SET read_up_to = top.last FROM me, top WHERE sessions.login_key = me.login_key "
-        "  AND sessions.read_up_to = me.read_up_to AND me.read_up_to < top.last RETURNING 1), "
-        "gone AS (DELETE FROM session_channels USING me, top WHERE session_channels.login_key = me.login_key "
-        "  AND session_channels.left_after <= top.last AND EXISTS (SELECT 1 FROM moved)) "
-        "SELECT line FROM (SELECT number, line FROM chat_log, me WHERE EXISTS (SELECT 1 FROM moved) "
-        "  AND chat_log.number > (SELECT read_up_to FROM me) AND chat_log.number <= (SELECT last FROM top) AND ("
-        "    audience_kind = 'all' "
-        "    OR (audience_kind = 'session' AND audience = me.login_key) "
-        "    OR (audience_kind = 'user' AND audience = me.name) "
+        "  AND sessions.read_up_to = me.read_up_to AND me.read_up_to < top.last RETURNING sessions.login_key), "
+        "readers AS (SELECT me.* FROM me JOIN moved ON moved.login_key = me.login_key), "
+        "gone AS (DELETE FROM session_channels USING readers, top WHERE session_channels.login_key = readers.login_key "
+        "  AND session_channels.left_after <= top.last) "
+        "SELECT login_key, read_up_to, NULL::bigint, NULL::text FROM readers "
+        "UNION ALL "
+        "SELECT NULL, NULL, number, line FROM (SELECT number, line FROM chat_log WHERE audience_kind = 'all' "
+        "  AND chat_log.number > (SELECT min(read_up_to) FROM readers) AND chat_log.number <= (SELECT last FROM top) "
+        "  ORDER BY number DESC LIMIT $3) to_all "
+        "UNION ALL "
+        "SELECT readers.login_key, NULL, own.number, own.line FROM readers CROSS JOIN LATERAL ("
+        "  SELECT number, line FROM chat_log WHERE audience_kind <> 'all' "
+        "  AND chat_log.number > readers.read_up_to AND chat_log.number <= (SELECT last FROM top) AND ("
+        "    (audience_kind = 'session' AND audience = readers.login_key) "
+        "    OR (audience_kind = 'user' AND audience = readers.name) "
         "    OR (audience_kind = 'channel' AND EXISTS (SELECT 1 FROM session_channels member "
-        "      WHERE member.login_key = me.login_key AND member.channel = chat_log.audience "
+        "      WHERE member.login_key = readers.login_key AND member.channel = chat_log.audience "
         "      AND member.joined_after < chat_log.number "
         "      AND (member.left_after IS NULL OR chat_log.number <= member.left_after)))) "
-        "  ORDER BY number DESC LIMIT $3) newest ORDER BY number";
-    std::string text;
+        "  ORDER BY number DESC LIMIT $3) own";
+    // A session asked twice in one batch reads its lines once, like two polls one after the
+    // other: the first gets them.
+    std::vector<Lookup> distinct;
+    std::unordered_map<std::string, std::size_t> firstAsking;
+    for (std::size_t i = 0; i < lookups.size(); ++i)
+        if (firstAsking.emplace(lookups[i].key, i).second)
+            distinct.push_back(lookups[i]);
+    std::vector<std::string> inboxes(lookups.size());
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        const pqxx::result rows =
-            ExecPrepared(transaction, sql, KeyOf(loginId), Seconds(timeout), (long long)InboxLimit);
+        const AskedArrays arrays = ArraysOf(distinct);
+        const pqxx::result rows = ExecPrepared(transaction, sql, arrays.keys, arrays.timeouts, (long long)InboxLimit);
+        std::unordered_map<std::string_view, long long> readFrom;
+        std::unordered_map<std::string_view, std::vector<NumberedLine>> own;
+        std::vector<NumberedLine> toAll;
         for (const auto &row : rows) {
-            if (!text.empty())
-                text += '\n';
-            text.append(row[0].c_str(), row[0].size());
+            const std::string_view key(row[0].c_str(), row[0].size());
+            if (row[2].is_null())
+                readFrom[key] = row[1].as<long long>();
+            else if (row[0].is_null())
+                toAll.push_back({row[2].as<long long>(), {row[3].c_str(), row[3].size()}});
+            else
+                own[key].push_back({row[2].as<long long>(), {row[3].c_str(), row[3].size()}});
+        }
+        std::sort(toAll.begin(), toAll.end());
+        for (const auto &[key, from] : readFrom) {
+            const auto lines = own.find(key);
+            inboxes[firstAsking.at(std::string(key))] =
+                InboxText(toAll, from, lines == own.end() ? std::vector<NumberedLine>{} : std::move(lines->second));
         }
     });
-    return text;
+    return inboxes;
 }
 
 } // namespace service

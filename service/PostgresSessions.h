@@ -3,6 +3,7 @@
 // stored once, whatever the number of its readers; each session reads on from where it was.
 #pragma once
 
+#include "service/BatchedCalls.h"
 #include "service/PostgresConnections.h"
 #include "service/SessionStore.h"
 
@@ -12,10 +13,7 @@ namespace service {
 
 class PostgresSessions final : public SessionStore {
 public:
-    explicit PostgresSessions(std::shared_ptr<PostgresConnections> connections)
-        : connections_(std::move(connections))
-    {
-    }
+    explicit PostgresSessions(std::shared_ptr<PostgresConnections> connections);
 
     std::optional<std::string> open(const Account &account, const SessionLimits &limits) override;
     std::optional<SessionView> find(const std::string &loginId, Timeout timeout) override;
@@ -31,6 +29,12 @@ public:
     std::string deliverToUser(const std::string &userName, const std::string &line, Timeout timeout) override;
     std::string takeInbox(const std::string &loginId, Timeout timeout) override;
 
+    // A session named in a call, by its stored key, with the call's time-out.
+    struct Lookup {
+        std::string key;
+        Timeout timeout{};
+    };
+
 private:
     enum class AudienceKind { All, Channel, User, Session };
     // Every how many lines the chat log drops the lines no session will read.
@@ -40,7 +44,16 @@ private:
     // of one such session, or "" when there is none.
     std::string appendLine(AudienceKind kind, const std::string &audience, const std::string &line, Timeout timeout);
 
+    // The look-ups, keep-alives and polls that every launcher sends all the time are answered
+    // for all the requests of the moment by one statement each.
+    std::vector<std::optional<SessionView>> findSessions(const std::vector<Lookup> &lookups);
+    std::vector<bool> refreshSessions(const std::vector<Lookup> &lookups);
+    std::vector<std::string> takeInboxes(const std::vector<Lookup> &lookups);
+
     std::shared_ptr<PostgresConnections> connections_;
+    BatchedCalls<Lookup, std::optional<SessionView>> finds_;
+    BatchedCalls<Lookup, bool> refreshes_;
+    BatchedCalls<Lookup, std::string> inboxTakes_;
 };
 
 } // namespace service

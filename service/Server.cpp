@@ -15,6 +15,10 @@ namespace {
 
 // Each Argon2id check takes 64 MiB and most of a core: logins get two threads of their own.
 constexpr std::size_t PasswordThreads = 2;
+// With the storage on a database server every keep-alive and chat request waits on it. The
+// requests of the moment wait together (and share its statements), on threads of their own,
+// while the network threads go on with the connections.
+constexpr std::size_t DatabaseWaitingThreads = 64;
 
 const std::string LoginPath = "/game/login.server.php";
 
@@ -79,13 +83,17 @@ void Serve(const ServiceData &data, const ServeOptions &options, std::ostream &o
 
     HttpApplication application;
     application.handle = [&context](const HttpRequest &request, HttpReply &reply) { Route(context, request, reply); };
-    application.isSlow = [](const HttpRequest &request) {
-        return request.method == "POST" && request.path == LoginPath;
+    application.placeOf = [](const HttpRequest &request) {
+        if (request.method != "POST")
+            return RequestPlace::NetworkThread;
+        return request.path == LoginPath ? RequestPlace::SlowPool : RequestPlace::WaitingPool;
     };
     HttpLimits limits;
     limits.connectionsPerAddress = options.connectionsPerAddress;
-    RunHttpsServer({options.address, options.port, options.certificate, options.privateKey}, limits,
-                   options.threads, PasswordThreads, application, out);
+    const HttpThreads threads{options.threads, data.databaseUrl.empty() ? 0 : DatabaseWaitingThreads,
+                              PasswordThreads};
+    RunHttpsServer({options.address, options.port, options.certificate, options.privateKey}, limits, threads,
+                   application, out);
 }
 
 } // namespace service

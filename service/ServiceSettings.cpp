@@ -103,9 +103,10 @@ SettingsSnapshot ServiceSettings::load()
 
 std::shared_ptr<const SettingsSnapshot> ServiceSettings::current()
 {
-    std::lock_guard cacheLock(cacheMutex_);
-    // Read before the settings: a change made in between only costs one more load later.
+    // Read before the settings: a change made in between only costs one more load later. Read
+    // outside the lock, so that the requests of the moment can share one read.
     const std::int64_t revision = database_.settingsRevision();
+    std::lock_guard cacheLock(cacheMutex_);
     if (revision != cachedVersion_) {
         cached_ = std::make_shared<const SettingsSnapshot>(load());
         cachedVersion_ = revision;
