@@ -19,9 +19,9 @@ public:
     {
         sender_ = sender;
         loginId_ = loginId;
-        const std::string command = FormField(request_, "command").value_or("");
-        if (command == "CheckChat")
+        if (IsChatPoll(request_))
             return;
+        const std::string command = FormField(request_, "command").value_or("");
         if (command == "Send!")
             send();
         else if (command == "Whisper")
@@ -126,19 +126,31 @@ private:
 
 } // namespace
 
-void HandleChat(ServiceContext &context, const HttpRequest &request, HttpReply &response)
+std::optional<SessionClaim> ChatSender(const HttpRequest &request)
 {
     const auto userName = FormField(request, "username");
     const auto loginId = FormField(request, "loginid");
+    if (!userName || !loginId)
+        return std::nullopt;
+    return SessionClaim{*loginId, *userName, std::nullopt};
+}
+
+bool IsChatPoll(const HttpRequest &request)
+{
+    return FormField(request, "command") == "CheckChat";
+}
+
+void HandleChat(ServiceContext &context, const HttpRequest &request, HttpReply &response)
+{
+    const auto sender = ChatSender(request);
     const std::chrono::seconds timeout = context.settings.current()->sessionTimeout;
-    const auto session =
-        userName && loginId ? CheckedSession(context, {*loginId, *userName, std::nullopt}, timeout) : std::nullopt;
+    const auto session = sender ? CheckedSession(context, *sender, timeout) : std::nullopt;
     if (!session) {
         ReplyText(response, "");
         return;
     }
     ChatRequest chat(context, request, timeout);
-    chat.run(session->userName, *loginId);
+    chat.run(session->userName, sender->loginId);
     ReplyText(response, chat.takeLines());
 }
 

@@ -12,4 +12,18 @@ void HandleStatus(ServiceContext &context, const HttpRequest &request, HttpReply
 // POST /game/chat.php: chat commands and polls.
 void HandleChat(ServiceContext &context, const HttpRequest &request, HttpReply &response);
 
+// The parts of the keep-alive and the chat poll that a service on a database server also uses
+// to answer many of them at once.
+struct KeepAlive {
+    std::optional<SessionClaim> claim; // none before the first login: only the status is asked
+};
+// Nothing when the request is no keep-alive (its reply is "Error!").
+std::optional<KeepAlive> ReadKeepAlive(const HttpRequest &request);
+// The status text a keep-alive is answered with.
+std::string StatusText(const SettingsSnapshot &settings, bool logOut);
+// The session a chat request says it comes from; nothing when it names none (its reply is "").
+std::optional<SessionClaim> ChatSender(const HttpRequest &request);
+// Whether a chat request only asks for the lines waiting for its session.
+bool IsChatPoll(const HttpRequest &request);
+
 } // namespace service

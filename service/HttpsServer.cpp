@@ -236,6 +236,15 @@ private:
         auto request = std::make_shared<HttpRequest>(ToRequest(std::move(message), address_));
         const bool head = request->method == "HEAD";
         const RequestPlace place = shared_.application.placeOf(*request);
+        if (place == RequestPlace::Later) {
+            shared_.application.handleLater(*request, [self = shared_from_this(), keepAlive,
+                                                       head](std::optional<HttpReply> reply) {
+                net::post(self->stream_.get_executor(), [self, reply = std::move(reply), keepAlive, head]() mutable {
+                    self->send(reply ? std::move(*reply) : ErrorReply(500), keepAlive, head);
+                });
+            });
+            return;
+        }
         if (place == RequestPlace::NetworkThread || (place == RequestPlace::WaitingPool && !shared_.waitingPool))
             return send(Answer(shared_.application, *request), keepAlive, head);
         const bool slow = place == RequestPlace::SlowPool;
@@ -485,6 +494,8 @@ void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, con
         first.run();
         for (std::thread &runner : runners)
             runner.join();
+        if (application.stopLater)
+            application.stopLater();
         for (net::thread_pool *pool : {shared.waitingPool, shared.slowPool}) {
             if (pool) {
                 pool->stop();

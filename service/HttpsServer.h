@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -37,12 +38,21 @@ enum class RequestPlace {
     WaitingPool,   // work that waits on a database server: many such requests wait at once
     SlowPool,      // work that takes long (password checks): a small pool of its own, so that it
                    // never holds up the network threads
+    Later,         // handed to `handleLater`, which answers when it can, from any thread
 };
+
+// Takes the reply of a request handed on, once; nothing (a failure) becomes 500 "Error!".
+using LaterReply = std::function<void(std::optional<HttpReply>)>;
 
 struct HttpApplication {
     // Fills in the reply; an exception becomes 500 "Error!".
     std::function<void(const HttpRequest &, HttpReply &)> handle;
     std::function<RequestPlace(const HttpRequest &)> placeOf;
+    // For the requests placed Later. Returns at once; `reply` is called when the answer is there.
+    std::function<void(const HttpRequest &, LaterReply reply)> handleLater;
+    // Called when the network threads have stopped: the requests handed on get their answers
+    // (which go nowhere now) and nothing more is answered.
+    std::function<void()> stopLater;
 };
 
 struct HttpThreads {

@@ -12,6 +12,8 @@ namespace service {
 
 namespace {
 
+constexpr int DeadlockAttempts = 3;
+
 // libpq's messages run over several lines; the first says what went wrong.
 std::string FirstLine(const char *message)
 {
@@ -119,7 +121,7 @@ void PostgresConnections::run(const std::function<void(pqxx::connection &)> &wor
     } catch (const pqxx::broken_connection &error) {
         giveBack(nullptr);
         throw ServiceError("The database connection broke: " + FirstLine(error.what()) + ".");
-    } catch (const pqxx::sql_error &error) {
+    } catch (const pqxx::failure &error) { // a statement refused or rolled back
         giveBack(std::move(connection));
         throw ServiceError("A database statement failed: " + FirstLine(error.what()) + ".");
     } catch (...) {
@@ -127,6 +129,20 @@ void PostgresConnections::run(const std::function<void(pqxx::connection &)> &wor
         throw;
     }
     giveBack(std::move(connection));
+}
+
+void PostgresConnections::runAtomic(const std::function<void(pqxx::connection &)> &work)
+{
+    run([&](pqxx::connection &connection) {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                return work(connection);
+            } catch (const pqxx::deadlock_detected &) {
+                if (attempt == DeadlockAttempts)
+                    throw;
+            }
+        }
+    });
 }
 
 } // namespace service

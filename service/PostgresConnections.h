@@ -56,6 +56,10 @@ public:
     // Runs `work` on an idle connection. Database failures become ServiceError; a connection
     // that broke is dropped, and the next call opens a new one.
     void run(const std::function<void(pqxx::connection &)> &work);
+    // The same for work that is one statement or one transaction. Statements that change many
+    // rows at once can lock them in another order than a statement beside them; the database
+    // server then rolls one of them back whole, and here it runs again.
+    void runAtomic(const std::function<void(pqxx::connection &)> &work);
 
 private:
     std::unique_ptr<pqxx::connection> connect() const;

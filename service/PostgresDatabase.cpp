@@ -16,8 +16,7 @@ const char *const NamedAccount = "lower(user_name COLLATE \"C\") = $1 OR email =
 } // namespace
 
 PostgresDatabase::PostgresDatabase(std::shared_ptr<PostgresConnections> connections)
-    : connections_(std::move(connections)),
-      revisionReads_([this](const std::vector<RevisionRead> &reads) { return readRevision(reads.size()); })
+    : connections_(std::move(connections))
 {
     connections_->run([](pqxx::connection &connection) { CreatePostgresSchema(connection); });
 }
@@ -120,18 +119,13 @@ std::vector<AccountListing> PostgresDatabase::accountList()
 
 std::int64_t PostgresDatabase::settingsRevision()
 {
-    return revisionReads_.call({});
-}
-
-std::vector<std::int64_t> PostgresDatabase::readRevision(std::size_t readers)
-{
     std::int64_t revision = 0;
     connections_->run([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
         const pqxx::result rows = ExecPrepared(transaction, "SELECT revision FROM settings_revision WHERE id = 1");
         revision = rows[0][0].as<std::int64_t>();
     });
-    return std::vector<std::int64_t>(readers, revision);
+    return revision;
 }
 
 NamedValues PostgresDatabase::pairs(const char *sql)

@@ -1,7 +1,6 @@
 // Accounts and operator settings in PostgreSQL, shared by every service instance on it.
 #pragma once
 
-#include "service/BatchedCalls.h"
 #include "service/Database.h"
 #include "service/PostgresConnections.h"
 
@@ -33,13 +32,8 @@ private:
     std::optional<Account> findOne(const char *condition, const Key &key);
     NamedValues pairs(const char *sql);
     void store(const char *sql, const std::string &key, const std::string &value);
-    // One read of the revision, as the answer of `readers` calls.
-    std::vector<std::int64_t> readRevision(std::size_t readers);
 
     std::shared_ptr<PostgresConnections> connections_;
-    // Every request reads the revision: the requests of the same moment share one read.
-    struct RevisionRead {};
-    BatchedCalls<RevisionRead, std::int64_t> revisionReads_;
 };
 
 } // namespace service

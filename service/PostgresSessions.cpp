@@ -41,40 +41,25 @@ std::string Alive(const char *parameter)
     return std::string("sessions.last_seen >= clock_timestamp() - ") + parameter + "::float8 * interval '1 second'";
 }
 
-// The sessions of a batch as the rows of `asked` (login_key, timeout), from two array texts:
-// the keys are hexadecimal and the time-outs whole numbers, so neither needs quoting.
-const char *const Asked = "unnest($1::text[], $2::float8[]) AS asked(login_key, timeout)";
+// The sessions of a call as the rows of `asked` (login_key), from an array text: the keys are
+// hexadecimal and need no quoting. Each once, sorted, so that statements beside each other
+// tend to lock the rows they change in the same order.
+const char *const Asked = "unnest($1::text[]) AS asked(login_key)";
 
-struct AskedArrays {
-    std::string keys = "{";
-    std::string timeouts = "{";
-};
-
-AskedArrays ArraysOf(const std::vector<PostgresSessions::Lookup> &lookups)
+std::string KeyArray(const std::vector<std::string> &loginIds)
 {
-    AskedArrays arrays;
-    for (const auto &lookup : lookups) {
-        if (arrays.keys.size() > 1) {
-            arrays.keys += ',';
-            arrays.timeouts += ',';
-        }
-        arrays.keys += lookup.key;
-        arrays.timeouts += std::to_string(lookup.timeout.count());
-    }
-    arrays.keys += '}';
-    arrays.timeouts += '}';
-    return arrays;
+    std::vector<std::string> keys;
+    for (const std::string &loginId : loginIds)
+        keys.push_back(KeyOf(loginId));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::string array = "{";
+    for (const std::string &key : keys)
+        array += (array.size() > 1 ? "," : "") + key;
+    return array + "}";
 }
 
 } // namespace
-
-PostgresSessions::PostgresSessions(std::shared_ptr<PostgresConnections> connections)
-    : connections_(std::move(connections)),
-      finds_([this](const std::vector<Lookup> &lookups) { return findSessions(lookups); }),
-      refreshes_([this](const std::vector<Lookup> &lookups) { return refreshSessions(lookups); }),
-      inboxTakes_([this](const std::vector<Lookup> &lookups) { return takeInboxes(lookups); })
-{
-}
 
 std::optional<std::string> PostgresSessions::open(const Account &account, const SessionLimits &limits)
 {
@@ -106,32 +91,34 @@ std::optional<std::string> PostgresSessions::open(const Account &account, const 
 
 std::optional<SessionView> PostgresSessions::find(const std::string &loginId, Timeout timeout)
 {
-    return finds_.call({KeyOf(loginId), timeout});
+    return findMany({loginId}, timeout).front();
 }
 
-std::vector<std::optional<SessionView>> PostgresSessions::findSessions(const std::vector<Lookup> &lookups)
+std::vector<std::optional<SessionView>> PostgresSessions::findMany(const std::vector<std::string> &loginIds,
+                                                                   Timeout timeout)
 {
+    if (loginIds.empty())
+        return {};
     // The account comes with each session: one round trip for the whole check.
     static const std::string sql =
         "WITH asked AS (SELECT * FROM " + std::string(Asked) + "), "
         "expired AS (DELETE FROM sessions USING asked WHERE sessions.login_key = asked.login_key AND NOT ("
-        + Alive("asked.timeout") + ")) "
+        + Alive("$2") + ")) "
         "SELECT sessions.login_key, sessions.account_id, sessions.email, sessions.user_name, sessions.session_epoch, "
         "NOT accounts.disabled AND accounts.session_epoch = sessions.session_epoch FROM sessions "
         "JOIN asked ON asked.login_key = sessions.login_key JOIN accounts ON accounts.id = sessions.account_id "
-        "WHERE " + Alive("asked.timeout");
+        "WHERE " + Alive("$2");
     std::unordered_map<std::string, SessionView> found;
-    connections_->run([&](pqxx::connection &connection) {
+    connections_->runAtomic([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        const AskedArrays arrays = ArraysOf(lookups);
-        for (const auto &row : ExecPrepared(transaction, sql, arrays.keys, arrays.timeouts))
+        for (const auto &row : ExecPrepared(transaction, sql, KeyArray(loginIds), Seconds(timeout)))
             found[row[0].as<std::string>()] =
                 SessionView{row[1].as<std::int64_t>(), row[2].as<std::string>(), row[3].as<std::string>(),
                             row[4].as<std::int64_t>(), row[5].as<bool>()};
     });
     std::vector<std::optional<SessionView>> views;
-    for (const auto &lookup : lookups) {
-        const auto view = found.find(lookup.key);
+    for (const std::string &loginId : loginIds) {
+        const auto view = found.find(KeyOf(loginId));
         views.push_back(view == found.end() ? std::nullopt : std::optional<SessionView>(view->second));
     }
     return views;
@@ -151,24 +138,25 @@ bool PostgresSessions::close(const std::string &loginId)
 
 bool PostgresSessions::refresh(const std::string &loginId, Timeout timeout)
 {
-    return refreshes_.call({KeyOf(loginId), timeout});
+    return refreshMany({loginId}, timeout).front();
 }
 
-std::vector<bool> PostgresSessions::refreshSessions(const std::vector<Lookup> &lookups)
+std::vector<bool> PostgresSessions::refreshMany(const std::vector<std::string> &loginIds, Timeout timeout)
 {
+    if (loginIds.empty())
+        return {};
     static const std::string sql = "UPDATE sessions SET last_seen = clock_timestamp() FROM " + std::string(Asked)
-                                   + " WHERE sessions.login_key = asked.login_key AND " + Alive("asked.timeout")
+                                   + " WHERE sessions.login_key = asked.login_key AND " + Alive("$2")
                                    + " RETURNING sessions.login_key";
     std::unordered_map<std::string, bool> refreshed;
-    connections_->run([&](pqxx::connection &connection) {
+    connections_->runAtomic([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        const AskedArrays arrays = ArraysOf(lookups);
-        for (const auto &row : ExecPrepared(transaction, sql, arrays.keys, arrays.timeouts))
+        for (const auto &row : ExecPrepared(transaction, sql, KeyArray(loginIds), Seconds(timeout)))
             refreshed[row[0].as<std::string>()] = true;
     });
     std::vector<bool> results;
-    for (const auto &lookup : lookups)
-        results.push_back(refreshed.contains(lookup.key));
+    for (const std::string &loginId : loginIds)
+        results.push_back(refreshed.contains(KeyOf(loginId)));
     return results;
 }
 
@@ -310,7 +298,7 @@ std::string PostgresSessions::deliverToUser(const std::string &userName, const s
 
 std::string PostgresSessions::takeInbox(const std::string &loginId, Timeout timeout)
 {
-    return inboxTakes_.call({KeyOf(loginId), timeout});
+    return takeInboxes({loginId}, timeout).front();
 }
 
 namespace {
@@ -340,18 +328,20 @@ std::string InboxText(const std::vector<NumberedLine> &toAll, long long readFrom
 
 } // namespace
 
-std::vector<std::string> PostgresSessions::takeInboxes(const std::vector<Lookup> &lookups)
+std::vector<std::string> PostgresSessions::takeInboxes(const std::vector<std::string> &loginIds, Timeout timeout)
 {
+    if (loginIds.empty())
+        return {};
     // One statement, one snapshot: the lines up to the counter it sees are the lines read, and
     // a session's read_up_to moves there only if no other request of the session moved it
     // meanwhile (that one then has them). The bounds of each range are single values, so that
-    // the log is read by its index. The lines to everyone are read once for the whole batch
+    // the log is read by its index. The lines to everyone are read once for all the sessions
     // (the newest InboxLimit from the earliest reader's place); a session's own lines (its
     // channels, whispers and notices) are read for it alone.
     static const std::string sql =
         "WITH asked AS (SELECT * FROM " + std::string(Asked) + "), "
         "me AS (SELECT sessions.login_key, sessions.read_up_to, lower(sessions.user_name COLLATE \"C\") AS name "
-        "  FROM sessions JOIN asked ON asked.login_key = sessions.login_key WHERE " + Alive("asked.timeout") + "), "
+        "  FROM sessions JOIN asked ON asked.login_key = sessions.login_key WHERE " + Alive("$2") + "), "
         "top AS (SELECT last FROM chat_counter), "
         "moved AS (UPDATE sessions SET read_up_to = top.last FROM me, top WHERE sessions.login_key = me.login_key "
         "  AND sessions.read_up_to = me.read_up_to AND me.read_up_to < top.last RETURNING sessions.login_key), "
@@ -374,18 +364,16 @@ std::vector<std::string> PostgresSessions::takeInboxes(const std::vector<Lookup>
         "      AND member.joined_after < chat_log.number "
         "      AND (member.left_after IS NULL OR chat_log.number <= member.left_after)))) "
         "  ORDER BY number DESC LIMIT $3) own";
-    // A session asked twice in one batch reads its lines once, like two polls one after the
-    // other: the first gets them.
-    std::vector<Lookup> distinct;
+    // A session asked twice reads its lines once, like two polls one after the other: the
+    // first gets them.
     std::unordered_map<std::string, std::size_t> firstAsking;
-    for (std::size_t i = 0; i < lookups.size(); ++i)
-        if (firstAsking.emplace(lookups[i].key, i).second)
-            distinct.push_back(lookups[i]);
-    std::vector<std::string> inboxes(lookups.size());
-    connections_->run([&](pqxx::connection &connection) {
+    for (std::size_t i = 0; i < loginIds.size(); ++i)
+        firstAsking.emplace(KeyOf(loginIds[i]), i);
+    std::vector<std::string> inboxes(loginIds.size());
+    connections_->runAtomic([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
-        const AskedArrays arrays = ArraysOf(distinct);
-        const pqxx::result rows = ExecPrepared(transaction, sql, arrays.keys, arrays.timeouts, (long long)InboxLimit);
+        const pqxx::result rows =
+            ExecPrepared(transaction, sql, KeyArray(loginIds), Seconds(timeout), (long long)InboxLimit);
         std::unordered_map<std::string_view, long long> readFrom;
         std::unordered_map<std::string_view, std::vector<NumberedLine>> own;
         std::vector<NumberedLine> toAll;

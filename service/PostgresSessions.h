@@ -3,7 +3,6 @@
 // stored once, whatever the number of its readers; each session reads on from where it was.
 #pragma once
 
-#include "service/BatchedCalls.h"
 #include "service/PostgresConnections.h"
 #include "service/SessionStore.h"
 
@@ -13,7 +12,10 @@ namespace service {
 
 class PostgresSessions final : public SessionStore {
 public:
-    explicit PostgresSessions(std::shared_ptr<PostgresConnections> connections);
+    explicit PostgresSessions(std::shared_ptr<PostgresConnections> connections)
+        : connections_(std::move(connections))
+    {
+    }
 
     std::optional<std::string> open(const Account &account, const SessionLimits &limits) override;
     std::optional<SessionView> find(const std::string &loginId, Timeout timeout) override;
@@ -28,12 +30,10 @@ public:
     void deliverToChannel(const std::string &channel, const std::string &line, Timeout timeout) override;
     std::string deliverToUser(const std::string &userName, const std::string &line, Timeout timeout) override;
     std::string takeInbox(const std::string &loginId, Timeout timeout) override;
-
-    // A session named in a call, by its stored key, with the call's time-out.
-    struct Lookup {
-        std::string key;
-        Timeout timeout{};
-    };
+    std::vector<std::optional<SessionView>> findMany(const std::vector<std::string> &loginIds,
+                                                     Timeout timeout) override;
+    std::vector<bool> refreshMany(const std::vector<std::string> &loginIds, Timeout timeout) override;
+    std::vector<std::string> takeInboxes(const std::vector<std::string> &loginIds, Timeout timeout) override;
 
 private:
     enum class AudienceKind { All, Channel, User, Session };
@@ -44,16 +44,7 @@ private:
     // of one such session, or "" when there is none.
     std::string appendLine(AudienceKind kind, const std::string &audience, const std::string &line, Timeout timeout);
 
-    // The look-ups, keep-alives and polls that every launcher sends all the time are answered
-    // for all the requests of the moment by one statement each.
-    std::vector<std::optional<SessionView>> findSessions(const std::vector<Lookup> &lookups);
-    std::vector<bool> refreshSessions(const std::vector<Lookup> &lookups);
-    std::vector<std::string> takeInboxes(const std::vector<Lookup> &lookups);
-
     std::shared_ptr<PostgresConnections> connections_;
-    BatchedCalls<Lookup, std::optional<SessionView>> finds_;
-    BatchedCalls<Lookup, bool> refreshes_;
-    BatchedCalls<Lookup, std::string> inboxTakes_;
 };
 
 } // namespace service

@@ -5,8 +5,10 @@
 #include "service/Endpoints.h"
 #include "service/HttpsServer.h"
 #include "service/Pages.h"
+#include "service/PollBatches.h"
 
 #include <fstream>
+#include <optional>
 #include <regex>
 
 namespace service {
@@ -15,12 +17,14 @@ namespace {
 
 // Each Argon2id check takes 64 MiB and most of a core: logins get two threads of their own.
 constexpr std::size_t PasswordThreads = 2;
-// With the storage on a database server every keep-alive and chat request waits on it. The
-// requests of the moment wait together (and share its statements), on threads of their own,
-// while the network threads go on with the connections.
-constexpr std::size_t DatabaseWaitingThreads = 64;
+// With the storage on a database server the chat requests other than polls (sends, whispers,
+// joins) wait on it, on threads of their own, while the network threads go on. The keep-alives
+// and polls, most of all requests, are answered in batches (PollBatches).
+constexpr std::size_t DatabaseWaitingThreads = 8;
 
 const std::string LoginPath = "/game/login.server.php";
+const std::string StatusPath = "/game/check.server.php";
+const std::string ChatPath = "/game/chat.php";
 
 void RequireReadable(const std::filesystem::path &file, const char *what)
 {
@@ -45,9 +49,9 @@ void Route(ServiceContext &context, const HttpRequest &request, HttpReply &reply
     if (request.method == "POST") {
         if (request.path == LoginPath)
             return HandleLogin(context, request, reply);
-        if (request.path == "/game/check.server.php")
+        if (request.path == StatusPath)
             return HandleStatus(context, request, reply);
-        if (request.path == "/game/chat.php")
+        if (request.path == ChatPath)
             return HandleChat(context, request, reply);
     } else if (request.method == "GET" || request.method == "HEAD") {
         // HEAD is answered like GET, with the length and without the body. The route's
@@ -83,15 +87,27 @@ void Serve(const ServiceData &data, const ServeOptions &options, std::ostream &o
 
     HttpApplication application;
     application.handle = [&context](const HttpRequest &request, HttpReply &reply) { Route(context, request, reply); };
-    application.placeOf = [](const HttpRequest &request) {
+    const bool onDatabaseServer = !data.databaseUrl.empty();
+    std::optional<PollBatches> polls;
+    if (onDatabaseServer) {
+        polls.emplace(context);
+        application.handleLater = [&polls](const HttpRequest &request, LaterReply reply) {
+            const auto kind = request.path == StatusPath ? PollBatches::Kind::KeepAlive : PollBatches::Kind::ChatPoll;
+            polls->add(kind, request, std::move(reply));
+        };
+        application.stopLater = [&polls] { polls->stop(); };
+    }
+    application.placeOf = [onDatabaseServer](const HttpRequest &request) {
         if (request.method != "POST")
             return RequestPlace::NetworkThread;
-        return request.path == LoginPath ? RequestPlace::SlowPool : RequestPlace::WaitingPool;
+        if (request.path == LoginPath)
+            return RequestPlace::SlowPool;
+        const bool poll = request.path == StatusPath || (request.path == ChatPath && IsChatPoll(request));
+        return onDatabaseServer && poll ? RequestPlace::Later : RequestPlace::WaitingPool;
     };
     HttpLimits limits;
     limits.connectionsPerAddress = options.connectionsPerAddress;
-    const HttpThreads threads{options.threads, data.databaseUrl.empty() ? 0 : DatabaseWaitingThreads,
-                              PasswordThreads};
+    const HttpThreads threads{options.threads, onDatabaseServer ? DatabaseWaitingThreads : 0, PasswordThreads};
     RunHttpsServer({options.address, options.port, options.certificate, options.privateKey}, limits, threads,
                    application, out);
 }

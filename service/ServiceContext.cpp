@@ -5,7 +5,12 @@ namespace service {
 std::optional<SessionView> CheckedSession(ServiceContext &context, const SessionClaim &claim,
                                           std::chrono::seconds timeout)
 {
-    const auto session = context.sessions.find(claim.loginId, timeout);
+    return CheckedSession(context, claim, context.sessions.find(claim.loginId, timeout));
+}
+
+std::optional<SessionView> CheckedSession(ServiceContext &context, const SessionClaim &claim,
+                                          std::optional<SessionView> session)
+{
     // A claim that does not match leaves the session alone: it belongs to someone else.
     if (!session || session->userName != claim.userName
         || (claim.email && session->email != LowerCaseEmail(*claim.email)))

@@ -34,6 +34,9 @@ struct SessionClaim {
 // longer allows is closed.
 std::optional<SessionView> CheckedSession(ServiceContext &context, const SessionClaim &claim,
                                           std::chrono::seconds timeout);
+// The same check for a session the caller looked up already (`found`).
+std::optional<SessionView> CheckedSession(ServiceContext &context, const SessionClaim &claim,
+                                          std::optional<SessionView> found);
 
 // A form field of the request body; absent and empty fields are both "not given".
 std::optional<std::string> FormField(const HttpRequest &request, const char *name);

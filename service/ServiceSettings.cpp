@@ -103,10 +103,9 @@ SettingsSnapshot ServiceSettings::load()
 
 std::shared_ptr<const SettingsSnapshot> ServiceSettings::current()
 {
-    // Read before the settings: a change made in between only costs one more load later. Read
-    // outside the lock, so that the requests of the moment can share one read.
-    const std::int64_t revision = database_.settingsRevision();
     std::lock_guard cacheLock(cacheMutex_);
+    // Read before the settings: a change made in between only costs one more load later.
+    const std::int64_t revision = database_.settingsRevision();
     if (revision != cachedVersion_) {
         cached_ = std::make_shared<const SettingsSnapshot>(load());
         cachedVersion_ = revision;

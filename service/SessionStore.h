@@ -84,6 +84,32 @@ public:
     virtual std::string deliverToUser(const std::string &userName, const std::string &line, Timeout timeout) = 0;
     // The waiting lines, oldest first, joined by line feeds; empties the inbox.
     virtual std::string takeInbox(const std::string &loginId, Timeout timeout) = 0;
+
+    // The look-up, keep-alive and poll for many sessions at once, one result per login id in
+    // their order; the same as one call after the other. A store on a database server answers
+    // each with one statement.
+    virtual std::vector<std::optional<SessionView>> findMany(const std::vector<std::string> &loginIds,
+                                                             Timeout timeout)
+    {
+        std::vector<std::optional<SessionView>> views;
+        for (const std::string &loginId : loginIds)
+            views.push_back(find(loginId, timeout));
+        return views;
+    }
+    virtual std::vector<bool> refreshMany(const std::vector<std::string> &loginIds, Timeout timeout)
+    {
+        std::vector<bool> refreshed;
+        for (const std::string &loginId : loginIds)
+            refreshed.push_back(refresh(loginId, timeout));
+        return refreshed;
+    }
+    virtual std::vector<std::string> takeInboxes(const std::vector<std::string> &loginIds, Timeout timeout)
+    {
+        std::vector<std::string> inboxes;
+        for (const std::string &loginId : loginIds)
+            inboxes.push_back(takeInbox(loginId, timeout));
+        return inboxes;
+    }
 };
 
 // 128 random bits as 32 hexadecimal digits.

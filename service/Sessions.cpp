@@ -95,7 +95,7 @@ std::optional<std::string> SessionTable::open(const Account &account, const Sess
     if (sessions_.size() >= limits.total)
         return std::nullopt;
     Session session;
-    session.view = {account.id, account.email, account.userName, account.sessionEpoch};
+    session.view = {account.id, account.email, account.userName, account.sessionEpoch, std::nullopt};
     session.openedAt = clock_();
     session.lastKeepAlive = session.openedAt;
     session.chatAllowance = ChatBurstLines;

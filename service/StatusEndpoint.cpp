@@ -7,8 +7,6 @@
 
 namespace service {
 
-namespace {
-
 std::string StatusText(const SettingsSnapshot &settings, bool logOut)
 {
     char counts[16];
@@ -22,23 +20,29 @@ std::string StatusText(const SettingsSnapshot &settings, bool logOut)
     return text;
 }
 
-} // namespace
+std::optional<KeepAlive> ReadKeepAlive(const HttpRequest &request)
+{
+    if (FormField(request, "message") != "Keep Me Loged!")
+        return std::nullopt;
+    // Before the first login the launcher sends the login id "0": there is no session to keep.
+    const auto loginId = FormField(request, "loginid");
+    if (!loginId || *loginId == "0")
+        return KeepAlive{};
+    return KeepAlive{SessionClaim{*loginId, FormField(request, "username").value_or(""), FormField(request, "email")}};
+}
 
 void HandleStatus(ServiceContext &context, const HttpRequest &request, HttpReply &response)
 {
-    if (FormField(request, "message") != "Keep Me Loged!") {
+    const auto keepAlive = ReadKeepAlive(request);
+    if (!keepAlive) {
         ReplyText(response, "Error!");
         return;
     }
     const auto settings = context.settings.current();
-    // Before the first login the launcher sends the login id "0": there is no session to keep.
-    bool logOut = false;
-    const auto loginId = FormField(request, "loginid");
-    if (loginId && *loginId != "0") {
-        const SessionClaim claim{*loginId, FormField(request, "username").value_or(""), FormField(request, "email")};
-        logOut = !CheckedSession(context, claim, settings->sessionTimeout)
-                 || !context.sessions.refresh(*loginId, settings->sessionTimeout);
-    }
+    const auto &claim = keepAlive->claim;
+    const bool logOut = claim
+                        && (!CheckedSession(context, *claim, settings->sessionTimeout)
+                            || !context.sessions.refresh(claim->loginId, settings->sessionTimeout));
     ReplyText(response, StatusText(*settings, logOut));
 }
 

@@ -3,6 +3,9 @@
 #include "PostgresServer.h"
 #include "ServiceFixture.h"
 
+#include "service/PostgresDatabase.h"
+#include "service/PostgresSessions.h"
+
 #include <QThread>
 
 #include <pqxx/pqxx>
@@ -10,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -292,6 +296,54 @@ TEST_F(PostgresServiceTest, KeepAlivesThroughOneInstanceKeepTheSessionOpenForAll
     EXPECT_EQ(status(*a, alice, "alice"), "LO|");
     EXPECT_EQ(status(*b, alice, "alice"), "LO|");
     EXPECT_EQ(poll(*b, "bob", bob), "");
+}
+
+TEST_F(PostgresServiceTest, PollsOfManySessionsAnsweredTogetherEachReadTheirOwnLines)
+{
+    // The polls of the moment are answered by one statement: each session must still get the
+    // lines to everyone after its own place and its own lines, in order, once.
+    const std::string address = database.toStdString();
+    service::PostgresDatabase accounts(std::make_shared<service::PostgresConnections>(address));
+    service::PostgresSessions sessions(std::make_shared<service::PostgresConnections>(address));
+    const auto alice = accounts.accountByEmail("alice@example.com");
+    ASSERT_TRUE(alice);
+    const std::chrono::seconds timeout(60);
+    constexpr std::size_t Sessions = 12;
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < Sessions; ++i) {
+        const auto id = sessions.open(*alice, {100, 100, timeout});
+        ASSERT_TRUE(id);
+        ids.push_back(*id);
+    }
+    sessions.deliverToAll("one", timeout);
+    for (std::size_t i = 0; i < Sessions; ++i)
+        sessions.deliver(ids[i], "to " + std::to_string(i), timeout);
+    // The even sessions read up to here; the odd ones keep their lines for the polls below.
+    for (std::size_t i = 0; i < Sessions; i += 2)
+        ASSERT_EQ(sessions.takeInbox(ids[i], timeout), "one\nto " + std::to_string(i));
+    sessions.deliverToAll("two", timeout);
+
+    // Every session once, session 0 twice, and a login id that names no session.
+    std::vector<std::string> asked = ids;
+    asked.push_back(ids[0]);
+    asked.push_back(std::string(32, 'f'));
+    const auto read = sessions.takeInboxes(asked, timeout);
+    ASSERT_EQ(read.size(), asked.size());
+    for (std::size_t i = 0; i < Sessions; ++i)
+        EXPECT_EQ(read[i], i % 2 ? "one\nto " + std::to_string(i) + "\ntwo" : "two") << "session " << i;
+    EXPECT_EQ(read[Sessions], "") << "session 0 read its line once, with its first poll";
+    EXPECT_EQ(read[Sessions + 1], "");
+    EXPECT_EQ(sessions.takeInboxes(ids, timeout), std::vector<std::string>(Sessions));
+
+    // Looked up and kept alive together, likewise.
+    const auto found = sessions.findMany(asked, timeout);
+    ASSERT_EQ(found.size(), asked.size());
+    for (std::size_t i = 0; i <= Sessions; ++i)
+        EXPECT_TRUE(found[i] && found[i]->userName == "alice" && found[i]->accountAllows == true) << i;
+    EXPECT_FALSE(found[Sessions + 1]);
+    std::vector<bool> refreshed(Sessions + 1, true);
+    refreshed.push_back(false);
+    EXPECT_EQ(sessions.refreshMany(asked, timeout), refreshed);
 }
 
 TEST(ServiceDatabaseAddress, AddressesThatCannotBeUsedAreRefusedWithASentence)
