@@ -109,4 +109,9 @@ fi
 for pid in "${server_pids[@]}"; do
   echo "service: $(ps -o rss=,nlwp=,time= -p "$pid" | awk '{print "RSS " int($1/1024) " MiB, " $2 " threads, CPU " $3}')"
 done
+if [ -n "$pg_dir" ]; then
+  # The server process and its backends, since the server started (logins included).
+  postmaster=$(head -n 1 "$pg_dir/data/postmaster.pid")
+  echo "database server: CPU $(ps -o times= -p "$postmaster" --ppid "$postmaster" | awk '{s += $1} END {print s}') s"
+fi
 exit $status
