@@ -57,7 +57,7 @@ struct HttpApplication {
 
 struct HttpThreads {
     std::size_t network = 2;
-    std::size_t waiting = 0; // none: nothing is placed on the waiting pool
+    std::size_t waiting = 0; // none: the requests placed on it are answered on the network threads
     std::size_t slow = 2;
 };
 
