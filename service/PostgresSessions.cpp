@@ -59,6 +59,29 @@ std::string KeyArray(const std::vector<std::string> &loginIds)
     return array + "}";
 }
 
+struct NumberedLine {
+    long long number;
+    std::string_view text;
+    bool operator<(const NumberedLine &other) const { return number < other.number; }
+};
+
+// The newest InboxLimit of a session's lines, oldest first, joined by line feeds: the lines
+// to everyone after `readFrom` (`toAll` in order) and the session's own.
+std::string InboxText(const std::vector<NumberedLine> &toAll, long long readFrom, std::vector<NumberedLine> own)
+{
+    const auto after = std::upper_bound(toAll.begin(), toAll.end(), NumberedLine{readFrom, {}});
+    own.insert(own.end(), after, toAll.end());
+    std::sort(own.begin(), own.end());
+    std::string text;
+    const std::size_t skip = own.size() > InboxLimit ? own.size() - InboxLimit : 0;
+    for (std::size_t i = skip; i < own.size(); ++i) {
+        if (i > skip)
+            text += '\n';
+        text += own[i].text;
+    }
+    return text;
+}
+
 } // namespace
 
 std::optional<std::string> PostgresSessions::open(const Account &account, const SessionLimits &limits)
@@ -300,33 +323,6 @@ std::string PostgresSessions::takeInbox(const std::string &loginId, Timeout time
 {
     return takeInboxes({loginId}, timeout).front();
 }
-
-namespace {
-
-struct NumberedLine {
-    long long number;
-    std::string_view text;
-    bool operator<(const NumberedLine &other) const { return number < other.number; }
-};
-
-// The newest InboxLimit of a session's lines, oldest first, joined by line feeds: the lines
-// to everyone after `readFrom` (`toAll` in order) and the session's own.
-std::string InboxText(const std::vector<NumberedLine> &toAll, long long readFrom, std::vector<NumberedLine> own)
-{
-    const auto after = std::upper_bound(toAll.begin(), toAll.end(), NumberedLine{readFrom, {}});
-    own.insert(own.end(), after, toAll.end());
-    std::sort(own.begin(), own.end());
-    std::string text;
-    const std::size_t skip = own.size() > InboxLimit ? own.size() - InboxLimit : 0;
-    for (std::size_t i = skip; i < own.size(); ++i) {
-        if (i > skip)
-            text += '\n';
-        text += own[i].text;
-    }
-    return text;
-}
-
-} // namespace
 
 std::vector<std::string> PostgresSessions::takeInboxes(const std::vector<std::string> &loginIds, Timeout timeout)
 {
