@@ -4,6 +4,63 @@
 
 namespace service {
 
+std::vector<std::optional<std::string>> AnswerTogether(ServiceContext &context,
+                                                       const std::vector<PollRequest> &requests)
+{
+    using Kind = PollRequest::Kind;
+    std::vector<std::optional<std::string>> replies(requests.size());
+    try {
+        const auto settings = context.settings.current();
+        const std::chrono::seconds timeout = settings->sessionTimeout;
+        // The sessions the requests name, looked up together.
+        std::vector<std::optional<SessionClaim>> claims(requests.size());
+        std::vector<std::string> named;
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            if (requests[i].kind == Kind::ChatPoll) {
+                claims[i] = ChatSender(requests[i].request);
+                if (!claims[i])
+                    replies[i] = "";
+            } else if (const auto keepAlive = ReadKeepAlive(requests[i].request)) {
+                claims[i] = keepAlive->claim;
+                if (!claims[i])
+                    replies[i] = StatusText(*settings, false);
+            } else {
+                replies[i] = "Error!";
+            }
+            if (claims[i])
+                named.push_back(claims[i]->loginId);
+        }
+        const auto found = context.sessions.findMany(named, timeout);
+        // The keep-alives and polls of the sessions that pass their checks, done together.
+        std::vector<std::size_t> keptAlive, polled;
+        std::vector<std::string> toRefresh, toPoll;
+        for (std::size_t i = 0, next = 0; i < requests.size(); ++i) {
+            if (!claims[i])
+                continue;
+            const bool checked = CheckedSession(context, *claims[i], found[next++]).has_value();
+            const bool poll = requests[i].kind == Kind::ChatPoll;
+            if (!checked) {
+                replies[i] = poll ? "" : StatusText(*settings, true);
+            } else if (poll) {
+                polled.push_back(i);
+                toPoll.push_back(claims[i]->loginId);
+            } else {
+                keptAlive.push_back(i);
+                toRefresh.push_back(claims[i]->loginId);
+            }
+        }
+        const auto refreshed = context.sessions.refreshMany(toRefresh, timeout);
+        for (std::size_t j = 0; j < keptAlive.size(); ++j)
+            replies[keptAlive[j]] = StatusText(*settings, !refreshed[j]);
+        auto inboxes = context.sessions.takeInboxes(toPoll, timeout);
+        for (std::size_t j = 0; j < polled.size(); ++j)
+            replies[polled[j]] = std::move(inboxes[j]);
+    } catch (const std::exception &) {
+        // The requests not answered yet fail as they would alone: 500.
+    }
+    return replies;
+}
+
 PollBatches::PollBatches(ServiceContext &context) : context_(context), thread_([this] { run(); }) {}
 
 PollBatches::~PollBatches()
@@ -11,12 +68,13 @@ PollBatches::~PollBatches()
     stop();
 }
 
-void PollBatches::add(Kind kind, const HttpRequest &request, LaterReply reply)
+void PollBatches::add(PollRequest request, LaterReply reply)
 {
     {
         std::lock_guard lock(mutex_);
         if (!stopping_) {
-            queue_.push_back({kind, request, std::move(reply)});
+            requests_.push_back(std::move(request));
+            replies_.push_back(std::move(reply));
             arrived_.notify_one();
             return;
         }
@@ -37,85 +95,27 @@ void PollBatches::stop()
 
 void PollBatches::run()
 {
-    std::vector<Waiting> batch;
+    std::vector<PollRequest> requests;
+    std::vector<LaterReply> replies;
     while (true) {
         {
             std::unique_lock lock(mutex_);
-            arrived_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty())
+            arrived_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+            if (requests_.empty())
                 return;
-            batch.swap(queue_);
+            requests.swap(requests_);
+            replies.swap(replies_);
         }
-        answer(batch);
-        batch.clear();
+        const auto texts = AnswerTogether(context_, requests);
+        for (std::size_t i = 0; i < replies.size(); ++i) {
+            std::optional<HttpReply> reply;
+            if (texts[i])
+                ReplyText(reply.emplace(), *texts[i]);
+            replies[i](std::move(reply));
+        }
+        requests.clear();
+        replies.clear();
     }
-}
-
-namespace {
-
-HttpReply TextReply(const std::string &text)
-{
-    HttpReply reply;
-    ReplyText(reply, text);
-    return reply;
-}
-
-} // namespace
-
-void PollBatches::answer(std::vector<Waiting> &batch)
-{
-    std::vector<std::optional<std::string>> replies(batch.size());
-    try {
-        const auto settings = context_.settings.current();
-        const std::chrono::seconds timeout = settings->sessionTimeout;
-        // The sessions the requests name, looked up together.
-        std::vector<std::optional<SessionClaim>> claims(batch.size());
-        std::vector<std::string> named;
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (batch[i].kind == Kind::ChatPoll) {
-                claims[i] = ChatSender(batch[i].request);
-                if (!claims[i])
-                    replies[i] = "";
-            } else if (const auto keepAlive = ReadKeepAlive(batch[i].request)) {
-                claims[i] = keepAlive->claim;
-                if (!claims[i])
-                    replies[i] = StatusText(*settings, false);
-            } else {
-                replies[i] = "Error!";
-            }
-            if (claims[i])
-                named.push_back(claims[i]->loginId);
-        }
-        const auto found = context_.sessions.findMany(named, timeout);
-        // The keep-alives and polls of the sessions that pass their checks, done together.
-        std::vector<std::size_t> keptAlive, polled;
-        std::vector<std::string> toRefresh, toPoll;
-        for (std::size_t i = 0, next = 0; i < batch.size(); ++i) {
-            if (!claims[i])
-                continue;
-            const bool checked = CheckedSession(context_, *claims[i], found[next++]).has_value();
-            const bool poll = batch[i].kind == Kind::ChatPoll;
-            if (!checked) {
-                replies[i] = poll ? "" : StatusText(*settings, true);
-            } else if (poll) {
-                polled.push_back(i);
-                toPoll.push_back(claims[i]->loginId);
-            } else {
-                keptAlive.push_back(i);
-                toRefresh.push_back(claims[i]->loginId);
-            }
-        }
-        const auto refreshed = context_.sessions.refreshMany(toRefresh, timeout);
-        for (std::size_t j = 0; j < keptAlive.size(); ++j)
-            replies[keptAlive[j]] = StatusText(*settings, !refreshed[j]);
-        auto inboxes = context_.sessions.takeInboxes(toPoll, timeout);
-        for (std::size_t j = 0; j < polled.size(); ++j)
-            replies[polled[j]] = std::move(inboxes[j]);
-    } catch (const std::exception &) {
-        // The requests not answered yet fail as they would alone: 500.
-    }
-    for (std::size_t i = 0; i < batch.size(); ++i)
-        batch[i].reply(replies[i] ? std::optional<HttpReply>(TextReply(*replies[i])) : std::nullopt);
 }
 
 } // namespace service

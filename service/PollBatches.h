@@ -10,39 +10,44 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace service {
 
+struct PollRequest {
+    enum class Kind { KeepAlive, ChatPoll };
+    Kind kind;
+    HttpRequest request;
+};
+
+// The reply texts of keep-alives and polls answered together, each the one it would get alone;
+// nothing for those a failure of the database left without one.
+std::vector<std::optional<std::string>> AnswerTogether(ServiceContext &context,
+                                                       const std::vector<PollRequest> &requests);
+
 class PollBatches {
 public:
-    enum class Kind { KeepAlive, ChatPoll };
-
     explicit PollBatches(ServiceContext &context);
     ~PollBatches();
     PollBatches(const PollBatches &) = delete;
     PollBatches &operator=(const PollBatches &) = delete;
 
     // Queues the request; `reply` is called once with its answer, on this object's thread.
-    void add(Kind kind, const HttpRequest &request, LaterReply reply);
+    void add(PollRequest request, LaterReply reply);
     // Answers what is queued, then ends the thread; later requests get 500.
     void stop();
 
 private:
-    struct Waiting {
-        Kind kind;
-        HttpRequest request;
-        LaterReply reply;
-    };
-
     void run();
-    void answer(std::vector<Waiting> &batch);
 
     ServiceContext &context_;
     std::mutex mutex_;
     std::condition_variable arrived_;
-    std::vector<Waiting> queue_;
+    std::vector<PollRequest> requests_; // queued, with their replies
+    std::vector<LaterReply> replies_;
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -92,8 +92,8 @@ void Serve(const ServiceData &data, const ServeOptions &options, std::ostream &o
     if (onDatabaseServer) {
         polls.emplace(context);
         application.handleLater = [&polls](const HttpRequest &request, LaterReply reply) {
-            const auto kind = request.path == StatusPath ? PollBatches::Kind::KeepAlive : PollBatches::Kind::ChatPoll;
-            polls->add(kind, request, std::move(reply));
+            const auto kind = request.path == StatusPath ? PollRequest::Kind::KeepAlive : PollRequest::Kind::ChatPoll;
+            polls->add({kind, request}, std::move(reply));
         };
         application.stopLater = [&polls] { polls->stop(); };
     }

@@ -3,6 +3,8 @@
 #include "PostgresServer.h"
 #include "ServiceFixture.h"
 
+#include "service/Backend.h"
+#include "service/PollBatches.h"
 #include "service/PostgresDatabase.h"
 #include "service/PostgresSessions.h"
 
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -344,6 +347,69 @@ TEST_F(PostgresServiceTest, PollsOfManySessionsAnsweredTogetherEachReadTheirOwnL
     std::vector<bool> refreshed(Sessions + 1, true);
     refreshed.push_back(false);
     EXPECT_EQ(sessions.refreshMany(asked, timeout), refreshed);
+}
+
+TEST_F(PostgresServiceTest, KeepAlivesAndPollsAnsweredTogetherEachGetTheirOwnReply)
+{
+    const service::Backend backend = service::OpenBackend({{}, database.toStdString()}, false);
+    service::Accounts accounts(*backend.database);
+    service::ServiceSettings settings(*backend.database);
+    service::ServiceContext context{{}, accounts, settings, *backend.sessions, *backend.loginBackOff};
+    const std::chrono::seconds timeout(30);
+    std::map<std::string, std::string> ids;
+    for (const char *name : {"alice", "bob", "carol"}) {
+        const auto account = backend.database->accountByEmail(std::string(name) + "@example.com");
+        ASSERT_TRUE(account);
+        ids[name] = backend.sessions->open(*account, {100, 4, timeout}).value_or("");
+        ASSERT_FALSE(ids[name].empty());
+    }
+    backend.sessions->deliverToAll("[Global] bob: hello", timeout);
+    ASSERT_TRUE(backend.database->raiseSessionEpoch("carol")); // the operator ended carol's sessions
+
+    using Kind = service::PollRequest::Kind;
+    const auto request = [](Kind kind, std::multimap<std::string, std::string, std::less<>> params) {
+        service::PollRequest polled{kind, {}};
+        polled.request.method = "POST";
+        polled.request.params = std::move(params);
+        return polled;
+    };
+    const auto keepAlive = [&](const std::string &id, const std::string &name) {
+        return request(Kind::KeepAlive, {{"message", "Keep Me Loged!"}, {"loginid", id}, {"username", name},
+                                         {"email", name + "@example.com"}});
+    };
+    const auto poll = [&](const std::string &id, const std::string &name) {
+        return request(Kind::ChatPoll, {{"command", "CheckChat"}, {"loginid", id}, {"username", name}});
+    };
+    struct Case {
+        service::PollRequest request;
+        std::string reply; // a status text is compared by its first seven characters
+    };
+    const std::vector<Case> cases = {
+        {request(Kind::KeepAlive, {{"message", "Keep Me Logged"}, {"loginid", ids["alice"]}}), "Error!"},
+        {request(Kind::KeepAlive, {{"message", "Keep Me Loged!"}, {"loginid", "0"}}), "ON!|OK|"},
+        {keepAlive(ids["alice"], "alice"), "ON!|OK|"},
+        {keepAlive(ids["alice"], "bob"), "ON!|LO|"}, // someone else's login id
+        {keepAlive(ids["carol"], "carol"), "ON!|LO|"},
+        {request(Kind::ChatPoll, {{"command", "CheckChat"}, {"loginid", ids["alice"]}}), ""},
+        {poll(ids["alice"], "alice"), "[Global] bob: hello"},
+        {poll(ids["alice"], "alice"), ""}, // read once
+        {poll(ids["alice"], "bob"), ""},
+        {poll(ids["bob"], "bob"), "[Global] bob: hello"},
+        {keepAlive(ids["bob"], "bob"), "ON!|OK|"},
+    };
+    std::vector<service::PollRequest> requests;
+    for (const Case &c : cases)
+        requests.push_back(c.request);
+    const auto replies = service::AnswerTogether(context, requests);
+    ASSERT_EQ(replies.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ASSERT_TRUE(replies[i]) << "request " << i;
+        const bool status = cases[i].reply.starts_with("ON!|");
+        EXPECT_EQ(status ? replies[i]->substr(0, 7) : *replies[i], cases[i].reply) << "request " << i;
+    }
+    // The ended session is gone; the others are open.
+    EXPECT_FALSE(backend.sessions->find(ids["carol"], timeout));
+    EXPECT_TRUE(backend.sessions->find(ids["alice"], timeout) && backend.sessions->find(ids["bob"], timeout));
 }
 
 TEST(ServiceDatabaseAddress, AddressesThatCannotBeUsedAreRefusedWithASentence)
