@@ -71,21 +71,39 @@ QString ProgramOf(std::int16_t row)
     return QStringLiteral("Games/%1/%2").arg(QString::fromLatin1(entry.FolderName), QString::fromLatin1(entry.ExeName));
 }
 
-// Every distinct text the bar's status line showed, in order, sampled while a job runs.
+// Every distinct text the bar's status line showed, in order, sampled before every event the
+// application handles: a text one event sets and the next replaces is seen too, however
+// quickly the two follow each other. The timer keeps events coming while a job runs.
 class StatusRecorder : public QObject {
 public:
     explicit StatusRecorder(QLabel *label) : m_label(label)
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            const QString text = m_label->text();
-            if (!text.isEmpty() && (m_seen.isEmpty() || m_seen.last() != text))
-                m_seen << text;
-        });
+        QCoreApplication::instance()->installEventFilter(this);
+        connect(&m_timer, &QTimer::timeout, this, [this] { sample(); });
         m_timer.start(1);
     }
-    QStringList seen() const { return m_seen; }
+    ~StatusRecorder() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QStringList seen()
+    {
+        sample();
+        return m_seen;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        sample();
+        return false;
+    }
 
 private:
+    void sample()
+    {
+        const QString text = m_label->text();
+        if (!text.isEmpty() && (m_seen.isEmpty() || m_seen.last() != text))
+            m_seen << text;
+    }
+
     QLabel *m_label;
     QTimer m_timer;
     QStringList m_seen;
