@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include <cstdio>
+
 namespace {
 bool X11SearchPossible()
 {
@@ -32,6 +34,12 @@ TMainForm::TMainForm(QWidget *parent)
     connect(&Settings, &LocalSettings::configFileError, this, [this](const QString &text) {
         emit configFileError(text);
         ShowMessageBox(text);
+    });
+    connect(&Settings, &LocalSettings::saveFailed, this, [this](const QString &text) {
+        std::fprintf(stderr, "quorvel: %s\n", text.toLocal8Bit().constData());
+        if (!m_exiting) // the exit sound plays on
+            PlayErrorSound();
+        ConsoleWriteLine(text);
     });
     CreateComponents();
     ConnectHandlers();
@@ -97,6 +105,7 @@ void TMainForm::FormCreate()
         return; // the program entry reports the missing file and ends
 
     LoadAssets();
+    Settings.RemoveInterruptedSaves();
     LoadSavedCredentials();
     LoadConfig();
     LayoutGameDetails();

@@ -1,10 +1,15 @@
 #include "platform/PosixFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -80,6 +85,68 @@ bool readAt(int fd, qint64 offset, qsizetype size, QByteArray *out)
 QString lastError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+namespace {
+
+// mkstemp's six characters after "<name>.".
+constexpr qsizetype TemporarySuffixLength = 6;
+
+bool fail(QString *error)
+{
+    if (error)
+        *error = lastError();
+    return false;
+}
+
+} // namespace
+
+bool replaceFile(const QString &path, QByteArrayView data, unsigned mode, QString *error)
+{
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    Fd file(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file.isOpen())
+        return fail(error);
+    const auto discard = [&] {
+        const int saved = errno;
+        file.reset();
+        ::unlink(temporary.constData());
+        errno = saved;
+        return fail(error);
+    };
+    // The mode is set before any byte is written, so a secret never sits in a readable file.
+    if (::fchmod(file.get(), mode_t(mode)) != 0 || !writeAll(file.get(), data) || ::fsync(file.get()) != 0)
+        return discard();
+    if (!file.close() || ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+        return discard();
+    // The rename itself reaches the disk with the folder; the new content is already there.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (Fd dir = open(folder, O_RDONLY | O_DIRECTORY); dir.isOpen())
+        ::fsync(dir.get());
+    return true;
+}
+
+int removeInterruptedReplacements(const QString &path)
+{
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + u'.';
+    QDir folder = target.absoluteDir();
+    int removed = 0;
+    const QStringList candidates =
+        folder.entryList({prefix + QString(TemporarySuffixLength, u'?')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : candidates) {
+        const QStringView suffix = QStringView(name).mid(prefix.size());
+        const bool madeByMkstemp = std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+            return c.unicode() < 128 && std::isalnum(c.unicode());
+        });
+        if (!madeByMkstemp)
+            continue;
+        const QByteArray file = QFile::encodeName(folder.filePath(name));
+        struct stat info {};
+        if (::lstat(file.constData(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(file.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace PosixFile

@@ -39,4 +39,13 @@ bool readAt(int fd, qint64 offset, qsizetype size, QByteArray *out);
 // The text of the current errno, for messages.
 QString lastError();
 
+// Replaces the file at path with data, whole or not at all: the bytes go to a temporary file
+// beside it ("<name>.XXXXXX", created with mode before the first byte), every write, the sync
+// and the close are checked, and only then is it renamed over the old file. On failure the
+// old file is untouched, the temporary file is gone and *error (when given) says why.
+bool replaceFile(const QString &path, QByteArrayView data, unsigned mode, QString *error = nullptr);
+// Removes what a replaceFile of path cut short by a kill left beside it: regular files named
+// "<name>." and six letters or digits. Returns how many went.
+int removeInterruptedReplacements(const QString &path);
+
 } // namespace PosixFile

@@ -1,9 +1,12 @@
 #include "session/GridFile.h"
 
+#include "platform/PosixFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
+
+#include <utility>
 
 namespace {
 
@@ -12,10 +15,24 @@ namespace {
 constexpr qint64 MaxFileBytes = 1024 * 1024;
 constexpr qint64 MaxCells = 10000;
 
-bool writeInt32(QSaveFile &file, qint32 value)
+void appendInt32(QByteArray &bytes, qint32 value)
 {
     const qint32 little = qToLittleEndian(value);
-    return file.write(reinterpret_cast<const char *>(&little), sizeof little) == sizeof little;
+    bytes.append(reinterpret_cast<const char *>(&little), sizeof little);
+}
+
+// The file's bits from Qt's permission flags (owner, group, others).
+unsigned ModeOf(QFileDevice::Permissions permissions)
+{
+    unsigned mode = 0;
+    const std::pair<QFileDevice::Permission, unsigned> bits[] = {
+        {QFileDevice::ReadOwner, 0400}, {QFileDevice::WriteOwner, 0200}, {QFileDevice::ExeOwner, 0100},
+        {QFileDevice::ReadGroup, 040},  {QFileDevice::WriteGroup, 020},  {QFileDevice::ExeGroup, 010},
+        {QFileDevice::ReadOther, 04},   {QFileDevice::WriteOther, 02},   {QFileDevice::ExeOther, 01}};
+    for (const auto &[permission, bit] : bits)
+        if (permissions & permission)
+            mode |= bit;
+    return mode;
 }
 
 bool readInt32(QFile &file, qint32 &value)
@@ -29,30 +46,30 @@ bool readInt32(QFile &file, qint32 &value)
 
 } // namespace
 
-bool SaveGridFile(const CellTable &table, const QString &fileName, QFileDevice::Permissions permissions)
+QByteArray GridFileBytes(const CellTable &table)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Set before any byte is written, so the secret never sits in a world-readable file.
-    file.setPermissions(permissions);
-    bool ok = writeInt32(file, table.columnCount()) && writeInt32(file, table.rowCount());
-    for (int column = 0; ok && column < table.columnCount(); ++column) {
-        for (int row = 0; ok && row < table.rowCount(); ++row) {
+    QByteArray bytes;
+    appendInt32(bytes, table.columnCount());
+    appendInt32(bytes, table.rowCount());
+    for (int column = 0; column < table.columnCount(); ++column) {
+        for (int row = 0; row < table.rowCount(); ++row) {
             const QString text = table.cell(column, row);
-            QByteArray bytes(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+            appendInt32(bytes, qint32(text.size()));
+            const qsizetype start = bytes.size();
+            bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
             if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN) {
-                for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+                for (qsizetype i = start; i + 1 < bytes.size(); i += 2)
                     std::swap(bytes[i], bytes[i + 1]);
             }
-            ok = writeInt32(file, qint32(text.size())) && file.write(bytes) == bytes.size();
         }
     }
-    if (!ok) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return bytes;
+}
+
+bool SaveGridFile(const CellTable &table, const QString &fileName, QFileDevice::Permissions permissions,
+                  QString *error)
+{
+    return PosixFile::replaceFile(fileName, GridFileBytes(table), ModeOf(permissions), error);
 }
 
 bool LoadGridFile(CellTable &table, const QString &fileName)

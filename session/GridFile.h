@@ -7,11 +7,16 @@
 #include <QFileDevice>
 #include <QString>
 
-// Replaces the file atomically (temporary file, flush, rename): a crash never leaves it
-// truncated. Returns false when the file could not be written.
+// The table in the file format.
+QByteArray GridFileBytes(const CellTable &table);
+
+// Replaces the file whole or not at all (see PosixFile::replaceFile): a full disk or a crash
+// never leaves it truncated. Returns false, the old file untouched and *error saying why, when
+// the new content could not be written.
 bool SaveGridFile(const CellTable &table, const QString &fileName,
                   QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                      | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+                      | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+                  QString *error = nullptr);
 
 // Reads the file into the (emptied) table. On any failure (missing or unreadable file,
 // negative or impossible counts or lengths, a file that ends early) returns false; the table

@@ -2,8 +2,10 @@
 
 #include "catalog/GameCatalog.h"
 #include "catalog/ServiceConstants.h"
+#include "platform/PosixFile.h"
 #include "session/GridFile.h"
 #include "session/Scramble.h"
+#include "session/SessionTexts.h"
 
 #include <QFileInfo>
 
@@ -19,6 +21,7 @@ constexpr int ConfigColumns = 10, ConfigRows = 12;
 
 // The credentials file holds a secret: readable by its owner only.
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions Shared = OwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 // The password travels through the 8-bit scrambling as Latin-1 text.
 QString scramble(const QString &password, const QByteArray &key)
@@ -52,7 +55,7 @@ SavedCredentials LocalSettings::LoadSavedCredentials()
     } else {
         SettingsGrid.resize(CredentialColumns, CredentialRows);
         SettingsGrid.setCell(2, 0, QStringLiteral("N"));
-        SaveGridFile(SettingsGrid, CredentialsFile, OwnerOnly);
+        Save(SettingsGrid, CredentialsFile, OwnerOnly);
     }
 
     SavedCredentials result;
@@ -84,7 +87,7 @@ SavedCredentials LocalSettings::SaveCredentials(const QString &email, const QStr
         SettingsGrid.setCell(1, 0, QString());
         SettingsGrid.setCell(2, 0, QStringLiteral("N"));
     }
-    SaveGridFile(SettingsGrid, CredentialsFile, OwnerOnly);
+    Save(SettingsGrid, CredentialsFile, OwnerOnly);
     return shown;
 }
 
@@ -98,7 +101,7 @@ bool LocalSettings::LoadConfig()
         ConfigGrid.resize(ConfigColumns, ConfigRows);
         ConfigGrid.setCell(0, 0, QStringLiteral("Sounds"));
         ConfigGrid.setCell(0, 1, QStringLiteral("Yes"));
-        SaveGridFile(ConfigGrid, ConfigFile);
+        Save(ConfigGrid, ConfigFile, Shared);
     }
     return ConfigGrid.cell(0, 1) == QLatin1String("Yes");
 }
@@ -108,5 +111,20 @@ void LocalSettings::SaveConfig(bool soundsEnabled)
     ConfigGrid.growTo(ConfigColumns, ConfigRows);
     ConfigGrid.setCell(0, 0, QStringLiteral("Sounds"));
     ConfigGrid.setCell(0, 1, soundsEnabled ? QStringLiteral("Yes") : QStringLiteral("No"));
-    SaveGridFile(ConfigGrid, ConfigFile);
+    Save(ConfigGrid, ConfigFile, Shared);
+}
+
+void LocalSettings::RemoveInterruptedSaves()
+{
+    PosixFile::removeInterruptedReplacements(CredentialsFile);
+    PosixFile::removeInterruptedReplacements(ConfigFile);
+}
+
+bool LocalSettings::Save(const CellTable &grid, const QString &fileName, QFileDevice::Permissions permissions)
+{
+    QString reason;
+    if (SaveGridFile(grid, fileName, permissions, &reason))
+        return true;
+    emit saveFailed(SettingsNotSavedLine(fileName, reason));
+    return false;
 }

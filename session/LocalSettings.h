@@ -6,6 +6,7 @@
 #include "session/CellTable.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QObject>
 #include <QString>
 
@@ -38,6 +39,8 @@ public:
     // Reads "config.dat", creating it with sounds on when missing; returns `SoundsEnabled`.
     bool LoadConfig();
     void SaveConfig(bool soundsEnabled);
+    // Removes the temporary files of saves that a kill cut short (at start, before loading).
+    void RemoveInterruptedSaves();
 
     CellTable SettingsGrid;
     CellTable ConfigGrid;
@@ -45,7 +48,12 @@ public:
 signals:
     // A settings file could not be read: the window shows the text in a message box.
     void configFileError(const QString &text);
+    // A settings file could not be saved (a full disk, ...); the old file is kept as it was.
+    // text is the console line, with no secret in it.
+    void saveFailed(const QString &text);
 
 private:
+    bool Save(const CellTable &grid, const QString &fileName, QFileDevice::Permissions permissions);
+
     QByteArray m_scrambleKey;
 };

@@ -14,6 +14,12 @@ inline constexpr QLatin1StringView PasswordNotSavedText(
 inline constexpr QLatin1StringView SavedPasswordUnreadableText(
     "The saved password could not be read from the keyring: please log in.");
 
+// A settings file could not be replaced; the old one stays as it was.
+inline QString SettingsNotSavedLine(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("The settings could not be saved to %1: %2").arg(fileName, reason);
+}
+
 // Written by the log-out button and by the exit sequence.
 inline QString ByeByeLine(const QString &userName)
 {

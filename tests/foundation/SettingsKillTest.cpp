@@ -1,6 +1,7 @@
 // The settings files survive a launcher killed while it writes them: a separate process
 // saves both files in a loop and is killed with SIGKILL at varying moments, 200 times; after
-// every kill both files are whole and hold one of the states that were written.
+// every kill both files are whole and hold one of the states that were written, and the next
+// start removes the temporary files the kills left.
 #include "session/GridFile.h"
 #include "session/LocalSettings.h"
 #include "support/TempWorkDir.h"
@@ -52,4 +53,8 @@ TEST(SettingsKill, BothFilesStayWholeThrough200Kills)
         ASSERT_TRUE(config.cell(0, 1) == QStringLiteral("Yes") || config.cell(0, 1) == QStringLiteral("No"))
             << config.cell(0, 1).toStdString();
     }
+    // What the kills cut short between a temporary file and its rename goes at the next start.
+    LocalSettings("Qv7#kR2!pZ9@wL4$mN8%tB3^xC6&").RemoveInterruptedSaves();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("config.dat"), QStringLiteral("Quorvel.dat")}));
 }

@@ -6,6 +6,7 @@
 #include "dialogs/ui/MessageFrm.h"
 #include "session/GridFile.h"
 #include "session/LocalSettings.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/LauncherWindow.h"
 #include "widgets/BusyIndicator.h"
 #include "widgets/ImageWidgets.h"
@@ -62,6 +63,7 @@ private slots:
     void altF9TogglesTheFirstGameInTheShop();
     void closeRequestsFromTheDesktopRunTheExitOnce();
     void altF4RunsTheExitSequence();
+    void settingsThatCannotBeSavedStayAsTheyWere();
     void enterOnTheLoginScreenLogsIn();
     void consoleShowsAndHidesAgain();
     void consoleKeepsEveryLineAndBadBytes();
@@ -321,6 +323,46 @@ void MainFormTest::altF4RunsTheExitSequence()
     // A second Alt+F4 does not run the sequence again.
     QTest::keyClick(&f, Qt::Key_F4, Qt::AltModifier);
     QCOMPARE(f.ChatAll->document()->blockCount(), 1); // the one "Bye bye" line
+    QTRY_VERIFY_WITH_TIMEOUT(!f.AppEndTimer.isActive(), 10000);
+}
+
+// On a full disk neither the sound switch of the settings dialog nor the exit may empty the
+// files: the old ones stay, the console says so, and the line holds no password.
+void MainFormTest::settingsThatCannotBeSavedStayAsTheyWere()
+{
+    {
+        LocalSettings earlier(ServiceConstants::ScrambleKey());
+        earlier.LoadSavedCredentials();
+        earlier.SaveCredentials(QStringLiteral("ada@example.org"), QStringLiteral("Secret7"), true);
+        earlier.LoadConfig();
+    }
+    const QByteArray credentials = ReadFile(QStringLiteral("Quorvel.dat"));
+    const QByteArray config = ReadFile(QStringLiteral("config.dat"));
+    Launcher l;
+    TMainForm &f = l.form;
+    f.SoundsEnabled = false; // quiet test; the file still says sounds on
+    f.UserName = QStringLiteral("Ada");
+    QCOMPARE(f.EMailEdit->text(), QStringLiteral("ada@example.org"));
+
+    FileSizeLimit full(16);
+    QVERIFY(full.active());
+    f.BtnSettingsClick();
+    l.config.CheckBoxSounds->setChecked(true);
+    QTest::mouseClick(l.config.BtnOK, Qt::LeftButton);
+    QVERIFY(!l.config.isVisible());
+    QCOMPARE(LastConsoleLine(f).section(u':', 0, 0), QStringLiteral("The settings could not be saved to config.dat"));
+    QCOMPARE(ReadFile(QStringLiteral("config.dat")), config);
+
+    f.EMailEdit->setText(QStringLiteral("bob@example.org"));
+    f.PasswordEdit->setText(QStringLiteral("Other9"));
+    f.BtnExitClick();
+    QVERIFY(f.IsExiting());
+    const QString console = f.ChatAll->toPlainText();
+    QVERIFY2(console.contains(QStringLiteral("The settings could not be saved to Quorvel.dat: ")), qPrintable(console));
+    QVERIFY(!console.contains(QStringLiteral("Secret7")) && !console.contains(QStringLiteral("Other9")));
+    QCOMPARE(ReadFile(QStringLiteral("Quorvel.dat")), credentials);
+    QCOMPARE(ReadFile(QStringLiteral("config.dat")), config);
+    QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
     QTRY_VERIFY_WITH_TIMEOUT(!f.AppEndTimer.isActive(), 10000);
 }
 
