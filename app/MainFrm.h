@@ -353,6 +353,7 @@ private:
     void ConnectCredentialStore(); // session/ui/LoginBox.cpp
     void ResetDownloadBar();
     void HideDownloadBar();
+    void ShowDownloadBar(); // library/ui/LibraryPanels.cpp
     void RestoreFullShop();
     void OpenMyGamesSlot(int row);
     void ShowProgressDisplay();

@@ -98,8 +98,7 @@ void TMainForm::ShowScreen()
     }
 
     if (JobActive) {
-        DLInfo->show();
-        DLInfo->raise();
+        ShowDownloadBar();
         WakeEngineTimer();
     } else {
         HideDownloadBar();

@@ -2,6 +2,7 @@
 // and the download bar above it.
 #include "app/MainFrm.h"
 
+#include "library/GameJob.h"
 #include "library/ShopList.h"
 #include "widgets/BusyIndicator.h"
 #include "widgets/ElidedLabel.h"
@@ -115,4 +116,19 @@ void TMainForm::HideDownloadBar()
     DLInfo->hide();
     // Shown again only by the job that offers it: the bar's next job may not be cancellable.
     BtnCancel->hide();
+}
+
+// The bar of the running job, on whatever screen: Cancel with it while the job can still be
+// stopped (the download of an install or of the launcher's installer), since a rescan on the
+// way to this screen hid both.
+void TMainForm::ShowDownloadBar()
+{
+    DLInfo->show();
+    DLInfo->raise();
+    const bool cancellable = ActiveJob
+        && (ActiveJob->Kind() == GameJobKind::Install || ActiveJob->Kind() == GameJobKind::LauncherUpdate)
+        && (ActiveJob->State() == GameJobState::Idle || ActiveJob->State() == GameJobState::Downloading);
+    BtnCancel->setVisible(cancellable);
+    if (cancellable)
+        BtnCancel->raise();
 }

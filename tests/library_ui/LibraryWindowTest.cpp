@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QVariantAnimation>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
@@ -125,6 +126,8 @@ private slots:
 
     void installPlaysInMyGamesUpdatesAndDeletes();
     void cancelDuringTheDownloadLeavesNothing();
+    void cancelStaysOfferedAfterEveryScreenChange_data();
+    void cancelStaysOfferedAfterEveryScreenChange();
     void duringADownloadOtherJobsAreRefusedAndALogoutEndsIt();
     void aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain_data();
@@ -291,6 +294,55 @@ void LibraryWindowTest::cancelDuringTheDownloadLeavesNothing()
     QCOMPARE(f.PendingJob, std::uint16_t(0));
     QVERIFY(!f.JobActive);
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")));
+}
+
+// My Games, Back and another game's details each rescan the games, which takes the bar down
+// on the way; the bar that comes back brings its Cancel, and Cancel still stops the download.
+void LibraryWindowTest::cancelStaysOfferedAfterEveryScreenChange_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("My Games") << 0;
+    QTest::newRow("Back") << 1;
+    QTest::newRow("another game's details") << 2;
+    QTest::newRow("My Games, Back, another game's details, Home") << 3;
+}
+
+void LibraryWindowTest::cancelStaysOfferedAfterEveryScreenChange()
+{
+    QFETCH(int, step);
+    LoggedInLauncher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("TidewaterTales");
+    GameCatalog().Rows[row].ArchiveName = "slow";
+    f.DownloadBaseUrl = m_misbehaving->BaseUrl();
+    qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(f.DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
+
+    const std::vector<std::function<void()>> changes = {
+        [&] { f.BtnMyGamesClick(); },
+        [&] { f.BtnBackClick(); },
+        [&] { f.OpenGameDetails(RowOf("StarfallDrift")); },
+    };
+    const auto change = [&](std::size_t which) {
+        changes[which]();
+        QVERIFY2(f.DLInfo->isVisible() && f.BtnCancel->isVisible(), qPrintable(QString::number(which)));
+    };
+    if (step < 3) {
+        change(std::size_t(step));
+    } else {
+        for (std::size_t which = 0; which < changes.size(); ++which)
+            change(which);
+        f.BtnHomeClick();
+    }
+    QVERIFY(f.BtnCancel->isVisible());
+    QVERIFY2(ClickThroughWindow(f, f.BtnCancel), "something lies over Cancel");
+    QVERIFY(!f.JobActive);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(f.BtnCancel->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp")), JobTimeoutMs);
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")));
 }
 
