@@ -26,6 +26,7 @@ TConfig::TConfig(DialogHost &host)
     setTabOrder(CheckBoxSounds, BtnOK);
     setTabOrder(BtnOK, BtnCancel);
     setTabOrder(BtnCancel, BtnClose);
+    SetDefaultButton(BtnOK);
     connect(BtnClose, &QAbstractButton::clicked, this, &TConfig::BtnCancelClick);
     connect(BtnOK, &QAbstractButton::clicked, this, &TConfig::BtnOKClick);
     connect(BtnCancel, &QAbstractButton::clicked, this, &TConfig::BtnCancelClick);

@@ -34,6 +34,7 @@ TCreditsDialog::TCreditsDialog(DialogHost &host, CreditsDialogKind kind, const Q
     CloseAboutBtn->setAccessibleDescription(QStringLiteral("Close this window"));
     OKAboutBtn->setAccessibleDescription(QStringLiteral("Close this window"));
     setTabOrder(OKAboutBtn, CloseAboutBtn);
+    SetDefaultButton(OKAboutBtn);
     connect(CloseAboutBtn, &QAbstractButton::clicked, this, &TCreditsDialog::CloseAboutBtnClick);
     connect(OKAboutBtn, &QAbstractButton::clicked, this, [this] { OKClick(); });
 }

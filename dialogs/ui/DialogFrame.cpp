@@ -22,6 +22,10 @@ void TDialogFrame::ShowModal()
     show();
     raise();
     activateWindow();
+    // Not the first control in the focus chain (the close cross): Enter is OK here as in every
+    // other window.
+    if (m_defaultButton)
+        m_defaultButton->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TDialogFrame::LoadFramePictures(TImageButton *closeButton)

@@ -23,9 +23,14 @@ protected:
     // The background "UIBckg4" and the close picture "BtnClose" from the image pack.
     void LoadFramePictures(TImageButton *closeButton);
     TImageButton *MakeTextButton(const QString &name, const QString &text);
+    // The button that has the focus whenever the dialog opens, so that Enter presses it.
+    void SetDefaultButton(QWidget *button) { m_defaultButton = button; }
     // The dialog takes the outline of its background picture: its mostly opaque pixels, so the
     // rounded corners stay see-through also without a compositing window manager.
     void ApplyShapeFromBackground();
 
     DialogHost &m_main;
+
+private:
+    QWidget *m_defaultButton = nullptr;
 };

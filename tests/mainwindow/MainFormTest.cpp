@@ -73,6 +73,7 @@ private slots:
     void activationLaysTheWindowOutAgain();
     void settingsOkWritesConfigCancelDoesNot();
     void creditsAndMessageDialogsCloseOnEnterAndEscape();
+    void enterInTheDeleteQuestionDeletes();
     void picturesComeFromThePack();
     void progressDisplayShowsTheDownloadFigures();
     void busyIndicatorTurnsOnlyWhileTheBarShows();
@@ -570,6 +571,45 @@ void MainFormTest::settingsOkWritesConfigCancelDoesNot()
     QVERIFY(QFile::exists(QStringLiteral("config.dat")));
     QVERIFY(!settings.LoadConfig());
     QCOMPARE(settings.ConfigGrid.cell(0, 1), QStringLiteral("No"));
+}
+
+// The focus starts on each dialog's default button, not on its close cross: Enter, sent
+// where the keyboard's focus is, answers OK. For the Delete question that means the game goes.
+void MainFormTest::enterInTheDeleteQuestionDeletes()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    f.SoundsEnabled = false;
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const auto pressEnterWhereTheFocusIs = [](QWidget *dialog, QWidget *defaultButton) {
+        QTRY_COMPARE(QApplication::activeWindow(), dialog);
+        QCOMPARE(QApplication::focusWidget(), defaultButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible()); // a button's press is animated
+    };
+    f.QuorvelTxtClick();
+    pressEnterWhereTheFocusIs(&l.about, l.about.OKAboutBtn);
+    f.BtnSettingsClick();
+    l.config.CheckBoxSounds->setChecked(true);
+    pressEnterWhereTheFocusIs(&l.config, l.config.BtnOK);
+    QVERIFY(f.SoundsEnabled); // OK, not Cancel
+    f.SoundsEnabled = false;
+
+    std::int16_t row = 0;
+    while (GameCatalog().Rows[row].FolderName.isEmpty())
+        ++row;
+    const GameEntry &game = GameCatalog().Rows[row];
+    const QString folder = QStringLiteral("Games/") + QString::fromLatin1(game.FolderName);
+    QVERIFY(QDir().mkpath(folder));
+    QFile program(folder + u'/' + QString::fromLatin1(game.ExeName));
+    QVERIFY2(program.open(QIODevice::WriteOnly), qPrintable(program.fileName() + program.errorString()));
+    program.close();
+    f.OpenGameDetails(row);
+    QVERIFY(f.BtnDelete->isVisible());
+    QTest::mouseClick(f.BtnDelete, Qt::LeftButton);
+    QVERIFY(l.message.isVisible());
+    pressEnterWhereTheFocusIs(&l.message, l.message.OKAboutBtn);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folder), 30000);
 }
 
 void MainFormTest::creditsAndMessageDialogsCloseOnEnterAndEscape()
