@@ -3,6 +3,7 @@
 
 #include "library/GameJob.h"
 #include "library/InstalledGames.h"
+#include "platform/ui/WindowMove.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QCursor>
@@ -17,15 +18,17 @@ void TMainForm::EngineTimerTimer()
     EngineTick();
 }
 
-void TMainForm::StatusPanelMouseDown()
+void TMainForm::StatusPanelMouseDown(QPoint pressPoint, QPoint pointer, Qt::MouseButton button)
 {
     // The window manager (or the Wayland compositor) moves the window when it can; the
-    // launcher's own drag by the engine tick is the fallback where the platform refuses.
-    if (QWindow *handle = windowHandle(); handle && handle->startSystemMove())
+    // launcher's own drag by the engine tick is the fallback where the platform refuses. Both
+    // keep the window where the press grabbed it.
+    const int buttonNumber = button == Qt::MiddleButton ? 2 : button == Qt::RightButton ? 3 : 1;
+    if (QWindow *handle = windowHandle(); handle && StartSystemMoveFrom(handle, pressPoint, pointer, buttonNumber))
         return;
-    CursorPos = QCursor::pos();
-    DragOffsetX = CursorPos.x() - x();
-    DragOffsetY = CursorPos.y() - y();
+    CursorPos = pointer;
+    DragOffsetX = pressPoint.x() - x();
+    DragOffsetY = pressPoint.y() - y();
     Dragging = true;
     WakeEngineTimer();
 }

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -126,7 +127,8 @@ public:
     // Back to 15 ms ticks at once when something starts to move (a drag, the download bar).
     void WakeEngineTimer();
     static constexpr int EngineFrameMs = 15;
-    void StatusPanelMouseDown();
+    // A drag of the window that began at pressPoint (global) with button; the pointer is now at pointer.
+    void StatusPanelMouseDown(QPoint pressPoint, QPoint pointer, Qt::MouseButton button = Qt::LeftButton);
     EngineSchedule &Schedule() { return m_schedule; }
     GameWindowFinder &GameWindows() { return *m_gameWindows; }
 
@@ -369,6 +371,10 @@ private:
     std::unique_ptr<GameWindowFinder> m_gameWindows;
     TextUnits m_units;
     QSet<QObject *> m_dragSurfaces;
+    // A press on a drag surface, until the pointer has moved far enough with its button held to
+    // begin the drag, or the button is released (a click never moves the window).
+    std::optional<QPoint> m_dragPressPoint;
+    Qt::MouseButton m_dragPressButton = Qt::NoButton;
     QString m_missingPack;
     bool m_showMessageBoxes = true;
     bool m_exiting = false;

@@ -7,10 +7,13 @@
 #include "widgets/PulsingTitle.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QWheelEvent>
 #include <utility>
 
@@ -214,10 +217,25 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             SearchEditKeyUp();
         break;
     case QEvent::MouseButtonPress:
-        if (m_dragSurfaces.contains(watched))
-            StatusPanelMouseDown();
+        if (m_dragSurfaces.contains(watched)) {
+            const auto *press = static_cast<QMouseEvent *>(event);
+            m_dragPressPoint = press->globalPosition().toPoint();
+            m_dragPressButton = press->button();
+        }
         break;
+    case QEvent::MouseMove: {
+        const auto *motion = static_cast<QMouseEvent *>(event);
+        if (!m_dragPressPoint || !(motion->buttons() & m_dragPressButton))
+            break;
+        const QPoint moved = motion->globalPosition().toPoint() - *m_dragPressPoint;
+        if (moved.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+            break;
+        StatusPanelMouseDown(*std::exchange(m_dragPressPoint, std::nullopt), motion->globalPosition().toPoint(),
+                             m_dragPressButton);
+        break;
+    }
     case QEvent::MouseButtonRelease:
+        m_dragPressPoint.reset();
         if (watched == QuorvelTxt)
             QuorvelTxtClick();
         break;

@@ -130,8 +130,22 @@ void WindowManagerTest::dragMinimiseRaiseAndAltF4UnderAWindowManager()
     QTRY_COMPARE_WITH_TIMEOUT(WindowGeometry(env, window).topLeft(), before.topLeft() - QPoint(120, 50), 10000);
     QCOMPARE(WindowGeometry(env, window).size(), before.size());
 
-    // The minimise button iconifies the window.
+    // A quick click on the background, as a touchpad tap (30 ms), is no drag: the window stays
+    // where it is while the pointer goes on moving, and no later click is needed to let it go.
     const QRect moved = WindowGeometry(env, window);
+    const QPoint tap = moved.topLeft() + QPoint(int(layout.statusPanel.width() * 0.25), int(layout.statusPanel.center().y()));
+    Xdotool(env, {QStringLiteral("mousemove"), QString::number(tap.x()), QString::number(tap.y())});
+    Xdotool(env, {QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.03"),
+                  QStringLiteral("mouseup"), QStringLiteral("1")});
+    QTest::qWait(500);
+    for (int step = 0; step < 10; ++step) {
+        Xdotool(env, {QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("15"), QStringLiteral("9")});
+        QTest::qWait(30);
+    }
+    QTest::qWait(500);
+    QCOMPARE(WindowGeometry(env, window), moved);
+
+    // The minimise button iconifies the window.
     const QPoint minimise = moved.topLeft() + (layout.statusPanel.topLeft() + layout.btnMinimize.center()).toPoint();
     Xdotool(env, {QStringLiteral("mousemove"), QString::number(minimise.x()), QString::number(minimise.y())});
     Xdotool(env, {QStringLiteral("click"), QStringLiteral("1")});

@@ -14,6 +14,7 @@
 #include "widgets/QrCodePicture.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,7 @@ private slots:
     void dialogsAreShapedLikeTheirPlate();
     void titlePulsesInColourAndOpacity();
     void engineTicksEvery15MsOnlyWhileSomethingMoves();
+    void onlyAPressThatMovesTheBackgroundDragsTheWindow();
     void aPrefetchedPictureIsTheOneAPaintWouldDecode();
     void picturesAreScaledToDevicePixels();
     void tabWalksTheControlsInOrderAndEnterPressesTheFocusedOne();
@@ -817,7 +819,7 @@ void MainFormTest::engineTicksEvery15MsOnlyWhileSomethingMoves()
     QTRY_VERIFY(sleeping());
     QVERIFY(f.EngineTimer.interval() <= 200);
 
-    f.StatusPanelMouseDown(); // a drag starts: frames at once
+    f.StatusPanelMouseDown(QCursor::pos(), QCursor::pos()); // a drag starts: frames at once
     QCOMPARE(f.EngineTimer.interval(), 15);
     QTRY_VERIFY(sleeping()); // the button is not held: the drag ends at the next frame
 
@@ -829,6 +831,33 @@ void MainFormTest::engineTicksEvery15MsOnlyWhileSomethingMoves()
     f.JobActive = false;
     f.ShowScreen();
     QTRY_VERIFY(sleeping());
+}
+
+// A click on the background (a touchpad tap) never begins a drag; a press becomes one once
+// the pointer has gone a few pixels with the button held. (Offscreen there is no window
+// manager to take the drag over: the launcher's own drag shows in `Dragging`.)
+void MainFormTest::onlyAPressThatMovesTheBackgroundDragsTheWindow()
+{
+    Launcher l;
+    TMainForm &f = l.form;
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QPoint grip(f.StatusPanel->width() / 4, f.StatusPanel->height() / 2);
+    const QPoint where = f.pos();
+
+    QTest::mousePress(f.StatusPanel, Qt::LeftButton, {}, grip);
+    QVERIFY(!f.Dragging);
+    QTest::mouseRelease(f.StatusPanel, Qt::LeftButton, {}, grip);
+    QVERIFY(!f.Dragging);
+    QTest::mouseMove(f.StatusPanel, grip + QPoint(40, 20)); // no button held: the click is over
+    QVERIFY(!f.Dragging);
+    QCOMPARE(f.pos(), where);
+
+    QTest::mousePress(f.StatusPanel, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(f.StatusPanel, grip + QPoint(1, 1));
+    QVERIFY(!f.Dragging); // a tremble is no drag
+    QTest::mouseMove(f.StatusPanel, grip + QPoint(40, 20));
+    QVERIFY(f.Dragging);
+    QTest::mouseRelease(f.StatusPanel, Qt::LeftButton, {}, grip + QPoint(40, 20));
 }
 
 void MainFormTest::aPrefetchedPictureIsTheOneAPaintWouldDecode()
