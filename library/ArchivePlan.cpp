@@ -1,7 +1,10 @@
 #include "library/ArchivePlan.h"
 
 #include "library/ArchiveOpener.h"
+#include "library/ArchiveReader.h"
+#include "library/CentralDirectory.h"
 #include "library/EntryNameCheck.h"
+#include "library/EntryOverlapCheck.h"
 
 #include <algorithm>
 #include <memory>
@@ -54,18 +57,32 @@ std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &arch
     return PlanArchive(ArchiveOpener{archive, nullptr}, true);
 }
 
-std::variant<ArchivePlan, QString> PlanArchive(const ArchiveOpener &archive, bool consistencyChecks)
+std::variant<ArchivePlan, QString> PlanArchive(const ArchiveOpener &archive, bool whole)
 {
     ArchivePlan plan;
     plan.ArchiveBytes = archive.Bytes();
     if (plan.ArchiveBytes < 0)
         return QStringLiteral("the archive cannot be read");
+    const auto damaged = [](const QString &why) { return QStringLiteral("the archive is damaged: %1").arg(why); };
+    // libzip's consistency checks come last: they would refuse entries sharing their data or
+    // a name as "Not a zip archive" or "File already exists"; ours say what is wrong.
     QString openError;
-    std::unique_ptr<zip_t, ZipCloser> zip(archive.Open(consistencyChecks, openError));
+    std::unique_ptr<zip_t, ZipCloser> zip(archive.Open(false, openError));
     if (!zip)
-        return QStringLiteral("the archive is damaged: %1").arg(openError);
+        return damaged(openError);
+    ArchiveReader reader(archive);
+    if (!reader.IsOpen())
+        return QStringLiteral("the archive cannot be read");
+    auto directoryRead = ReadCentralDirectory(reader, plan.ArchiveBytes);
+    if (auto *why = std::get_if<QString>(&directoryRead))
+        return damaged(*why);
+    const CentralDirectory &directory = std::get<CentralDirectory>(directoryRead);
 
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    // Our reading must be libzip's: the same entries, names and sizes (offsets it does not tell).
+    const QString readTwoWays = damaged(QStringLiteral("its central directory can be read in two ways"));
+    if (count < 0 || directory.Records.size() != std::size_t(count))
+        return readTwoWays;
     plan.ZipEntryCount = int(count);
     std::unordered_map<std::string, bool> named; // every entry's name, without a final "/" -> folder
     std::set<std::string> folders;          // named and implied folders
@@ -94,6 +111,9 @@ std::variant<ArchivePlan, QString> PlanArchive(const ArchiveOpener &archive, boo
         if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)
             || st.size > zip_uint64_t(INT64_MAX) || st.comp_size > zip_uint64_t(INT64_MAX))
             return refuse(QStringLiteral("its size is unknown"));
+        if (const CentralRecord &record = directory.Records[std::size_t(i)]; record.Name != rawName
+            || record.Size != std::int64_t(st.size) || record.CompressedSize != std::int64_t(st.comp_size))
+            return readTwoWays;
         if (const auto [it, added] = named.emplace(name, folderName); !added)
             return refuse(it->second == folderName ? QStringLiteral("the name appears more than once")
                                                    : QStringLiteral("the name is both a file and a folder"));
@@ -128,6 +148,18 @@ std::variant<ArchivePlan, QString> PlanArchive(const ArchiveOpener &archive, boo
         if (folders.count(file.Name))
             return QStringLiteral("the archive entry %1 is refused: the name is both a file and a folder")
                 .arg(Quoted(file.Name));
+
+    EntryLimits limits;
+    if (auto refusal = RefuseOverlappingEntries(directory, reader, whole, limits))
+        return *refusal;
+    for (PlannedFile &file : plan.Files) {
+        file.LocalHeaderOffset = directory.Records[file.Index].LocalHeaderOffset;
+        file.DataLimit = limits.DataLimit[file.Index];
+        file.LimitIsDirectory = limits.LimitIsDirectory[file.Index];
+    }
+    if (whole && !std::unique_ptr<zip_t, ZipCloser>(archive.Open(true, openError)))
+        return damaged(openError);
+
     // std::set orders "a" before "a/b": parents come first.
     plan.Folders.assign(folders.begin(), folders.end());
     return plan;

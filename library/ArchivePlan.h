@@ -18,6 +18,11 @@ struct PlannedFile {
     unsigned Mode = 0644;            // 0644, or 0755 when the stored Unix mode has an exec bit
     std::optional<std::uint16_t> Method; // compression method (ZIP_CM_*), when the directory gives it
     std::optional<std::uint32_t> Crc;    // CRC-32 of the data, when the directory gives it
+    std::int64_t LocalHeaderOffset = 0;
+    // Where its data must end at the latest: the next entry's local header or, for the last
+    // entry, the central directory (LimitIsDirectory).
+    std::int64_t DataLimit = 0;
+    bool LimitIsDirectory = false;
 };
 
 struct ArchivePlan {
@@ -30,11 +35,13 @@ struct ArchivePlan {
     int ZipFolderEntries = 0;         // entries whose name ends in "/"
 };
 
-// Opens the archive with libzip's consistency checks and checks every entry: only regular
-// files and folders with acceptable names (see RefuseEntryName), no entry named twice, no
-// name both a file and a folder, no link, device or FIFO, no encryption, a supported
-// compression. Gives the plan, or a text saying what was refused.
+// Checks every entry of the archive: only regular files and folders with acceptable names
+// (see RefuseEntryName), no entry named twice, no name both a file and a folder, no link,
+// device or FIFO, no encryption, a supported compression, no entry sharing its data with
+// another (see RefuseOverlappingEntries); then libzip's consistency checks. Gives the plan,
+// or a text saying what was refused.
 std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &archive);
-// The same checks on any archive (one still being downloaded: then without libzip's
-// consistency checks, which read every local header; the extraction checks each as it comes).
-std::variant<ArchivePlan, QString> PlanArchive(const struct ArchiveOpener &archive, bool consistencyChecks);
+// The same checks on any archive (one still being downloaded: then without reading the local
+// headers, which have not arrived, nor libzip's consistency checks, which read them all; the
+// extraction checks each local header as it comes).
+std::variant<ArchivePlan, QString> PlanArchive(const struct ArchiveOpener &archive, bool whole);

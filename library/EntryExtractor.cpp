@@ -1,5 +1,8 @@
 #include "library/EntryExtractor.h"
 
+#include "library/ArchiveReader.h"
+#include "library/CentralDirectory.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -51,6 +54,21 @@ bool InflatesWhole(const PlannedFile &file)
         && file.CompressedSize <= EntryExtractor::WholeEntryBytes;
 }
 
+// The data, as the entry's local header places them, must end where the plan allows: an
+// archive still downloading was planned from its central directory alone.
+std::optional<QString> RefuseLocalHeader(ArchiveReader &reader, const PlannedFile &file)
+{
+    const auto headerBytes = LocalHeaderBytes(reader, file.LocalHeaderOffset);
+    if (!headerBytes)
+        return QStringLiteral("its local header cannot be read");
+    std::int64_t end = 0;
+    if (__builtin_add_overflow(file.LocalHeaderOffset, *headerBytes, &end)
+        || __builtin_add_overflow(end, file.CompressedSize, &end) || end > file.DataLimit)
+        return file.LimitIsDirectory ? QStringLiteral("its local header places its data in the central directory")
+                                     : QStringLiteral("its local header places its data over the next entry");
+    return std::nullopt;
+}
+
 } // namespace
 
 // Reused from entry to entry by one worker.
@@ -75,6 +93,9 @@ std::optional<QString> EntryExtractor::Extract(const std::vector<const PlannedFi
     std::unique_ptr<zip_t, ZipCloser> zip(Archive.Open(false, openError));
     if (!zip)
         return QStringLiteral("the archive cannot be opened again: %1").arg(openError);
+    ArchiveReader reader(Archive);
+    if (!reader.IsOpen())
+        return QStringLiteral("the archive cannot be opened again");
     Buffers buffers;
     bool inflatesWhole = false;
     std::int64_t compressedBytes = 0;
@@ -97,15 +118,18 @@ std::optional<QString> EntryExtractor::Extract(const std::vector<const PlannedFi
         const PlannedFile *file = files[i];
         if (Stop.load(std::memory_order_relaxed))
             return std::nullopt;
-        if (auto error = ExtractFile(zip.get(), *file, buffers))
+        if (auto error = ExtractFile(zip.get(), reader, *file, buffers))
             return QStringLiteral("the archive entry \"%1\" cannot be extracted: %2")
                 .arg(QString::fromStdString(file->Name), *error);
     }
     return std::nullopt;
 }
 
-std::optional<QString> EntryExtractor::ExtractFile(zip_t *zip, const PlannedFile &file, Buffers &buffers)
+std::optional<QString> EntryExtractor::ExtractFile(zip_t *zip, ArchiveReader &reader, const PlannedFile &file,
+                                                   Buffers &buffers)
 {
+    if (auto refusal = RefuseLocalHeader(reader, file))
+        return refusal;
     const std::filesystem::path target = Root / file.Name;
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)

@@ -28,7 +28,9 @@ public:
                    const std::atomic<bool> &stop);
 
     // Writes files below the root, whose folders already exist: files[next], taking the next
-    // index each time (shared with other extractors), until none is left. Each file is created
+    // index each time (shared with other extractors), until none is left. Each file's local
+    // header must keep its data within the planned limit (checked before anything of it is
+    // written: a streamed plan did not see the local headers). Each file is created
     // exclusively (never through an existing name or link) with its planned mode; the bytes
     // inflated never exceed the declared size and the CRC must match. Stops early, without
     // an error, when `stop` is set. Gives an error text on failure.
@@ -37,7 +39,8 @@ public:
 private:
     struct Buffers;
 
-    std::optional<QString> ExtractFile(struct zip *zip, const PlannedFile &file, Buffers &buffers);
+    std::optional<QString> ExtractFile(struct zip *zip, class ArchiveReader &reader, const PlannedFile &file,
+                                       Buffers &buffers);
     std::optional<QString> InflateWhole(struct zip *zip, int fd, const PlannedFile &file, Buffers &buffers);
     std::optional<QString> Stream(struct zip *zip, int fd, const PlannedFile &file, Buffers &buffers,
                                   std::int64_t &credited);

@@ -1,28 +1,11 @@
 #include "library/GrowingArchive.h"
 
+#include "library/CentralDirectory.h"
+
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
-
-namespace {
-
-std::uint64_t Little(const char *at, int bytes)
-{
-    std::uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | std::uint8_t(at[i]);
-    return value;
-}
-
-constexpr std::uint32_t EndSignature = 0x06054b50;
-constexpr std::uint32_t Zip64LocatorSignature = 0x07064b50;
-constexpr std::uint32_t Zip64EndSignature = 0x06064b50;
-constexpr int EndBytes = 22;
-constexpr int Zip64LocatorBytes = 20;
-constexpr int MaxCommentBytes = 0xffff;
-
-} // namespace
 
 // One reader's position in the archive, for libzip.
 struct GrowingArchive::Reader {
@@ -101,32 +84,22 @@ GrowingArchive::~GrowingArchive()
 std::optional<std::int64_t> GrowingArchive::CentralDirectoryStart(const QByteArray &tail, std::int64_t tailOffset,
                                                                   std::int64_t length)
 {
-    if (tailOffset < 0 || tailOffset + tail.size() != length || tail.size() < EndBytes)
+    const auto end = FindEndRecord(tail.constData(), std::size_t(tail.size()), tailOffset, length);
+    if (!end)
         return std::nullopt;
-    // The end record is the last signature whose comment reaches exactly to the file's end.
-    const qsizetype lowest = std::max<qsizetype>(0, tail.size() - EndBytes - MaxCommentBytes);
-    for (qsizetype at = tail.size() - EndBytes; at >= lowest; --at) {
-        const char *end = tail.constData() + at;
-        if (Little(end, 4) != EndSignature || at + EndBytes + qsizetype(Little(end + 20, 2)) != tail.size())
-            continue;
-        std::int64_t start = std::int64_t(Little(end + 16, 4)); // the central directory's offset
-        const std::int64_t endAt = tailOffset + at;
-        if (at >= Zip64LocatorBytes && Little(end - Zip64LocatorBytes, 4) == Zip64LocatorSignature) {
-            const auto record = std::int64_t(Little(end - Zip64LocatorBytes + 8, 8));
-            const qsizetype inTail = qsizetype(record - tailOffset);
-            if (record < 0 || record >= endAt)
-                return std::nullopt;
-            if (inTail < 0 || inTail + 56 > tail.size()) // the record lies before the bytes given
-                return record;
-            if (Little(tail.constData() + inTail, 4) != Zip64EndSignature)
-                return std::nullopt;
-            start = std::min<std::int64_t>(std::int64_t(Little(tail.constData() + inTail + 48, 8)), record);
-        }
-        if (start < 0 || start > endAt)
+    std::int64_t start = end->DirectoryStart;
+    if (const auto record = end->Zip64Record) {
+        const qsizetype inTail = qsizetype(*record - tailOffset);
+        if (inTail < 0 || inTail + qsizetype(Zip64EndBytes) > tail.size()) // the record lies before the bytes given
+            return *record;
+        const auto zip64 = ReadZip64End(tail.constData() + inTail);
+        if (!zip64)
             return std::nullopt;
-        return start;
+        start = std::min<std::int64_t>(std::int64_t(zip64->DirectoryStart), *record);
     }
-    return std::nullopt;
+    if (start < 0 || start > end->At)
+        return std::nullopt;
+    return start;
 }
 
 void GrowingArchive::WrittenUpTo(std::int64_t bytes)

@@ -1,5 +1,7 @@
 #include "ZipFixture.h"
 
+#include "RawZip.h"
+
 #include <QFile>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -28,12 +30,6 @@ void PutLe32(QByteArray &bytes, qsizetype at, quint32 value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = char((value >> (8 * i)) & 0xff);
-}
-
-void AppendLe(QByteArray &bytes, quint64 value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        bytes += char((value >> (8 * i)) & 0xff);
 }
 
 quint16 Le16(const QByteArray &bytes, qsizetype at)
@@ -120,54 +116,20 @@ void SetCrc(const QString &path, const QByteArray &name, quint32 crc)
 void WriteZip64Declaring(const QString &path, const std::vector<std::string> &names, quint64 declaredSize)
 {
     const QByteArray emptyDeflate("\x03\x00", 2);
-    const auto zip64Extra = [&] {
-        QByteArray extra;
-        AppendLe(extra, 0x0001, 2);
-        AppendLe(extra, 16, 2);
-        AppendLe(extra, declaredSize, 8);
-        AppendLe(extra, quint64(emptyDeflate.size()), 8);
-        return extra;
-    };
-    // Version 4.5, deflate, CRC 0 (never reached: the plan refuses first), both sizes in zip64.
-    const auto commonFields = [&](QByteArray &header, const std::string &name) {
-        AppendLe(header, 45, 2);         // version needed
-        AppendLe(header, 0, 2);          // flags
-        AppendLe(header, 8, 2);          // deflate
-        AppendLe(header, 0, 4);          // time and date
-        AppendLe(header, 0, 4);          // CRC-32
-        AppendLe(header, 0xFFFFFFFF, 4); // compressed size: in zip64
-        AppendLe(header, 0xFFFFFFFF, 4); // uncompressed size: in zip64
-        AppendLe(header, quint64(name.size()), 2);
-        AppendLe(header, 20, 2);         // extra field length
-    };
-    QByteArray archive;
-    QByteArray central;
+    RawZip zip;
+    std::vector<std::pair<RawZip::Entry, quint64>> entries;
     for (const std::string &name : names) {
-        const quint64 offset = quint64(archive.size());
-        archive += QByteArray("PK\x03\x04", 4);
-        commonFields(archive, name);
-        archive += QByteArray::fromStdString(name) + zip64Extra() + emptyDeflate;
-
-        central += QByteArray("PK\x01\x02", 4);
-        AppendLe(central, 0x031E, 2); // made by: Unix, 3.0
-        commonFields(central, name);
-        AppendLe(central, 0, 2);      // comment length
-        AppendLe(central, 0, 2);      // disk
-        AppendLe(central, 0, 2);      // internal attributes
-        AppendLe(central, 0, 4);      // external attributes
-        AppendLe(central, offset, 4);
-        central += QByteArray::fromStdString(name) + zip64Extra();
+        RawZip::Entry entry;
+        entry.Name = name;
+        entry.Method = 8;
+        entry.Zip64 = true;
+        entry.Size = declaredSize;
+        entry.CompressedSize = quint64(emptyDeflate.size()); // CRC 0: never reached, the plan refuses first
+        entries.emplace_back(entry, zip.AddLocal(entry, emptyDeflate));
     }
-    const quint64 centralOffset = quint64(archive.size());
-    archive += central;
-    archive += QByteArray("PK\x05\x06", 4);
-    AppendLe(archive, 0, 4); // disk numbers
-    AppendLe(archive, names.size(), 2);
-    AppendLe(archive, names.size(), 2);
-    AppendLe(archive, quint64(central.size()), 4);
-    AppendLe(archive, centralOffset, 4);
-    AppendLe(archive, 0, 2); // comment length
-    WriteAll(path, archive);
+    for (const auto &[entry, offset] : entries)
+        zip.AddCentral(entry, offset);
+    zip.Write(path);
 }
 
 void Truncate(const QString &path, qint64 bytes)

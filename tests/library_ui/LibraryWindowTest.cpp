@@ -511,7 +511,8 @@ void LibraryWindowTest::aRefusedArchiveLeavesNoGame_data()
                           << "symbolic link";
     QTest::newRow("fifo") << game({{"evil", {}, S_IFIFO | 0644, false}}) << QByteArrayList{} << "FIFO";
     QTest::newRow("duplicate") << game({{"NeonCourieX.exe", "x", file, false}})
-                               << QByteArrayList{"NeonCourieX.exe", "NeonCourier.exe"} << "damaged";
+                               << QByteArrayList{"NeonCourieX.exe", "NeonCourier.exe"}
+                               << "the name appears more than once";
     QTest::newRow("file and folder") << game({{"NeonCourier.exe/x", "x", file, false}}) << QByteArrayList{}
                                      << "both a file and a folder";
     QTest::newRow("damaged: bad CRC") << std::vector<ZipEntrySpec>{{"NeonCourier.exe", stored, file, true}}
