@@ -57,30 +57,30 @@ std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &arch
     return PlanArchive(ArchiveOpener{archive, nullptr}, true);
 }
 
-std::variant<ArchivePlan, QString> PlanArchive(const ArchiveOpener &archive, bool whole)
+namespace {
+
+QString Damaged(const QString &why)
+{
+    return QStringLiteral("the archive is damaged: %1").arg(why);
+}
+
+// The plan of the archive libzip opened as `zip`.
+std::variant<ArchivePlan, QString> PlanEntries(const ArchiveOpener &archive, zip_t *zip, bool whole,
+                                               std::int64_t archiveBytes)
 {
     ArchivePlan plan;
-    plan.ArchiveBytes = archive.Bytes();
-    if (plan.ArchiveBytes < 0)
-        return QStringLiteral("the archive cannot be read");
-    const auto damaged = [](const QString &why) { return QStringLiteral("the archive is damaged: %1").arg(why); };
-    // libzip's consistency checks come last: they would refuse entries sharing their data or
-    // a name as "Not a zip archive" or "File already exists"; ours say what is wrong.
-    QString openError;
-    std::unique_ptr<zip_t, ZipCloser> zip(archive.Open(false, openError));
-    if (!zip)
-        return damaged(openError);
+    plan.ArchiveBytes = archiveBytes;
     ArchiveReader reader(archive);
     if (!reader.IsOpen())
         return QStringLiteral("the archive cannot be read");
     auto directoryRead = ReadCentralDirectory(reader, plan.ArchiveBytes);
     if (auto *why = std::get_if<QString>(&directoryRead))
-        return damaged(*why);
+        return Damaged(*why);
     const CentralDirectory &directory = std::get<CentralDirectory>(directoryRead);
 
-    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
     // Our reading must be libzip's: the same entries, names and sizes (offsets it does not tell).
-    const QString readTwoWays = damaged(QStringLiteral("its central directory can be read in two ways"));
+    const QString readTwoWays = Damaged(QStringLiteral("its central directory can be read in two ways"));
     if (count < 0 || directory.Records.size() != std::size_t(count))
         return readTwoWays;
     plan.ZipEntryCount = int(count);
@@ -89,7 +89,7 @@ std::variant<ArchivePlan, QString> PlanArchive(const ArchiveOpener &archive, boo
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0 || !st.name)
+        if (zip_stat_index(zip, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0 || !st.name)
             return QStringLiteral("entry %1 of the archive cannot be read").arg(i);
         const std::string_view rawName(st.name);
         const auto refuse = [&](const QString &why) {
@@ -102,7 +102,7 @@ std::variant<ArchivePlan, QString> PlanArchive(const ArchiveOpener &archive, boo
 
         zip_uint8_t opsys = 0;
         zip_uint32_t attributes = 0;
-        zip_file_get_external_attributes(zip.get(), zip_uint64_t(i), 0, &opsys, &attributes);
+        zip_file_get_external_attributes(zip, zip_uint64_t(i), 0, &opsys, &attributes);
         const unsigned unixMode = opsys == ZIP_OPSYS_UNIX ? attributes >> 16 : 0;
         if (auto why = RefuseUnixType(unixMode, folderName))
             return refuse(*why);
@@ -157,10 +157,32 @@ std::variant<ArchivePlan, QString> PlanArchive(const ArchiveOpener &archive, boo
         file.DataLimit = limits.DataLimit[file.Index];
         file.LimitIsDirectory = limits.LimitIsDirectory[file.Index];
     }
-    if (whole && !std::unique_ptr<zip_t, ZipCloser>(archive.Open(true, openError)))
-        return damaged(openError);
-
     // std::set orders "a" before "a/b": parents come first.
     plan.Folders.assign(folders.begin(), folders.end());
     return plan;
+}
+
+} // namespace
+
+std::variant<ArchivePlan, QString> PlanArchive(const ArchiveOpener &archive, bool whole)
+{
+    const std::int64_t archiveBytes = archive.Bytes();
+    if (archiveBytes < 0)
+        return QStringLiteral("the archive cannot be read");
+    QString openError;
+    std::unique_ptr<zip_t, ZipCloser> zip(archive.Open(whole, openError));
+    if (zip)
+        return PlanEntries(archive, zip.get(), whole, archiveBytes);
+    // libzip's consistency checks refuse entries sharing their data as "Not a zip archive" or
+    // "Zip archive inconsistent", a name given twice as "File already exists": without them,
+    // our checks say what is wrong, when it is one of theirs.
+    QString ignored;
+    if (whole)
+        zip.reset(archive.Open(false, ignored));
+    if (zip) {
+        auto planned = PlanEntries(archive, zip.get(), true, archiveBytes);
+        if (std::holds_alternative<QString>(planned))
+            return planned;
+    }
+    return Damaged(openError);
 }

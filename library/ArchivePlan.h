@@ -35,11 +35,13 @@ struct ArchivePlan {
     int ZipFolderEntries = 0;         // entries whose name ends in "/"
 };
 
-// Checks every entry of the archive: only regular files and folders with acceptable names
-// (see RefuseEntryName), no entry named twice, no name both a file and a folder, no link,
-// device or FIFO, no encryption, a supported compression, no entry sharing its data with
-// another (see RefuseOverlappingEntries); then libzip's consistency checks. Gives the plan,
-// or a text saying what was refused.
+// Opens the archive with libzip's consistency checks and checks every entry: only regular
+// files and folders with acceptable names (see RefuseEntryName), no entry named twice, no
+// name both a file and a folder, no link, device or FIFO, no encryption, a supported
+// compression, no entry sharing its data with another (see RefuseOverlappingEntries). When
+// libzip's checks refuse the archive, ours run without them, so that the text names what is
+// wrong where libzip's would not ("Not a zip archive" for overlapping entries). Gives the
+// plan, or a text saying what was refused.
 std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &archive);
 // The same checks on any archive (one still being downloaded: then without reading the local
 // headers, which have not arrived, nor libzip's consistency checks, which read them all; the

@@ -3,25 +3,32 @@
 #include "library/ArchiveOpener.h"
 #include "library/GrowingArchive.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 ArchiveReader::ArchiveReader(const ArchiveOpener &archive)
 {
+    if (!archive.Stream) {
+        Fd = ::open(archive.File.c_str(), O_RDONLY | O_CLOEXEC);
+        return;
+    }
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = archive.Stream ? archive.Stream->NewSource(&error)
-                                          : zip_source_file_create(archive.File.c_str(), 0, -1, &error);
+    Source = archive.Stream->NewSource(&error);
     zip_error_fini(&error);
-    if (source && zip_source_open(source) != 0) {
-        zip_source_free(source);
-        source = nullptr;
+    if (Source && zip_source_open(Source) != 0) {
+        zip_source_free(Source);
+        Source = nullptr;
     }
-    Source = source;
 }
 
 ArchiveReader::~ArchiveReader()
 {
+    if (Fd >= 0)
+        ::close(Fd);
     if (Source) {
         zip_source_close(Source);
         zip_source_free(Source);
@@ -30,7 +37,23 @@ ArchiveReader::~ArchiveReader()
 
 bool ArchiveReader::Read(std::int64_t offset, char *into, std::size_t size)
 {
-    if (!Source || offset < 0 || zip_source_seek(Source, offset, SEEK_SET) != 0)
+    if (offset < 0)
+        return false;
+    if (Fd >= 0) {
+        // One small read per local header: pread, without a stream's buffer to refill.
+        while (size > 0) {
+            const ssize_t n = ::pread(Fd, into, size, off_t(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            into += n;
+            offset += n;
+            size -= std::size_t(n);
+        }
+        return true;
+    }
+    if (!Source || zip_source_seek(Source, offset, SEEK_SET) != 0)
         return false;
     while (size > 0) {
         const zip_int64_t n = zip_source_read(Source, into, size);

@@ -16,10 +16,11 @@ public:
     ArchiveReader(const ArchiveReader &) = delete;
     ArchiveReader &operator=(const ArchiveReader &) = delete;
 
-    bool IsOpen() const { return Source != nullptr; }
+    bool IsOpen() const { return Fd >= 0 || Source != nullptr; }
     // Exactly `size` bytes at `offset`; false when they cannot all be read.
     bool Read(std::int64_t offset, char *into, std::size_t size);
 
 private:
-    zip_source_t *Source = nullptr;
+    int Fd = -1;                   // a whole file
+    zip_source_t *Source = nullptr; // an archive still downloading
 };
