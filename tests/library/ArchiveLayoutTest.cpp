@@ -272,8 +272,7 @@ TEST_F(ExtractionTest, TheBombIsAValidArchiveToLibzip)
 
 // The local header of "a.bin" holds an extra field of 600 bytes in which "b.txt" lies whole,
 // header and data; the data of "a.bin" follow it. From the central directory alone the two
-// lie apart; only the local header shows that they overlap. A streamed extraction reads that
-// header when its bytes arrive and refuses the entry before writing it.
+// lie apart; only the local header shows that they overlap.
 QByteArray HiddenInALocalExtraField()
 {
     const QByteArray aData = Text(30, "outer");
@@ -291,28 +290,58 @@ QByteArray HiddenInALocalExtraField()
     return zip.Finish();
 }
 
-class HiddenArchiveOverlapTest : public ExtractionTest, public ::testing::WithParamInterface<Arrival> {};
-
-TEST_P(HiddenArchiveOverlapTest, IsRefusedFromTheLocalHeader)
+// The only entry's local header says an extra field of 600 bytes follows its name; none does,
+// so its data would begin 600 bytes on, in the central directory.
+QByteArray AnExtraFieldThatIsNotThere()
 {
-    HowItArrives = GetParam();
-    WriteArchive(Archive, HiddenInALocalExtraField());
+    const QByteArray data = Text(30, "only");
+    RawZip::Entry entry = RawZip::Stored("a.bin", data);
+    entry.LocalExtra = RawZip::ExtraField(0x5151, QByteArray(596, 'q'));
+    RawZip zip;
+    zip.Append(RawZip::LocalHeader(entry).left(30 + qsizetype(entry.Name.size())) + data);
+    zip.AddCentral(entry, 0);
+    return zip.Finish();
+}
+
+struct HiddenCase {
+    const char *Label;
+    std::function<QByteArray()> Build;
+    const char *WholeReason;    // the plan's, from the local headers
+    const char *StreamedReason; // the extraction's, when the entry's local header arrives
+    friend void PrintTo(const HiddenCase &c, std::ostream *os) { *os << c.Label; }
+};
+
+class HiddenArchiveOverlapTest : public ExtractionTest,
+                                 public ::testing::WithParamInterface<std::tuple<HiddenCase, Arrival>> {};
+
+TEST_P(HiddenArchiveOverlapTest, IsRefusedFromTheLocalHeaderBeforeTheEntryIsWritten)
+{
+    const HiddenCase &hidden = std::get<0>(GetParam());
+    HowItArrives = std::get<1>(GetParam());
+    WriteArchive(Archive, hidden.Build());
     const Observed result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
-    if (HowItArrives == Arrival::Whole) {
+    if (HowItArrives == Arrival::Whole)
         EXPECT_FALSE(result.Extracting);
-        EXPECT_TRUE(result.Message.contains("the archive entry \"a.bin\" is refused: its data overlap those of \"b.txt\""))
-            << result.Message.toStdString();
-    } else {
-        EXPECT_TRUE(result.Message.contains("the archive entry \"a.bin\" cannot be extracted: its local header "
-                                            "places its data over the next entry"))
-            << result.Message.toStdString();
-    }
+    const char *reason = HowItArrives == Arrival::Whole ? hidden.WholeReason : hidden.StreamedReason;
+    EXPECT_TRUE(result.Message.contains(reason)) << result.Message.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrivals, HiddenArchiveOverlapTest, ::testing::Values(Arrival::Whole, Arrival::Streamed),
-                         [](const auto &info) { return ArrivalName(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HiddenArchiveOverlapTest,
+    ::testing::Combine(
+        ::testing::Values(
+            HiddenCase{"entry_in_an_extra_field", HiddenInALocalExtraField,
+                       "the archive entry \"a.bin\" is refused: its data overlap those of \"b.txt\"",
+                       "the archive entry \"a.bin\" cannot be extracted: its local header places its data over the "
+                       "next entry"},
+            HiddenCase{"extra_field_into_the_central_directory", AnExtraFieldThatIsNotThere,
+                       "the archive entry \"a.bin\" is refused: its data reach into the central directory",
+                       "the archive entry \"a.bin\" cannot be extracted: its local header places its data in the "
+                       "central directory"}),
+        ::testing::Values(Arrival::Whole, Arrival::Streamed)),
+    [](const auto &info) { return std::string(std::get<0>(info.param).Label) + "_" + ArrivalName(std::get<1>(info.param)); });
 
 // --- layouts that are accepted -------------------------------------------------------------------
 
