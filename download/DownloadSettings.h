@@ -22,6 +22,10 @@ struct DownloadSettings {
     // When set: called on the download thread each time the file's first N bytes are on the
     // disk (in its ".part" file), with N; N falls back when the file starts anew.
     std::function<void(std::int64_t)> WrittenUpTo;
+    // The file's record stays beside the whole file once it is in place, so that a job that
+    // stops before it has used the file leaves it for the next (see PartialDownload.h); that
+    // job forgets or releases it when done.
+    bool KeepRecordOfWholeFile = false;
 
     // The defaults, with ExtraCaFile taken from QUORVEL_CA_FILE.
     static DownloadSettings FromEnvironment();

@@ -52,25 +52,47 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
         Validator.emplace(length, Owner.Settings.MaxBytes);
         if (auto failure = Validator->CheckAnnounced(length))
             return failure;
-        if (auto failure = CheckFreeSpace(length))
-            return failure;
         Progress.Total = length;
 
-        // A part kept from an earlier attempt continues while the file is still the same and
-        // the server serves ranges; anything else starts anew.
+        // What an earlier attempt or job kept counts while the file on the server is still the
+        // same: a whole file (or a part that holds it all) needs no byte more, any other part
+        // continues where the server serves ranges; anything else starts anew.
         const PartValidators file = PartValidators::FromReply(head.Reply);
-        const bool resumable = file.AllowResume() && head.Reply.AcceptsRanges;
         const std::optional<PartValidators> kept = PartialDownload::LoadRecord(Owner.Target);
+        const bool same = file.AllowResume() && kept == file;
+        if (same && PartialDownload::WholeBytes(Owner.Target) == length)
+            return AlreadyWhole();
         const std::int64_t keptBytes = PartialDownload::KeptBytes(Owner.Target);
-        if (resumable && kept == file && keptBytes > 0 && keptBytes < length)
+        if (same && keptBytes > 0 && (keptBytes == length || (head.Reply.AcceptsRanges && keptBytes < length)))
             Offset = keptBytes;
+        const bool whole = Offset > 0 && Offset == length;
+        if (!whole) {
+            if (auto failure = CheckFreeSpace(length))
+                return failure;
+        }
         if (auto error = Offset > 0 ? Sink.Append(Offset) : Sink.Open())
             return TransferFailure{*error, false};
-        if (Offset == 0 && resumable)
+        if (Offset == 0 && file.AllowResume() && head.Reply.AcceptsRanges)
             PartialDownload::SaveRecord(Owner.Target, file);
         Validator->StartAt(Offset);
         Progress.Received = Progress.ResumedFrom = Offset;
+        if (!whole) {
+            if (auto failure = Transfer(file))
+                return failure;
+        }
+        if (auto failure = Validator->CheckEnd())
+            return failure;
+        if (auto error = Sink.Commit(Owner.Settings.KeepRecordOfWholeFile))
+            return TransferFailure{*error, false};
+        Progress.Total = Validator->Expected();
+        Progress.ElapsedMs = ElapsedMs(Clock::now());
+        Owner.Report.Progress(Progress);
+        return std::nullopt;
+    }
 
+    // The GET of the bytes the part lacks (all of them when it is empty).
+    std::optional<TransferFailure> Transfer(const PartValidators &file)
+    {
         Owner.Report.Phase(DownloadPhase::Transferring);
         Started = LastByte = Clock::now();
         LastReport = Started;
@@ -83,12 +105,14 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
             if (auto failure = Validator->CheckReply(get.Reply.HttpStatus, get.Reply.ContentLength))
                 return failure;
         }
-        if (auto failure = Validator->CheckEnd())
-            return failure;
-        if (auto error = Sink.Commit())
-            return TransferFailure{*error, false};
-        Progress.Total = Validator->Expected();
-        Progress.ElapsedMs = ElapsedMs(Clock::now());
+        return std::nullopt;
+    }
+
+    // The whole file is in place already: one report says so, and nothing is fetched.
+    std::optional<TransferFailure> AlreadyWhole()
+    {
+        Progress.Received = Progress.ResumedFrom = Progress.Total;
+        Progress.ElapsedMs = 0;
         Owner.Report.Progress(Progress);
         return std::nullopt;
     }
@@ -268,12 +292,15 @@ bool DownloadWorker::KeepsPart()
     return KeepPart;
 }
 
-// At the end of a download that did not succeed: the part stays when asked and when it can be
-// continued (it has its record); its bytes, or 0 when it is gone.
+// At the end of a download that did not succeed: the part (or the whole file an earlier job
+// kept) stays when asked and when it can be continued (it has its record); its bytes, or 0
+// when it is gone.
 std::int64_t DownloadWorker::LeavePart(FileSink &sink, bool keep)
 {
     if (keep) {
         sink.Keep();
+        if (const std::int64_t whole = PartialDownload::WholeBytes(Target); whole > 0)
+            return whole; // kept by an earlier job, and not yet confirmed
         const std::int64_t bytes = PartialDownload::KeptBytes(Target);
         if (bytes > 0 && PartialDownload::LoadRecord(Target))
             return bytes;

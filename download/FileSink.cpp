@@ -116,7 +116,7 @@ std::optional<QString> FileSink::Flush()
     return std::nullopt;
 }
 
-std::optional<QString> FileSink::Commit()
+std::optional<QString> FileSink::Commit(bool keepRecord)
 {
     if (auto error = Flush())
         return error;
@@ -129,7 +129,8 @@ std::optional<QString> FileSink::Commit()
         PartialDownload::Forget(Target);
         return SystemError("the download file cannot be put in place", error);
     }
-    ::unlink(PartialDownload::RecordPath(Target).c_str());
+    if (!keepRecord)
+        ::unlink(PartialDownload::RecordPath(Target).c_str());
     return std::nullopt;
 }
 

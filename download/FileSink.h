@@ -28,8 +28,9 @@ public:
     // Empties the open partial file: the bytes that follow start it anew.
     std::optional<QString> Restart();
     std::optional<QString> Write(const char *data, std::size_t size);
-    // Flushes, closes and renames the partial file to the target.
-    std::optional<QString> Commit();
+    // Flushes, closes and renames the partial file to the target. With `keepRecord` the
+    // part's record stays, now describing the whole file (see PartialDownload.h).
+    std::optional<QString> Commit(bool keepRecord = false);
     // Flushes and closes the partial file, which stays for a later attempt.
     void Keep();
     // Closes and removes the partial file and its record; safe to call at any time.

@@ -22,10 +22,18 @@ bool EndsWith(const std::string &text, std::string_view suffix)
     return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool IsRegularFile(const fs::path &path)
+// The size of a regular file (a link is not followed); -1 for anything else.
+std::int64_t RegularFileBytes(const fs::path &path)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return std::int64_t(info.st_size);
+}
+
+bool IsRegularFile(const fs::path &path)
+{
+    return RegularFileBytes(path) >= 0;
 }
 } // namespace
 
@@ -97,17 +105,38 @@ bool SaveRecord(const fs::path &target, const PartValidators &validators)
 
 std::int64_t KeptBytes(const fs::path &target)
 {
-    struct stat info {};
-    const fs::path part = PartPath(target);
-    if (::lstat(part.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return RegularFileBytes(PartPath(target));
+}
+
+std::int64_t WholeBytes(const fs::path &target)
+{
+    if (IsRegularFile(PartPath(target)))
         return -1;
-    return std::int64_t(info.st_size);
+    const std::int64_t bytes = RegularFileBytes(target);
+    const std::optional<PartValidators> record = bytes >= 0 ? LoadRecord(target) : std::nullopt;
+    return record && record->Length == bytes ? bytes : -1;
+}
+
+bool HoldsEveryByte(const fs::path &target)
+{
+    if (WholeBytes(target) >= 0)
+        return true;
+    const std::optional<PartValidators> record = LoadRecord(target);
+    return record && KeptBytes(target) == record->Length;
 }
 
 void Forget(const fs::path &target)
 {
+    if (WholeBytes(target) >= 0)
+        ::unlink(target.c_str());
     ::unlink(PartPath(target).c_str());
     ::unlink(RecordPath(target).c_str());
+}
+
+void Release(const fs::path &target)
+{
+    if (!IsRegularFile(PartPath(target)))
+        ::unlink(RecordPath(target).c_str());
 }
 
 bool IsKeptForResume(const fs::path &file)
@@ -115,13 +144,13 @@ bool IsKeptForResume(const fs::path &file)
     const std::string name = file.string();
     if (EndsWith(name, RecordSuffix)) {
         const fs::path target = name.substr(0, name.size() - RecordSuffix.size());
-        return IsRegularFile(file) && IsRegularFile(PartPath(target));
+        return IsRegularFile(file) && (IsRegularFile(PartPath(target)) || WholeBytes(target) >= 0);
     }
     if (EndsWith(name, PartSuffix)) {
         const fs::path target = name.substr(0, name.size() - PartSuffix.size());
         return IsRegularFile(file) && IsRegularFile(RecordPath(target));
     }
-    return false;
+    return WholeBytes(file) >= 0;
 }
 
 } // namespace PartialDownload

@@ -1,7 +1,10 @@
 // A download kept for later: the ".part" file beside the target, and beside that a small
 // record of what the server said of the whole file (its length and validators), so that a
 // later attempt, even in a later run of the launcher, asks only for the rest, and only while
-// the file on the server is still the same.
+// the file on the server is still the same. The record may also stay beside the whole file
+// once it is in place (see DownloadSettings::KeepRecordOfWholeFile): a job that dies before it
+// has used the file (an extraction, a check) leaves it for the next one, which then only asks
+// the server whether it is still the same. The record describes the part while there is one.
 #pragma once
 
 #include "download/TransferRequest.h"
@@ -35,11 +38,19 @@ std::optional<PartValidators> LoadRecord(const std::filesystem::path &target);
 bool SaveRecord(const std::filesystem::path &target, const PartValidators &validators);
 // The bytes of the kept part; -1 when there is none.
 std::int64_t KeptBytes(const std::filesystem::path &target);
-// Removes the part and its record.
+// The bytes of the whole file kept at `target`: no part, a record, and the recorded length;
+// -1 when there is none.
+std::int64_t WholeBytes(const std::filesystem::path &target);
+// A whole file kept, or a part that holds every byte of it (a stop between the last byte and
+// its move into place): a later download needs nothing but the size query.
+bool HoldsEveryByte(const std::filesystem::path &target);
+// Removes the part and its record, and the whole file the record describes.
 void Forget(const std::filesystem::path &target);
+// The whole file stays where it is, no longer kept for a later job (its record goes).
+void Release(const std::filesystem::path &target);
 
-// For a clean-up of the download folder: a part that has its record, or the record of a
-// part, is kept for a later attempt; everything else may go.
+// For a clean-up of the download folder: a part that has its record, a whole file that has
+// its record, or the record of either, is kept for a later job; everything else may go.
 bool IsKeptForResume(const std::filesystem::path &file);
 
 } // namespace PartialDownload

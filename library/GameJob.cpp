@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 GameJob::GameJob(GameJobPlan plan, QObject *parent) : BackgroundJob(parent), Plan(std::move(plan)) {}
@@ -56,17 +57,33 @@ void GameJob::StopWork()
         StreamedExtraction->cancel();
 }
 
+// The Temp folder is made, and a whole archive an earlier job kept looked for, off the UI
+// thread. A kept archive needs only the size query that confirms it is still the server's
+// (the plain road: the end fetched first would be bytes it already holds).
 void GameJob::Download()
 {
     EnterPhase(Step, GameJobState::Downloading);
-    if (!QDir().mkpath(Plan.TempFolder)) {
+    const std::filesystem::path archive = ArchivePath().toStdString();
+    RunInBackground([this, mail = Mailbox(), folder = Plan.TempFolder, archive] {
+        const bool made = QDir().mkpath(folder);
+        const bool kept = made && PartialDownload::HoldsEveryByte(archive);
+        mail.Post([=, this] { ChooseRoad(made, kept); });
+    });
+}
+
+void GameJob::ChooseRoad(bool folderMade, bool archiveKept)
+{
+    if (IsCancelRequested())
+        return AfterStep(JobEnd::Cancelled, {}, {});
+    if (!folderMade) {
         Stopped = Step;
         CleanUp(JobEnd::Failed, QStringLiteral("Download of %1 failed: the folder %2 cannot be made.")
                                     .arg(Plan.ArchiveName, QDir::toNativeSeparators(Plan.TempFolder)));
         return;
     }
     const bool extracts = Plan.Kind == GameJobKind::Install || Plan.Kind == GameJobKind::Update;
-    if (extracts && Plan.ExtractWhileDownloading && !FileDownloadJob::UrlFor(Plan.DownloadBaseUrl, Plan.ArchiveName).isEmpty())
+    if (extracts && Plan.ExtractWhileDownloading && !archiveKept
+        && !FileDownloadJob::UrlFor(Plan.DownloadBaseUrl, Plan.ArchiveName).isEmpty())
         FetchArchiveEnd(-1);
     else
         StartDownload();
@@ -118,6 +135,7 @@ void GameJob::StartStreamedExtraction(const FileRangeJob &end)
 void GameJob::StartDownload()
 {
     DownloadSettings settings = Plan.Download;
+    settings.KeepRecordOfWholeFile = true; // until the archive is extracted or checked
     if (Stream)
         settings.WrittenUpTo = [stream = Stream](std::int64_t bytes) { stream->WrittenUpTo(bytes); };
     auto *download = new FileDownloadJob(Plan.ArchiveName, Plan.DownloadBaseUrl, Plan.TempFolder, settings);
@@ -129,6 +147,7 @@ void GameJob::StartDownload()
     connect(download, &BackgroundJob::stateChanged, this, &BackgroundJob::stateChanged);
     RunPart(download, [this, download](JobEnd end, const QString &message) {
         KeptBytes = download->KeptBytes();
+        ArchiveWhole = end == JobEnd::Succeeded;
         if (Stream) {
             Stream->DownloadEnded(end == JobEnd::Succeeded, ArchivePath().toStdString());
             DownloadEnd = StepEnd{end, message};
@@ -180,7 +199,13 @@ void GameJob::Verify()
 {
     EnterPhase(Step, GameJobState::Verifying);
     RunPart(Plan.CheckDownload(ArchivePath()), [this](JobEnd end, const QString &message) {
-        AfterStep(end, message, [this, message] { Finish(JobEnd::Succeeded, message); });
+        AfterStep(end, message, [this, message] {
+            // The checked file runs next: it is no longer kept for a later job.
+            RunInBackground([this, mail = Mailbox(), archive = ArchivePath().toStdString(), message] {
+                PartialDownload::Release(archive);
+                mail.Post([this, message] { Finish(JobEnd::Succeeded, message); });
+            });
+        });
     });
 }
 
@@ -231,15 +256,35 @@ void GameJob::AfterStep(JobEnd end, const QString &message, const std::function<
     CleanUp(end, message);
 }
 
+// The Temp folder goes, but for what a later job continues from: a part the download kept,
+// and the whole archive when the job stopped before it was done with it (see KeepsArchive()).
 void GameJob::CleanUp(JobEnd end, const QString &message)
 {
     EnterPhase(Step, GameJobState::CleaningUp);
+    const bool keepWhole = KeepsArchive(end);
+    if (keepWhole && ArchiveWhole)
+        KeptBytes = Details.Received;
     auto *removal = new FolderRemovalJob(Plan.TempFolder, Plan.WorkFolder);
-    removal->setKeep(&PartialDownload::IsKeptForResume);
+    removal->setKeep([keepWhole, archive = Plan.ArchiveName.toStdString()](const std::filesystem::path &entry) {
+        const bool wholeArchive = entry.filename() == archive
+                               || (entry.filename() == PartialDownload::RecordPath(archive)
+                                   && PartialDownload::KeptBytes(entry.parent_path() / archive) < 0);
+        return (keepWhole || !wholeArchive) && PartialDownload::IsKeptForResume(entry);
+    });
     RunPart(removal,
             [this, end, message](JobEnd cleaned, const QString &problem) {
                 if (cleaned != JobEnd::Succeeded)
                     CleanUpFailure = problem;
                 Finish(end, message);
             });
+}
+
+// The whole archive stays for the next job when this one was interrupted (the launcher ends,
+// the player logs out) before it was done with it, or when the size query that was to confirm
+// a kept archive stayed without an answer beyond the retries (the download kept it, as it
+// keeps a part). A cancel by the player, a refused or damaged archive, a failed extraction and
+// a success leave nothing.
+bool GameJob::KeepsArchive(JobEnd end) const
+{
+    return (KeepDownload && end == JobEnd::Cancelled) || (Stopped == GameJobState::Downloading && KeptBytes > 0);
 }

@@ -9,8 +9,12 @@
 // A failure or a cancel in any step also cleans up first, then ends Failed or Cancelled; an
 // update that fails leaves the old game whole (see ExtractionJob). The clean-up spares a
 // download's kept part (see PartialDownload.h): after interrupt(), or when the connection
-// stayed lost beyond the retries, the next job for the same archive continues from it. Progress is that of the
-// running step: bytes downloaded, then bytes extracted, of the archive's size.
+// stayed lost beyond the retries, the next job for the same archive continues from it. The
+// whole archive keeps its record until it has been extracted or checked: after interrupt()
+// (or a kill) in between, the next job for it only confirms with a size query that the
+// server's file is still the same, then extracts or checks it without fetching it again.
+// Progress is that of the running step: bytes downloaded, then bytes extracted, of the
+// archive's size.
 #pragma once
 
 #include "download/DownloadProgress.h"
@@ -93,6 +97,7 @@ private:
     void Begin() override;
     void StopWork() override;
     void Download();
+    void ChooseRoad(bool folderMade, bool archiveKept);
     void FetchArchiveEnd(std::int64_t from);
     void StartStreamedExtraction(const FileRangeJob &end);
     void StartDownload();
@@ -103,6 +108,7 @@ private:
     void RemoveGame();
     void AfterStep(JobEnd end, const QString &message, const std::function<void()> &next);
     void CleanUp(JobEnd end, const QString &message);
+    bool KeepsArchive(JobEnd end) const;
 
     GameJobPlan Plan;
     GameJobState Step = GameJobState::Idle;
@@ -115,6 +121,7 @@ private:
     std::optional<StepEnd> DownloadEnd;
     std::optional<StepEnd> StreamedEnd;
     bool KeepDownload = false;
+    bool ArchiveWhole = false; // the download put the whole archive in place, its record beside it
     std::int64_t KeptBytes = 0;
     QString CleanUpFailure;
 };

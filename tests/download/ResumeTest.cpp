@@ -217,6 +217,68 @@ TEST_F(ResumeTest, APartIsKeptOnlyForALaterDownloadOfTheSameFile)
     EXPECT_EQ(FilesLeft(), QStringList());
 }
 
+// Every byte already on disk with its record (a whole file a job kept, or a part stopped
+// between its last byte and its move into place): the size query alone decides. The same file
+// is put in place without a GET; a changed one is fetched whole; a size query that stays
+// without an answer keeps it, as it keeps a part; a file the server no longer has goes.
+TEST_F(ResumeTest, EveryByteKeptNeedsOnlyTheSizeQuery)
+{
+    const Headers v1 = Validators("\"v1\"");
+    struct Case {
+        const char *Name;
+        const char *KeptAs;          // the file's name in Temp
+        ScriptedReply Head;
+        JobEnd End;
+        qint64 Fetched;
+        QByteArray Expected;         // Game.zip afterwards
+        QStringList Left;
+    };
+    const QStringList whole{"Game.zip", "Game.zip.part.resume"};
+    const Case cases[] = {
+        {"a whole file, the same on the server", "Game.zip", ScriptedReply::SizeOnly(FileBytes, v1), JobEnd::Succeeded,
+         0, Version1, whole},
+        {"a part holding every byte, the same on the server", "Game.zip.part", ScriptedReply::SizeOnly(FileBytes, v1),
+         JobEnd::Succeeded, 0, Version1, whole},
+        {"a whole file, changed on the server", "Game.zip", ScriptedReply::SizeOnly(FileBytes, Validators("\"v2\"")),
+         JobEnd::Succeeded, FileBytes, Version2, whole},
+        {"a part holding every byte, changed on the server", "Game.zip.part",
+         ScriptedReply::SizeOnly(FileBytes, Validators("\"v2\"")), JobEnd::Succeeded, FileBytes, Version2, whole},
+        {"a whole file, no answer to the size query", "Game.zip", ScriptedReply::DropConnection(), JobEnd::Failed, 0,
+         Version1, whole},
+        {"a whole file the server no longer has", "Game.zip", ScriptedReply::Text("gone", 404), JobEnd::Failed, 0,
+         QByteArray(), QStringList()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Peer.clearRequests();
+        Peer.clearQueuedReplies();
+        QFile kept(Temp.filePath(c.KeptAs));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write(Version1);
+        kept.close();
+        ASSERT_TRUE(PartialDownload::SaveRecord(Temp.filePath("Game.zip").toStdString(), {FileBytes, "\"v1\"", ""}));
+        Peer.queueReply(Path, c.Head);
+        Peer.setReply(Path, ScriptedReply::File(Version2, Validators("\"v2\"")));
+        DownloadSettings settings = Settings(0);
+        settings.KeepRecordOfWholeFile = true;
+        FileDownloadJob job("Game.zip", Peer.origin() + "/files/", Temp.path(), settings);
+        JobEnd end = JobEnd::Cancelled;
+        StartAndWait(job, &FileDownloadJob::finished, [&](JobEnd e, const QString &) { end = e; });
+
+        EXPECT_EQ(end, c.End);
+        EXPECT_EQ(job.FetchedBytes(), c.Fetched);
+        EXPECT_EQ(Gets().size(), c.Fetched > 0 ? 1 : 0);
+        EXPECT_EQ(job.KeptBytes(), c.End == JobEnd::Failed && !c.Left.isEmpty() ? FileBytes : 0);
+        if (c.End == JobEnd::Succeeded) {
+            EXPECT_EQ(job.Details().Received, FileBytes);
+        }
+        EXPECT_TRUE(Downloaded() == c.Expected) << "not the file expected";
+        EXPECT_EQ(FilesLeft(), c.Left);
+        PartialDownload::Forget(Temp.filePath("Game.zip").toStdString());
+        QFile::remove(Temp.filePath("Game.zip"));
+    }
+}
+
 TEST(PartialDownloadRecord, KeepsOnlyWhatCanGuardARange)
 {
     QTemporaryDir dir;
@@ -240,6 +302,35 @@ TEST(PartialDownloadRecord, KeepsOnlyWhatCanGuardARange)
     EXPECT_TRUE(PartialDownload::IsKeptForResume(dir.filePath("Game.zip.part").toStdString()));
     EXPECT_TRUE(PartialDownload::IsKeptForResume(dir.filePath("Game.zip.part.resume").toStdString()));
     EXPECT_FALSE(PartialDownload::IsKeptForResume(dir.filePath("Game.zip").toStdString()));
+    PartialDownload::Forget(target);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    // A whole file counts as kept with its record and of the recorded length only; while a part
+    // is there, the record is the part's. Released, it is no longer kept; forgotten, it goes.
+    const auto write = [&](const QString &name, qint64 bytes) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(bytes, 'w'));
+    };
+    const auto kept = [&](const char *name) { return PartialDownload::IsKeptForResume(dir.filePath(name).toStdString()); };
+    write("Game.zip", 1000);
+    EXPECT_FALSE(kept("Game.zip")) << "no record";
+    ASSERT_TRUE(PartialDownload::SaveRecord(target, tagged));
+    EXPECT_TRUE(kept("Game.zip"));
+    EXPECT_TRUE(kept("Game.zip.part.resume"));
+    EXPECT_EQ(PartialDownload::WholeBytes(target), 1000);
+    write("Game.zip.part", 10);
+    EXPECT_FALSE(kept("Game.zip")) << "the record is the part's";
+    EXPECT_EQ(PartialDownload::WholeBytes(target), -1);
+    ASSERT_TRUE(QFile::remove(dir.filePath("Game.zip.part")));
+    write("Game.zip", 999);
+    EXPECT_FALSE(kept("Game.zip")) << "not the recorded length";
+    EXPECT_FALSE(kept("Game.zip.part.resume"));
+    write("Game.zip", 1000);
+    PartialDownload::Release(target);
+    EXPECT_FALSE(kept("Game.zip"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Game.zip"});
+    ASSERT_TRUE(PartialDownload::SaveRecord(target, tagged));
     PartialDownload::Forget(target);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }

@@ -1,9 +1,6 @@
 // GameJob on real folders against a local HTTPS peer: the steps of install, update, delete and
 // the launcher's update, a failure in each step, and a cancel in each step.
-#include "ZipFixture.h"
-#include "library/GameJob.h"
-#include "tests/support/ScriptedHttpsPeer.h"
-#include "tests/support/StartAndWait.h"
+#include "GameJobFixture.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,104 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Observed {
-    std::vector<GameJobState> States;
-    std::vector<JobProgress> Reports;
-    std::optional<JobEnd> End;
-    QString Message;
-    int FinishedSignals = 0;
-};
-
-// Ends Succeeded when the file holds the expected bytes, Failed when it does not.
-class ContentCheckJob : public BackgroundJob {
-public:
-    ContentCheckJob(QString path, QByteArray expected) : Path(std::move(path)), Expected(std::move(expected)) {}
-
-private:
-    void Begin() override
-    {
-        QFile file(Path);
-        const bool same = file.open(QIODevice::ReadOnly) && file.readAll() == Expected;
-        FinishSoon(same ? JobEnd::Succeeded : JobEnd::Failed, same ? QString() : QStringLiteral("not the file"));
-    }
-    QString Path;
-    QByteArray Expected;
-};
-
-class GameJobTest : public ::testing::Test {
-public: // the cases' own set-ups reach the fixture
-
-    ScriptedHttpsPeer Peer;
-    QTemporaryDir Root;
-    QString Temp = Root.filePath("Temp");
-    QString Games = Root.filePath("Games");
-    QString GameFolder = Root.filePath("Games/Game");
-
-    GameJobPlan Plan(GameJobKind kind) const
-    {
-        GameJobPlan plan;
-        plan.Kind = kind;
-        plan.ArchiveName = "Game.zip";
-        plan.DownloadBaseUrl = Peer.origin() + "/files/";
-        plan.Download.ExtraCaFile = Peer.authorityFile();
-        plan.Download.StallTimeout = 60s; // generous: a busy machine must not look like a stall
-        plan.Download.FirstRetryPause = 10ms;
-        plan.Download.MaxRetries = 0;
-        plan.Download.ProgressInterval = 1ms;
-        plan.TempFolder = Temp;
-        plan.WorkFolder = Root.path();
-        plan.GamesFolder = Games;
-        plan.GameFolderName = "Game";
-        return plan;
-    }
-
-    // Runs the job to its end; `onState` may act on each state as it is entered.
-    Observed Run(GameJob &job, const std::function<void(GameJob &)> &onState = {})
-    {
-        Observed seen;
-        QObject::connect(&job, &GameJob::stateChanged, [&] {
-            if (seen.States.empty() || seen.States.back() != job.State())
-                seen.States.push_back(job.State());
-            if (onState)
-                onState(job);
-        });
-        QObject::connect(&job, &GameJob::progressChanged, [&](const JobProgress &p) { seen.Reports.push_back(p); });
-        StartAndWait(job, &GameJob::finished, [&](JobEnd end, const QString &message) {
-            seen.End = end;
-            seen.Message = message;
-            ++seen.FinishedSignals;
-        });
-        return seen;
-    }
-
-    void Serve(const QByteArray &bytes) { Peer.setReply("/files/Game.zip", ScriptedReply::Text(bytes)); }
-
-    QByteArray Archive(const std::vector<ZipEntrySpec> &entries) const
-    {
-        const QString path = QDir(Root.path()).filePath("made.zip");
-        ZipFixture::Write(path, entries);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        file.remove();
-        return bytes;
-    }
-
-    void InstallOldGame() const
-    {
-        ASSERT_TRUE(QDir().mkpath(GameFolder));
-        QFile old(GameFolder + "/old.txt");
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old game");
-    }
-
-    static QByteArray Read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-};
-
+using GameJobTest = GameJobFixture;
 using S = GameJobState;
 
 TEST_F(GameJobTest, InstallDownloadsExtractsAndCleansUp)

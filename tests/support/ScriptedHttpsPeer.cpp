@@ -263,12 +263,12 @@ void ScriptedHttpsPeer::readFrom(QSslSocket *socket)
         socket->abort();
         return;
     case ScriptedReply::Action::Respond:
-        QTimer::singleShot(reply.delayMs, socket, [this, socket, reply] { answer(socket, reply); });
+        QTimer::singleShot(reply.delayMs, socket, [this, socket, request, reply] { answer(socket, request, reply); });
         return;
     }
 }
 
-void ScriptedHttpsPeer::answer(QSslSocket *socket, const ScriptedReply &reply)
+void ScriptedHttpsPeer::answer(QSslSocket *socket, const RecordedRequest &request, const ScriptedReply &reply)
 {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
                       + ReasonPhrase(reply.status) + "\r\n";
@@ -278,6 +278,8 @@ void ScriptedHttpsPeer::answer(QSslSocket *socket, const ScriptedReply &reply)
     head += "Connection: close\r\n";
     for (const auto &[name, value] : reply.headers)
         head += name + ": " + value + "\r\n";
-    socket->write(head + "\r\n" + reply.body);
+    const QByteArray body = request.method == "HEAD" ? QByteArray() : reply.body;
+    m_bodyBytesSent[request.path] += body.size();
+    socket->write(head + "\r\n" + body);
     socket->disconnectFromHost();
 }

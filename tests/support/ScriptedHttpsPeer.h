@@ -83,7 +83,10 @@ public:
 
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QByteArray &path) const;
-    void clearRequests() { m_requests.clear(); }
+    void clearRequests() { m_requests.clear(); m_bodyBytesSent.clear(); }
+    // The body bytes written in answer to requests for path since the last clearRequests()
+    // (a HEAD's answer has none).
+    qint64 bodyBytesSent(const QByteArray &path) const { return m_bodyBytesSent.value(path); }
 
 signals:
     void requestReceived(const RecordedRequest &request);
@@ -91,7 +94,7 @@ signals:
 private:
     void acceptConnections();
     void readFrom(QSslSocket *socket);
-    void answer(QSslSocket *socket, const ScriptedReply &reply);
+    void answer(QSslSocket *socket, const RecordedRequest &request, const ScriptedReply &reply);
     ScriptedReply nextReply(const QByteArray &path);
 
     TestCertificates m_certificates;
@@ -100,5 +103,6 @@ private:
     QHash<QByteArray, ScriptedReply> m_replies;
     QHash<QByteArray, QQueue<ScriptedReply>> m_queued;
     QList<RecordedRequest> m_requests;
+    QHash<QByteArray, qint64> m_bodyBytesSent;
     QHash<QSslSocket *, QByteArray> m_pending; // bytes of requests not yet complete
 };
