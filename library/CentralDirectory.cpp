@@ -30,7 +30,8 @@ constexpr std::uint16_t Zip64ExtraId = 0x0001;
 // Far more than the central directory of any game (a million entries take about 100 MB).
 constexpr std::int64_t MaxDirectoryBytes = std::int64_t(1) << 30;
 
-QString Damaged(const char *why)
+// What the plan shows after "the archive is damaged: ".
+QString Why(const char *why)
 {
     return QString::fromUtf8(why);
 }
@@ -107,10 +108,10 @@ std::variant<CentralDirectory, QString> ReadCentralDirectory(ArchiveReader &read
                                                                                        + Zip64LocatorBytes));
     std::string tail(tailBytes, '\0');
     if (!reader.Read(archiveBytes - std::int64_t(tailBytes), tail.data(), tailBytes))
-        return Damaged("its end cannot be read");
+        return Why("its end cannot be read");
     const auto end = FindEndRecord(tail.data(), tailBytes, archiveBytes - std::int64_t(tailBytes), archiveBytes);
     if (!end)
-        return Damaged("it has no end of central directory");
+        return Why("it has no end of central directory");
     std::uint64_t entries = end->Entries;
     std::uint64_t directoryBytes = std::uint64_t(end->DirectoryBytes);
     std::uint64_t start = std::uint64_t(end->DirectoryStart);
@@ -122,7 +123,7 @@ std::variant<CentralDirectory, QString> ReadCentralDirectory(ArchiveReader &read
                                ? ReadZip64End(record)
                                : std::nullopt;
         if (!zip64)
-            return Damaged("its zip64 end record cannot be read");
+            return Why("its zip64 end record cannot be read");
         entries = zip64->Entries;
         directoryBytes = zip64->DirectoryBytes;
         start = zip64->DirectoryStart;
@@ -131,31 +132,31 @@ std::variant<CentralDirectory, QString> ReadCentralDirectory(ArchiveReader &read
     // The records lie between their start and the end record, each at least 46 bytes long.
     if (start > std::uint64_t(directoryEnd) || directoryBytes > std::uint64_t(directoryEnd) - start
         || std::int64_t(directoryBytes) > MaxDirectoryBytes || entries > directoryBytes / CentralBytes)
-        return Damaged("its central directory does not fit in it");
+        return Why("its central directory does not fit in it");
 
     CentralDirectory directory;
     directory.Start = std::int64_t(start);
     std::string bytes(std::size_t(directoryBytes), '\0');
     if (!reader.Read(directory.Start, bytes.data(), bytes.size()))
-        return Damaged("its central directory cannot be read");
+        return Why("its central directory cannot be read");
     directory.Records.reserve(std::size_t(entries));
     std::size_t at = 0;
     for (std::uint64_t i = 0; i < entries; ++i) {
         const char *record = bytes.data() + at;
         if (bytes.size() - at < CentralBytes || Little(record, 4) != CentralSignature)
-            return Damaged("a record of its central directory is cut short");
+            return Why("a record of its central directory is cut short");
         const std::size_t nameBytes = Little(record + 28, 2);
         const std::size_t extraBytes = Little(record + 30, 2);
         const std::size_t commentBytes = Little(record + 32, 2);
         if (bytes.size() - at - CentralBytes < nameBytes + extraBytes + commentBytes)
-            return Damaged("a record of its central directory is cut short");
+            return Why("a record of its central directory is cut short");
         std::uint64_t compressed = Little(record + 20, 4);
         std::uint64_t size = Little(record + 24, 4);
         std::uint64_t offset = Little(record + 42, 4);
         if (!ApplyZip64(record + CentralBytes + nameBytes, extraBytes, size, compressed, offset))
-            return Damaged("an extra field of its central directory is cut short");
+            return Why("an extra field of its central directory is cut short");
         if (size > INT64_MAX || compressed > INT64_MAX || offset > INT64_MAX)
-            return Damaged("an entry's size or place is beyond any file");
+            return Why("an entry's size or place is beyond any file");
         directory.Records.push_back({std::string(record + CentralBytes, nameBytes), std::int64_t(offset),
                                      std::int64_t(compressed), std::int64_t(size)});
         at += CentralBytes + nameBytes + extraBytes + commentBytes;
