@@ -35,9 +35,13 @@ const char *const Usage = R"(Usage: quorvel-service COMMAND DATA_DIR [ARGUMENTS]
                                          a new login ends the account's oldest one
   show DATA_DIR                          print the settings and the accounts
   serve DATA_DIR --cert FILE --key FILE [--address ADDRESS] [--port PORT] [--threads N]
-        [--connections-per-address N]    serve HTTPS (port 0 picks a free port) with N
-                                         network threads (default 2) and at most N open
-                                         connections per client address (default 64)
+        [--connections-per-address N] [--max-connections N]
+                                         serve HTTPS (port 0 picks a free port) with N
+                                         network threads (default 2), at most N open
+                                         connections per client address (default 64) and
+                                         at most N in all (default and most: the descriptor
+                                         limit less an eighth); when full, a new connection
+                                         ends the one idle longest
 
 USER is a user name or an e-mail address.
 
@@ -174,6 +178,8 @@ void ServeCommand(const ServiceData &data, const Args &args, std::istream &, std
             options.threads = std::size_t(std::clamp(ParsePort(value, 4096), 1, 64));
         else if (option == "--connections-per-address")
             options.connectionsPerAddress = std::size_t(std::max(1, ParsePort(value, 100000)));
+        else if (option == "--max-connections")
+            options.maxConnections = std::size_t(std::max(1, ParsePort(value, 10000000)));
         else
             throw ServiceError("Unknown option " + option + " for serve.");
     }

@@ -97,20 +97,31 @@ std::string HttpDateOf(std::int64_t secondsSinceEpoch)
     return text;
 }
 
+std::optional<FolderFile> OpenFolderFile(const std::filesystem::path &folder, std::string_view name)
+{
+    // A plain name names no other folder, so the last component is the only possible link.
+    if (!IsPlainFileName(name))
+        return std::nullopt;
+    auto file = std::make_shared<FileSlice>();
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer, on a network thread.
+    file->fd = ::open((folder / name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat info {};
+    if (file->fd < 0 || ::fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    file->length = std::uint64_t(info.st_size);
+    return FolderFile{std::move(file), info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
 void HandleDownload(const DataFolder &folder, const HttpRequest &request, HttpReply &response)
 {
     const std::string name = request.matches.size() > 1 ? request.matches[1] : std::string();
-    if (!IsPlainFileName(name))
+    auto opened = OpenFolderFile(folder.downloads(), name);
+    if (!opened)
         return RefuseDownload(response);
-    auto file = std::make_shared<FileSlice>();
-    // No links: a link in the folder could point anywhere.
-    file->fd = ::open((folder.downloads() / name).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    struct stat info {};
-    if (file->fd < 0 || ::fstat(file->fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return RefuseDownload(response);
-    const auto size = std::uint64_t(info.st_size);
-    const std::string entityTag = EntityTagOf(info.st_mtim.tv_sec, info.st_mtim.tv_nsec, size);
-    const std::string modified = HttpDateOf(info.st_mtim.tv_sec);
+    auto &file = opened->slice;
+    const std::uint64_t size = file->length;
+    const std::string entityTag = EntityTagOf(opened->modifiedSeconds, opened->modifiedNanoseconds, size);
+    const std::string modified = HttpDateOf(opened->modifiedSeconds);
     // A range guarded by a validator that is no longer the file's: the whole (new) file.
     const std::string ifRange = request.header("If-Range");
     const bool rangeStands = ifRange.empty() || ifRange == entityTag || ifRange == modified;

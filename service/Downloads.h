@@ -7,6 +7,9 @@
 #include "service/DataFolder.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +18,17 @@ namespace service {
 // A plain file name: letters, digits, '.', '_', '-', not starting with '.'. Anything that could
 // name another folder ("..", "/", "\", NUL, percent-decoded tricks) fails.
 bool IsPlainFileName(std::string_view name);
+
+// A regular file of `folder` by its plain name, open for reading: the whole file as a slice to
+// send, and its modification time. No link is followed (a link in the folder could point
+// anywhere, inside or out); nothing for a refused name, a missing file, a link or anything but
+// a regular file. Every route that serves files of the data folder opens them with this.
+struct FolderFile {
+    std::shared_ptr<FileSlice> slice; // from offset 0, the file's length
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+};
+std::optional<FolderFile> OpenFolderFile(const std::filesystem::path &folder, std::string_view name);
 
 // What a Range header asks of a file of `size` bytes. One range is served as asked; several
 // ranges (which no launcher sends) get the whole file, as the standard allows; a malformed or

@@ -17,7 +17,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -66,10 +68,25 @@ private:
     std::unordered_map<std::string, std::size_t> counts_;
 };
 
+class Connection;
+
+// The connections of one event loop that wait for their client (for the TLS handshake or for
+// the next request), the longest-waiting first. Only that loop's thread adds and removes
+// connections, so the lock is never waited for, except when the service is full and the
+// listener takes the longest-waiting connection of all loops to end it.
+struct IdleConnections {
+    std::mutex mutex;
+    Connection *first = nullptr;
+    Connection *last = nullptr;
+};
+
 struct Shared {
     HttpLimits limits;
     const HttpApplication &application;
     AddressCounts addresses;
+    std::size_t connectionCap = 0;
+    std::atomic<std::size_t> openConnections{0};
+    std::vector<std::unique_ptr<IdleConnections>> idle{}; // one list per event loop
     net::thread_pool *slowPool = nullptr;
     net::thread_pool *waitingPool = nullptr;
 };
@@ -122,23 +139,116 @@ HttpRequest ToRequest(http::request<http::string_body> &&message, const std::str
     return request;
 }
 
+// Whether the request's body ends where any other parser in a chain (a proxy in front of the
+// service) would take it to end: its length told by Content-Length, or by Transfer-Encoding
+// "chunked" alone in HTTP/1.1. Beast decodes chunked whenever it is the last coding and else
+// takes the length from Content-Length or reads no body, where a proxy may decode "gzip,
+// chunked", "chunked, chunked" or "xchunked" otherwise; such a request is refused.
+bool FramingIsUnambiguous(const http::request_parser<http::string_body>::value_type &header)
+{
+    const auto codings = header.equal_range(http::field::transfer_encoding);
+    if (codings.first == codings.second)
+        return true;
+    if (std::next(codings.first) != codings.second || header.version() < 11
+        || header.count(http::field::content_length) > 0)
+        return false;
+    auto coding = codings.first->value();
+    while (!coding.empty() && (coding.front() == ' ' || coding.front() == '\t'))
+        coding.remove_prefix(1);
+    while (!coding.empty() && (coding.back() == ' ' || coding.back() == '\t'))
+        coding.remove_suffix(1);
+    return beast::iequals(coding, "chunked");
+}
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(TlsSocket::Socket &&socket, ssl::context &tls, Shared &shared, std::string address)
+    Connection(TlsSocket::Socket &&socket, ssl::context &tls, Shared &shared, std::string address,
+               IdleConnections &idle)
         : stream_(std::move(socket), tls.native_handle()), deadline_(stream_.get_executor()), shared_(shared),
-          address_(std::move(address))
+          address_(std::move(address)), idle_(idle)
     {
+        ++shared_.openConnections;
     }
-    ~Connection() { shared_.addresses.give(address_); }
+    ~Connection()
+    {
+        leaveIdle();
+        --shared_.openConnections;
+        shared_.addresses.give(address_);
+    }
 
     void start()
     {
         net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->handshake(); });
     }
 
+    // Ends the connection that has waited longest for its client, of all loops; false when
+    // none is waiting. Called by the listener when the service is full.
+    static bool EndLongestIdle(Shared &shared)
+    {
+        IdleConnections *oldest = nullptr;
+        Clock::time_point since = Clock::time_point::max();
+        for (const auto &idle : shared.idle) {
+            std::lock_guard lock(idle->mutex);
+            if (idle->first && idle->first->idleSince_ < since) {
+                since = idle->first->idleSince_;
+                oldest = idle.get();
+            }
+        }
+        if (!oldest)
+            return false;
+        std::shared_ptr<Connection> ended;
+        {
+            std::lock_guard lock(oldest->mutex);
+            Connection *first = oldest->first;
+            if (!first)
+                return false; // it stopped waiting meanwhile; the next connection makes room
+            // Empty when it is being destroyed already, which frees its place as well.
+            ended = first->weak_from_this().lock();
+            first->unlink();
+        }
+        // Ended on its own loop, as its idle deadline would end it.
+        if (ended)
+            net::post(ended->stream_.get_executor(), [ended] { ended->stream_.close(); });
+        return true;
+    }
+
 private:
+    // The connection waits for its client from now on; one that waits already keeps its place.
+    void enterIdle()
+    {
+        std::lock_guard lock(idle_.mutex);
+        if (idleListed_)
+            return;
+        idleSince_ = Clock::now();
+        idlePrevious_ = idle_.last;
+        idleNext_ = nullptr;
+        (idle_.last ? idle_.last->idleNext_ : idle_.first) = this;
+        idle_.last = this;
+        idleListed_ = true;
+    }
+
+    void leaveIdle()
+    {
+        std::lock_guard lock(idle_.mutex);
+        unlink();
+    }
+
+    // Takes the connection off its loop's idle list; the list's lock is held.
+    void unlink()
+    {
+        if (!idleListed_)
+            return;
+        (idlePrevious_ ? idlePrevious_->idleNext_ : idle_.first) = idleNext_;
+        (idleNext_ ? idleNext_->idlePrevious_ : idle_.last) = idlePrevious_;
+        idlePrevious_ = idleNext_ = nullptr;
+        idleListed_ = false;
+    }
+
     void handshake()
     {
+        // Waiting for the client's handshake is waiting like between requests: the longest
+        // waiting is ended first when the service is full.
+        enterIdle();
         // The handshake counts as part of the first request's header block.
         expireAt(Clock::now() + shared_.limits.headerDeadline);
         stream_.async_handshake([self = shared_from_this()](beast::error_code error) {
@@ -165,13 +275,15 @@ private:
         parser_.emplace();
         parser_->header_limit(std::uint32_t(shared_.limits.largestHeaderBlock));
         parser_->body_limit(shared_.limits.largestBody);
-        // An idle kept-alive connection holds only this buffer, released while it waits.
-        if (buffer_.size() == 0)
-            buffer_.shrink_to_fit();
         expireAt(Clock::now() + shared_.limits.keepAliveIdle);
-        if (buffer_.size() > 0)
+        if (buffer_.size() > 0) // the next request came with the last one
             return readFirstBytes();
+        // An idle kept-alive connection holds no buffer of its own while it waits.
+        buffer_.shrink_to_fit();
+        stream_.release_buffers();
+        enterIdle();
         stream_.async_wait_readable([self = shared_from_this()](beast::error_code error) {
+            self->leaveIdle();
             if (error)
                 return self->refuse(error);
             self->readFirstBytes();
@@ -204,6 +316,8 @@ private:
     {
         if (error)
             return refuse(error);
+        if (!FramingIsUnambiguous(parser_->get()))
+            return send(ErrorReply(400), false, false);
         if (parser_->is_done())
             return process();
         expireAt(requestStart_ + shared_.limits.requestDeadline);
@@ -341,6 +455,12 @@ private:
     Timer deadline_;
     Shared &shared_;
     std::string address_;
+    // Its place on its loop's list of idle connections (guarded by the list's lock).
+    IdleConnections &idle_;
+    Connection *idlePrevious_ = nullptr;
+    Connection *idleNext_ = nullptr;
+    bool idleListed_ = false;
+    Clock::time_point idleSince_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     Clock::time_point requestStart_;
@@ -362,8 +482,9 @@ public:
 
     void accept()
     {
-        net::io_context &loop = *loops_[next_++ % loops_.size()];
-        acceptor_.async_accept(loop, [self = shared_from_this()](beast::error_code error, TlsSocket::Socket socket) {
+        loop_ = next_++ % loops_.size();
+        acceptor_.async_accept(*loops_[loop_], [self = shared_from_this()](beast::error_code error,
+                                                                           TlsSocket::Socket socket) {
             self->onAccept(error, std::move(socket));
         });
     }
@@ -374,8 +495,12 @@ private:
         if (error == net::error::operation_aborted)
             return;
         if (error) {
-            // Out of descriptors or memory for a moment: try again shortly instead of spinning.
-            retry_.expires_after(std::chrono::milliseconds(100));
+            // Out of descriptors (the service's own files took more than their room: an idle
+            // connection makes room) or memory for a moment: try again shortly instead of spinning.
+            const bool outOfDescriptors = error == net::error::no_descriptors
+                                          || error == boost::system::errc::too_many_files_open_in_system;
+            const bool roomMade = outOfDescriptors && Connection::EndLongestIdle(shared_);
+            retry_.expires_after(std::chrono::milliseconds(roomMade ? 1 : 100));
             retry_.async_wait([self = shared_from_this()](beast::error_code) { self->accept(); });
             return;
         }
@@ -383,11 +508,18 @@ private:
         const auto remote = socket.remote_endpoint(ignored);
         const std::string address = remote.address().to_string();
         if (!ignored && shared_.addresses.take(address)) {
+            // When full, the connection that has waited longest for its client makes room; with
+            // none waiting (all are in the middle of a request) the new one is turned away.
+            if (shared_.openConnections >= shared_.connectionCap && !Connection::EndLongestIdle(shared_)) {
+                shared_.addresses.give(address);
+                socket.close(ignored);
+                return accept();
+            }
             // Headers and body are separate writes: without this, Nagle holds the body back until
             // the peer's delayed acknowledgement (up to 40 ms).
             socket.set_option(tcp::no_delay(true), ignored);
             try {
-                std::make_shared<Connection>(std::move(socket), tls_, shared_, address)->start();
+                std::make_shared<Connection>(std::move(socket), tls_, shared_, address, *shared_.idle[loop_])->start();
             } catch (const std::bad_alloc &) {
                 shared_.addresses.give(address); // the connection is dropped; its place is free again
             }
@@ -403,7 +535,16 @@ private:
     tcp::acceptor &acceptor_;
     net::steady_timer retry_;
     std::size_t next_ = 0;
+    std::size_t loop_ = 0; // of the accept under way
 };
+
+// TLS 1.2 with forward secrecy and authenticated encryption only (ECDHE with AES-GCM or
+// ChaCha20-Poly1305; no CBC, no static RSA key exchange), for ECDSA and RSA certificates alike.
+// The server's order decides, not a client's that puts a weaker suite first: AES-128-GCM, then
+// AES-256-GCM, then ChaCha20-Poly1305. TLS 1.3 keeps OpenSSL's suites, which are all of that kind.
+constexpr const char *Tls12Suites = "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+                                    "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+                                    "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
 
 void LoadCertificate(ssl::context &tls, const HttpsEndpoint &endpoint)
 {
@@ -414,6 +555,9 @@ void LoadCertificate(ssl::context &tls, const HttpsEndpoint &endpoint)
     if (error || SSL_CTX_check_private_key(tls.native_handle()) != 1)
         throw ServiceError("The certificate and private key could not be loaded as a TLS pair.");
     SSL_CTX_set_min_proto_version(tls.native_handle(), TLS1_2_VERSION);
+    if (SSL_CTX_set_cipher_list(tls.native_handle(), Tls12Suites) != 1)
+        throw ServiceError("OpenSSL offers none of the TLS 1.2 suites the service uses.");
+    SSL_CTX_set_options(tls.native_handle(), SSL_OP_CIPHER_SERVER_PREFERENCE);
 }
 
 tcp::endpoint ResolveListenAddress(net::io_context &io, const HttpsEndpoint &endpoint)
@@ -437,6 +581,21 @@ void RaiseDescriptorLimit()
     }
 }
 
+// The connections the service holds open at most: its descriptor limit less room for its own
+// files (the database, the downloads being sent, the event loops' descriptors), an eighth and
+// at least 64, so that accepting a connection does not fail for want of a descriptor; a
+// setting (0: none) may lower that.
+std::size_t ConnectionCap(std::size_t setting)
+{
+    rlimit limit{};
+    std::size_t descriptors = 1024;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0)
+        descriptors = limit.rlim_cur == RLIM_INFINITY ? std::size_t(1) << 20 : std::size_t(limit.rlim_cur);
+    const std::size_t room = std::max<std::size_t>(64, descriptors / 8);
+    const std::size_t derived = descriptors > 2 * room ? descriptors - room : descriptors / 2;
+    return std::max<std::size_t>(1, setting > 0 ? std::min(setting, derived) : derived);
+}
+
 } // namespace
 
 void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, const HttpThreads &threads,
@@ -450,11 +609,14 @@ void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, con
 
     // Declared first so that it outlives the connections the loops still hold at the end.
     Shared shared{limits, application, AddressCounts(limits.connectionsPerAddress)};
+    shared.connectionCap = ConnectionCap(limits.connections);
     {
         // One event loop per network thread, each run by that thread alone.
         std::vector<std::unique_ptr<net::io_context>> loops;
-        for (std::size_t i = 0; i < std::max<std::size_t>(1, threads.network); ++i)
+        for (std::size_t i = 0; i < std::max<std::size_t>(1, threads.network); ++i) {
             loops.push_back(std::make_unique<net::io_context>(1));
+            shared.idle.push_back(std::make_unique<IdleConnections>());
+        }
         net::io_context &first = *loops.front();
         // Destroyed before the loops, so that requests it still holds end while those live.
         net::thread_pool slowPool(std::max<std::size_t>(1, threads.slow));

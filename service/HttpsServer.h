@@ -1,6 +1,7 @@
 // The event-driven HTTPS server: a few network threads serve every connection; an idle
-// connection costs no thread and no wake-up. Each request is bounded in size and time, and
-// each client address in the number of connections it may hold open.
+// connection costs no thread and no wake-up. Each request is bounded in size and time, each
+// client address in the number of connections it may hold open, and all of them together in
+// number, below the descriptor limit.
 #pragma once
 
 #include "service/HttpMessage.h"
@@ -23,6 +24,11 @@ struct HttpLimits {
     std::size_t largestHeaderBlock = 16 * 1024;
     std::size_t largestBody = 64 * 1024;
     std::size_t connectionsPerAddress = 64;
+    // Open connections in all; 0 takes the descriptor limit (RLIMIT_NOFILE) less room for the
+    // service's own files. A setting may lower that, never raise it. A new connection beyond it
+    // ends the one that has waited longest for its client (for its TLS handshake or its next
+    // request), so that a new client is served at once however many sit idle.
+    std::size_t connections = 0;
 };
 
 struct HttpsEndpoint {

@@ -1,7 +1,7 @@
 #include "service/Pages.h"
 
-#include <fstream>
-#include <iterator>
+#include "service/Downloads.h"
+
 #include <map>
 
 namespace service {
@@ -71,13 +71,12 @@ void HandleIndexPage(const HttpRequest &request, HttpReply &response)
 void HandleAdPage(const DataFolder &folder, const HttpRequest &request, HttpReply &response)
 {
     const std::string number = request.matches.size() > 1 ? request.matches[1] : std::string();
-    const auto path = folder.ads() / ("ad" + number + ".html");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > LargestAdPage)
+    // Opened like a download: no link is followed, in the folder or out of it.
+    auto page = OpenFolderFile(folder.ads(), "ad" + number + ".html");
+    if (!page || page->slice->length > LargestAdPage)
         return ReplyNotFoundPage(response);
-    std::ifstream in(path, std::ios::binary);
-    const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    response.setText(page, "text/html; charset=utf-8");
+    response.contentType = "text/html; charset=utf-8";
+    response.file = std::move(page->slice);
 }
 
 void ReplyNotFoundPage(HttpReply &response)

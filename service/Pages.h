@@ -16,7 +16,8 @@ std::string EscapeHtml(std::string_view text);
 void HandleHomePage(const HttpRequest &request, HttpReply &response);
 // "/index.php?id=forgot-password|register|invite-a-friend|donate".
 void HandleIndexPage(const HttpRequest &request, HttpReply &response);
-// "/ads/ad<N>.html": the file ads/ad<N>.html of the data folder.
+// "/ads/ad<N>.html": the file ads/ad<N>.html of the data folder, opened like a download (a
+// regular file of at most 1 MiB; no link followed).
 void HandleAdPage(const DataFolder &folder, const HttpRequest &request, HttpReply &response);
 // Anything else.
 void ReplyNotFoundPage(HttpReply &response);

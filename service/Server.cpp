@@ -107,6 +107,7 @@ void Serve(const ServiceData &data, const ServeOptions &options, std::ostream &o
     };
     HttpLimits limits;
     limits.connectionsPerAddress = options.connectionsPerAddress;
+    limits.connections = options.maxConnections;
     const HttpThreads threads{options.threads, onDatabaseServer ? DatabaseWaitingThreads : 0, PasswordThreads};
     RunHttpsServer({options.address, options.port, options.certificate, options.privateKey}, limits, threads,
                    application, out);

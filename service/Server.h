@@ -19,6 +19,9 @@ struct ServeOptions {
     std::size_t threads = 2;
     // Open connections one client address may hold: a launcher uses two, a household a few.
     std::size_t connectionsPerAddress = 64;
+    // Open connections in all; 0: the descriptor limit less room for the service's own files.
+    // When full, a new connection ends the one that has been idle longest.
+    std::size_t maxConnections = 0;
 };
 
 // Serves until SIGINT or SIGTERM. Prints "listening on https://ADDRESS:PORT" once ready.

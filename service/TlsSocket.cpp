@@ -35,6 +35,13 @@ void TlsSocket::close()
     socket_.close(ignored);
 }
 
+void TlsSocket::release_buffers()
+{
+    // Refused (and harmless) while a record is still partly read or sent.
+    SSL_free_buffers(session_);
+    std::string().swap(gathered_);
+}
+
 std::size_t TlsSocket::read_some(boost::asio::mutable_buffer target, boost::system::error_code &error)
 {
     auto read = ReadInto(target);

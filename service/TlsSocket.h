@@ -6,7 +6,8 @@
 // A stream adaptor over a memory BIO copies every record once more and holds two 17 KiB
 // buffers of its own per connection, for as long as the connection lasts; with thousands of
 // kept-alive launchers that was most of the service's memory. Here an idle connection holds
-// only OpenSSL's session (its record buffers are given back, SSL_MODE_RELEASE_BUFFERS).
+// only OpenSSL's session (its record buffers are given back, SSL_MODE_RELEASE_BUFFERS and
+// release_buffers()).
 //
 // At most one read and one write may be under way at a time, as on any stream; the handshake
 // and the shutdown count as both. Every asynchronous operation completes on the socket's event
@@ -50,6 +51,11 @@ public:
 
     // Ends the connection at once: operations under way complete with operation_aborted.
     void close();
+
+    // Gives back the buffers a connection needs only while it reads or writes: OpenSSL's record
+    // buffers (where they hold nothing still to be read or sent) and the gathering buffer of
+    // the last reply. For a connection that falls idle; the next read or write takes new ones.
+    void release_buffers();
 
     template <class Handler>
     void async_handshake(Handler &&handler)

@@ -1,13 +1,9 @@
 // What one client can hold of the server: header block and body sizes, time to send a request,
-// and open connections per address.
+// and open connections per address; and what all of them can: open connections in all.
+#include "RawConnections.h"
 #include "ServiceFixture.h"
 
 #include <openssl/ssl.h>
-
-#include <arpa/inet.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,58 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace {
-
-// A plain TCP connection to the service from a chosen loopback source address.
-class RawConnection {
-public:
-    RawConnection(int port, const char *source = "127.0.0.1")
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        ::inet_pton(AF_INET, source, &local.sin_addr);
-        sockaddr_in remote{};
-        remote.sin_family = AF_INET;
-        remote.sin_port = htons(std::uint16_t(port));
-        remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr *>(&local), sizeof local) == 0
-                     && ::connect(fd_, reinterpret_cast<sockaddr *>(&remote), sizeof remote) == 0;
-    }
-    ~RawConnection()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    RawConnection(const RawConnection &) = delete;
-    RawConnection &operator=(const RawConnection &) = delete;
-
-    bool connected() const { return connected_; }
-    // Whether the server ended the connection within the time (end of stream or reset).
-    bool endedWithin(std::chrono::milliseconds time)
-    {
-        const auto until = std::chrono::steady_clock::now() + time;
-        while (std::chrono::steady_clock::now() < until) {
-            pollfd watch{fd_, POLLIN, 0};
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            if (::poll(&watch, 1, int(std::max<long long>(1, left.count()))) <= 0)
-                continue;
-            char bytes[4096];
-            const ssize_t got = ::read(fd_, bytes, sizeof bytes);
-            if (got <= 0)
-                return true;
-        }
-        return false;
-    }
-    int fd() const { return fd_; }
-
-private:
-    int fd_ = -1;
-    bool connected_ = false;
-};
-
-} // namespace
 
 TEST_F(ServiceTest, HeaderBlockIsLimitedTo16KiB)
 {
@@ -254,4 +198,80 @@ TEST_F(ServiceTest, PasswordChecksDoNotHoldUpOtherRequests)
     EXPECT_EQ(niceness[long(service.processId())], 0);
     EXPECT_GE(std::count_if(niceness.begin(), niceness.end(), [](const auto &entry) { return entry.second == 10; }), 1)
         << niceness.size() << " threads";
+}
+
+namespace {
+
+const std::string KeepAlive = "POST /game/check.server.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 34\r\n\r\n"
+                              "message=Keep+Me+Loged%21&loginid=0";
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+// Idle connections from many addresses could otherwise take every descriptor of the service,
+// and a new client would wait in the queue until one timed out.
+TEST(ServiceConnections, AtTheCapTheLongestIdleConnectionMakesRoomForANewClient)
+{
+    using namespace std::chrono_literals;
+    RunningService service;
+    service.start({"--max-connections", "8"});
+    std::vector<std::unique_ptr<RawTlsConnection>> idle;
+    for (int i = 0; i < 8; ++i) {
+        idle.push_back(std::make_unique<RawTlsConnection>(service.port()));
+        ASSERT_TRUE(idle.back()->handshake()) << i;
+    }
+    // The first one asks something, and so has been idle for less time than the others.
+    ASSERT_TRUE(idle[0]->send(KeepAlive));
+    ASSERT_TRUE(idle[0]->readReply(10s).starts_with("HTTP/1.1 200 OK\r\n"));
+
+    const auto start = std::chrono::steady_clock::now();
+    RawTlsConnection newcomer(service.port());
+    ASSERT_TRUE(newcomer.handshake());
+    ASSERT_TRUE(newcomer.send(KeepAlive));
+    const std::string reply = newcomer.readReply(10s);
+    const double seconds = SecondsSince(start);
+    EXPECT_NE(reply.find("\r\n\r\nON!|OK|"), std::string::npos) << reply;
+    EXPECT_LT(seconds, 2.0); // at once; without room it would wait for an idle one's time-out (15 s)
+    EXPECT_TRUE(idle[1]->endedWithin(5s));
+    for (int i : {0, 2, 3, 4, 5, 6, 7})
+        EXPECT_FALSE(idle[std::size_t(i)]->endedWithin(10ms)) << i;
+
+    // Then the next longest-idle one; the newcomer's and the first one's idle times are shorter.
+    EXPECT_TRUE(service.status("0", "", "").starts_with("ON!|OK|"));
+    EXPECT_TRUE(idle[2]->endedWithin(5s));
+    EXPECT_FALSE(idle[0]->endedWithin(10ms));
+    EXPECT_FALSE(idle[3]->endedWithin(10ms));
+    EXPECT_FALSE(newcomer.endedWithin(10ms));
+}
+
+// Without a setting the cap follows the descriptor limit, with room to spare for the
+// service's own files: with more clients waiting than descriptors a new one is still served.
+TEST(ServiceConnections, WithoutASettingTheCapStaysBelowTheDescriptorLimit)
+{
+    using namespace std::chrono_literals;
+    constexpr rlim_t DescriptorLimit = 256;
+    RunningService service;
+    service.start({}, DescriptorLimit);
+    // Connections that never even start TLS, from a few addresses (64 each at most).
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 300; ++i) {
+        const std::string source = "127.0.0." + std::to_string(10 + i / 60);
+        idle.push_back(std::make_unique<RawConnection>(service.port(), source.c_str()));
+        ASSERT_TRUE(idle.back()->connected()) << i;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(service.status("0", "", "").starts_with("ON!|OK|"));
+    const double seconds = SecondsSince(start);
+    EXPECT_LT(seconds, 3.0); // without a cap: until those accepted time out (10 s), and then the queue
+    const auto descriptors = std::distance(
+        std::filesystem::directory_iterator("/proc/" + std::to_string(service.processId()) + "/fd"),
+        std::filesystem::directory_iterator());
+    EXPECT_LT(descriptors, long(DescriptorLimit) - 32);
+    EXPECT_TRUE(idle.front()->endedWithin(5s)); // the longest-idle ones made room
+    EXPECT_FALSE(idle.back()->endedWithin(10ms));
 }

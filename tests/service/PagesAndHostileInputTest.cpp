@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <filesystem>
+#include <fstream>
+
 #include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -33,6 +36,37 @@ TEST_F(ServiceTest, AdvertisementPagesComeFromTheDataFolder)
     EXPECT_EQ(page->body, "<!DOCTYPE html><title>Ad two</title>");
     EXPECT_EQ(service.get("/ads/ad7.html")->status, 404);
     EXPECT_EQ(service.get("/ads/ad..%2F..%2Fquorvel.db")->status, 404);
+}
+
+// Contained like the downloads: a link in ads/ is not followed, wherever it points.
+TEST_F(ServiceTest, AdvertisementPagesFollowNoLinkOutOfTheirFolder)
+{
+    const std::filesystem::path data = service.dataDir().toStdString();
+    std::ofstream(data / "secret.txt") << "the operator's secret";
+    std::ofstream(data / "ads" / "ad2.html") << "<!DOCTYPE html><title>Ad two</title>";
+    std::filesystem::create_symlink("../secret.txt", data / "ads" / "ad9.html");
+    std::filesystem::create_symlink(data / "quorvel.db", data / "ads" / "ad10.html");
+    std::filesystem::create_symlink("ad2.html", data / "ads" / "ad11.html"); // even one that stays inside
+    std::filesystem::create_directory(data / "ads" / "ad12.html");
+    for (const char *path : {"/ads/ad9.html", "/ads/ad10.html", "/ads/ad11.html", "/ads/ad12.html"}) {
+        for (const bool head : {false, true}) {
+            const auto reply = head ? service.client()->Head(path) : service.get(path);
+            ASSERT_TRUE(reply) << path;
+            EXPECT_EQ(reply->status, 404) << path << (head ? " (HEAD)" : "");
+            EXPECT_EQ(reply->body.find("secret"), std::string::npos) << path;
+            EXPECT_EQ(reply->body.find("SQLite format"), std::string::npos) << path;
+        }
+    }
+    // The page itself, by its own name, is still served; HEAD gives its length alone.
+    const auto page = service.get("/ads/ad2.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->body, "<!DOCTYPE html><title>Ad two</title>");
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    const auto head = service.client()->Head("/ads/ad2.html");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_EQ(head->get_header_value("Content-Length"), "36");
 }
 
 TEST_F(ServiceTest, HostileRequestsAreAnsweredWithoutHarm)

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
+#include <sys/resource.h>
+
 #include <string>
 
 class RunningService {
@@ -20,9 +24,14 @@ public:
                 QByteArray *errors = nullptr);
     void addUser(const std::string &email, const std::string &name, const std::string &password);
     void start();
+    // Serves with more options of serve's (e.g. --max-connections 8) and, when given, a lower
+    // descriptor limit (RLIMIT_NOFILE, soft and hard) for the service alone.
+    void start(const QStringList &options, rlim_t descriptorLimit = 0);
 
     QString dataDir() const { return process_.dataDir(); }
     std::unique_ptr<httplib::SSLClient> client() const;
+    // The certificate authority's file, for a client of the test's own.
+    QString authorityFile() const { return process_.authorityFile(); }
     // POSTs a form; returns the body (empty on transport failure, which fails the test).
     std::string post(const std::string &path, const httplib::Params &fields) const;
     httplib::Result get(const std::string &path, const httplib::Headers &headers = {}) const;
@@ -30,11 +39,15 @@ public:
     std::string login(const std::string &email, const std::string &password) const;
     std::string status(const std::string &loginId, const std::string &email, const std::string &userName) const;
     std::string chat(const std::string &userName, const std::string &loginId, const httplib::Params &fields) const;
-    int port() const { return process_.port(); }
-    qint64 processId() const { return process_.processId(); }
+    int port() const { return port_ ? port_ : process_.port(); }
+    qint64 processId() const { return port_ ? server_.processId() : process_.processId(); }
 
 private:
+    QString database_; // before process_, which is made with it
     ServiceProcess process_;
+    // The service started with options of the test's own (start(options, ...)).
+    QProcess server_;
+    int port_ = 0;
 };
 
 // The folder of quorvel-service.
