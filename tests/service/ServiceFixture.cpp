@@ -3,7 +3,6 @@
 #include "PostgresServer.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <memory>
 
@@ -35,20 +34,12 @@ QString DefaultDatabase()
 } // namespace
 
 RunningService::RunningService(const QString &database)
-    : database_(database.isEmpty() ? DefaultDatabase() : database), process_(database_)
+    : process_(database.isEmpty() ? DefaultDatabase() : database)
 {
     EXPECT_TRUE(process_.ready()) << process_.lastError().toStdString();
 }
 
-RunningService::~RunningService()
-{
-    if (server_.state() == QProcess::NotRunning)
-        return;
-    server_.terminate();
-    if (!server_.waitForFinished(10000))
-        server_.kill();
-    server_.waitForFinished(5000);
-}
+RunningService::~RunningService() = default;
 
 int RunningService::command(const QStringList &args, const QByteArray &input, QByteArray *output, QByteArray *errors)
 {
@@ -64,34 +55,9 @@ void RunningService::addUser(const std::string &email, const std::string &name, 
         << process_.lastError().toStdString();
 }
 
-void RunningService::start()
-{
-    ASSERT_TRUE(process_.start()) << process_.lastError().toStdString();
-}
-
 void RunningService::start(const QStringList &options, rlim_t descriptorLimit)
 {
-    const QString certificates = QFileInfo(process_.authorityFile()).path();
-    QStringList args{QStringLiteral("serve"), dataDir(), QStringLiteral("--port"), QStringLiteral("0"),
-                     QStringLiteral("--cert"), certificates + QStringLiteral("/server.pem"), QStringLiteral("--key"),
-                     certificates + QStringLiteral("/server.key")};
-    if (!database_.isEmpty())
-        args << QStringLiteral("--database") << database_;
-    args << options;
-    if (descriptorLimit > 0)
-        server_.setChildProcessModifier([descriptorLimit] {
-            const rlimit limit{descriptorLimit, descriptorLimit};
-            ::setrlimit(RLIMIT_NOFILE, &limit);
-        });
-    server_.start(BinDir() + QStringLiteral("/quorvel-service"), args);
-    QByteArray line;
-    while (!line.contains('\n') && server_.waitForReadyRead(30000))
-        line += server_.readAllStandardOutput();
-    const QByteArray prefix = "listening on https://127.0.0.1:";
-    if (line.startsWith(prefix))
-        port_ = line.mid(prefix.size()).trimmed().toInt();
-    ASSERT_GT(port_, 0) << "the service did not start: " << line.toStdString()
-                        << server_.readAllStandardError().toStdString();
+    ASSERT_TRUE(process_.start(options, descriptorLimit)) << process_.lastError().toStdString();
 }
 
 std::unique_ptr<httplib::SSLClient> RunningService::client() const

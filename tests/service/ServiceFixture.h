@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <sys/resource.h>
 
 #include <string>
@@ -23,10 +21,9 @@ public:
     int command(const QStringList &args, const QByteArray &input = {}, QByteArray *output = nullptr,
                 QByteArray *errors = nullptr);
     void addUser(const std::string &email, const std::string &name, const std::string &password);
-    void start();
-    // Serves with more options of serve's (e.g. --max-connections 8) and, when given, a lower
-    // descriptor limit (RLIMIT_NOFILE, soft and hard) for the service alone.
-    void start(const QStringList &options, rlim_t descriptorLimit = 0);
+    // Serves, with more options of serve's and a descriptor limit when given (see
+    // ServiceProcess::start).
+    void start(const QStringList &options = {}, rlim_t descriptorLimit = 0);
 
     QString dataDir() const { return process_.dataDir(); }
     std::unique_ptr<httplib::SSLClient> client() const;
@@ -39,15 +36,11 @@ public:
     std::string login(const std::string &email, const std::string &password) const;
     std::string status(const std::string &loginId, const std::string &email, const std::string &userName) const;
     std::string chat(const std::string &userName, const std::string &loginId, const httplib::Params &fields) const;
-    int port() const { return port_ ? port_ : process_.port(); }
-    qint64 processId() const { return port_ ? server_.processId() : process_.processId(); }
+    int port() const { return process_.port(); }
+    qint64 processId() const { return process_.processId(); }
 
 private:
-    QString database_; // before process_, which is made with it
     ServiceProcess process_;
-    // The service started with options of the test's own (start(options, ...)).
-    QProcess server_;
-    int port_ = 0;
 };
 
 // The folder of quorvel-service.

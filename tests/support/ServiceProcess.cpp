@@ -67,7 +67,7 @@ bool ServiceProcess::addUser(const QString &email, const QString &name, const QS
     return false;
 }
 
-bool ServiceProcess::start()
+bool ServiceProcess::start(const QStringList &options, rlim_t descriptorLimit)
 {
     // The default network threads, as an operator would run it.
     QStringList args{QStringLiteral("serve"), dataDir(), QStringLiteral("--port"), QStringLiteral("0"),
@@ -75,6 +75,12 @@ bool ServiceProcess::start()
                      m_dir.filePath(QStringLiteral("certs/server.key"))};
     if (!m_database.isEmpty())
         args << QStringLiteral("--database") << m_database;
+    args << options;
+    if (descriptorLimit > 0)
+        m_server.setChildProcessModifier([descriptorLimit] {
+            const rlimit limit{descriptorLimit, descriptorLimit};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
     m_server.start(TestBinDir() + QStringLiteral("/quorvel-service"), args);
     QByteArray line;
     while (!line.contains('\n') && m_server.waitForReadyRead(30000))

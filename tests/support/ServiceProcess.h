@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 
 class ServiceProcess {
 public:
@@ -24,8 +25,10 @@ public:
                 QByteArray *errors = nullptr);
     // The password goes through the program's standard input, never its arguments.
     bool addUser(const QString &email, const QString &name, const QString &password);
-    // Serves on a free loopback port; false (and lastError) when it did not come up.
-    bool start();
+    // Serves on a free loopback port, with more options of serve's when given (e.g.
+    // --max-connections 8) and, when descriptorLimit > 0, that descriptor limit (RLIMIT_NOFILE,
+    // soft and hard) for the service alone; false (and lastError) when it did not come up.
+    bool start(const QStringList &options = {}, rlim_t descriptorLimit = 0);
 
     QString dataDir() const { return m_dir.filePath(QStringLiteral("data")); }
     QString downloadDir() const { return dataDir() + QStringLiteral("/download"); }
