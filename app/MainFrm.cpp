@@ -3,6 +3,7 @@
 
 #include "catalog/ServiceConstants.h"
 #include "platform/FileVersion.h"
+#include "platform/ui/FirstPaint.h"
 #include "session/SessionTexts.h"
 #include "widgets/ImageWidgets.h"
 
@@ -124,6 +125,10 @@ void TMainForm::FormCreate()
     const QString origin = ServiceConstants::ServiceOrigin();
     Session.setEndpoints(ServiceEndpoints::FromOrigin(origin));
     DownloadBaseUrl = origin + QLatin1String(ServiceConstants::DownloadPath);
+
+    // The audio output (Qt Multimedia and the sound server's libraries) loads on a worker
+    // once the window is on the screen, in time for the first click.
+    AfterFirstPaint(this, [this] { Sounds.preload(); });
 
     CleanUpTemp();
     RemoveStaleStagingFolders();

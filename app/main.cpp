@@ -15,9 +15,14 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <malloc.h>
 
 int main(int argc, char **argv)
 {
+    // The threads of the start (picture decoding, the keyring look-up, Qt's own) each get
+    // an allocator arena of their own by default, every one holding memory it rarely gives
+    // back; two are plenty for a launcher whose work is on the UI thread.
+    mallopt(M_ARENA_MAX, 2);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

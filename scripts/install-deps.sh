@@ -26,6 +26,8 @@ PACKAGES=(
   # scripted servers of the download tests)
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth x11-utils imagemagick pulseaudio xdotool
+  # the start-up bench's watcher: a window's first content, seen from the X server
+  libxcb-damage0-dev
   # desktop tests: a window manager, a headless Wayland compositor, a private session bus
   openbox weston dbus
   # the keyring tests: a keyring daemon on a private session bus, and an independent reader

@@ -13,12 +13,24 @@
 #include <memory>
 
 namespace {
+// The pack's two formats by their signatures: with the format named, a PNG is read by Qt's own
+// decoder and a JPEG loads the one plugin it needs, instead of every image plugin being loaded
+// to guess. Other bytes are guessed as before.
+QByteArray FormatOf(const QByteArray &encoded)
+{
+    if (encoded.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArrayLiteral("png");
+    if (encoded.startsWith("\xff\xd8\xff"))
+        return QByteArrayLiteral("jpeg");
+    return {};
+}
+
 // Safe on any thread: QImage, not QPixmap.
 QImage DecodeScaled(QByteArray encoded, QSize size)
 {
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, FormatOf(encoded));
     reader.setScaledSize(size); // JPEG decodes at a reduced scale, much faster than whole
     QImage image = reader.read();
     if (image.size() != size && !image.isNull()) // a decoder that ignores the size
@@ -55,7 +67,7 @@ bool ScaledPicture::setEncoded(const QByteArray &bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     // Only the header is read here; the pixels wait for the first paint.
-    m_encoded = QImageReader(&buffer).canRead() ? bytes : QByteArray();
+    m_encoded = QImageReader(&buffer, FormatOf(bytes)).canRead() ? bytes : QByteArray();
     m_decoding = {}; // a decode still running for the old bytes is left to finish unseen
     m_source = QPixmap();
     m_scaled = QPixmap();

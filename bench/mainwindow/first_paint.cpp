@@ -1,6 +1,7 @@
 // Starts like the launcher (application, main window, dialogs) and ends as soon as the main
-// window has painted for the first time. startup.sh passes the wall-clock time just before it
-// started the process (QUORVEL_BENCH_START_NS, nanoseconds since the epoch); the program prints
+// window has painted for the first time, for finding where the time inside the process goes
+// (startup.sh times the real launcher from outside). The caller passes the wall-clock time just
+// before it started the process (QUORVEL_BENCH_START_NS, nanoseconds since the epoch); it prints
 // how long after that the first paint was on the screen, so the figure covers loading the
 // libraries and everything up to the paint, but not the program's end.
 #include "app/MainFrm.h"
@@ -9,49 +10,13 @@
 #include "dialogs/ui/MessageFrm.h"
 #include "platform/SingleInstance.h"
 #include "platform/TlsTrust.h"
+#include "platform/ui/FirstPaint.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <cstdio>
 #include <sys/resource.h>
-
-namespace {
-// The window itself is covered by its background picture, so watch every control inside it.
-class FirstPaintWatch : public QObject {
-public:
-    explicit FirstPaintWatch(QWidget *window) : m_window(window) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (event->type() == QEvent::Paint && !m_seen && widget && widget->window() == m_window) {
-            m_seen = true;
-            // Once this paint has been flushed to the screen: the figure, and the end.
-            QTimer::singleShot(0, qApp, [] {
-                const qint64 started = qgetenv("QUORVEL_BENCH_START_NS").toLongLong();
-                if (started > 0) {
-                    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-                    // The processor time so far, all threads: what the start-up itself costs,
-                    // whatever else the machine is running.
-                    rusage usage{};
-                    getrusage(RUSAGE_SELF, &usage);
-                    const long long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL
-                        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
-                    std::printf("first paint %lld ms after the start, %lld ms of processor time\n",
-                                now - started / 1000000, cpuMs);
-                }
-                QCoreApplication::exit(0);
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget *m_window;
-    bool m_seen = false;
-};
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -72,8 +37,22 @@ int main(int argc, char **argv)
     TConfig Config(MainForm);
     TMessageForm MessageForm(MainForm);
     MainForm.AttachDialogs(&About, &Config, &MessageForm);
-    FirstPaintWatch watch(&MainForm);
-    app.installEventFilter(&watch);
+    // Once the first paint is on the screen: the figure, and the end.
+    AfterFirstPaint(&MainForm, [] {
+        const qint64 started = qgetenv("QUORVEL_BENCH_START_NS").toLongLong();
+        if (started > 0) {
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            // The processor time so far, all threads: what the start-up itself costs,
+            // whatever else the machine is running.
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const long long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL
+                + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+            std::printf("first paint %lld ms after the start, %lld ms of processor time\n", now - started / 1000000,
+                        cpuMs);
+        }
+        QCoreApplication::exit(0);
+    });
     MainForm.show();
     const int status = app.exec();
     // The phases inside the process, for finding where the start-up time goes.

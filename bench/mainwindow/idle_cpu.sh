@@ -21,14 +21,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-bash "$SOURCE/scripts/make-certs.sh" "$WORK/certs" >/dev/null
-bash "$SOURCE/scripts/make-demo-content.sh" "$WORK/data" "$BIN" 1.0.0.1 >/dev/null
-"$BIN/quorvel-service" serve "$WORK/data" --address 127.0.0.1 --port 0 \
-  --cert "$WORK/certs/server.pem" --key "$WORK/certs/server.key" >"$WORK/service.out" 2>&1 &
-SERVICE_PID=$!
-for _ in $(seq 100); do grep -q "^listening on" "$WORK/service.out" && break; sleep 0.1; done
-ORIGIN=$(sed -n 's/^listening on \(https:[^ ]*\).*/\1/p' "$WORK/service.out")
-[ -n "$ORIGIN" ] || { echo "the reference service did not start" >&2; exit 1; }
+. "$SOURCE/bench/mainwindow/bench-service.sh"
+start_bench_service "$BIN" "$WORK"
 
 ticks() { awk '{ split($0, a, ") "); split(a[2], f, " "); print f[12] + f[13] }' "/proc/$APP_PID/stat"; }
 hz=$(getconf CLK_TCK)
@@ -37,7 +31,7 @@ hz=$(getconf CLK_TCK)
 measure() {
   mkdir -p "$WORK/launcher" && cd "$WORK/launcher"
   QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" QUORVEL_SERVICE_ORIGIN="$1" \
-    QUORVEL_CA_FILE="$WORK/certs/ca.pem" "$BIN/Quorvel" >/dev/null 2>&1 &
+    QUORVEL_CA_FILE="$CA_FILE" "$BIN/Quorvel" >/dev/null 2>&1 &
   APP_PID=$!
   sleep 4 # past the start-up
   local before after
