@@ -19,7 +19,7 @@ cmake --install "$build" --prefix "$prefix" --component launcher >"$work/install
 expected=$work/expected
 {
   printf '%s\n' bin/quorvel lib/quorvel/Quorvel lib/quorvel/Quorvel01.rcc lib/quorvel/Quorvel02.rcc \
-    lib/quorvel/quorvel_adsview.so share/applications/$app_id.desktop \
+    lib/quorvel/quorvel_adsview.so lib/quorvel/quorvel_soundout.so share/applications/$app_id.desktop \
     share/metainfo/$app_id.metainfo.xml share/doc/quorvel/copyright share/doc/quorvel/changelog.gz share/man/man6/quorvel.6.gz
   for size in $icon_sizes; do echo "share/icons/hicolor/${size}x$size/apps/$app_id.png"; done
 } | sort >"$expected"
@@ -39,7 +39,7 @@ done
 if readelf -d "$prefix/lib/quorvel/Quorvel" | grep -Eq 'RPATH|RUNPATH'; then
   fail "the program carries a library search path: $(readelf -d "$prefix/lib/quorvel/Quorvel" | grep -E 'RPATH|RUNPATH')"
 fi
-for binary in lib/quorvel/Quorvel lib/quorvel/quorvel_adsview.so; do
+for binary in lib/quorvel/Quorvel lib/quorvel/quorvel_adsview.so lib/quorvel/quorvel_soundout.so; do
   if ldd "$prefix/$binary" | grep -E "not found|$build"; then fail "$binary links outside the system"; fi
 done
 
