@@ -33,7 +33,8 @@ PACKAGES=(
   # the keyring tests: a keyring daemon on a private session bus, and an independent reader
   gnome-keyring libsecret-tools
   curl unzip zip wrk valgrind
-  # a web server no one here wrote, for the tests of continued downloads
+  # a web server no one here wrote: the tests of continued downloads, and the front of the
+  # service's deployment (scripts/deploy-local.sh, dist/service/nginx-site.conf.in)
   nginx
   # bsdtar, the second reference of the extraction bench
   libarchive-tools

@@ -5,6 +5,7 @@
 #include "service/Server.h"
 #include "service/ServiceSettings.h"
 
+#include <arpa/inet.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,13 +36,15 @@ const char *const Usage = R"(Usage: quorvel-service COMMAND DATA_DIR [ARGUMENTS]
                                          a new login ends the account's oldest one
   show DATA_DIR                          print the settings and the accounts
   serve DATA_DIR --cert FILE --key FILE [--address ADDRESS] [--port PORT] [--threads N]
-        [--connections-per-address N] [--max-connections N]
+        [--connections-per-address N] [--max-connections N] [--trusted-proxy ADDRESS]
                                          serve HTTPS (port 0 picks a free port) with N
                                          network threads (default 2), at most N open
                                          connections per client address (default 64) and
                                          at most N in all (default and most: the descriptor
                                          limit less an eighth); when full, a new connection
-                                         ends the one idle longest
+                                         ends the one idle longest; requests from
+                                         the proxy at ADDRESS (nginx in front) are
+                                         from the client its X-Real-IP names
 
 USER is a user name or an e-mail address.
 
@@ -148,6 +151,17 @@ void Show(const ServiceData &data, const Args &, std::istream &, std::ostream &o
             << (account.disabled ? " disabled" : "") << "\n";
 }
 
+// An IPv4 or IPv6 address as the server writes a client's: what a trusted proxy is compared with.
+std::string IpAddress(const std::string &text)
+{
+    unsigned char parsed[sizeof(in6_addr)];
+    char written[INET6_ADDRSTRLEN];
+    for (const int family : {AF_INET, AF_INET6})
+        if (::inet_pton(family, text.c_str(), parsed) == 1 && ::inet_ntop(family, parsed, written, sizeof written))
+            return written;
+    throw ServiceError("'" + text + "' is not an IP address.");
+}
+
 int ParsePort(const std::string &text, int max)
 {
     int value = -1;
@@ -180,6 +194,8 @@ void ServeCommand(const ServiceData &data, const Args &args, std::istream &, std
             options.connectionsPerAddress = std::size_t(std::max(1, ParsePort(value, 100000)));
         else if (option == "--max-connections")
             options.maxConnections = std::size_t(std::max(1, ParsePort(value, 10000000)));
+        else if (option == "--trusted-proxy")
+            options.trustedProxy = IpAddress(value);
         else
             throw ServiceError("Unknown option " + option + " for serve.");
     }

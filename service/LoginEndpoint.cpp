@@ -65,7 +65,7 @@ void HandleLogin(ServiceContext &context, const HttpRequest &request, HttpReply 
     const auto email = FormField(request, "email");
     if (message == "LogIn Request.") {
         const auto password = FormField(request, "password");
-        ReplyText(response, email && password ? LogIn(context, *email, *password, request.remoteAddress) : "Error!");
+        ReplyText(response, email && password ? LogIn(context, *email, *password, ClientAddress(request, context.trustedProxy)) : "Error!");
     } else if (message == "LogOFF!") {
         const auto loginId = FormField(request, "loginid");
         ReplyText(response, email && loginId ? LogOff(context, *email, *loginId) : "ErrLogOff!");

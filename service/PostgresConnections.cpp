@@ -5,6 +5,8 @@
 #include <libpq-fe.h>
 #include <pqxx/pqxx>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -44,6 +46,24 @@ void CheckAddress(const std::string &address)
                            "(PGPASSFILE or ~/.pgpass).");
 }
 
+// The address with a bounded connection attempt: without one, libpq waits for a server that
+// does not answer for as long as the operating system lets it.
+std::string WithConnectTimeout(const std::string &address)
+{
+    if (address.find("connect_timeout=") != std::string::npos)
+        return address;
+    const char separator = address.find('?') == std::string::npos ? '?' : '&';
+    return address + separator + "connect_timeout=" + std::to_string(PostgresConnections::ConnectTimeoutSeconds);
+}
+
+// An idle connection has nothing to read unless the server ended it (a restart or shutdown
+// sends a last message and closes): then it would fail the request that takes it.
+bool EndedByServer(const pqxx::connection &connection)
+{
+    pollfd socket{connection.sock(), POLLIN, 0};
+    return socket.fd < 0 || ::poll(&socket, 1, 0) != 0;
+}
+
 } // namespace
 
 std::string StatementName(const std::string &sql)
@@ -62,6 +82,7 @@ PostgresConnections::PostgresConnections(std::string address, Commits commits, s
     : address_(std::move(address)), commits_(commits), limit_(std::max<std::size_t>(1, limit))
 {
     CheckAddress(address_);
+    address_ = WithConnectTimeout(address_);
     idle_.push_back(connect());
     open_ = 1;
 }
@@ -82,20 +103,45 @@ std::unique_ptr<pqxx::connection> PostgresConnections::connect() const
 
 std::unique_ptr<pqxx::connection> PostgresConnections::takeIdleOrNew()
 {
+    std::vector<std::unique_ptr<pqxx::connection>> ended; // closed outside the lock
     {
         std::unique_lock lock(mutex_);
         returned_.wait(lock, [this] { return !idle_.empty() || open_ < limit_; });
-        if (!idle_.empty()) {
+        while (!idle_.empty()) {
             auto connection = std::move(idle_.back());
             idle_.pop_back();
-            return connection;
+            if (!EndedByServer(*connection))
+                return connection;
+            ended.push_back(std::move(connection));
+            --open_;
         }
         ++open_;
     }
+    returned_.notify_all(); // the places of ended connections are free
     try {
-        return connect();
+        return connectUnlessWaiting();
     } catch (...) {
         giveBack(nullptr);
+        throw;
+    }
+}
+
+std::unique_ptr<pqxx::connection> PostgresConnections::connectUnlessWaiting()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (Clock::now() < retryAt_)
+            throw ServiceError("The database cannot be reached at the moment.");
+    }
+    try {
+        auto connection = connect();
+        std::lock_guard lock(mutex_);
+        retryWait_ = {};
+        return connection;
+    } catch (const ServiceError &) {
+        std::lock_guard lock(mutex_);
+        retryWait_ = std::clamp(2 * retryWait_, FirstRetryWait, LongestRetryWait);
+        retryAt_ = Clock::now() + retryWait_;
         throw;
     }
 }

@@ -83,7 +83,8 @@ void Serve(const ServiceData &data, const ServeOptions &options, std::ostream &o
     Accounts accounts(*backend.database);
     ServiceSettings settings(*backend.database);
     StandInPasswordHash(); // made before the first login, which would otherwise pay for it
-    ServiceContext context{data.folder, accounts, settings, *backend.sessions, *backend.loginBackOff};
+    ServiceContext context{data.folder, accounts, settings, *backend.sessions, *backend.loginBackOff,
+                           options.trustedProxy};
 
     HttpApplication application;
     application.handle = [&context](const HttpRequest &request, HttpReply &reply) { Route(context, request, reply); };

@@ -22,6 +22,8 @@ struct ServeOptions {
     // Open connections in all; 0: the descriptor limit less room for the service's own files.
     // When full, a new connection ends the one that has been idle longest.
     std::size_t maxConnections = 0;
+    // A reverse proxy's address: the client of its requests is the one it names in X-Real-IP.
+    std::string trustedProxy;
 };
 
 // Serves until SIGINT or SIGTERM. Prints "listening on https://ADDRESS:PORT" once ready.

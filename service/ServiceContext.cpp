@@ -1,6 +1,18 @@
 #include "service/ServiceContext.h"
 
+#include <arpa/inet.h>
+
 namespace service {
+
+std::string ClientAddress(const HttpRequest &request, const std::string &trustedProxy)
+{
+    if (trustedProxy.empty() || request.remoteAddress != trustedProxy)
+        return request.remoteAddress;
+    const std::string named = request.header("X-Real-IP");
+    unsigned char parsed[sizeof(in6_addr)];
+    const bool isAddress = ::inet_pton(AF_INET, named.c_str(), parsed) == 1 || ::inet_pton(AF_INET6, named.c_str(), parsed) == 1;
+    return isAddress ? named : request.remoteAddress;
+}
 
 std::optional<SessionView> CheckedSession(ServiceContext &context, const SessionClaim &claim,
                                           std::chrono::seconds timeout)

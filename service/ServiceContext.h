@@ -20,7 +20,14 @@ struct ServiceContext {
     ServiceSettings &settings;
     SessionStore &sessions;
     LoginBackOff &loginThrottle;
+    // The address of a reverse proxy in front (serve --trusted-proxy): its requests name the
+    // client they carry in X-Real-IP. Empty: every request's client is its connection's peer.
+    std::string trustedProxy = {};
 };
+
+// The client a request comes from, for the limits kept per client: the peer of its connection,
+// or the address the trusted proxy names for it (an X-Real-IP that is no address is ignored).
+std::string ClientAddress(const HttpRequest &request, const std::string &trustedProxy);
 
 // Who a request says it comes from.
 struct SessionClaim {

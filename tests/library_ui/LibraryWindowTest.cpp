@@ -7,6 +7,7 @@
 #include "tests/support/ServiceProcess.h"
 
 #include "catalog/FreeSpace.h"
+#include "download/PartialDownload.h"
 #include "library/JobButtonTexts.h"
 #include "tests/support/LauncherWindow.h"
 #include "widgets/ImageWidgets.h"
@@ -130,6 +131,7 @@ private slots:
     void cancelStaysOfferedAfterEveryScreenChange();
     void duringADownloadOtherJobsAreRefusedAndALogoutEndsIt();
     void aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt();
+    void aWholeArchiveKeptAtTheStartIsInstalledWithoutAFetch();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain_data();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain();
     void aRefusedArchiveLeavesNoGame_data();
@@ -441,6 +443,48 @@ void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY2(QFileInfo::exists(ProgramOf(row)), qPrintable(LastConsoleLine(f)));
     QCOMPARE(peer.requestsTo(path).value(3).header("range"), "bytes=" + QByteArray::number(half) + "-");
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp")), JobTimeoutMs);
+}
+
+// A launcher killed between an archive's last byte and the game in place left the whole
+// archive and its record in Temp: the start's clean-up spares them (and nothing else), and
+// Install sends only the size query before it extracts the kept file.
+void LibraryWindowTest::aWholeArchiveKeptAtTheStartIsInstalledWithoutAFetch()
+{
+    ScriptedHttpsPeer peer;
+    const std::int16_t row = RowOf("ClockworkHollow");
+    const GameEntry &game = GameCatalog().Rows[row];
+    GameCatalog().Rows[row].ArchiveName = "Game.zip";
+    QVERIFY(QDir().mkpath(QStringLiteral("Temp")));
+    ZipFixture::Write(QStringLiteral("Temp/Game.zip"), {{game.ExeName.constData(), ZipFixture::Text(300000, 'k'), {}}});
+    QFile archive(QStringLiteral("Temp/Game.zip"));
+    QVERIFY(archive.open(QIODevice::ReadOnly));
+    const QByteArray bytes = archive.readAll();
+    archive.close();
+    QVERIFY(PartialDownload::SaveRecord("Temp/Game.zip", {bytes.size(), "\"v1\"", ""}));
+    QFile stray(QStringLiteral("Temp/stray.tmp"));
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.close();
+
+    LoggedInLauncher l;
+    TMainForm &f = l.form;
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp/stray.tmp")), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.TempFolderBusy(), JobTimeoutMs);
+    QCOMPARE(QDir(QStringLiteral("Temp")).entryList(QDir::Files),
+             (QStringList{"Game.zip", "Game.zip.part.resume"}));
+
+    f.DownloadBaseUrl = peer.origin() + QStringLiteral("/files/");
+    qputenv("QUORVEL_CA_FILE", peer.authorityFile().toUtf8());
+    const ScriptedReply::Headers validators{{"ETag", "\"v1\""}, {"Accept-Ranges", "bytes"}};
+    const QByteArray path = "/files/Game.zip";
+    peer.queueReply(path, ScriptedReply::SizeOnly(bytes.size(), validators));
+    peer.setReply(path, ScriptedReply::File(bytes, validators)); // what a fetch would get
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY2(QFileInfo::exists(ProgramOf(row)), qPrintable(LastConsoleLine(f)));
+    QCOMPARE(peer.requestsTo(path).size(), 1);
+    QCOMPARE(peer.bodyBytesSent(path), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp")), JobTimeoutMs);
 }
 

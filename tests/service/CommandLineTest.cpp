@@ -23,6 +23,8 @@ TEST(ServiceCommandLine, ErrorsAreSentencesWithNonZeroStatus)
         {{"set", "colour", "3"}, "", "is not a setting"},
         {{"switch", "maybe"}, "", "switch takes 'on' or 'off'."},
         {{"serve", "--port", "0"}, "", "serve needs --cert FILE and --key FILE."},
+        // A host name would be compared with the peer's address text and never match.
+        {{"serve", "--trusted-proxy", "localhost"}, "", "'localhost' is not an IP address."},
     };
     for (const Case &c : cases) {
         QByteArray errors;

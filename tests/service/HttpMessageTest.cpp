@@ -1,6 +1,7 @@
-// Reading request targets, form bodies and Range headers.
+// Reading request targets, form bodies, Range headers and the client a proxy names.
 #include "service/Downloads.h"
 #include "service/HttpMessage.h"
+#include "service/ServiceContext.h"
 
 #include <gtest/gtest.h>
 
@@ -63,5 +64,30 @@ TEST(HttpMessage, RangeHeadersAskForOneSliceOrTheWholeFile)
             EXPECT_EQ(range.offset, c.offset) << c.header;
             EXPECT_EQ(range.length, c.length) << c.header;
         }
+    }
+}
+
+// Only the trusted proxy may name the client: anyone else sending X-Real-IP would otherwise slip
+// out of the login back-off of its own address, or push it onto someone else's.
+TEST(HttpMessage, ClientIsTheOneTheTrustedProxyNamesAndNoOneElses)
+{
+    struct Case {
+        const char *peer, *trusted, *named, *client;
+    } const cases[] = {
+        {"127.0.0.1", "127.0.0.1", "203.0.113.7", "203.0.113.7"},
+        {"127.0.0.1", "127.0.0.1", "2001:db8::7", "2001:db8::7"},
+        {"198.51.100.2", "127.0.0.1", "203.0.113.7", "198.51.100.2"}, // not the proxy
+        {"198.51.100.2", "", "203.0.113.7", "198.51.100.2"},          // no proxy trusted
+        {"127.0.0.1", "127.0.0.1", nullptr, "127.0.0.1"},              // the proxy's own request
+        {"127.0.0.1", "127.0.0.1", "203.0.113.7, 10.0.0.1", "127.0.0.1"}, // not one address
+        {"127.0.0.1", "127.0.0.1", "evil.example", "127.0.0.1"},
+        {"127.0.0.1", "127.0.0.1", "", "127.0.0.1"},
+    };
+    for (const Case &c : cases) {
+        HttpRequest request;
+        request.remoteAddress = c.peer;
+        if (c.named)
+            request.headers.emplace_back("x-real-ip", c.named);
+        EXPECT_EQ(ClientAddress(request, c.trusted), c.client) << c.peer << " " << c.trusted << " " << (c.named ? c.named : "-");
     }
 }

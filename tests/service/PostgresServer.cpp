@@ -53,16 +53,31 @@ PostgresServer::PostgresServer() : m_bin(ServerBinDir())
                                         QStringLiteral("trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
                                         QStringLiteral("--no-locale"), QStringLiteral("--no-sync")}))
         return;
+    start();
+}
+
+bool PostgresServer::start()
+{
     const QString options = QStringLiteral("-c listen_addresses='' -c fsync=off -c unix_socket_directories=") + m_dir.path();
-    m_running = run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data, QStringLiteral("-l"),
-                                               m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
-                                               QStringLiteral("-t"), QStringLiteral("120"), QStringLiteral("-o"),
-                                               options, QStringLiteral("start")});
+    m_running = run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
+                                               QStringLiteral("-l"), m_dir.filePath(QStringLiteral("server.log")),
+                                               QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"),
+                                               QStringLiteral("-o"), options, QStringLiteral("start")});
     if (!m_running) {
         QFile log(m_dir.filePath(QStringLiteral("server.log")));
         if (log.open(QIODevice::ReadOnly))
             m_lastError += QStringLiteral("\n") + QString::fromLocal8Bit(log.readAll());
     }
+    return m_running;
+}
+
+bool PostgresServer::stop()
+{
+    const bool stopped = run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")),
+                                                        QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
+                                                        QStringLiteral("stop")});
+    m_running = m_running && !stopped;
+    return stopped;
 }
 
 PostgresServer::~PostgresServer()

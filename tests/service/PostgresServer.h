@@ -20,6 +20,11 @@ public:
     bool running() const { return m_running; }
     QString lastError() const { return m_lastError; }
 
+    // A fast shutdown (every connection is ended) and a start on the same socket and data, as
+    // an operator's restart does; false (and lastError) when pg_ctl failed.
+    bool stop();
+    bool start();
+
     // Makes a new empty database; returns its postgresql:// address (no password: the socket
     // trusts local users).
     QString createDatabase();
