@@ -2,7 +2,7 @@
 // HTTPS: "Update" downloads QuorvelSetup.exe, the step verifies it, runs the verified copy
 // once and exits; a refused or unstartable installer is reported, deleted and ends the job
 // as a cancel does, and the launcher keeps running.
-#include "download/FileDownloadJob.h"
+#include "library/GameJob.h"
 #include "platform/TlsTrust.h"
 #include "session/InstallerTrailer.h"
 #include "session/InstallerVerifyJob.h"
@@ -196,8 +196,8 @@ void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLaunc
     QCOMPARE(f.BtnUpdateTag, 1);
     QVERIFY(f.DLInfo->isVisible());
     QCOMPARE(f.DLInfo->x(), int(f.width() * 0.5 - f.DLInfo->width() / 2.0));
-    QTest::mouseClick(f.BtnUpdate, Qt::LeftButton); // ignored: its own download runs
-    QCOMPARE(f.findChildren<FileDownloadJob *>().size(), 1);
+    QTest::mouseClick(f.BtnUpdate, Qt::LeftButton); // ignored: its own job runs
+    QCOMPARE(f.findChildren<GameJob *>().size(), 1);
 
     // The check step shows as PendingJob 1; one check runs and one installer starts.
     QTRY_COMPARE_WITH_TIMEOUT(int(f.PendingJob), 1, Generous);
