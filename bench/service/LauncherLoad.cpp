@@ -1,13 +1,19 @@
 // Simulates launchers against a running quorvel-service: each logs in, then sends a keep-alive
 // every 3 s and a chat request every 500 ms (a poll, now and then a message to Global), each
 // kind over its own kept-alive TLS connection, like the launcher's two form clients.
-// Prints request counts, failures and latency percentiles of the measured window.
+// Prints request counts, failures and latency percentiles of the measured window; with --marks,
+// of each period between them as well (the faults a deployment bench causes at those seconds),
+// with the time until every launcher that failed in a period was served again. With
+// --chat-ledger, the chat messages are numbered and every launcher's reads are checked against
+// what was sent (ChatLedger): lines lost or read twice.
 //
 // The launchers run on one event loop and thread (--threads N spreads them over N): the load
 // shares the machine's cores with the service it measures, and every thread of its own that
 // wants a core at the same time as the service's threads makes both wait for each other. Its
 // connections are lean for the same reason (see `Connection`): 5,000 launchers keep one thread
 // busy for about two thirds of a core.
+#include "ChatLedger.h"
+
 #include "service/TlsSocket.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -63,7 +69,9 @@ constexpr auto KeepAlivePeriod = 3000ms;
 constexpr auto ChatPeriod = 500ms;
 // From the last login to the start of the measured window.
 constexpr auto SettleTime = 15s;
-constexpr auto MessagePeriod = 30s;
+// With --chat-ledger, polls go on this long after the window (and its last messages) ended, so
+// that every launcher reads the lines sent in it.
+constexpr auto LedgerDrainTime = 5s;
 
 struct Options {
     // One port per service instance; launcher i uses the (i mod n)-th.
@@ -73,6 +81,9 @@ struct Options {
     int launchers = 300;
     int seconds = 60;
     int threads = 1;
+    int messagePeriodSeconds = 30; // each launcher's message to Global
+    std::vector<int> marks;        // seconds into the window where a new period starts
+    bool chatLedger = false;
 };
 
 struct Account {
@@ -295,17 +306,20 @@ private:
 
 class Launcher;
 
-// What the measured window recorded on one loop.
+// What one period of the measured window recorded on one loop.
 struct Results {
     std::vector<double> latencyMs;
     std::map<std::string, long> failureKinds;
     long failures = 0;
+    // From the period's start until the last launcher whose requests began failing in it had a
+    // request answered again.
+    Clock::duration servedAgainAfter{};
 };
 
-// One event loop, run by a thread of its own, and what its launchers recorded.
+// One event loop, run by a thread of its own, and what its launchers recorded in each period.
 struct Loop {
     net::io_context io{1};
-    Results results;
+    std::vector<Results> periods;
     std::vector<Launcher *> launchers;
     net::steady_timer sweep{io};
 };
@@ -319,13 +333,27 @@ public:
     {
         tls_.load_verify_file(options.caFile);
         tls_.set_verify_mode(ssl::verify_peer);
-        for (int i = 0; i < std::max(1, options.threads); ++i)
+        for (int i = 0; i < std::max(1, options.threads); ++i) {
             loops_.push_back(std::make_unique<Loop>());
+            loops_.back()->periods.resize(options.marks.size() + 1);
+        }
+        if (options.chatLedger)
+            ledger_.emplace(options.launchers);
     }
 
     ssl::context &tls() { return tls_; }
     const Options &options() const { return options_; }
     bool stopped() const { return stopped_; }
+    // No messages once the window is over: what is read after it is what was sent in it.
+    bool messagesStopped() const { return messagesStopped_; }
+    ChatLedger *ledger() { return ledger_ ? &*ledger_ : nullptr; }
+    bool inWindow(Clock::time_point begin) const
+    {
+        const auto start = windowStart_.load(std::memory_order_acquire);
+        const Clock::time_point windowStart(start);
+        return start != Clock::duration::zero() && begin >= windowStart
+               && begin < windowStart + std::chrono::seconds(options_.seconds);
+    }
 
     tcp::endpoint serverFor(int launcher) const
     {
@@ -334,19 +362,29 @@ public:
     }
 
     // A request of a launcher on `loop` that began at `begin` ended now, with `failure` when it
-    // failed. Runs on that loop's thread.
-    void record(Loop &loop, Clock::time_point begin, const std::string &failure)
+    // failed. `failingSince` is the launcher's: the period its current run of failures began
+    // in, or -1. Runs on that loop's thread.
+    void record(Loop &loop, Clock::time_point begin, const std::string &failure, int &failingSince)
     {
-        const auto start = windowStart_.load(std::memory_order_acquire);
-        if (start == Clock::duration::zero())
+        if (!inWindow(begin))
             return;
-        const Clock::time_point windowStart(start);
-        if (begin < windowStart || begin >= windowStart + std::chrono::seconds(options_.seconds))
-            return;
-        loop.results.latencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        const auto now = Clock::now();
+        const Clock::duration sinceStart = begin - Clock::time_point(windowStart_.load(std::memory_order_acquire));
+        const std::size_t period = std::size_t(
+            std::upper_bound(options_.marks.begin(), options_.marks.end(), sinceStart / 1s) - options_.marks.begin());
+        Results &results = loop.periods[period];
+        results.latencyMs.push_back(std::chrono::duration<double, std::milli>(now - begin).count());
         if (!failure.empty()) {
-            ++loop.results.failures;
-            ++loop.results.failureKinds[failure];
+            ++results.failures;
+            ++results.failureKinds[failure];
+            if (failingSince < 0)
+                failingSince = int(period);
+        } else if (failingSince >= 0) {
+            Results &failed = loop.periods[std::size_t(failingSince)];
+            const auto periodStart = Clock::time_point(windowStart_.load(std::memory_order_acquire))
+                                     + std::chrono::seconds(failingSince == 0 ? 0 : options_.marks[std::size_t(failingSince) - 1]);
+            failed.servedAgainAfter = std::max(failed.servedAgainAfter, now - periodStart);
+            failingSince = -1;
         }
     }
 
@@ -357,7 +395,10 @@ private:
     void startLogins();
     void loggedIn(bool ok, const std::string &failure);
     void measure();
+    void stopAll();
     int report() const;
+    void reportPeriods() const;
+    void reportLedger() const;
 
     const Options &options_;
     std::vector<Account> accounts_;
@@ -369,6 +410,8 @@ private:
     long loginFailures_ = 0;
     std::map<std::string, long> loginFailureKinds_;
     std::atomic<bool> stopped_ = false;
+    std::atomic<bool> messagesStopped_ = false;
+    std::optional<ChatLedger> ledger_;
     // The measured window's start since the clock's epoch; zero until it starts.
     std::atomic<Clock::duration> windowStart_ = Clock::duration::zero();
     std::optional<net::steady_timer> windowTimer_;
@@ -385,6 +428,10 @@ public:
     }
 
     net::io_context &io() { return loop_.io; }
+    // Whether a keep-alive was told that the session is gone ("LO|").
+    bool sessionLost() const { return sessionLost_; }
+    // Whether its requests were still failing when the load ended.
+    bool stillFailing() const { return failingSince_ >= 0; }
 
     void cutOffLateRequests(Clock::time_point now)
     {
@@ -431,7 +478,7 @@ private:
         const auto now = Clock::now();
         statusDue_ = now + std::chrono::milliseconds(random_() % KeepAlivePeriod.count());
         chatDue_ = now + std::chrono::milliseconds(random_() % ChatPeriod.count());
-        messageDue_ = now + std::chrono::seconds(5 + random_() % 30);
+        messageDue_ = now + std::chrono::seconds(5 + random_() % unsigned(load_.options().messagePeriodSeconds));
         waitForKeepAlive();
         waitForChat();
     }
@@ -458,7 +505,8 @@ private:
             status_.post(keepAliveRequest_, [this, begin](Reply reply) {
                 if (reply.failure.empty() && !reply.body.starts_with("ON!|OK|"))
                     reply.failure = "unexpected reply " + reply.body.substr(0, 7);
-                load_.record(loop_, begin, reply.failure);
+                sessionLost_ = sessionLost_ || reply.body.starts_with("ON!|LO|");
+                load_.record(loop_, begin, reply.failure.empty() ? "" : "keep-alive: " + reply.failure, failingSince_);
                 advance(statusDue_, KeepAlivePeriod);
                 waitForKeepAlive();
             });
@@ -472,11 +520,26 @@ private:
             if (load_.stopped())
                 return;
             const auto begin = Clock::now();
-            const bool message = begin >= messageDue_;
-            if (message)
-                advance(messageDue_, MessagePeriod);
-            chat_.post(message ? messageRequest_ : pollRequest_, [this, begin](Reply reply) {
-                load_.record(loop_, begin, reply.failure);
+            ChatLedger *ledger = load_.ledger();
+            const bool message = begin >= messageDue_ && !load_.messagesStopped()
+                                 && (!ledger || linesSent_ < ChatLedger::MostLinesPerSender);
+            if (message) {
+                advance(messageDue_, std::chrono::seconds(load_.options().messagePeriodSeconds));
+                if (ledger)
+                    messageRequest_ = chatRequest("Send!", ChatLedger::Text(index_, linesSent_));
+            }
+            chat_.post(message ? messageRequest_ : pollRequest_, [this, begin, message, ledger](Reply reply) {
+                if (ledger && message) {
+                    const bool acknowledged = reply.failure.empty()
+                                              && reply.body.find(ChatLedger::Text(index_, linesSent_)) != std::string::npos;
+                    using Outcome = ChatLedger::Outcome;
+                    ledger->sent(index_, linesSent_++, acknowledged ? Outcome::Acknowledged : Outcome::Failed,
+                                 load_.inWindow(begin));
+                }
+                if (ledger && reply.failure.empty())
+                    ledger->read(index_, reply.body);
+                load_.record(loop_, begin, reply.failure.empty() ? "" : (message ? "chat send: " : "chat poll: ") + reply.failure,
+                             failingSince_);
                 advance(chatDue_, ChatPeriod);
                 waitForChat();
             });
@@ -502,6 +565,9 @@ private:
     Request loginRequest_, keepAliveRequest_, pollRequest_, messageRequest_;
     Clock::time_point statusDue_, chatDue_, messageDue_;
     std::string userName_, loginId_;
+    int linesSent_ = 0;
+    int failingSince_ = -1; // see Load::record
+    bool sessionLost_ = false;
 };
 
 // Ten times a second, the requests on the loop that are past their time-out are ended.
@@ -581,13 +647,20 @@ void Load::measure()
     std::fflush(stdout);
     windowTimer_->expires_at(start + std::chrono::seconds(options_.seconds));
     windowTimer_->async_wait([this](beast::error_code) {
-        // No new requests; the ones under way end within their time-out.
-        stopped_ = true;
-        windowTimer_->expires_after(2 * LauncherTimeout + 1s);
-        windowTimer_->async_wait([this](beast::error_code) {
-            for (auto &loop : loops_)
-                loop->io.stop();
-        });
+        messagesStopped_ = true;
+        windowTimer_->expires_after(ledger_ ? LedgerDrainTime : 0s);
+        windowTimer_->async_wait([this](beast::error_code) { stopAll(); });
+    });
+}
+
+void Load::stopAll()
+{
+    // No new requests; the ones under way end within their time-out.
+    stopped_ = true;
+    windowTimer_->expires_after(2 * LauncherTimeout + 1s);
+    windowTimer_->async_wait([this](beast::error_code) {
+        for (auto &loop : loops_)
+            loop->io.stop();
     });
 }
 
@@ -596,18 +669,60 @@ double Percentile(const std::vector<double> &sorted, double p)
     return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, std::size_t(p / 100.0 * double(sorted.size())))];
 }
 
+// The results of one period (or, with no period given, of all) of every loop together.
+Results Merged(const std::vector<std::unique_ptr<Loop>> &loops, std::optional<std::size_t> period)
+{
+    Results merged;
+    for (const auto &loop : loops) {
+        for (std::size_t p = 0; p < loop->periods.size(); ++p) {
+            if (period && p != *period)
+                continue;
+            const Results &results = loop->periods[p];
+            merged.latencyMs.insert(merged.latencyMs.end(), results.latencyMs.begin(), results.latencyMs.end());
+            for (const auto &[kind, n] : results.failureKinds)
+                merged.failureKinds[kind] += n;
+            merged.failures += results.failures;
+            merged.servedAgainAfter = std::max(merged.servedAgainAfter, results.servedAgainAfter);
+        }
+    }
+    std::sort(merged.latencyMs.begin(), merged.latencyMs.end());
+    return merged;
+}
+
+void Load::reportPeriods() const
+{
+    for (std::size_t period = 0; period <= options_.marks.size(); ++period) {
+        const Results results = Merged(loops_, period);
+        const int from = period == 0 ? 0 : options_.marks[period - 1];
+        const int to = period == options_.marks.size() ? options_.seconds : options_.marks[period];
+        const auto &all = results.latencyMs;
+        std::printf("period %d-%d s: %zu requests, %ld failed; p50 %.2f  p99 %.2f  max %.2f ms", from, to, all.size(),
+                    results.failures, Percentile(all, 50), Percentile(all, 99), all.empty() ? 0 : all.back());
+        if (results.failures > 0)
+            std::printf("; every launcher served again %.2f s after %d s",
+                        std::chrono::duration<double>(results.servedAgainAfter).count(), from);
+        std::printf("\n");
+        for (const auto &[kind, n] : results.failureKinds)
+            std::printf("  failed: %ld x %s\n", n, kind.c_str());
+    }
+}
+
+void Load::reportLedger() const
+{
+    const ChatLedger::Summary ledger = ledger_->summary();
+    std::printf("chat lines sent in the window: %ld acknowledged, %ld failed; acknowledged lines read %ld times of %ld "
+                "(%ld missing); read twice: %ld; failed lines read by all %ld, by none %ld, by some %ld\n",
+                ledger.acknowledged, ledger.failed, ledger.reads, ledger.expectedReads,
+                ledger.expectedReads - ledger.reads, ledger.readTwice, ledger.failedReadByAll, ledger.failedReadByNone,
+                ledger.failedReadBySome);
+}
+
 int Load::report() const
 {
-    std::vector<double> all;
-    std::map<std::string, long> failureKinds;
-    long failures = 0;
-    for (const auto &loop : loops_) {
-        all.insert(all.end(), loop->results.latencyMs.begin(), loop->results.latencyMs.end());
-        for (const auto &[kind, n] : loop->results.failureKinds)
-            failureKinds[kind] += n;
-        failures += loop->results.failures;
-    }
-    std::sort(all.begin(), all.end());
+    const Results merged = Merged(loops_, std::nullopt);
+    const std::vector<double> &all = merged.latencyMs;
+    const long failures = merged.failures;
+    const auto &failureKinds = merged.failureKinds;
     std::printf("launchers: %d (login failures: %ld)\nrequests: %zu in %d s (%.0f/s)\nfailed requests: %ld\n"
                 "latency ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n",
                 options_.launchers, loginFailures_, all.size(), options_.seconds,
@@ -617,15 +732,30 @@ int Load::report() const
         std::printf("  login failed: %ld x %s\n", n, kind.c_str());
     for (const auto &[kind, n] : failureKinds)
         std::printf("  failed: %ld x %s\n", n, kind.c_str());
+    const long lost = std::count_if(launchers_.begin(), launchers_.end(), [](const auto &l) { return l->sessionLost(); });
+    const long failing = std::count_if(launchers_.begin(), launchers_.end(), [](const auto &l) { return l->stillFailing(); });
+    std::printf("sessions lost: %ld; launchers still failing at the end: %ld\n", lost, failing);
+    if (!options_.marks.empty())
+        reportPeriods();
+    bool ledgerHolds = true;
+    if (ledger_) {
+        reportLedger();
+        const ChatLedger::Summary ledger = ledger_->summary();
+        ledgerHolds = ledger.reads == ledger.expectedReads && ledger.readTwice == 0 && ledger.failedReadBySome == 0;
+    }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("load generator: CPU %.1f s\n", double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
                                                     + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
-    return failures == 0 && loginFailures_ == 0 ? 0 : 1;
+    // With faults caused at the marks, failed requests are expected; what must hold is that no
+    // session and no chat line was lost and every launcher was served again.
+    const bool requestsHold = options_.marks.empty() ? failures == 0 : failing == 0;
+    return requestsHold && loginFailures_ == 0 && lost == 0 && ledgerHolds ? 0 : 1;
 }
 
 bool ParseOptions(int argc, char **argv, Options &options)
 {
+    std::string item;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
         if (name == "--port")
@@ -640,10 +770,19 @@ bool ParseOptions(int argc, char **argv, Options &options)
             options.seconds = std::stoi(value);
         else if (name == "--threads")
             options.threads = std::stoi(value);
-        else
+        else if (name == "--message-period")
+            options.messagePeriodSeconds = std::max(1, std::stoi(value));
+        else if (name == "--chat-ledger")
+            options.chatLedger = value == "on";
+        else if (name == "--marks") {
+            for (std::istringstream marks(value); std::getline(marks, item, ',');)
+                options.marks.push_back(std::stoi(item));
+        } else
             return false;
     }
-    return !options.ports.empty() && !options.caFile.empty() && !options.accountsFile.empty();
+    const bool marksRise = std::is_sorted(options.marks.begin(), options.marks.end())
+                           && (options.marks.empty() || (options.marks.front() > 0 && options.marks.back() < options.seconds));
+    return !options.ports.empty() && !options.caFile.empty() && !options.accountsFile.empty() && marksRise;
 }
 
 } // namespace
@@ -654,7 +793,8 @@ int main(int argc, char **argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::cerr << "usage: quorvel-service-bench --port PORT [--port PORT...] --ca CA_FILE --accounts FILE"
-                     " [--launchers 300] [--seconds 60] [--threads 1]\n";
+                     " [--launchers 300] [--seconds 60] [--threads 1] [--message-period 30] [--marks S,S...]"
+                     " [--chat-ledger on]\n";
         return 2;
     }
     std::vector<Account> accounts;
