@@ -2,6 +2,7 @@
 // seven interface sounds and the game covers.
 #include "app/MainFrm.h"
 
+#include "chat/ui/ChatPanel.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QAbstractButton>
@@ -29,7 +30,6 @@ const PictureTarget StartPictures[] = {
     {"ButtonCancel", nullptr, &TMainForm::BtnCancel},
     {"ButtonInstall", nullptr, &TMainForm::BtnInstall},
     {"ButtonPlay", nullptr, &TMainForm::BtnPlay},
-    {"ChatBck", &TMainForm::ChatPanel, nullptr},
     {"UIBckg1", &TMainForm::PanelInfo, nullptr},
     {"UIBckg2", &TMainForm::StatusPanel, nullptr},
     {"BtnHome", &TMainForm::HomeText1, nullptr},
@@ -90,6 +90,7 @@ void TMainForm::LoadAssets()
         else
             (this->*target.button)->setEncodedPicture(picture);
     }
+    Chat->LoadPictures();
     for (const SoundSlot &slot : StartSounds)
         this->*slot.sound = ParseWave(SoundPack.item(QString::fromLatin1(slot.item)));
 }

@@ -2,6 +2,7 @@
 // screen reader says for each of them (most are pictures without a caption).
 #include "app/MainFrm.h"
 
+#include "chat/ui/ChatPanel.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QCheckBox>
@@ -49,7 +50,7 @@ void TMainForm::SetUpKeyboardAccess()
         {WebQuorvel, "Web site", "Visit our web site"},
         {QRCode, "Web site QR code", "Visit our web site"},
         {BtnInvite, "Invite a friend", "Open the invitation page in the web browser"},
-        {ChatEdit, "Chat", "Type a line for the chat; /? lists the commands"},
+        {Chat->ChatEdit, "Chat", "Type a line for the chat; /? lists the commands"},
         {BtnUpdate, "Update", "Update the launcher to the new version"},
         {LogOutBtn, "Log Out", "End this session"},
         {BtnSettings, "Settings", "Open the settings"},

@@ -2,6 +2,7 @@
 #include "app/MainFrm.h"
 
 #include "catalog/ServiceConstants.h"
+#include "chat/ui/ChatPanel.h"
 #include "platform/FileVersion.h"
 #include "platform/ui/FirstPaint.h"
 #include "session/SessionTexts.h"
@@ -40,7 +41,7 @@ TMainForm::TMainForm(QWidget *parent)
         std::fprintf(stderr, "quorvel: %s\n", text.toLocal8Bit().constData());
         if (!m_exiting) // the exit sound plays on
             PlayErrorSound();
-        ConsoleWriteLine(text);
+        Chat->ConsoleWriteLine(text);
     });
     CreateComponents();
     ConnectHandlers();
@@ -82,8 +83,6 @@ void TMainForm::FormCreate()
     setPalette(black);
     setAutoFillBackground(true);
 
-    ChatPanel->hide();
-    ChatEdit->hide();
     BtnUpdate->hide();
     HideDownloadBar();
 
@@ -110,7 +109,7 @@ void TMainForm::FormCreate()
     LoadSavedCredentials();
     LoadConfig();
     LayoutGameDetails();
-    LayoutChatPanel();
+    Chat->Layout();
     LayoutWindow();
     if (QScreen *s = CurrentScreen()) // centred on the screen when first shown
         move(s->geometry().center() - rect().center());
@@ -206,7 +205,7 @@ void TMainForm::ExitSequence()
     emit exitStarted();
     ADSTimer.stop();
     NewsTimer.stop();
-    ConsoleWriteLine(ByeByeLine(UserName));
+    Chat->ConsoleWriteLine(ByeByeLine(UserName));
     Session.sendLogoff();
     EngineTimer.stop();
     Session.stop(); // no keep-alive and no chat request any more

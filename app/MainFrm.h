@@ -5,7 +5,6 @@
 
 #include "catalog/FreeSpace.h"
 #include "catalog/GameCatalog.h"
-#include "chat/ChatHistory.h"
 #include "chat/ChatRequestState.h"
 #include "dialogs/ui/DialogHost.h"
 #include "download/DownloadProgress.h"
@@ -42,6 +41,7 @@ class QPlainTextEdit;
 class QTimeLine;
 class TAbout;
 class TBusyIndicator;
+class TChatPanel;
 class TConfig;
 class TImage;
 class TImageButton;
@@ -97,9 +97,9 @@ public:
     void PlayClickSound() override;
     void PlayBackSound();
     void PlayExitSound();
-    void PlayMessageSound();
-    void PlayWhisperSound();
-    void PlayErrorSound();
+    void PlayMessageSound() override;
+    void PlayWhisperSound() override;
+    void PlayErrorSound() override;
     void PlayStoreSound();
     void ShowGameCover(std::int16_t row);
 
@@ -118,7 +118,6 @@ public:
     // --- Layout (app/MainLayout.cpp) ---
     void LayoutWindow();
     void LayoutGameDetails();
-    void LayoutChatPanel();
     TextUnits Units() const override { return m_units; }
 
     // --- Engine tick (app/MainEngineTick.cpp) ---
@@ -169,21 +168,11 @@ public:
     // tests that sign with keys of their own set them here.
     void SetAcceptedPublisherKeys(const QStringList &keys) { m_publisherKeys = keys; }
 
-    // --- Console (chat/ui/ConsoleOutput.cpp) ---
-    void ConsoleWriteLine(const QByteArray &utf8);
+    // --- The chat panel and console (chat/ui/ChatPanel.h) ---
+    TChatPanel *Chat = nullptr;
+    // The console line of the handlers in library/ui, which are still part of this class:
+    // Chat->ConsoleWriteLine.
     void ConsoleWriteLine(const QString &text);
-    void ConsoleAddLine(const QString &text); // appends without showing the panel
-    void ConsoleClear();
-    void ChatPanelTimerTimer();
-
-    // --- Chat input (chat/ui/ChatInput.cpp) ---
-    void OpenChatInput();
-    void RunChatCommand();
-    void ChatEditKeyDown(int key);
-    // --- Chat protocol (chat/ui/ChatRequests.cpp) ---
-    void ApplyChatLine(const QString &line);
-    void NetHTTPChatRequestCompleted(const ChatReplyLine &reply);
-    void ChatTOTimer(const QString &line);
 
     // --- Shop (library/ui/ShopPage.cpp) ---
     void CountShopGames();
@@ -225,7 +214,6 @@ public:
     // arrives (or is found lost).
     bool SavedPasswordPending = false;
     bool ChatAllowed = true;
-    ChatInputHistory ChatHistory;
     QString MessageText;
     bool SoundsEnabled = true;
 
@@ -262,7 +250,7 @@ public:
     ServiceSession Session{*this};
 
     // ----- Timers -----
-    QTimer EngineTimer, AppEndTimer, ChatPanelTimer, ADSTimer, NewsTimer, DeleteTimer;
+    QTimer EngineTimer, AppEndTimer, ADSTimer, NewsTimer, DeleteTimer;
 
     // ----- Controls -----
     TImage *Pozadina = nullptr;
@@ -308,10 +296,6 @@ public:
         *DLText3 = nullptr;
     TProgressBar *ProgressBarDownload = nullptr;
     TBusyIndicator *AniInd = nullptr;
-    // Chat panel
-    TImage *ChatPanel = nullptr;
-    QPlainTextEdit *ChatAll = nullptr;
-    QLineEdit *ChatEdit = nullptr;
     // The title's pulse
     QTimeLine *QuorvelTxtAnimation = nullptr, *ColorAnimation1 = nullptr;
 
@@ -323,7 +307,6 @@ signals:
     void configFileError(const QString &text);
     // The exit sequence began: the launcher ends about 1.5 s later.
     void exitStarted();
-    void consoleLineWritten(const QString &text);
     // An interface sound started; item is its name in the sound pack ("SndError", ...).
     void soundPlayed(const QString &item);
 
@@ -342,7 +325,6 @@ private:
     void CreateLoginBox();       // session/ui/LoginBox.cpp
     void CreateLibraryPanels();  // library/ui/LibraryPanels.cpp
     void CreateDownloadBar();    // library/ui/LibraryPanels.cpp
-    void CreateChatPanel();      // chat/ui/ConsoleOutput.cpp
     void ConnectServiceSession(); // session/ui/ServiceClients.cpp
     void OpenSession(const LoginReply &granted); // session/ui/SessionRequests.cpp
     void PlaySoundItem(const WaveData &sound, const char *item); // app/Assets.cpp
@@ -379,13 +361,9 @@ private:
     bool m_showMessageBoxes = true;
     bool m_exiting = false;
     bool m_created = false;
-    int m_chatPanelTag = 0;
     QStringList m_publisherKeys = builtInPublisherKeys();
 
 public:
-    // `Tag` of ChatPanel: 1 while the chat input is open.
-    int ChatPanelTag() const { return m_chatPanelTag; }
-    void SetChatPanelTag(int tag) { m_chatPanelTag = tag; }
     // `Tag` of BtnPlay: 1 Play, 2 Update. `Tag` of BtnUpdate: the kind of the last download.
     int BtnPlayTag = 1;
     int BtnUpdateTag = 0;

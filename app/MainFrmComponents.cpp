@@ -2,6 +2,7 @@
 // social panels and the advertisement column; the wiring of every control to its handler.
 #include "app/MainFrm.h"
 
+#include "chat/ui/ChatPanel.h"
 #include "session/Rotation.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/PulsingTitle.h"
@@ -59,19 +60,17 @@ void TMainForm::CreateComponents()
     ADS = MakePanel(this, QStringLiteral("ADS"));
     CreateLoginBox();
     CreateDownloadBar();
-    CreateChatPanel();
+    Chat = new TChatPanel(this, *this, Session, *this);
     ConnectServiceSession();
     StatusPanel->raise(); // the status bar is always on top of the screens
 
     EngineTimer.setInterval(EngineFrameMs);
     AppEndTimer.setInterval(1500);
     AppEndTimer.setSingleShot(true);
-    ChatPanelTimer.setInterval(4000);
     ADSTimer.setInterval(AdsTimerIntervalMs);
     NewsTimer.setInterval(NewsTimerIntervalMs);
     DeleteTimer.setInterval(300);
-    for (QTimer *timer : {&EngineTimer, &AppEndTimer, &ChatPanelTimer, &ADSTimer, &NewsTimer,
-                          &DeleteTimer})
+    for (QTimer *timer : {&EngineTimer, &AppEndTimer, &ADSTimer, &NewsTimer, &DeleteTimer})
         timer->setTimerType(Qt::PreciseTimer);
 }
 
@@ -140,6 +139,11 @@ void TMainForm::CreateContentPanels()
     BtnInvite->setTextColor(QColor(0x98, 0xFB, 0x98));
 }
 
+void TMainForm::ConsoleWriteLine(const QString &text)
+{
+    Chat->ConsoleWriteLine(text);
+}
+
 void TMainForm::MakeDraggable(QWidget *surface)
 {
     m_dragSurfaces.insert(surface);
@@ -149,7 +153,6 @@ void TMainForm::ConnectHandlers()
 {
     connect(&EngineTimer, &QTimer::timeout, this, &TMainForm::EngineTimerTimer);
     connect(&AppEndTimer, &QTimer::timeout, this, &TMainForm::AppEndTimerTimer);
-    connect(&ChatPanelTimer, &QTimer::timeout, this, &TMainForm::ChatPanelTimerTimer);
     connect(&ADSTimer, &QTimer::timeout, this, &TMainForm::ADSTimerTimer);
     connect(&NewsTimer, &QTimer::timeout, this, &TMainForm::NewsTimerTimer);
 
@@ -192,8 +195,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         if (!widget || widget->window() != this || m_exiting)
             break;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == ChatEdit && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
-            ChatEditKeyDown(key->key());
+        if (watched == Chat->ChatEdit && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            Chat->ChatEditKeyDown(key->key());
             return true;
         }
         const auto isHandled = [key] {

@@ -4,6 +4,7 @@
 #include "widgets/BusyIndicator.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/LauncherFont.h"
+#include "widgets/Placement.h"
 #include "widgets/PulsingTitle.h"
 
 #include <QCheckBox>
@@ -12,30 +13,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextDocument>
-
-namespace {
-void Place(QWidget *widget, const QRectF &rect)
-{
-    widget->setGeometry(rect.toRect());
-}
-
-void Place(QWidget *widget, const Placed &placed)
-{
-    widget->setFont(LauncherFont(placed.fontSize, widget->font().bold()));
-    widget->setGeometry(placed.rect.toRect());
-}
-
-// A text sized by its own contents, centred on (or starting at) its anchor.
-void PlaceText(QWidget *widget, const AnchoredText &text, double fixedHeight = 0)
-{
-    widget->setFont(LauncherFont(text.fontSize, widget->font().bold()));
-    QSize size = widget->sizeHint();
-    if (fixedHeight > 0)
-        size.setHeight(int(fixedHeight));
-    const double x = text.anchorIsLeftEdge ? text.anchor.x() : text.anchor.x() - size.width() / 2.0;
-    widget->setGeometry(QRectF(x, text.anchor.y() - size.height() / 2.0, size.width(), size.height()).toRect());
-}
-} // namespace
 
 void TMainForm::LayoutWindow()
 {
@@ -140,12 +117,4 @@ void TMainForm::LayoutGameDetails()
         Place(texts[i], g.dlTexts[i]);
     Place(BtnCancel, g.btnCancel);
     Place(AniInd, g.aniInd);
-}
-
-void TMainForm::LayoutChatPanel()
-{
-    const ChatPanelGeometry g = LayoutChatPanelGeometry(size(), m_units);
-    Place(ChatPanel, g.chatPanel);
-    Place(ChatAll, {g.chatAll, g.fontSize});
-    Place(ChatEdit, {g.chatEdit, g.fontSize});
 }

@@ -3,6 +3,7 @@
 #include "app/MainFrm.h"
 
 #include "catalog/ServiceConstants.h"
+#include "chat/ui/ChatPanel.h"
 #include "dialogs/ui/AboutFrm.h"
 #include "dialogs/ui/ConfigFrm.h"
 #include "session/Rotation.h"
@@ -158,13 +159,13 @@ void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         if (enter)
             OKBtnClick();
     } else if (enter && ChatAllowed) {
-        if (ChatPanelTag() == 0)
-            OpenChatInput();
+        if (Chat->ChatPanelTag() == 0)
+            Chat->OpenChatInput();
         else
-            RunChatCommand();
-    } else if (key == Qt::Key_Escape && ChatPanelTag() == 1) {
-        ChatEdit->clear();
-        RunChatCommand();
+            Chat->RunChatCommand();
+    } else if (key == Qt::Key_Escape && Chat->ChatPanelTag() == 1) {
+        Chat->ChatEdit->clear();
+        Chat->RunChatCommand();
     }
     if (alt && key == Qt::Key_F9) {
         GameEntry &first = GameCatalog().Rows[0];

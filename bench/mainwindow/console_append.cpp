@@ -1,6 +1,7 @@
 // Appends 100 000 console lines and prints the time per line of every block of 10 000: the
 // figure must stay flat as the console grows (lines are never trimmed).
 #include "app/MainFrm.h"
+#include "chat/ui/ChatPanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +28,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < LinesPerBlock; ++i) {
-            form.ConsoleWriteLine(QStringLiteral("[Global] player%1: line %2 of the console benchmark, with some text")
+            form.Chat->ConsoleWriteLine(QStringLiteral("[Global] player%1: line %2 of the console benchmark, with some text")
                                       .arg(i % 97)
                                       .arg(block * LinesPerBlock + i));
             if (i % 500 == 0)

@@ -1,17 +1,17 @@
 // The chat input line: Enter opens it, a second Enter runs the line, Escape discards it, the
 // arrows walk through the lines typed before.
-#include "app/MainFrm.h"
+#include "chat/ui/ChatPanel.h"
 
 #include "widgets/ImageWidgets.h"
 
 #include <QLineEdit>
 
-void TMainForm::OpenChatInput()
+void TChatPanel::OpenChatInput()
 {
     ChatPanel->show();
     ChatEdit->setFocus();
     ChatPanel->raise();
-    LayoutChatPanel();
+    Layout();
     SetChatPanelTag(1);
     ChatEdit->show();
     ChatEdit->setFocus();
@@ -19,7 +19,7 @@ void TMainForm::OpenChatInput()
     ChatHistory.beginInput();
 }
 
-void TMainForm::RunChatCommand()
+void TChatPanel::RunChatCommand()
 {
     ApplyChatLine(ChatEdit->text()); // also records the line in the history
     ChatEdit->clear();
@@ -28,7 +28,7 @@ void TMainForm::RunChatCommand()
     SetChatPanelTag(0);
 }
 
-void TMainForm::ChatEditKeyDown(int key)
+void TChatPanel::ChatEditKeyDown(int key)
 {
     const std::optional<QString> entry =
         key == Qt::Key_Up ? ChatHistory.olderEntry() : (key == Qt::Key_Down ? ChatHistory.newerEntry() : std::nullopt);

@@ -1,30 +1,32 @@
 // The chat as the window shows it: the typed line as a command for the next request, the
 // replies with their sounds and the time-out line.
-#include "app/MainFrm.h"
+#include "chat/ui/ChatPanel.h"
 
 #include "chat/ChatCommands.h"
+#include "session/ServiceSession.h"
+#include "widgets/ViewHost.h"
 
-void TMainForm::ApplyChatLine(const QString &line)
+void TChatPanel::ApplyChatLine(const QString &line)
 {
     // Requests to the service only wait in the session's chat fields; the next poll carries them.
     const ChatCommandResult result =
-        ::RunChatCommand(line, Session.chat(), ChatHistory, Status.LatestLauncherVersion);
+        ::RunChatCommand(line, m_session.chat(), ChatHistory, m_state.Status.LatestLauncherVersion);
     for (const QString &added : result.linesToAdd)
         ConsoleAddLine(added);
     if (result.clearConsole)
         ConsoleClear();
 }
 
-void TMainForm::NetHTTPChatRequestCompleted(const ChatReplyLine &reply)
+void TChatPanel::NetHTTPChatRequestCompleted(const ChatReplyLine &reply)
 {
     if (reply.sound == ChatSound::Whisper)
-        PlayWhisperSound();
+        m_host.PlayWhisperSound();
     else
-        PlayMessageSound();
+        m_host.PlayMessageSound();
     ConsoleWriteLine(reply.text);
 }
 
-void TMainForm::ChatTOTimer(const QString &line)
+void TChatPanel::ChatTOTimer(const QString &line)
 {
     ConsoleWriteLine(line); // no sound
 }

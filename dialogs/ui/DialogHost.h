@@ -1,24 +1,16 @@
-// What the dialogs need of the window that owns them: its size and screen, the image pack,
-// the click sound, the message to show and the sound setting. The main window provides it.
+// What the dialogs need of the window that owns them: what every view gets (the image pack,
+// the text units, the sounds), and their size and screen, the message to show and the sound
+// setting. The main window provides it.
 #pragma once
 
-#include "window/WindowLayout.h"
-
-#include <QByteArray>
-#include <QPixmap>
-#include <QString>
+#include "widgets/ViewHost.h"
 
 class QWidget;
 
-class DialogHost {
+class DialogHost : public ViewHost {
 public:
     // The window the dialogs belong to, are sized from and centred on the screen of.
     virtual QWidget *DialogParent() = 0;
-    // An item of the image pack, still encoded; empty when missing.
-    virtual QByteArray PackItem(const QString &name) const = 0;
-    virtual QPixmap LoadPicture(const QString &name) const = 0;
-    virtual TextUnits Units() const = 0;
-    virtual void PlayClickSound() = 0;
     // The message dialog's text and the launcher's version line of the credits.
     virtual QString DialogMessage() const = 0;
     virtual QString VersionLine() const = 0;

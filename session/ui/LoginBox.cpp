@@ -2,6 +2,7 @@
 // password eye and the "Log In" button's checks.
 #include "app/MainFrm.h"
 
+#include "chat/ui/ChatPanel.h"
 #include "session/LoginRequest.h"
 #include "session/SessionTexts.h"
 #include "widgets/ImageWidgets.h"
@@ -107,7 +108,7 @@ void TMainForm::ConnectCredentialStore()
         // As if no password was saved: the player logs in by hand (the e-mail stays filled in).
         CredentialsSaved = false;
         CheckBoxSave->setChecked(false);
-        ConsoleAddLine(SavedPasswordUnreadableText);
+        Chat->ConsoleAddLine(SavedPasswordUnreadableText);
     });
 }
 
@@ -146,9 +147,9 @@ void TMainForm::OKBtnClick()
     const LoginRefusal refusal = Session.logIn(EMailEdit->text(), PasswordEdit->text());
     if (refusal != LoginRefusal::None) {
         PlayErrorSound();
-        ConsoleWriteLine(LoginRefusalText(refusal));
+        Chat->ConsoleWriteLine(LoginRefusalText(refusal));
         return;
     }
-    ConsoleClear();
+    Chat->ConsoleClear();
     EMailEdit->setText(NormalizeLoginEMail(EMailEdit->text())); // as the session sent it
 }

@@ -3,6 +3,7 @@
 // verified copy and exits. A refused installer ends the job as a cancel does.
 #include "app/MainFrm.h"
 
+#include "chat/ui/ChatPanel.h"
 #include "library/GameJob.h"
 #include "session/InstallerStarter.h"
 #include "session/InstallerVerifyJob.h"
@@ -60,7 +61,7 @@ void TMainForm::RunVerifiedInstaller(const InstallerVerification &verification)
         EndSelfUpdate(start.message);
         return;
     }
-    ConsoleWriteLine(QStringLiteral("Updating Quorvel to v%1: the installer has started.").arg(verification.version));
+    Chat->ConsoleWriteLine(QStringLiteral("Updating Quorvel to v%1: the installer has started.").arg(verification.version));
     BtnExitClick();
 }
 
@@ -70,7 +71,7 @@ void TMainForm::EndSelfUpdate(const QString &reason)
     StepNumber = 1;
     StepDone = false;
     BtnCancelClick(); // ends the job as a cancel does
-    ConsoleWriteLine(QStringLiteral("Quorvel was not updated: ") + reason);
+    Chat->ConsoleWriteLine(QStringLiteral("Quorvel was not updated: ") + reason);
     PlayErrorSound(); // after the cancel's click, which it replaces
 }
 
@@ -82,7 +83,7 @@ void TMainForm::ShowUpdateMarker()
     QThread *worker = QThread::create([folder, reading] { *reading = UpdateMarker::take(folder); });
     connect(worker, &QThread::finished, this, [this, reading] {
         if (reading->found)
-            ConsoleWriteLine(UpdateMarker::consoleLine(*reading));
+            Chat->ConsoleWriteLine(UpdateMarker::consoleLine(*reading));
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();

@@ -2,6 +2,7 @@
 // that the session reports.
 #include "app/MainFrm.h"
 
+#include "chat/ui/ChatPanel.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QColor>
@@ -42,6 +43,6 @@ void TMainForm::ApplyServerStatus(const ServerStatusReport &report)
     if (decision.updateButtonVisible)
         BtnUpdate->show();
     if (!report.consoleLine.isEmpty())
-        ConsoleWriteLine(report.consoleLine);
+        Chat->ConsoleWriteLine(report.consoleLine);
     LayoutWindow();
 }

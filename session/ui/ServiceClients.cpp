@@ -1,5 +1,5 @@
 // The window's side of its session with the service: what the session reports reaches the
-// handlers that show it.
+// handlers that show it (the chat panel takes the chat's replies itself).
 #include "app/MainFrm.h"
 
 void TMainForm::ConnectServiceSession()
@@ -9,6 +9,4 @@ void TMainForm::ConnectServiceSession()
     connect(&Session, &ServiceSession::logOutDemanded, this, &TMainForm::LogOutBtnClick);
     connect(&Session, &ServiceSession::statusReplyRead, this, &TMainForm::NetCheckServerRequestCompleted);
     connect(&Session, &ServiceSession::statusTimedOut, this, &TMainForm::CheckServerTOTimer);
-    connect(&Session, &ServiceSession::chatReplyRead, this, &TMainForm::NetHTTPChatRequestCompleted);
-    connect(&Session, &ServiceSession::chatTimedOut, this, &TMainForm::ChatTOTimer);
 }

@@ -2,6 +2,7 @@
 // a granted login opens and the log-out button.
 #include "app/MainFrm.h"
 
+#include "chat/ui/ChatPanel.h"
 #include "session/LoginReply.h"
 #include "session/SessionTexts.h"
 #include "widgets/ImageWidgets.h"
@@ -18,7 +19,7 @@ void TMainForm::NetLogInRequestCompleted(const LoginReply &reply)
     if (reply.outcome == LoginOutcome::Failure)
         PlayErrorSound();
     for (const QString &line : reply.consoleLines)
-        ConsoleWriteLine(line);
+        Chat->ConsoleWriteLine(line);
 }
 
 void TMainForm::OpenSession(const LoginReply &granted)
@@ -28,11 +29,11 @@ void TMainForm::OpenSession(const LoginReply &granted)
     LogOutBtn->show();
     const bool passwordSaved = SaveCredentials();
 
-    ConsoleClear();
+    Chat->ConsoleClear();
     for (const QString &line : granted.consoleLines)
-        ConsoleWriteLine(line);
+        Chat->ConsoleWriteLine(line);
     if (!passwordSaved)
-        ConsoleWriteLine(PasswordNotSavedText);
+        Chat->ConsoleWriteLine(PasswordNotSavedText);
     // Hidden, the login box would pass its focus on along the Tab order to Log Out, where the
     // Enter that opens the chat would press that button: the window takes the focus instead.
     if (LogInForm->isAncestorOf(focusWidget()))
@@ -49,7 +50,7 @@ void TMainForm::OpenSession(const LoginReply &granted)
     CountShopGames();
     ShowMyGamesPage();
     ShowStorePage();
-    LayoutChatPanel();
+    Chat->Layout();
     LayoutWindow();
     ShowScreen();
     ShowAdPage();
@@ -58,7 +59,7 @@ void TMainForm::OpenSession(const LoginReply &granted)
 void TMainForm::LoginTOTimer(const QString &line)
 {
     // The automatic login tries again; the panel does not pop up for this line.
-    ConsoleAddLine(line);
+    Chat->ConsoleAddLine(line);
 }
 
 void TMainForm::PlayerLogOutClick()
@@ -72,7 +73,7 @@ void TMainForm::LogOutBtnClick()
     PlayClickSound();
     if (JobActive)
         StopJob(true); // a download keeps what it fetched: the next install continues from it
-    ConsoleWriteLine(ByeByeLine(UserName));
+    Chat->ConsoleWriteLine(ByeByeLine(UserName));
     Session.logOut();
     ScreenState = 0;
     ShowScreen();

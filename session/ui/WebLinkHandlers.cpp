@@ -2,6 +2,7 @@
 #include "app/MainFrm.h"
 
 #include "catalog/ServiceConstants.h"
+#include "chat/ui/ChatPanel.h"
 #include "platform/ui/AdsView.h"
 #include "session/Rotation.h"
 #include "session/WebLinks.h"
@@ -48,7 +49,7 @@ void TMainForm::BtnInviteClick()
     const std::optional<QUrl> invite = InviteUrl(ServiceConstants::ServiceOrigin(), LoggedIn, SessionEMail);
     if (!invite) {
         PlayErrorSound();
-        ConsoleWriteLine(QString(MustLogInFirstText));
+        Chat->ConsoleWriteLine(QString(MustLogInFirstText));
         return;
     }
     QDesktopServices::openUrl(*invite);

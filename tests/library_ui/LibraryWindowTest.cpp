@@ -64,7 +64,7 @@ std::int16_t RowOf(const char *folder)
 
 QString LastConsoleLine(const TMainForm &form)
 {
-    return form.ChatAll->document()->lastBlock().text();
+    return form.Chat->ChatAll->document()->lastBlock().text();
 }
 
 QString ProgramOf(std::int16_t row)

@@ -1,6 +1,7 @@
 // Drives the real main window and its dialogs offscreen, each test in a fresh current folder.
 #include "app/MainFrm.h"
 #include "catalog/ServiceConstants.h"
+#include "chat/ui/ChatPanel.h"
 #include "dialogs/ui/AboutFrm.h"
 #include "dialogs/ui/ConfigFrm.h"
 #include "dialogs/ui/MessageFrm.h"
@@ -34,7 +35,7 @@ using Launcher = LauncherWindow;
 
 QString LastConsoleLine(const TMainForm &form)
 {
-    return form.ChatAll->document()->lastBlock().text();
+    return form.Chat->ChatAll->document()->lastBlock().text();
 }
 
 QByteArray ReadFile(const QString &name)
@@ -121,7 +122,7 @@ void MainFormTest::startsOnTheLoginScreen()
     QVERIFY(!f.PanelInfo->isVisible()); // no menu
     QVERIFY(!f.ADS->isVisible());       // no advertisement
     QVERIFY(!f.LogOutBtn->isVisible());
-    QVERIFY(!f.ChatPanel->isVisible());
+    QVERIFY(!f.Chat->ChatPanel->isVisible());
     QVERIFY(!f.DLInfo->isVisible());
     QVERIFY(f.EMailText->text().isEmpty());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.EMailEdit));
@@ -284,7 +285,7 @@ void MainFormTest::closeRequestsFromTheDesktopRunTheExitOnce()
 
     // A second request while exiting does nothing more.
     QVERIFY(!f.close());
-    QCOMPARE(f.ChatAll->document()->blockCount(), 1);
+    QCOMPARE(f.Chat->ChatAll->document()->blockCount(), 1);
     QVERIFY(f.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!f.AppEndTimer.isActive(), 10000);
 }
@@ -304,7 +305,7 @@ void MainFormTest::altF4RunsTheExitSequence()
     QTest::keyClick(f.EMailEdit, Qt::Key_F4, Qt::AltModifier);
     QVERIFY(f.IsExiting());
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Bye bye Ada..."));
-    QVERIFY(f.ChatPanel->isVisible());
+    QVERIFY(f.Chat->ChatPanel->isVisible());
     QVERIFY(!f.EngineTimer.isActive());
     QVERIFY(!f.Session.keepAliveReady());
     QVERIFY(!f.ImagePack.isOpen());
@@ -325,7 +326,7 @@ void MainFormTest::altF4RunsTheExitSequence()
     QVERIFY(!f.close()); // still refused while the end is pending
     // A second Alt+F4 does not run the sequence again.
     QTest::keyClick(&f, Qt::Key_F4, Qt::AltModifier);
-    QCOMPARE(f.ChatAll->document()->blockCount(), 1); // the one "Bye bye" line
+    QCOMPARE(f.Chat->ChatAll->document()->blockCount(), 1); // the one "Bye bye" line
     QTRY_VERIFY_WITH_TIMEOUT(!f.AppEndTimer.isActive(), 10000);
 }
 
@@ -360,7 +361,7 @@ void MainFormTest::settingsThatCannotBeSavedStayAsTheyWere()
     f.PasswordEdit->setText(QStringLiteral("Other9"));
     f.BtnExitClick();
     QVERIFY(f.IsExiting());
-    const QString console = f.ChatAll->toPlainText();
+    const QString console = f.Chat->ChatAll->toPlainText();
     QVERIFY2(console.contains(QStringLiteral("The settings could not be saved to Quorvel.dat: ")), qPrintable(console));
     QVERIFY(!console.contains(QStringLiteral("Secret7")) && !console.contains(QStringLiteral("Other9")));
     QCOMPARE(ReadFile(QStringLiteral("Quorvel.dat")), credentials);
@@ -373,12 +374,12 @@ void MainFormTest::enterOnTheLoginScreenLogsIn()
 {
     Launcher l;
     TMainForm &f = l.form;
-    QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
+    QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
     QTest::keyClick(f.EMailEdit, Qt::Key_Return);
     QCOMPARE(lines.count(), 1);
     QCOMPARE(lines.at(0).at(0).toString(), QStringLiteral("Server Is OFFLINE !"));
     QVERIFY(!f.AutoLogIn);
-    QCOMPARE(f.ChatPanelTag(), 0); // the chat input does not open on the login screen
+    QCOMPARE(f.Chat->ChatPanelTag(), 0); // the chat input does not open on the login screen
 
     f.Status.ServerState = QStringLiteral("ON");
     f.Status.LatestLauncherVersion = QString::fromLatin1(f.LauncherVersion);
@@ -398,17 +399,17 @@ void MainFormTest::consoleShowsAndHidesAgain()
 {
     Launcher l;
     TMainForm &f = l.form;
-    f.ConsoleWriteLine(QStringLiteral("first"));
-    QVERIFY(f.ChatPanel->isVisible());
-    QVERIFY(f.ChatPanelTimer.isActive());
-    QCOMPARE(f.ChatPanelTimer.interval(), 4000);
+    f.Chat->ConsoleWriteLine(QStringLiteral("first"));
+    QVERIFY(f.Chat->ChatPanel->isVisible());
+    QVERIFY(f.Chat->ChatPanelTimer.isActive());
+    QCOMPARE(f.Chat->ChatPanelTimer.interval(), 4000);
     QTest::qWait(300);
-    f.ConsoleWriteLine(QStringLiteral("second"));
-    QVERIFY(f.ChatPanelTimer.remainingTime() > 3800); // restarted by the second line
-    QCOMPARE(f.ChatPanel->geometry(),
+    f.Chat->ConsoleWriteLine(QStringLiteral("second"));
+    QVERIFY(f.Chat->ChatPanelTimer.remainingTime() > 3800); // restarted by the second line
+    QCOMPARE(f.Chat->ChatPanel->geometry(),
              LayoutChatPanelGeometry(f.size(), f.Units()).chatPanel.toRect());
-    QTRY_VERIFY_WITH_TIMEOUT(!f.ChatPanel->isVisible(), 15000);
-    QVERIFY(!f.ChatPanelTimer.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Chat->ChatPanel->isVisible(), 15000);
+    QVERIFY(!f.Chat->ChatPanelTimer.isActive());
     QCOMPARE(LastConsoleLine(f), QStringLiteral("second"));
 }
 
@@ -417,17 +418,17 @@ void MainFormTest::consoleKeepsEveryLineAndBadBytes()
     Launcher l;
     TMainForm &f = l.form;
     for (int i = 0; i < 3000; ++i)
-        f.ConsoleWriteLine(QStringLiteral("line %1").arg(i));
-    QCOMPARE(f.ChatAll->document()->blockCount(), 3000);
-    QCOMPARE(f.ChatAll->document()->findBlockByNumber(0).text(), QStringLiteral("line 0"));
-    QScrollBar *bar = f.ChatAll->verticalScrollBar();
+        f.Chat->ConsoleWriteLine(QStringLiteral("line %1").arg(i));
+    QCOMPARE(f.Chat->ChatAll->document()->blockCount(), 3000);
+    QCOMPARE(f.Chat->ChatAll->document()->findBlockByNumber(0).text(), QStringLiteral("line 0"));
+    QScrollBar *bar = f.Chat->ChatAll->verticalScrollBar();
     QCOMPARE(bar->value(), bar->maximum()); // the newest line is in view
 
-    f.ConsoleWriteLine(QByteArray("caf\xC3\xA9 \xFF\xFE ok"));
+    f.Chat->ConsoleWriteLine(QByteArray("caf\xC3\xA9 \xFF\xFE ok"));
     QCOMPARE(LastConsoleLine(f), QStringLiteral("caf\u00E9 \uFFFD\uFFFD ok"));
-    f.ConsoleWriteLine(QString());
+    f.Chat->ConsoleWriteLine(QString());
     QCOMPARE(LastConsoleLine(f), QString()); // an empty text is an empty line
-    QCOMPARE(f.ChatAll->document()->blockCount(), 3002);
+    QCOMPARE(f.Chat->ChatAll->document()->blockCount(), 3002);
 }
 
 void MainFormTest::chatInputOpensRunsAndCloses()
@@ -436,40 +437,40 @@ void MainFormTest::chatInputOpensRunsAndCloses()
     TMainForm &f = l.form;
     f.BtnHomeClick();
     QTest::keyClick(&f, Qt::Key_Return);
-    QCOMPARE(f.ChatPanelTag(), 1);
-    QVERIFY(f.ChatEdit->isVisible());
-    QVERIFY(f.ChatPanel->isVisible());
-    QVERIFY(!f.ChatPanelTimer.isActive());
-    QTest::keyClicks(f.ChatEdit, QStringLiteral("hello all"));
-    QTest::keyClick(f.ChatEdit, Qt::Key_Return);
-    QCOMPARE(f.ChatPanelTag(), 0);
-    QVERIFY(!f.ChatEdit->isVisible());
-    QVERIFY(f.ChatPanelTimer.isActive());
+    QCOMPARE(f.Chat->ChatPanelTag(), 1);
+    QVERIFY(f.Chat->ChatEdit->isVisible());
+    QVERIFY(f.Chat->ChatPanel->isVisible());
+    QVERIFY(!f.Chat->ChatPanelTimer.isActive());
+    QTest::keyClicks(f.Chat->ChatEdit, QStringLiteral("hello all"));
+    QTest::keyClick(f.Chat->ChatEdit, Qt::Key_Return);
+    QCOMPARE(f.Chat->ChatPanelTag(), 0);
+    QVERIFY(!f.Chat->ChatEdit->isVisible());
+    QVERIFY(f.Chat->ChatPanelTimer.isActive());
     QVERIFY(f.Session.chat().ChatCommandPending);
     QCOMPARE(f.Session.chat().ChatCommand, QStringLiteral("Send!"));
     QCOMPARE(f.Session.chat().ChatChannel, QStringLiteral("Global"));
     QCOMPARE(f.Session.chat().ChatText, QStringLiteral("hello all"));
-    QCOMPARE(f.ChatHistory.entry(1), QStringLiteral("hello all"));
+    QCOMPARE(f.Chat->ChatHistory.entry(1), QStringLiteral("hello all"));
 
     // Escape discards the typed line; the history is unchanged.
     f.Session.chat().ChatCommandPending = false;
     QTest::keyClick(&f, Qt::Key_Return);
-    QTest::keyClicks(f.ChatEdit, QStringLiteral("never sent"));
-    QTest::keyClick(f.ChatEdit, Qt::Key_Escape);
-    QCOMPARE(f.ChatPanelTag(), 0);
+    QTest::keyClicks(f.Chat->ChatEdit, QStringLiteral("never sent"));
+    QTest::keyClick(f.Chat->ChatEdit, Qt::Key_Escape);
+    QCOMPARE(f.Chat->ChatPanelTag(), 0);
     QVERIFY(!f.Session.chat().ChatCommandPending);
-    QCOMPARE(f.ChatHistory.entry(1), QStringLiteral("hello all"));
+    QCOMPARE(f.Chat->ChatHistory.entry(1), QStringLiteral("hello all"));
 
     // Up brings the last line back, Down the empty line.
     QTest::keyClick(&f, Qt::Key_Return);
-    QTest::keyClick(f.ChatEdit, Qt::Key_Up);
-    QCOMPARE(f.ChatEdit->text(), QStringLiteral("hello all"));
-    QTest::keyClick(f.ChatEdit, Qt::Key_Down);
-    QCOMPARE(f.ChatEdit->text(), QString());
+    QTest::keyClick(f.Chat->ChatEdit, Qt::Key_Up);
+    QCOMPARE(f.Chat->ChatEdit->text(), QStringLiteral("hello all"));
+    QTest::keyClick(f.Chat->ChatEdit, Qt::Key_Down);
+    QCOMPARE(f.Chat->ChatEdit->text(), QString());
     // Enter on an empty input closes it and records nothing.
-    QTest::keyClick(f.ChatEdit, Qt::Key_Return);
-    QCOMPARE(f.ChatPanelTag(), 0);
-    QCOMPARE(f.ChatHistory.entry(2), QString());
+    QTest::keyClick(f.Chat->ChatEdit, Qt::Key_Return);
+    QCOMPARE(f.Chat->ChatPanelTag(), 0);
+    QCOMPARE(f.Chat->ChatHistory.entry(2), QString());
 }
 
 void MainFormTest::chatInputStaysClosedWhileAnOwnGameRuns()
@@ -479,8 +480,8 @@ void MainFormTest::chatInputStaysClosedWhileAnOwnGameRuns()
     f.BtnHomeClick();
     f.ChatAllowed = false;
     QTest::keyClick(&f, Qt::Key_Return);
-    QCOMPARE(f.ChatPanelTag(), 0);
-    QVERIFY(!f.ChatEdit->isVisible());
+    QCOMPARE(f.Chat->ChatPanelTag(), 0);
+    QVERIFY(!f.Chat->ChatEdit->isVisible());
 }
 
 void MainFormTest::savedCredentialsFillTheLoginBox()
@@ -937,7 +938,7 @@ void MainFormTest::tabWalksTheControlsInOrderAndEnterPressesTheFocusedOne()
     f.PasswordEdit->setText(QStringLiteral("Secret7"));
     const QLineEdit::EchoMode before = f.PasswordEdit->echoMode();
     f.ShowPass->setFocus(Qt::TabFocusReason);
-    QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
+    QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
     QTest::keyClick(f.ShowPass, Qt::Key_Return);
     QTRY_VERIFY(f.PasswordEdit->echoMode() != before);
     QCOMPARE(lines.count(), 0); // not a login

@@ -164,7 +164,7 @@ void SelfUpdateWindowTest::refusedInstallersAreDeletedAndTheLauncherStays()
     TMainForm &f = l.form;
     QVERIFY(waitForUpdateButton(f));
     f.SetAcceptedPublisherKeys(acceptedKeys);
-    QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
+    QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
 
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
     QVERIFY(f.JobActive);
@@ -173,7 +173,7 @@ void SelfUpdateWindowTest::refusedInstallersAreDeletedAndTheLauncherStays()
 
     QCOMPARE(LinesStartingWith(lines, RefusalPrefix).size(), 1);
     QVERIFY(LinesStartingWith(lines, StartedLine).isEmpty());
-    QVERIFY(f.ChatPanel->isVisible());
+    QVERIFY(f.Chat->ChatPanel->isVisible());
     QVERIFY(!f.JobActive);
     QCOMPARE(int(f.PendingJob), 0);
     QVERIFY(!f.IsExiting());
@@ -190,7 +190,7 @@ void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLaunc
     LauncherWindow l;
     TMainForm &f = l.form;
     QVERIFY(waitForUpdateButton(f));
-    QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
+    QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
 
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
     QCOMPARE(f.BtnUpdateTag, 1);
@@ -224,7 +224,7 @@ void SelfUpdateWindowTest::installerThatCannotStartIsReportedAndTheLauncherStays
     LauncherWindow l;
     TMainForm &f = l.form;
     QVERIFY(waitForUpdateButton(f));
-    QSignalSpy lines(&f, &TMainForm::consoleLineWritten);
+    QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
 
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!LinesStartingWith(lines, RefusalPrefix).isEmpty(), Generous);
@@ -300,7 +300,7 @@ void SelfUpdateWindowTest::nextStartReportsTheInstalledVersionOnce()
         marker.close();
         {
             LauncherWindow l;
-            QSignalSpy lines(&l.form, &TMainForm::consoleLineWritten);
+            QSignalSpy lines(l.form.Chat, &TChatPanel::consoleLineWritten);
             QTRY_VERIFY_WITH_TIMEOUT(!LinesStartingWith(lines, QStringLiteral("Quorvel was updated")).isEmpty(),
                                      Generous);
             QCOMPARE(LinesStartingWith(lines, QStringLiteral("Quorvel was updated")), QStringList{c.line});

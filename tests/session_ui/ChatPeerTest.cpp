@@ -134,8 +134,8 @@ void ChatPeerTest::typedLinesGoOutWithTheNextRequest()
     QFETCH(QString, line);
     TMainForm &f = startLoggedIn();
     TypeChatLine(f, line);
-    QCOMPARE(f.ChatPanelTag(), 0);
-    QCOMPARE(f.ChatHistory.entry(1), line); // every line enters the history
+    QCOMPARE(f.Chat->ChatPanelTag(), 0);
+    QCOMPARE(f.Chat->ChatHistory.entry(1), line); // every line enters the history
     const RecordedRequest request = nextChatRequest();
     QTEST(request.fields, "fields");
 }
@@ -143,21 +143,21 @@ void ChatPeerTest::typedLinesGoOutWithTheNextRequest()
 void ChatPeerTest::localCommandsActOnTheLinesDirectly()
 {
     TMainForm &f = startLoggedIn();
-    QSignalSpy written(&f, &TMainForm::consoleLineWritten);
+    QSignalSpy written(f.Chat, &TChatPanel::consoleLineWritten);
     TypeChatLine(f, QStringLiteral("/ver"));
     TypeChatLine(f, QStringLiteral("/VER"));
     TypeChatLine(f, QStringLiteral("/?"));
-    QCOMPARE(f.ChatAll->toPlainText(),
+    QCOMPARE(f.Chat->ChatAll->toPlainText(),
              QStringLiteral("Welcome Ann.\nType '/?' to display commands.\nQuorvel Version :  1.0.0.4\n"
                             "/ver                           -> Quorvel Version\n"
                             "/w User Message      -> Sends private message to User\n"
                             "/clear                        -> Clears chat window."));
     QVERIFY(written.isEmpty()); // added to the lines, not written through the console
     TypeChatLine(f, QStringLiteral("/clsx"));
-    QCOMPARE(f.ChatAll->toPlainText(), QString());
-    f.ConsoleWriteLine(QStringLiteral("again"));
+    QCOMPARE(f.Chat->ChatAll->toPlainText(), QString());
+    f.Chat->ConsoleWriteLine(QStringLiteral("again"));
     TypeChatLine(f, QStringLiteral("/clear"));
-    QCOMPARE(f.ChatAll->toPlainText(), QString());
+    QCOMPARE(f.Chat->ChatAll->toPlainText(), QString());
 }
 
 void ChatPeerTest::oneRequestAtATimeAndTypedLinesWaitInOrder()
@@ -205,7 +205,7 @@ void ChatPeerTest::timeOutReportsAndPollingGoesOn()
     nextChatRequest();
     QCOMPARE(f.Session.chatGuard().interval(), 2100);
     QTRY_COMPARE_WITH_TIMEOUT(m_env->log->events, QStringList({"line:Can't reach the chat server !"}), ReplyLimitMs);
-    QVERIFY(f.ChatPanel->isVisible());
+    QVERIFY(f.Chat->ChatPanel->isVisible());
     QCOMPARE(nextChatRequest().field("command"), QStringLiteral("CheckChat"));
 }
 

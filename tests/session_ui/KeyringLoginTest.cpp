@@ -87,7 +87,7 @@ void KeyringLoginTest::automaticLoginWaitsForTheKeyringPassword()
     QCOMPARE(login.field(QStringLiteral("email")), Email);
     QVERIFY(login.field(QStringLiteral("password")) == password);
     QVERIFY(f.PasswordEdit->text() == password);
-    QVERIFY(!f.ChatAll->toPlainText().contains(password));
+    QVERIFY(!f.Chat->ChatAll->toPlainText().contains(password));
     QTRY_VERIFY_WITH_TIMEOUT(!f.Credentials.busy(), ReplyLimitMs);
     QVERIFY(Bus->keyringPassword(Email) == password);
 }
@@ -106,7 +106,7 @@ void KeyringLoginTest::unreadablePasswordLeavesTheLoginToThePlayer()
     QVERIFY(!f.CredentialsSaved);
     QCOMPARE(f.EMailEdit->text(), unknown);
     QVERIFY(f.PasswordEdit->text().isEmpty());
-    QVERIFY(f.ChatAll->toPlainText().contains(SavedPasswordUnreadableText));
+    QVERIFY(f.Chat->ChatAll->toPlainText().contains(SavedPasswordUnreadableText));
 
     QTRY_COMPARE_WITH_TIMEOUT(f.Status.ServerState, QStringLiteral("ON"), ReplyLimitMs);
     QTest::qWait(SeveralPollsMs);

@@ -107,24 +107,24 @@ void ServiceEndToEndTest::savedCredentialsLogInAndTheChatArrives()
     QCOMPARE(bob.chat(QStringLiteral("Send!"), QStringLiteral("Global"), QStringLiteral("hello from bob")),
              QStringLiteral("[Global] bob: hello from bob"));
     // One poll reply plays one sound: the whisper waits until the line to everyone was read.
-    QTRY_VERIFY_WITH_TIMEOUT(f.ChatAll->toPlainText().contains(QStringLiteral("[Global] bob: hello from bob")),
+    QTRY_VERIFY_WITH_TIMEOUT(f.Chat->ChatAll->toPlainText().contains(QStringLiteral("[Global] bob: hello from bob")),
                              ReplyLimitMs);
     QVERIFY(log.events.contains(QStringLiteral("sound:SndMessage")));
     QCOMPARE(bob.chat(QStringLiteral("Whisper"), QString(), QStringLiteral("psst"), QStringLiteral("alice")),
              QStringLiteral("[w] to alice: psst"));
-    QTRY_VERIFY_WITH_TIMEOUT(f.ChatAll->toPlainText().contains(QStringLiteral("[w] bob: psst")), ReplyLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Chat->ChatAll->toPlainText().contains(QStringLiteral("[w] bob: psst")), ReplyLimitMs);
     QVERIFY(log.events.contains(QStringLiteral("sound:SndMessageWhisper")));
 
     // Alice answers through the chat input; bob's poll reads it.
     TypeChatLine(f, QStringLiteral("hi bob"));
-    QTRY_VERIFY_WITH_TIMEOUT(f.ChatAll->toPlainText().contains(QStringLiteral("[Global] alice: hi bob")), ReplyLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Chat->ChatAll->toPlainText().contains(QStringLiteral("[Global] alice: hi bob")), ReplyLimitMs);
     QCOMPARE(bob.chat(QStringLiteral("CheckChat"), QStringLiteral("Global"), QString()),
              QStringLiteral("[Global] alice: hi bob"));
 
     // The log-out button ends the session at the service too.
     QTest::mouseClick(f.LogOutBtn, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(log.lines().last(), QStringLiteral("LogOff successful."), ReplyLimitMs);
-    QVERIFY(!f.ChatAll->toPlainText().contains(QStringLiteral("alice-pw")));
+    QVERIFY(!f.Chat->ChatAll->toPlainText().contains(QStringLiteral("alice-pw")));
 }
 
 QUORVEL_SESSION_TEST_MAIN(ServiceEndToEndTest)

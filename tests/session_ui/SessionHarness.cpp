@@ -16,7 +16,7 @@ void PointLauncherAt(const QString &origin, const QString &authorityFile)
 EventLog::EventLog(TMainForm &form)
 {
     connect(&form, &TMainForm::soundPlayed, this, [this](const QString &item) { events << QStringLiteral("sound:") + item; });
-    connect(&form, &TMainForm::consoleLineWritten, this,
+    connect(form.Chat, &TChatPanel::consoleLineWritten, this,
             [this](const QString &line) { events << QStringLiteral("line:") + line; });
 }
 
@@ -43,8 +43,8 @@ ScratchFolder::~ScratchFolder()
 void TypeChatLine(TMainForm &form, const QString &line)
 {
     QTest::keyClick(&form, Qt::Key_Return);
-    QTest::keyClicks(form.ChatEdit, line);
-    QTest::keyClick(form.ChatEdit, Qt::Key_Return);
+    QTest::keyClicks(form.Chat->ChatEdit, line);
+    QTest::keyClick(form.Chat->ChatEdit, Qt::Key_Return);
 }
 
 PeerBackedLauncher::PeerBackedLauncher()

@@ -161,7 +161,7 @@ void SessionPeerTest::statusReplies()
     if (loginScreen)
         QCOMPARE(int(f.ScreenState), 0);
     const QString olderLine = QStringLiteral("The service announces an older launcher (v1.0.0.3): no update.");
-    QCOMPARE(f.ChatAll->toPlainText().count(olderLine), QTest::currentDataTag() == QByteArray("older launcher") ? 1 : 0);
+    QCOMPARE(f.Chat->ChatAll->toPlainText().count(olderLine), QTest::currentDataTag() == QByteArray("older launcher") ? 1 : 0);
 }
 
 void SessionPeerTest::versionListsFillTheCatalogAndSurviveATimeOut()
@@ -260,7 +260,7 @@ void SessionPeerTest::passwordThatCannotBeKeptIsNotSaved()
     logIn("LogIn Granted! Ann|42", password);
 
     QVERIFY(f.SessionPassword == password);
-    QCOMPARE(f.ChatAll->toPlainText(), QStringLiteral("Welcome Ann.\nType '/?' to display commands.\n"
+    QCOMPARE(f.Chat->ChatAll->toPlainText(), QStringLiteral("Welcome Ann.\nType '/?' to display commands.\n"
                                                       "Password not saved: it has characters the settings file "
                                                       "can't keep."));
     QVERIFY(!f.CheckBoxSave->isChecked());
@@ -276,7 +276,7 @@ void SessionPeerTest::grantedLoginOpensTheSession()
     QSignalSpy chatReplies(&f.Session, &ServiceSession::chatReplyRead);
     logIn("LogIn Granted! Ann|42");
 
-    QCOMPARE(f.ChatAll->toPlainText(), QStringLiteral("Welcome Ann.\nType '/?' to display commands."));
+    QCOMPARE(f.Chat->ChatAll->toPlainText(), QStringLiteral("Welcome Ann.\nType '/?' to display commands."));
     QCOMPARE(f.SessionEMail, QStringLiteral("ann@example.org"));
     QCOMPARE(f.EMailText->text(), QStringLiteral("ann@example.org"));
     QCOMPARE(f.UserName, QStringLiteral("Ann"));
@@ -298,7 +298,7 @@ void SessionPeerTest::grantedLoginOpensTheSession()
     QVERIFY(saved.saved);
     QCOMPARE(saved.email, QStringLiteral("ann@example.org"));
     QVERIFY(saved.password == Password);
-    QVERIFY(!f.ChatAll->toPlainText().contains(Password));
+    QVERIFY(!f.Chat->ChatAll->toPlainText().contains(Password));
 
     // The first chat request joins "Global" and carries no empty field.
     QTRY_VERIFY_WITH_TIMEOUT(!m_env->peer.requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
@@ -370,9 +370,9 @@ void SessionPeerTest::loginTimeOutAddsALineQuietly()
     QVERIFY(f.Session.logInGuard().isActive());
     m_env->log->clear();
     QTRY_VERIFY_WITH_TIMEOUT(f.Session.logInReady(), ReplyLimitMs);
-    QCOMPARE(f.ChatAll->toPlainText(), QStringLiteral("LogIn server time out!"));
+    QCOMPARE(f.Chat->ChatAll->toPlainText(), QStringLiteral("LogIn server time out!"));
     QVERIFY(m_env->log->events.isEmpty()); // no sound, and not written through the console
-    QVERIFY(!f.ChatPanel->isVisible());
+    QVERIFY(!f.Chat->ChatPanel->isVisible());
     QVERIFY(f.AutoLogIn);
     QVERIFY(!f.LoggedIn);
 }
@@ -395,7 +395,7 @@ void SessionPeerTest::enterAfterAnEnterLoginOpensTheChat()
     QVERIFY2(!qobject_cast<QAbstractButton *>(focused) && focused->focusPolicy() != Qt::TabFocus,
              qPrintable(focused->objectName()));
     QTest::keyClick(focused, Qt::Key_Return);
-    QCOMPARE(f.ChatPanelTag(), 1);
+    QCOMPARE(f.Chat->ChatPanelTag(), 1);
     QVERIFY(f.LoggedIn);
     QCOMPARE(m_env->peer.requestsTo(LoginPath).size(), 1); // no logoff
 }

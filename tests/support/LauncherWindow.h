@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/MainFrm.h"
+#include "chat/ui/ChatPanel.h"
 #include "dialogs/ui/AboutFrm.h"
 #include "dialogs/ui/ConfigFrm.h"
 #include "dialogs/ui/MessageFrm.h"
