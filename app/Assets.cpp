@@ -3,6 +3,7 @@
 #include "app/MainFrm.h"
 
 #include "chat/ui/ChatPanel.h"
+#include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QAbstractButton>
@@ -41,8 +42,6 @@ const PictureTarget StartPictures[] = {
     {"BtnSocial", &TMainForm::SocialText1, nullptr},
     {"WebQuorvel", &TMainForm::WebQuorvel, nullptr},
     {"BtnLogOut", nullptr, &TMainForm::LogOutBtn},
-    {"PassHide", nullptr, &TMainForm::ShowPass},
-    {"BckgBlue", &TMainForm::FrameBckg, nullptr},
     {"ChatBck", &TMainForm::DLInfo, nullptr},
     {"ArrowUp", nullptr, &TMainForm::BtnLeft},
     {"ArrowDown", nullptr, &TMainForm::BtnRight},
@@ -91,6 +90,7 @@ void TMainForm::LoadAssets()
             (this->*target.button)->setEncodedPicture(picture);
     }
     Chat->LoadPictures();
+    Login->LoadPictures();
     for (const SoundSlot &slot : StartSounds)
         this->*slot.sound = ParseWave(SoundPack.item(QString::fromLatin1(slot.item)));
 }

@@ -3,6 +3,7 @@
 #include "app/MainFrm.h"
 
 #include "chat/ui/ChatPanel.h"
+#include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QCheckBox>
@@ -25,13 +26,13 @@ void TMainForm::SetUpKeyboardAccess()
         {BtnNews, "News", "Show the launcher's news"},
         {BtnSocial, "Social", "Show the web site and invite friends"},
         {BtnDonate, "Donate", "Open the donation page in the web browser"},
-        {EMailEdit, "E-mail", "Your account's e-mail address"},
-        {PasswordEdit, "Password", "Your account's password"},
-        {ShowPass, "Show password", "Show or hide the password as you type it"},
-        {CheckBoxSave, "Save E-mail & Password", "Log in automatically at the next start"},
-        {OKBtn, "Log In", "Log in with this e-mail and password"},
-        {BtnForgotPass, "Forgot password", "Open the password reset page in the web browser"},
-        {BtnRegister, "Register", "Open the registration page in the web browser"},
+        {Login->EMailEdit, "E-mail", "Your account's e-mail address"},
+        {Login->PasswordEdit, "Password", "Your account's password"},
+        {Login->ShowPass, "Show password", "Show or hide the password as you type it"},
+        {Login->CheckBoxSave, "Save E-mail & Password", "Log in automatically at the next start"},
+        {Login->OKBtn, "Log In", "Log in with this e-mail and password"},
+        {Login->BtnForgotPass, "Forgot password", "Open the password reset page in the web browser"},
+        {Login->BtnRegister, "Register", "Open the registration page in the web browser"},
         {SearchEdit, "Search", "Show only the shop's games whose title contains this text"},
         {BtnClearSearch, "Clear search", "Show every game of the shop again"},
         {ShopBtn01, "First game of the page", "Show this game's details"},

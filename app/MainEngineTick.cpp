@@ -4,6 +4,7 @@
 #include "library/GameJob.h"
 #include "library/InstalledGames.h"
 #include "platform/ui/WindowMove.h"
+#include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QCursor>
@@ -139,8 +140,8 @@ void TMainForm::CheckGameWindow()
 
 void TMainForm::ChatPollStep()
 {
-    if (Session.automaticLogInDue(CredentialsSaved && !SavedPasswordPending))
-        OKBtnClick();
+    if (Session.automaticLogInDue(Login->SavedLoginReady()))
+        Login->OKBtnClick();
     if (ChatAllowed)
         Session.pollChat();
 }

@@ -6,6 +6,7 @@
 #include "platform/FileVersion.h"
 #include "platform/ui/FirstPaint.h"
 #include "session/SessionTexts.h"
+#include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QLineEdit>
@@ -45,7 +46,6 @@ TMainForm::TMainForm(QWidget *parent)
     });
     CreateComponents();
     ConnectHandlers();
-    ConnectCredentialStore();
     SetUpKeyboardAccess();
     qApp->installEventFilter(this);
     FormCreate();
@@ -106,7 +106,7 @@ void TMainForm::FormCreate()
 
     LoadAssets();
     Settings.RemoveInterruptedSaves();
-    LoadSavedCredentials();
+    Login->LoadSavedCredentials();
     LoadConfig();
     LayoutGameDetails();
     Chat->Layout();
@@ -212,7 +212,7 @@ void TMainForm::ExitSequence()
     // The exit sound plays on from the player's own copy of the samples.
     ImagePack.close();
     SoundPack.close();
-    SaveCredentials();
+    Login->SaveCredentials();
     SaveConfig();
     AppEndTimer.start();
 }
@@ -237,6 +237,16 @@ void TMainForm::ShowMessageBox(const QString &text)
 QByteArray TMainForm::PackItem(const QString &name) const
 {
     return ImagePack.item(name);
+}
+
+void TMainForm::LoadConfig()
+{
+    SoundsEnabled = Settings.LoadConfig();
+}
+
+void TMainForm::SaveConfig()
+{
+    Settings.SaveConfig(SoundsEnabled);
 }
 
 void TMainForm::SaveSoundsOn(bool on)

@@ -45,6 +45,7 @@ class TChatPanel;
 class TConfig;
 class TImage;
 class TImageButton;
+class TLoginBox;
 class TMessageForm;
 class TPulsingTitle;
 class TProgressBar;
@@ -131,14 +132,11 @@ public:
     EngineSchedule &Schedule() { return m_schedule; }
     GameWindowFinder &GameWindows() { return *m_gameWindows; }
 
-    // --- Local settings seen from the login box (session/ui/LoginBox.cpp) ---
-    void LoadSavedCredentials();
-    // Returns false when the password could not be saved (see LocalSettings::SaveCredentials).
-    bool SaveCredentials();
+    // --- The login box (session/ui/LoginBox.h) ---
+    TLoginBox *Login = nullptr;
+    // --- The sound setting (app/MainFrm.cpp) ---
     void LoadConfig();
     void SaveConfig();
-    void ShowPassClick();
-    void OKBtnClick();
 
     // --- Login and logout (session/ui/SessionRequests.cpp) ---
     void NetLogInRequestCompleted(const LoginReply &reply);
@@ -209,10 +207,6 @@ public:
     QByteArray VersionText;
     QString CaptionText;
     QString DownloadBaseUrl;
-    bool CredentialsSaved = false;
-    // The saved password is still being read from the keyring: no automatic login until it
-    // arrives (or is found lost).
-    bool SavedPasswordPending = false;
     bool ChatAllowed = true;
     QString MessageText;
     bool SoundsEnabled = true;
@@ -265,12 +259,6 @@ public:
     TImageButton *BtnHome = nullptr, *BtnMyGames = nullptr, *BtnShop = nullptr, *BtnNews = nullptr,
         *BtnSocial = nullptr, *BtnDonate = nullptr;
     QLabel *LPText2 = nullptr;
-    // Login box
-    TImage *LogInForm = nullptr, *FrameBckg = nullptr;
-    QLabel *TextUser = nullptr, *TextPass = nullptr;
-    QLineEdit *EMailEdit = nullptr, *PasswordEdit = nullptr;
-    TImageButton *ShowPass = nullptr, *OKBtn = nullptr, *BtnForgotPass = nullptr, *BtnRegister = nullptr;
-    QCheckBox *CheckBoxSave = nullptr;
     // Content panels
     TImage *PanelHome = nullptr, *HomeText1 = nullptr, *News = nullptr;
     TImage *PanelMyGames = nullptr, *PLText1 = nullptr, *MG1Bckg = nullptr, *MG2Bckg = nullptr;
@@ -322,7 +310,6 @@ private:
     void CreateStatusBar();
     void CreateMenuColumn();
     void CreateContentPanels();
-    void CreateLoginBox();       // session/ui/LoginBox.cpp
     void CreateLibraryPanels();  // library/ui/LibraryPanels.cpp
     void CreateDownloadBar();    // library/ui/LibraryPanels.cpp
     void ConnectServiceSession(); // session/ui/ServiceClients.cpp
@@ -333,8 +320,6 @@ private:
     void ConnectHandlers();
     void ApplyLayoutFonts();
     void ShowMessageBox(const QString &text);
-    void ShowCredentials(const SavedCredentials &credentials);
-    void ConnectCredentialStore(); // session/ui/LoginBox.cpp
     void ResetDownloadBar();
     void HideDownloadBar();
     void ShowDownloadBar(); // library/ui/LibraryPanels.cpp

@@ -4,6 +4,7 @@
 
 #include "chat/ui/ChatPanel.h"
 #include "session/Rotation.h"
+#include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/PulsingTitle.h"
 
@@ -58,7 +59,7 @@ void TMainForm::CreateComponents()
     CreateContentPanels();
     CreateLibraryPanels();
     ADS = MakePanel(this, QStringLiteral("ADS"));
-    CreateLoginBox();
+    Login = new TLoginBox(this, *this, Session, Credentials);
     CreateDownloadBar();
     Chat = new TChatPanel(this, *this, Session, *this);
     ConnectServiceSession();
@@ -163,8 +164,7 @@ void TMainForm::ConnectHandlers()
         {BtnMyGames, &TMainForm::BtnMyGamesClick}, {BtnShop, &TMainForm::BtnShopClick},
         {BtnNews, &TMainForm::BtnNewsClick}, {BtnSocial, &TMainForm::BtnSocialClick},
         {BtnDonate, &TMainForm::BtnDonateClick}, {BtnInvite, &TMainForm::BtnInviteClick},
-        {OKBtn, &TMainForm::OKBtnClick}, {ShowPass, &TMainForm::ShowPassClick},
-        {BtnForgotPass, &TMainForm::BtnForgotPassClick}, {BtnRegister, &TMainForm::BtnRegisterClick},
+        {Login->BtnForgotPass, &TMainForm::BtnForgotPassClick}, {Login->BtnRegister, &TMainForm::BtnRegisterClick},
         {ShopBtn01, &TMainForm::ShopBtn01Click}, {ShopBtn02, &TMainForm::ShopBtn02Click},
         {BtnLeftShop, &TMainForm::BtnLeftShopClick}, {BtnRightShop, &TMainForm::BtnRightShopClick},
         {BtnClearSearch, &TMainForm::BtnClearSearchClick}, {MyGameBtn01, &TMainForm::MyGameBtn01Click},
@@ -177,12 +177,15 @@ void TMainForm::ConnectHandlers()
         connect(button, &QAbstractButton::clicked, this, handler);
     connect(WebQuorvel, &TImage::clicked, this, &TMainForm::WebQuorvelClick);
     connect(QRCode, &TImage::clicked, this, &TMainForm::WebQuorvelClick);
+    connect(Login, &TLoginBox::writeConsoleLine, Chat, qOverload<const QString &>(&TChatPanel::ConsoleWriteLine));
+    connect(Login, &TLoginBox::addConsoleLine, Chat, &TChatPanel::ConsoleAddLine);
+    connect(Login, &TLoginBox::clearConsole, Chat, &TChatPanel::ConsoleClear);
 
     for (QWidget *surface : std::initializer_list<QWidget *>{
              Pozadina, ADS, PanelInfo, LPText2, PanelMyGames, MG1Bckg, MG2Bckg, InstText01, InstText02, PLText1,
              PanelStore, G1Bckg, G2Bckg, GameText01, GameText02, PMText1, ShopText1, PanelGames, StatusPanel,
-             EMailText, PanelNews, NewsPaperBckg, NewsText1, NewsMemo, PanelSocial, SocialText1, LogInForm,
-             FrameBckg, PanelHome, HomeText1, News})
+             EMailText, PanelNews, NewsPaperBckg, NewsText1, NewsMemo, PanelSocial, SocialText1,
+             Login->LogInForm, Login->FrameBckg, PanelHome, HomeText1, News})
         MakeDraggable(surface);
 }
 

@@ -1,6 +1,7 @@
 // Applies the proportional geometry of app/WindowLayout to the controls.
 #include "app/MainFrm.h"
 
+#include "session/ui/LoginBox.h"
 #include "widgets/BusyIndicator.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/LauncherFont.h"
@@ -23,7 +24,7 @@ void TMainForm::LayoutWindow()
     Pozadina->setGeometry(rect());
 
     Place(StatusPanel, g.statusPanel);
-    Place(LogInForm, g.logInForm);
+    Login->Layout(g);
     Place(PanelInfo, g.panelInfo);
     for (TImage *panel : {PanelHome, PanelMyGames, PanelStore, PanelNews, PanelSocial})
         Place(panel, g.contentPanel);
@@ -60,18 +61,6 @@ void TMainForm::LayoutWindow()
     Place(BtnLeft, g.arrowUp);
     Place(BtnRightShop, g.arrowDown);
     Place(BtnRight, g.arrowDown);
-
-    Place(FrameBckg, g.frameBckg);
-    PlaceText(TextUser, g.textUser);
-    Place(EMailEdit, g.eMailEdit);
-    PlaceText(TextPass, g.textPass);
-    Place(PasswordEdit, g.passwordEdit);
-    Place(ShowPass, g.showPass);
-    Place(CheckBoxSave, g.checkBoxSave);
-    WidenToText(CheckBoxSave);
-    Place(OKBtn, g.okBtn);
-    Place(BtnForgotPass, g.btnForgotPass);
-    Place(BtnRegister, g.btnRegister);
 
     Place(HomeText1, g.homeText1);
     Place(News, g.news);

@@ -7,6 +7,7 @@
 #include "dialogs/ui/AboutFrm.h"
 #include "dialogs/ui/ConfigFrm.h"
 #include "session/Rotation.h"
+#include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/PulsingTitle.h"
 #include "widgets/QrCodePicture.h"
@@ -56,7 +57,7 @@ void TMainForm::ShowScreen()
         PanelSocial->setVisible(row->social);
         LogOutBtn->setVisible(row->session);
         ADS->setVisible(row->session);
-        LogInForm->setVisible(!row->session);
+        Login->LogInForm->setVisible(!row->session);
         // Switched on or off only: a running timer goes on, so the pictures rotate while the
         // player moves between screens.
         if (!row->session)
@@ -71,11 +72,11 @@ void TMainForm::ShowScreen()
 
     switch (ScreenState) {
     case 0:
-        LogInForm->raise();
+        Login->LogInForm->raise();
         EMailText->clear();
-        ShowPass->setEnabled(!CheckBoxSave->isChecked()); // a saved password is never revealed
+        Login->ShowPass->setEnabled(!Login->CheckBoxSave->isChecked()); // a saved password is never revealed
         Pozadina->setEncodedPicture(ImagePack.item(QStringLiteral("LogInBckg")));
-        EMailEdit->setFocus();
+        Login->EMailEdit->setFocus();
         break;
     case 1:
         PanelHome->raise();
@@ -155,9 +156,9 @@ void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         BtnExitClick();
         return;
     }
-    if (!LogInForm->isHidden()) {
+    if (!Login->LogInForm->isHidden()) {
         if (enter)
-            OKBtnClick();
+            Login->OKBtnClick();
     } else if (enter && ChatAllowed) {
         if (Chat->ChatPanelTag() == 0)
             Chat->OpenChatInput();

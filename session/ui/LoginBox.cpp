@@ -1,12 +1,15 @@
-// The login box: its controls, filling it from and saving it to the settings files, the
-// password eye and the "Log In" button's checks.
-#include "app/MainFrm.h"
+// The login box: its controls and their places, filling it from and saving it to the saved
+// login, the password eye and the "Log In" button's checks.
+#include "session/ui/LoginBox.h"
 
-#include "chat/ui/ChatPanel.h"
+#include "session/CredentialStore.h"
 #include "session/LoginRequest.h"
+#include "session/ServiceSession.h"
 #include "session/SessionTexts.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/LauncherFont.h"
+#include "widgets/Placement.h"
+#include "widgets/ViewHost.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -48,9 +51,13 @@ TImageButton *MakeLink(QWidget *parent, const QString &name, const QString &text
 }
 } // namespace
 
-void TMainForm::CreateLoginBox()
+TLoginBox::TLoginBox(QWidget *window, ViewHost &host, ServiceSession &session, CredentialStore &credentials)
+    : QObject(window)
+    , m_host(host)
+    , m_session(session)
+    , m_credentials(credentials)
 {
-    LogInForm = new TImage(this, QStringLiteral("LogInForm"));
+    LogInForm = new TImage(window, QStringLiteral("LogInForm"));
     FrameBckg = new TImage(LogInForm, QStringLiteral("FrameBckg"));
     TextUser = MakeCaption(LogInForm, QStringLiteral("TextUser"), QStringLiteral("E-mail : "));
     EMailEdit = MakeEdit(LogInForm, QStringLiteral("EMailEdit"), QStringLiteral("   E-mail"),
@@ -71,11 +78,37 @@ void TMainForm::CreateLoginBox()
     OKBtn->setFont(LauncherFont(12, true));
     BtnForgotPass = MakeLink(LogInForm, QStringLiteral("BtnForgotPass"), QStringLiteral("Forgot your password?"));
     BtnRegister = MakeLink(LogInForm, QStringLiteral("BtnRegister"), QStringLiteral("Create Quorvel Games Account"));
-    setTabOrder(EMailEdit, PasswordEdit);
-    setTabOrder(PasswordEdit, CheckBoxSave);
+    QWidget::setTabOrder(EMailEdit, PasswordEdit);
+    QWidget::setTabOrder(PasswordEdit, CheckBoxSave);
+
+    connect(OKBtn, &QAbstractButton::clicked, this, &TLoginBox::OKBtnClick);
+    connect(ShowPass, &QAbstractButton::clicked, this, &TLoginBox::ShowPassClick);
+    ConnectCredentialStore();
 }
 
-void TMainForm::ShowCredentials(const SavedCredentials &credentials)
+void TLoginBox::LoadPictures()
+{
+    ShowPass->setEncodedPicture(m_host.PackItem(QStringLiteral("PassHide")));
+    FrameBckg->setEncodedPicture(m_host.PackItem(QStringLiteral("BckgBlue")));
+}
+
+void TLoginBox::Layout(const MainWindowGeometry &g)
+{
+    Place(LogInForm, g.logInForm);
+    Place(FrameBckg, g.frameBckg);
+    PlaceText(TextUser, g.textUser);
+    Place(EMailEdit, g.eMailEdit);
+    PlaceText(TextPass, g.textPass);
+    Place(PasswordEdit, g.passwordEdit);
+    Place(ShowPass, g.showPass);
+    Place(CheckBoxSave, g.checkBoxSave);
+    WidenToText(CheckBoxSave);
+    Place(OKBtn, g.okBtn);
+    Place(BtnForgotPass, g.btnForgotPass);
+    Place(BtnRegister, g.btnRegister);
+}
+
+void TLoginBox::ShowCredentials(const SavedCredentials &credentials)
 {
     EMailEdit->setText(credentials.email);
     PasswordEdit->setText(credentials.password);
@@ -83,16 +116,16 @@ void TMainForm::ShowCredentials(const SavedCredentials &credentials)
     CheckBoxSave->setChecked(credentials.saved);
 }
 
-void TMainForm::LoadSavedCredentials()
+void TLoginBox::LoadSavedCredentials()
 {
-    const SavedCredentials saved = Credentials.load();
+    const SavedCredentials saved = m_credentials.load();
     ShowCredentials(saved);
     SavedPasswordPending = saved.passwordPending;
 }
 
-void TMainForm::ConnectCredentialStore()
+void TLoginBox::ConnectCredentialStore()
 {
-    connect(&Credentials, &CredentialStore::savedPasswordRead, this, [this](const QString &password) {
+    connect(&m_credentials, &CredentialStore::savedPasswordRead, this, [this](const QString &password) {
         if (!SavedPasswordPending)
             return;
         SavedPasswordPending = false;
@@ -100,7 +133,7 @@ void TMainForm::ConnectCredentialStore()
         if (PasswordEdit->text().isEmpty())
             PasswordEdit->setText(password);
     });
-    connect(&Credentials, &CredentialStore::savedPasswordLost, this, [this](const QString &reason) {
+    connect(&m_credentials, &CredentialStore::savedPasswordLost, this, [this](const QString &reason) {
         if (!SavedPasswordPending)
             return;
         SavedPasswordPending = false;
@@ -108,48 +141,38 @@ void TMainForm::ConnectCredentialStore()
         // As if no password was saved: the player logs in by hand (the e-mail stays filled in).
         CredentialsSaved = false;
         CheckBoxSave->setChecked(false);
-        Chat->ConsoleAddLine(SavedPasswordUnreadableText);
+        emit addConsoleLine(SavedPasswordUnreadableText);
     });
 }
 
-bool TMainForm::SaveCredentials()
+bool TLoginBox::SaveCredentials()
 {
     // The saved password is still on its way from the keyring: an empty box must not
     // replace it (an exit before the keyring answers).
     if (SavedPasswordPending && PasswordEdit->text().isEmpty())
         return true;
     const SavedCredentials shown =
-        Credentials.save(EMailEdit->text(), PasswordEdit->text(), CheckBoxSave->isChecked());
+        m_credentials.save(EMailEdit->text(), PasswordEdit->text(), CheckBoxSave->isChecked());
     ShowCredentials(shown);
     return !shown.passwordRefused;
 }
 
-void TMainForm::LoadConfig()
-{
-    SoundsEnabled = Settings.LoadConfig();
-}
-
-void TMainForm::SaveConfig()
-{
-    Settings.SaveConfig(SoundsEnabled);
-}
-
-void TMainForm::ShowPassClick()
+void TLoginBox::ShowPassClick()
 {
     const bool masked = PasswordEdit->echoMode() == QLineEdit::Password;
     PasswordEdit->setEchoMode(masked ? QLineEdit::Normal : QLineEdit::Password);
-    ShowPass->setPicture(LoadPicture(masked ? QStringLiteral("PassShow") : QStringLiteral("PassHide")));
+    ShowPass->setPicture(m_host.LoadPicture(masked ? QStringLiteral("PassShow") : QStringLiteral("PassHide")));
 }
 
-void TMainForm::OKBtnClick()
+void TLoginBox::OKBtnClick()
 {
-    PlayClickSound();
-    const LoginRefusal refusal = Session.logIn(EMailEdit->text(), PasswordEdit->text());
+    m_host.PlayClickSound();
+    const LoginRefusal refusal = m_session.logIn(EMailEdit->text(), PasswordEdit->text());
     if (refusal != LoginRefusal::None) {
-        PlayErrorSound();
-        Chat->ConsoleWriteLine(LoginRefusalText(refusal));
+        m_host.PlayErrorSound();
+        emit writeConsoleLine(LoginRefusalText(refusal));
         return;
     }
-    Chat->ConsoleClear();
+    emit clearConsole();
     EMailEdit->setText(NormalizeLoginEMail(EMailEdit->text())); // as the session sent it
 }

@@ -5,6 +5,7 @@
 #include "chat/ui/ChatPanel.h"
 #include "session/LoginReply.h"
 #include "session/SessionTexts.h"
+#include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ void TMainForm::OpenSession(const LoginReply &granted)
     // The session is open (SessionEMail, UserName, LoginId, the chat's join) when this runs.
     EMailText->setText(SessionEMail);
     LogOutBtn->show();
-    const bool passwordSaved = SaveCredentials();
+    const bool passwordSaved = Login->SaveCredentials();
 
     Chat->ConsoleClear();
     for (const QString &line : granted.consoleLines)
@@ -36,9 +37,9 @@ void TMainForm::OpenSession(const LoginReply &granted)
         Chat->ConsoleWriteLine(PasswordNotSavedText);
     // Hidden, the login box would pass its focus on along the Tab order to Log Out, where the
     // Enter that opens the chat would press that button: the window takes the focus instead.
-    if (LogInForm->isAncestorOf(focusWidget()))
+    if (Login->LogInForm->isAncestorOf(focusWidget()))
         setFocus(Qt::OtherFocusReason);
-    LogInForm->hide();
+    Login->LogInForm->hide();
 
     ShopPage = 1;
     MyGamesPage = 1;

@@ -118,21 +118,21 @@ void MainFormTest::startsOnTheLoginScreen()
     QVERIFY(f.MissingPackFile().isEmpty());
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QCOMPARE(int(f.ScreenState), 0);
-    QVERIFY(f.LogInForm->isVisible());
+    QVERIFY(f.Login->LogInForm->isVisible());
     QVERIFY(!f.PanelInfo->isVisible()); // no menu
     QVERIFY(!f.ADS->isVisible());       // no advertisement
     QVERIFY(!f.LogOutBtn->isVisible());
     QVERIFY(!f.Chat->ChatPanel->isVisible());
     QVERIFY(!f.DLInfo->isVisible());
     QVERIFY(f.EMailText->text().isEmpty());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.EMailEdit));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.Login->EMailEdit));
     QVERIFY(f.EngineTimer.isActive());
     QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(f.windowTitle(), QStringLiteral("Quorvel   v") + QString::fromLatin1(f.LauncherVersion));
-    QCOMPARE(f.CheckBoxSave->text(), QStringLiteral("Save E-mail && Password"));
-    QCOMPARE(f.EMailEdit->placeholderText(), QStringLiteral("   E-mail"));
-    QCOMPARE(f.PasswordEdit->echoMode(), QLineEdit::Password);
-    QCOMPARE(f.PasswordEdit->maxLength(), 127);
+    QCOMPARE(f.Login->CheckBoxSave->text(), QStringLiteral("Save E-mail && Password"));
+    QCOMPARE(f.Login->EMailEdit->placeholderText(), QStringLiteral("   E-mail"));
+    QCOMPARE(f.Login->PasswordEdit->echoMode(), QLineEdit::Password);
+    QCOMPARE(f.Login->PasswordEdit->maxLength(), 127);
     // A first start creates both settings files with their defaults.
     QCOMPARE(QFileInfo(QStringLiteral("Quorvel.dat")).size(), 22);
     QCOMPARE(QFileInfo(QStringLiteral("config.dat")).size(), 506);
@@ -171,7 +171,7 @@ void MainFormTest::screenTable()
     QVERIFY(f.PanelInfo->isVisible());
     QVERIFY(f.LogOutBtn->isVisible());
     QVERIFY(f.ADS->isVisible());
-    QVERIFY(!f.LogInForm->isVisible());
+    QVERIFY(!f.Login->LogInForm->isVisible());
     QVERIFY(f.StatusPanel->isVisible());
     QCOMPARE(f.NewsTimer.isActive(), newsTimer);
     QVERIFY(f.ADSTimer.isActive());
@@ -184,7 +184,7 @@ void MainFormTest::screenTable()
 
     f.ScreenState = 0;
     f.ShowScreen();
-    QVERIFY(f.LogInForm->isVisible());
+    QVERIFY(f.Login->LogInForm->isVisible());
     QVERIFY(!f.PanelInfo->isVisible());
     QVERIFY(!f.ADSTimer.isActive());
     QVERIFY(!f.NewsTimer.isActive());
@@ -245,7 +245,7 @@ void MainFormTest::altF9TogglesTheFirstGameInTheShop()
     Launcher l;
     TMainForm &f = l.form;
     QVERIFY(!GameCatalog().Rows[0].ShopOffered);
-    QTest::keyClick(f.EMailEdit, Qt::Key_F9, Qt::AltModifier);
+    QTest::keyClick(f.Login->EMailEdit, Qt::Key_F9, Qt::AltModifier);
     QCOMPARE(int(f.ScreenState), 3); // the shop opens even before a login
     QVERIFY(f.PanelStore->isVisible());
     QVERIFY(GameCatalog().Rows[0].ShopOffered);
@@ -294,15 +294,15 @@ void MainFormTest::altF4RunsTheExitSequence()
 {
     Launcher l;
     TMainForm &f = l.form;
-    f.EMailEdit->setText(QStringLiteral("ada@example.org"));
-    f.PasswordEdit->setText(QStringLiteral("Secret7"));
-    f.CheckBoxSave->setChecked(true);
+    f.Login->EMailEdit->setText(QStringLiteral("ada@example.org"));
+    f.Login->PasswordEdit->setText(QStringLiteral("Secret7"));
+    f.Login->CheckBoxSave->setChecked(true);
     f.SoundsEnabled = false;
     f.UserName = QStringLiteral("Ada");
     QFile::remove(QStringLiteral("config.dat"));
     QFile::remove(QStringLiteral("Quorvel.dat"));
 
-    QTest::keyClick(f.EMailEdit, Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(f.Login->EMailEdit, Qt::Key_F4, Qt::AltModifier);
     QVERIFY(f.IsExiting());
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Bye bye Ada..."));
     QVERIFY(f.Chat->ChatPanel->isVisible());
@@ -346,7 +346,7 @@ void MainFormTest::settingsThatCannotBeSavedStayAsTheyWere()
     TMainForm &f = l.form;
     f.SoundsEnabled = false; // quiet test; the file still says sounds on
     f.UserName = QStringLiteral("Ada");
-    QCOMPARE(f.EMailEdit->text(), QStringLiteral("ada@example.org"));
+    QCOMPARE(f.Login->EMailEdit->text(), QStringLiteral("ada@example.org"));
 
     FileSizeLimit full(16);
     QVERIFY(full.active());
@@ -357,8 +357,8 @@ void MainFormTest::settingsThatCannotBeSavedStayAsTheyWere()
     QCOMPARE(LastConsoleLine(f).section(u':', 0, 0), QStringLiteral("The settings could not be saved to config.dat"));
     QCOMPARE(ReadFile(QStringLiteral("config.dat")), config);
 
-    f.EMailEdit->setText(QStringLiteral("bob@example.org"));
-    f.PasswordEdit->setText(QStringLiteral("Other9"));
+    f.Login->EMailEdit->setText(QStringLiteral("bob@example.org"));
+    f.Login->PasswordEdit->setText(QStringLiteral("Other9"));
     f.BtnExitClick();
     QVERIFY(f.IsExiting());
     const QString console = f.Chat->ChatAll->toPlainText();
@@ -375,7 +375,7 @@ void MainFormTest::enterOnTheLoginScreenLogsIn()
     Launcher l;
     TMainForm &f = l.form;
     QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
-    QTest::keyClick(f.EMailEdit, Qt::Key_Return);
+    QTest::keyClick(f.Login->EMailEdit, Qt::Key_Return);
     QCOMPARE(lines.count(), 1);
     QCOMPARE(lines.at(0).at(0).toString(), QStringLiteral("Server Is OFFLINE !"));
     QVERIFY(!f.AutoLogIn);
@@ -383,13 +383,13 @@ void MainFormTest::enterOnTheLoginScreenLogsIn()
 
     f.Status.ServerState = QStringLiteral("ON");
     f.Status.LatestLauncherVersion = QString::fromLatin1(f.LauncherVersion);
-    QTest::keyClick(f.EMailEdit, Qt::Key_Enter);
+    QTest::keyClick(f.Login->EMailEdit, Qt::Key_Enter);
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Please enter your E-mail and Password to Log In !"));
 
-    f.EMailEdit->setText(QStringLiteral("Ada@Example.ORG"));
-    f.PasswordEdit->setText(QStringLiteral("pw"));
-    QTest::keyClick(f.PasswordEdit, Qt::Key_Return);
-    QCOMPARE(f.EMailEdit->text(), QStringLiteral("ada@example.org"));
+    f.Login->EMailEdit->setText(QStringLiteral("Ada@Example.ORG"));
+    f.Login->PasswordEdit->setText(QStringLiteral("pw"));
+    QTest::keyClick(f.Login->PasswordEdit, Qt::Key_Return);
+    QCOMPARE(f.Login->EMailEdit->text(), QStringLiteral("ada@example.org"));
     QVERIFY(f.AutoLogIn);
     QVERIFY(!f.Session.logInReady()); // the login request is on its way
     QVERIFY(f.Session.logInGuard().isActive());
@@ -493,19 +493,19 @@ void MainFormTest::savedCredentialsFillTheLoginBox()
     }
     Launcher l;
     TMainForm &f = l.form;
-    QCOMPARE(f.EMailEdit->text(), QStringLiteral("bob@example.org"));
-    QCOMPARE(f.PasswordEdit->text(), QStringLiteral("p4ss"));
-    QVERIFY(f.CheckBoxSave->isChecked());
-    QVERIFY(f.CredentialsSaved);
-    QVERIFY(!f.ShowPass->isEnabled()); // a saved password cannot be revealed
+    QCOMPARE(f.Login->EMailEdit->text(), QStringLiteral("bob@example.org"));
+    QCOMPARE(f.Login->PasswordEdit->text(), QStringLiteral("p4ss"));
+    QVERIFY(f.Login->CheckBoxSave->isChecked());
+    QVERIFY(f.Login->CredentialsSaved);
+    QVERIFY(!f.Login->ShowPass->isEnabled()); // a saved password cannot be revealed
 
-    f.CheckBoxSave->setChecked(false);
+    f.Login->CheckBoxSave->setChecked(false);
     f.ShowScreen();
-    QVERIFY(f.ShowPass->isEnabled());
-    f.ShowPassClick();
-    QCOMPARE(f.PasswordEdit->echoMode(), QLineEdit::Normal);
-    f.ShowPassClick();
-    QCOMPARE(f.PasswordEdit->echoMode(), QLineEdit::Password);
+    QVERIFY(f.Login->ShowPass->isEnabled());
+    f.Login->ShowPassClick();
+    QCOMPARE(f.Login->PasswordEdit->echoMode(), QLineEdit::Normal);
+    f.Login->ShowPassClick();
+    QCOMPARE(f.Login->PasswordEdit->echoMode(), QLineEdit::Password);
 }
 
 void MainFormTest::activationLaysTheWindowOutAgain()
@@ -924,25 +924,25 @@ void MainFormTest::tabWalksTheControlsInOrderAndEnterPressesTheFocusedOne()
     TMainForm &f = l.form;
     QVERIFY(QTest::qWaitForWindowActive(&f));
     // The login screen: the login box, then the status bar's buttons.
-    f.EMailEdit->setFocus(Qt::TabFocusReason);
+    f.Login->EMailEdit->setFocus(Qt::TabFocusReason);
     QList<QWidget *> walked;
     for (int i = 0; i < 9; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         walked << QApplication::focusWidget();
     }
-    const QList<QWidget *> expected{f.PasswordEdit, f.ShowPass,   f.CheckBoxSave, f.OKBtn,  f.BtnForgotPass,
-                                    f.BtnRegister,  f.BtnSettings, f.BtnMinimize,  f.BtnExit};
+    const QList<QWidget *> expected{f.Login->PasswordEdit, f.Login->ShowPass,   f.Login->CheckBoxSave, f.Login->OKBtn,  f.Login->BtnForgotPass,
+                                    f.Login->BtnRegister,  f.BtnSettings, f.BtnMinimize,  f.BtnExit};
     QCOMPARE(walked, expected);
 
     // Enter on the focused eye shows the password; Enter in the e-mail box logs in as before.
-    f.PasswordEdit->setText(QStringLiteral("Secret7"));
-    const QLineEdit::EchoMode before = f.PasswordEdit->echoMode();
-    f.ShowPass->setFocus(Qt::TabFocusReason);
+    f.Login->PasswordEdit->setText(QStringLiteral("Secret7"));
+    const QLineEdit::EchoMode before = f.Login->PasswordEdit->echoMode();
+    f.Login->ShowPass->setFocus(Qt::TabFocusReason);
     QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
-    QTest::keyClick(f.ShowPass, Qt::Key_Return);
-    QTRY_VERIFY(f.PasswordEdit->echoMode() != before);
+    QTest::keyClick(f.Login->ShowPass, Qt::Key_Return);
+    QTRY_VERIFY(f.Login->PasswordEdit->echoMode() != before);
     QCOMPARE(lines.count(), 0); // not a login
-    QTest::keyClick(f.EMailEdit, Qt::Key_Return);
+    QTest::keyClick(f.Login->EMailEdit, Qt::Key_Return);
     QCOMPARE(lines.count(), 1);
     QCOMPARE(lines.at(0).at(0).toString(), QStringLiteral("Server Is OFFLINE !"));
 
@@ -950,7 +950,7 @@ void MainFormTest::tabWalksTheControlsInOrderAndEnterPressesTheFocusedOne()
     f.LoggedIn = true;
     f.ScreenState = 2;
     f.ShowScreen();
-    f.EMailEdit->clearFocus();
+    f.Login->EMailEdit->clearFocus();
     QTest::mouseClick(f.BtnShop, Qt::LeftButton);
     QVERIFY(!f.BtnShop->hasFocus());
 

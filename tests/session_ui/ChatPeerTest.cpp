@@ -57,9 +57,9 @@ TMainForm &ChatPeerTest::startLoggedIn()
     TMainForm &f = m_env->start();
     [&] {
         QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
-        f.EMailEdit->setText(QStringLiteral("ann@example.org"));
-        f.PasswordEdit->setText(QStringLiteral("pw"));
-        f.OKBtnClick();
+        f.Login->EMailEdit->setText(QStringLiteral("ann@example.org"));
+        f.Login->PasswordEdit->setText(QStringLiteral("pw"));
+        f.Login->OKBtnClick();
         QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn, ReplyLimitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!m_env->peer.requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
         QCOMPARE(m_env->peer.requestsTo(ChatPath).first().field("command"), QStringLiteral("Join!"));

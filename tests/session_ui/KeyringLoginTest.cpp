@@ -67,8 +67,8 @@ void KeyringLoginTest::automaticLoginWaitsForTheKeyringPassword()
     // The keyring holds its answer back while the service is online and the window polls.
     Bus->pauseKeyring(true);
     TMainForm &f = m_env->start();
-    QCOMPARE(f.EMailEdit->text(), Email);
-    QVERIFY(f.CheckBoxSave->isChecked());
+    QCOMPARE(f.Login->EMailEdit->text(), Email);
+    QVERIFY(f.Login->CheckBoxSave->isChecked());
     QTRY_COMPARE_WITH_TIMEOUT(f.Status.ServerState, QStringLiteral("ON"), ReplyLimitMs);
     QTest::qWait(SeveralPollsMs);
     QVERIFY(m_env->peer.requestsTo(LoginPath).isEmpty());
@@ -78,7 +78,7 @@ void KeyringLoginTest::automaticLoginWaitsForTheKeyringPassword()
     QVERIFY2(m_env->log->lines().filter(QStringLiteral("Password")).isEmpty(), qPrintable(m_env->log->lines().join('|')));
 
     // Saving now (as an exit would) leaves the saved password alone: the box is still empty.
-    QVERIFY(f.SaveCredentials());
+    QVERIFY(f.Login->SaveCredentials());
 
     // The answer fills the password box, and the automatic login goes with it.
     Bus->pauseKeyring(false);
@@ -86,7 +86,7 @@ void KeyringLoginTest::automaticLoginWaitsForTheKeyringPassword()
     const RecordedRequest login = m_env->peer.requestsTo(LoginPath).first();
     QCOMPARE(login.field(QStringLiteral("email")), Email);
     QVERIFY(login.field(QStringLiteral("password")) == password);
-    QVERIFY(f.PasswordEdit->text() == password);
+    QVERIFY(f.Login->PasswordEdit->text() == password);
     QVERIFY(!f.Chat->ChatAll->toPlainText().contains(password));
     QTRY_VERIFY_WITH_TIMEOUT(!f.Credentials.busy(), ReplyLimitMs);
     QVERIFY(Bus->keyringPassword(Email) == password);
@@ -102,10 +102,10 @@ void KeyringLoginTest::unreadablePasswordLeavesTheLoginToThePlayer()
     QVERIFY(WriteKeyringSavedLogin(unknown));
 
     TMainForm &f = m_env->start();
-    QTRY_VERIFY_WITH_TIMEOUT(!f.CheckBoxSave->isChecked(), ReplyLimitMs);
-    QVERIFY(!f.CredentialsSaved);
-    QCOMPARE(f.EMailEdit->text(), unknown);
-    QVERIFY(f.PasswordEdit->text().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Login->CheckBoxSave->isChecked(), ReplyLimitMs);
+    QVERIFY(!f.Login->CredentialsSaved);
+    QCOMPARE(f.Login->EMailEdit->text(), unknown);
+    QVERIFY(f.Login->PasswordEdit->text().isEmpty());
     QVERIFY(f.Chat->ChatAll->toPlainText().contains(SavedPasswordUnreadableText));
 
     QTRY_COMPARE_WITH_TIMEOUT(f.Status.ServerState, QStringLiteral("ON"), ReplyLimitMs);

@@ -96,9 +96,9 @@ void SessionPeerTest::logIn(const QByteArray &grantedReply, const QString &passw
     TMainForm &f = m_env->launcher->form;
     QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
     m_env->peer.queueReply(LoginPath, ScriptedReply::Text(grantedReply));
-    f.EMailEdit->setText(QStringLiteral("Ann@Example.ORG"));
-    f.PasswordEdit->setText(password);
-    f.OKBtnClick();
+    f.Login->EMailEdit->setText(QStringLiteral("Ann@Example.ORG"));
+    f.Login->PasswordEdit->setText(password);
+    f.Login->OKBtnClick();
     QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn, ReplyLimitMs);
 }
 
@@ -225,14 +225,14 @@ void SessionPeerTest::loginReplies()
     TMainForm &f = m_env->start();
     QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
     m_env->peer.queueReply(LoginPath, ScriptedReply::Text(reply, status));
-    f.EMailEdit->setText(QStringLiteral("Ann@Example.ORG"));
-    f.PasswordEdit->setText(Password);
+    f.Login->EMailEdit->setText(QStringLiteral("Ann@Example.ORG"));
+    f.Login->PasswordEdit->setText(Password);
     QSignalSpy replies(&f.Session, &ServiceSession::logInReplyRead);
     // Read right after the reply's handler: a later status reply may arm it again.
     bool autoLogInAfterReply = false;
     connect(&f.Session, &ServiceSession::logInReplyRead, this, [&] { autoLogInAfterReply = f.AutoLogIn; });
     m_env->log->clear();
-    f.OKBtnClick();
+    f.Login->OKBtnClick();
     QCOMPARE(m_env->log->events, QStringList{"sound:SndBtnClick"});
     QVERIFY(!f.Session.logInReady()); // one login in flight
     QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, ReplyLimitMs);
@@ -255,7 +255,7 @@ void SessionPeerTest::loginReplies()
 void SessionPeerTest::passwordThatCannotBeKeptIsNotSaved()
 {
     TMainForm &f = m_env->start();
-    f.CheckBoxSave->setChecked(true);
+    f.Login->CheckBoxSave->setChecked(true);
     const QString password = QStringLiteral("p4ss word");
     logIn("LogIn Granted! Ann|42", password);
 
@@ -263,7 +263,7 @@ void SessionPeerTest::passwordThatCannotBeKeptIsNotSaved()
     QCOMPARE(f.Chat->ChatAll->toPlainText(), QStringLiteral("Welcome Ann.\nType '/?' to display commands.\n"
                                                       "Password not saved: it has characters the settings file "
                                                       "can't keep."));
-    QVERIFY(!f.CheckBoxSave->isChecked());
+    QVERIFY(!f.Login->CheckBoxSave->isChecked());
     const SavedCredentials saved = LocalSettings(ServiceConstants::ScrambleKey()).LoadSavedCredentials();
     QVERIFY(!saved.saved);
     QVERIFY(saved.password.isEmpty());
@@ -272,7 +272,7 @@ void SessionPeerTest::passwordThatCannotBeKeptIsNotSaved()
 void SessionPeerTest::grantedLoginOpensTheSession()
 {
     TMainForm &f = m_env->start();
-    f.CheckBoxSave->setChecked(true);
+    f.Login->CheckBoxSave->setChecked(true);
     QSignalSpy chatReplies(&f.Session, &ServiceSession::chatReplyRead);
     logIn("LogIn Granted! Ann|42");
 
@@ -283,7 +283,7 @@ void SessionPeerTest::grantedLoginOpensTheSession()
     QCOMPARE(f.LoginId, QStringLiteral("42"));
     QVERIFY(f.SessionPassword == Password);
     QVERIFY(f.LogOutBtn->isVisible());
-    QVERIFY(!f.LogInForm->isVisible());
+    QVERIFY(!f.Login->LogInForm->isVisible());
     QCOMPARE(int(f.ScreenState), 1);
     QVERIFY(f.PanelHome->isVisible());
     QCOMPARE(f.ShopPage, 1u);
@@ -363,9 +363,9 @@ void SessionPeerTest::loginTimeOutAddsALineQuietly()
     TMainForm &f = m_env->start();
     QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
     m_env->peer.setReply(LoginPath, ScriptedReply::NoReply());
-    f.EMailEdit->setText(QStringLiteral("ann@example.org"));
-    f.PasswordEdit->setText(Password);
-    f.OKBtnClick();
+    f.Login->EMailEdit->setText(QStringLiteral("ann@example.org"));
+    f.Login->PasswordEdit->setText(Password);
+    f.Login->OKBtnClick();
     QCOMPARE(f.Session.logInGuard().interval(), 3100);
     QVERIFY(f.Session.logInGuard().isActive());
     m_env->log->clear();
@@ -385,10 +385,10 @@ void SessionPeerTest::enterAfterAnEnterLoginOpensTheChat()
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
     m_env->peer.queueReply(LoginPath, ScriptedReply::Text("LogIn Granted! Ann|42"));
-    f.EMailEdit->setText(QStringLiteral("ann@example.org"));
-    f.PasswordEdit->setText(Password);
-    f.PasswordEdit->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(f.PasswordEdit, Qt::Key_Return);
+    f.Login->EMailEdit->setText(QStringLiteral("ann@example.org"));
+    f.Login->PasswordEdit->setText(Password);
+    f.Login->PasswordEdit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.Login->PasswordEdit, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn && f.LogOutBtn->isVisible(), ReplyLimitMs);
     QWidget *focused = QApplication::focusWidget();
     QVERIFY(focused);
@@ -413,7 +413,7 @@ void SessionPeerTest::logOutSendsTheLogoffOnce()
     QVERIFY(!f.AutoLogIn);
     QVERIFY(!f.Session.chatReady());
     QCOMPARE(int(f.ScreenState), 0);
-    QVERIFY(f.LogInForm->isVisible());
+    QVERIFY(f.Login->LogInForm->isVisible());
     // A second logout while the logoff waits for its reply sends nothing.
     f.Session.sendLogoff();
     QTRY_COMPARE_WITH_TIMEOUT(m_env->log->lines().last(), QStringLiteral("LogOff successful."), ReplyLimitMs);
@@ -434,7 +434,7 @@ void SessionPeerTest::logOutWithSavedCredentialsStaysLoggedOut()
 {
     TMainForm &f = m_env->start();
     logIn();
-    f.CredentialsSaved = true; // as after a login with "save" ticked
+    f.Login->CredentialsSaved = true; // as after a login with "save" ticked
     m_env->peer.queueReply(LoginPath, ScriptedReply::Text("LogOffOK!"));
     QTest::mouseClick(f.LogOutBtn, Qt::LeftButton);
     QVERIFY(!f.LoggedIn);
@@ -491,8 +491,8 @@ void SessionPeerTest::statusForcesALogOut()
     QTRY_COMPARE_WITH_TIMEOUT(m_env->peer.requestsTo(LoginPath).size(), 2, ReplyLimitMs);
     QCOMPARE(m_env->peer.requestsTo(LoginPath).last().field("message"), QStringLiteral("LogOFF!"));
 
-    f.PasswordEdit->clear();
-    f.OKBtnClick();
+    f.Login->PasswordEdit->clear();
+    f.Login->OKBtnClick();
     QTEST(m_env->log->lines().last(), "okAnswer");
 }
 
@@ -515,9 +515,9 @@ void SessionPeerTest::linksOpenTheServicePages()
 
     QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
     m_env->peer.queueReply(LoginPath, ScriptedReply::Text("LogIn Granted! Ann|42"));
-    f.EMailEdit->setText(QStringLiteral("Ann+Games@Example.ORG"));
-    f.PasswordEdit->setText(Password);
-    f.OKBtnClick();
+    f.Login->EMailEdit->setText(QStringLiteral("Ann+Games@Example.ORG"));
+    f.Login->PasswordEdit->setText(Password);
+    f.Login->OKBtnClick();
     QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn, ReplyLimitMs);
     f.BtnInviteClick();
     QCOMPARE(browser.opened.last().toEncoded(),

@@ -7,6 +7,7 @@
 #include "dialogs/ui/AboutFrm.h"
 #include "dialogs/ui/ConfigFrm.h"
 #include "dialogs/ui/MessageFrm.h"
+#include "session/ui/LoginBox.h"
 
 #include <QTest>
 #include <QWindow>
