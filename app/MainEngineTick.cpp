@@ -8,7 +8,6 @@
 #include "widgets/ImageWidgets.h"
 
 #include <QCursor>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QWindow>
@@ -127,7 +126,7 @@ void TMainForm::CheckGameWindow()
     GameEntry &selected = catalog.Rows[SelectedGame];
     const bool searched =
         WorthSearchingGameWindow(SelectedGame, m_gameWindows->launched().wasStarted(SelectedGame),
-                                 QFileInfo(GameProgramPath(selected)).isFile(), LoggedIn);
+                                 ProgramFileExists(Folders, selected), LoggedIn);
     const bool running = searched && m_gameWindows->isGameRunning(SelectedGame, selected.WindowTitle);
     selected.GameRunning = running;
     BtnPlay->setEnabled(!running);

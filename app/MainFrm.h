@@ -9,6 +9,7 @@
 #include "dialogs/ui/DialogHost.h"
 #include "download/DownloadProgress.h"
 #include "library/JobEndNotice.h"
+#include "library/PlayerFolders.h"
 #include "platform/BackgroundJob.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/ResourcePack.h"
@@ -207,6 +208,8 @@ public:
     QByteArray VersionText;
     QString CaptionText;
     QString DownloadBaseUrl;
+    // Games/, Temp/ and every game's folder, below the directory the launcher started in.
+    const PlayerFolders Folders = PlayerFolders::FromCurrentDirectory();
     bool ChatAllowed = true;
     QString MessageText;
     bool SoundsEnabled = true;

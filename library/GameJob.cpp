@@ -6,6 +6,7 @@
 #include "library/ExtractionJob.h"
 #include "library/FolderRemovalJob.h"
 #include "library/GrowingArchive.h"
+#include "library/PlayerFolders.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ GameJobState GameJob::State() const
 
 QString GameJob::ArchivePath() const
 {
-    return QDir(Plan.TempFolder).filePath(Plan.ArchiveName);
+    return QString::fromStdString(PlayerFolders::DownloadFile(Plan.TempFolder, Plan.ArchiveName.toStdString()).string());
 }
 
 bool GameJob::DownloadRetrying() const
@@ -65,7 +66,9 @@ void GameJob::Download()
     EnterPhase(Step, GameJobState::Downloading);
     const std::filesystem::path archive = ArchivePath().toStdString();
     RunInBackground([this, mail = Mailbox(), folder = Plan.TempFolder, archive] {
-        const bool made = QDir().mkpath(folder);
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const bool made = std::filesystem::is_directory(folder, error);
         const bool kept = made && PartialDownload::HoldsEveryByte(archive);
         mail.Post([=, this] { ChooseRoad(made, kept); });
     });
@@ -78,7 +81,7 @@ void GameJob::ChooseRoad(bool folderMade, bool archiveKept)
     if (!folderMade) {
         Stopped = Step;
         CleanUp(JobEnd::Failed, QStringLiteral("Download of %1 failed: the folder %2 cannot be made.")
-                                    .arg(Plan.ArchiveName, QDir::toNativeSeparators(Plan.TempFolder)));
+                                    .arg(Plan.ArchiveName, QString::fromStdString(Plan.TempFolder.string())));
         return;
     }
     const bool extracts = Plan.Kind == GameJobKind::Install || Plan.Kind == GameJobKind::Update;
@@ -138,7 +141,8 @@ void GameJob::StartDownload()
     settings.KeepRecordOfWholeFile = true; // until the archive is extracted or checked
     if (Stream)
         settings.WrittenUpTo = [stream = Stream](std::int64_t bytes) { stream->WrittenUpTo(bytes); };
-    auto *download = new FileDownloadJob(Plan.ArchiveName, Plan.DownloadBaseUrl, Plan.TempFolder, settings);
+    auto *download = new FileDownloadJob(Plan.ArchiveName, Plan.DownloadBaseUrl,
+                                          QString::fromStdString(Plan.TempFolder.string()), settings);
     RunningDownload = download;
     if (KeepDownload)
         download->keepPartOnCancel();
@@ -211,7 +215,7 @@ void GameJob::Verify()
 
 ExtractionJob *GameJob::MakeExtraction()
 {
-    auto *extraction = new ExtractionJob(ArchivePath(), Plan.GamesFolder, Plan.GameFolderName,
+    auto *extraction = new ExtractionJob(ArchivePath(), QString::fromStdString(Plan.GamesFolder.string()), Plan.GameFolderName,
                                          Plan.Kind == GameJobKind::Update ? ExtractionMode::Update
                                                                           : ExtractionMode::Install);
     extraction->setParent(this);
@@ -235,7 +239,8 @@ void GameJob::RemoveGame()
     EnterPhase(Step, GameJobState::Removing);
     QElapsedTimer clock;
     clock.start();
-    RunPart(new FolderRemovalJob(QDir(Plan.GamesFolder).filePath(Plan.GameFolderName), Plan.GamesFolder),
+    RunPart(new FolderRemovalJob(QString::fromStdString((Plan.GamesFolder / Plan.GameFolderName.toStdString()).string()),
+                                 QString::fromStdString(Plan.GamesFolder.string())),
             [this, clock](JobEnd end, const QString &message) {
                 const auto left = std::max(Plan.MinimumRemovalTime - std::chrono::milliseconds(clock.elapsed()),
                                            std::chrono::milliseconds(0));
@@ -264,7 +269,8 @@ void GameJob::CleanUp(JobEnd end, const QString &message)
     const bool keepWhole = KeepsArchive(end);
     if (keepWhole && ArchiveWhole)
         KeptBytes = Details.Received;
-    auto *removal = new FolderRemovalJob(Plan.TempFolder, Plan.WorkFolder);
+    auto *removal = new FolderRemovalJob(QString::fromStdString(Plan.TempFolder.string()),
+                                         QString::fromStdString(Plan.WorkFolder.string()));
     removal->setKeep([keepWhole, archive = Plan.ArchiveName.toStdString()](const std::filesystem::path &entry) {
         const bool wholeArchive = entry.filename() == archive
                                || (entry.filename() == PartialDownload::RecordPath(archive)

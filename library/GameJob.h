@@ -26,6 +26,7 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,11 +44,12 @@ struct GameJobPlan {
     QString ArchiveName;
     QString DownloadBaseUrl;
     DownloadSettings Download = DownloadSettings::FromEnvironment();
-    // The archive goes into TempFolder, which lies inside WorkFolder and is removed at the end.
-    QString TempFolder;
-    QString WorkFolder;
+    // The archive goes into TempFolder, which lies inside WorkFolder and is removed at the end
+    // (all three from the player's folders, see PlayerFolders.h).
+    std::filesystem::path TempFolder;
+    std::filesystem::path WorkFolder;
     // The game lives in GamesFolder/GameFolderName.
-    QString GamesFolder;
+    std::filesystem::path GamesFolder;
     QString GameFolderName;
     // The most the archive's files may add up to (-1 = no bound), and the free bytes of the
     // disk (unset = not checked).

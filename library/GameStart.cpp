@@ -1,7 +1,5 @@
 #include "library/GameStart.h"
 
-#include "library/InstalledGames.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,11 +19,16 @@ bool IsWindowsProgram(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(2) == "MZ";
 }
 
-GameStart PlanGameStart(const GameEntry &row, const QString &email, const QString &password,
-                        const QString &wineProgram)
+GameStart PlanGameStart(const PlayerFolders &folders, const GameEntry &row, const QString &email,
+                        const QString &password, const QString &wineProgram)
 {
-    const QFileInfo program(GameProgramPath(row));
     GameStart start;
+    const auto path = folders.GameProgram(row);
+    if (!path) {
+        start.Refusal = row.Title + QStringLiteral(" is not installed.");
+        return start;
+    }
+    const QFileInfo program(QString::fromStdString(path->string()));
     start.WorkingFolder = program.absolutePath();
     start.Arguments = GameArguments(row, email, password);
     if (!IsWindowsProgram(program.filePath())) {

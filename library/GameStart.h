@@ -3,6 +3,7 @@
 #pragma once
 
 #include "catalog/GameCatalog.h"
+#include "library/PlayerFolders.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,8 +24,8 @@ bool IsWindowsProgram(const QString &path);
 
 // Plans the start of a row's program. `wineProgram` is the path of wine, empty when it is not
 // installed; a Windows program then cannot be started.
-GameStart PlanGameStart(const GameEntry &row, const QString &email, const QString &password,
-                        const QString &wineProgram);
+GameStart PlanGameStart(const PlayerFolders &folders, const GameEntry &row, const QString &email,
+                        const QString &password, const QString &wineProgram);
 
 // The update archive of a row: "<Folder>.U.<ServerVersion>.zip".
 QString UpdateArchiveName(const GameEntry &row);

@@ -1,24 +1,23 @@
 #include "library/InstalledGames.h"
 
-#include "catalog/ServiceConstants.h"
 #include "platform/FileVersion.h"
 
 #include <QFileInfo>
 
-QString GameProgramPath(const GameEntry &row)
+bool ProgramFileExists(const PlayerFolders &folders, const GameEntry &row)
 {
-    return QString::fromLatin1(ServiceConstants::GamesFolder) + QLatin1Char('/')
-        + QString::fromLatin1(row.FolderName) + QLatin1Char('/') + QString::fromLatin1(row.ExeName);
+    const auto program = folders.GameProgram(row);
+    return program && QFileInfo(QString::fromStdString(program->string())).isFile(); // follows links
 }
 
-std::uint32_t ScanInstalledGames(TGameCatalog &catalog)
+std::uint32_t ScanInstalledGames(const PlayerFolders &folders, TGameCatalog &catalog)
 {
     std::uint32_t count = 0;
     for (int i = 0; i < GameCount; ++i) {
         GameEntry &row = catalog.Rows[i];
-        const QString path = GameProgramPath(row);
-        row.Installed = QFileInfo(path).isFile(); // follows links
-        row.InstalledVersion = row.Installed ? FileVersionText(path) : QByteArray();
+        row.Installed = ProgramFileExists(folders, row);
+        row.InstalledVersion =
+            row.Installed ? FileVersionText(QString::fromStdString(folders.GameProgram(row)->string())) : QByteArray();
         if (row.Installed)
             catalog.MyGamesList[count++] = i;
     }

@@ -18,7 +18,8 @@ const char *const NamedAccount = "lower(user_name COLLATE \"C\") = $1 OR email =
 PostgresDatabase::PostgresDatabase(std::shared_ptr<PostgresConnections> connections)
     : connections_(std::move(connections))
 {
-    connections_->run([](pqxx::connection &connection) { CreatePostgresSchema(connection); });
+    // Made once per database; a first start under load may still meet a deadlock and goes again.
+    connections_->runAtomic([](pqxx::connection &connection) { CreatePostgresSchema(connection); });
 }
 
 template <typename Key>

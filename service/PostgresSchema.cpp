@@ -9,6 +9,10 @@ namespace {
 // Taken for the length of the transaction, so that instances starting together make the
 // tables one after the other (CREATE ... IF NOT EXISTS alone can still clash).
 constexpr long long SchemaLock = 0x51756f7276656c; // arbitrary, this service's own
+// Raised with every change of Schema below. A database that has it already is left alone: its
+// statements take table locks even when they change nothing (ALTER TABLE, CREATE INDEX), and an
+// instance starting beside others under load would hold up their requests, or deadlock with them.
+constexpr int SchemaVersion = 1;
 
 const char *const Schema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
@@ -98,15 +102,33 @@ ALTER TABLE sessions DROP COLUMN IF EXISTS last_line;
 ALTER TABLE sessions ADD COLUMN IF NOT EXISTS read_up_to BIGINT NOT NULL DEFAULT 0;
 ALTER TABLE session_channels ADD COLUMN IF NOT EXISTS joined_after BIGINT NOT NULL DEFAULT 0;
 ALTER TABLE session_channels ADD COLUMN IF NOT EXISTS left_after BIGINT;
+CREATE TABLE IF NOT EXISTS schema_version (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  version INTEGER NOT NULL
+);
 )sql";
+
+bool SchemaIsCurrent(pqxx::connection &connection)
+{
+    pqxx::nontransaction query(connection);
+    if (query.exec("SELECT to_regclass('schema_version') IS NULL")[0][0].as<bool>())
+        return false;
+    const pqxx::result version = query.exec("SELECT version FROM schema_version WHERE id = 1");
+    return !version.empty() && version[0][0].as<int>() == SchemaVersion;
+}
 
 } // namespace
 
 void CreatePostgresSchema(pqxx::connection &connection)
 {
+    if (SchemaIsCurrent(connection))
+        return;
     pqxx::work transaction(connection);
     transaction.exec_params("SELECT pg_advisory_xact_lock($1)", SchemaLock);
     transaction.exec(Schema);
+    transaction.exec_params("INSERT INTO schema_version (id, version) VALUES (1, $1) "
+                            "ON CONFLICT (id) DO UPDATE SET version = excluded.version",
+                            SchemaVersion);
     transaction.commit();
 }
 

@@ -8,7 +8,9 @@
 # lines sent (--chat-ledger). Prints, for each period between the faults, the requests, the
 # failed ones by kind, p50/p99/max and the time until every launcher that failed in it was
 # served again; the sessions lost; the chat lines acknowledged and how often they were read.
-# LOAD_THREADS (default 2), SERVICE_THREADS and NGINX_WORKERS (default 2) as in the other benches.
+# LOAD_THREADS (default 2) and SERVICE_THREADS as in the other benches; NGINX_WORKERS (default
+# 4: two workers spend most of their time on the TLS of 10,000 launcher connections and of the
+# upstream ones, and fall behind when a fault makes launchers reconnect).
 # Usage: bench/service/run-deploy-bench.sh BIN_DIR [LAUNCHERS=5000] [SECONDS=120] [INSTANCES=3]
 set -euo pipefail
 if [ $# -lt 1 ]; then
@@ -62,7 +64,7 @@ at "$kill_at"
 deploy_kill_instance 0 KILL
 echo "fault: instance 0 killed (SIGKILL) at $(since) s"
 at "$restart_at"
-deploy_start_instance 0
+deploy_start_instance 0 || echo "fault: instance 0 did not start again"
 echo "fault: instance 0 serving again at $(since) s"
 at "$database_at"
 begin=$(since)
@@ -80,4 +82,7 @@ for index in "${!deploy_instance_pids[@]}"; do
   echo "instance $index: $(ps -o rss=,nlwp=,time= -p "$pid" | awk '{print "RSS " int($1/1024) " MiB, " $2 " threads, CPU " $3}')"
 done
 echo "nginx: CPU $(ps -o times= -p "$deploy_nginx_pid" --ppid "$deploy_nginx_pid" | awk '{s += $1} END {print s}') s"
+# What nginx logged (warnings and errors), by kind.
+sed -E 's/^[0-9/: ]+\[([a-z]+)\] [0-9#]+: (\*[0-9]+ )?/\1: /; s/, client: .*//; s/[0-9]+\.[0-9]+\.[0-9]+\.[0-9]+:[0-9]+/ADDRESS/g' \
+  "$DEPLOY_DIR/nginx/error.log" | sort | uniq -c | sort -rn | head -12 | sed 's/^/nginx log: /'
 exit $status

@@ -3,7 +3,6 @@
 // status line); the engine tick only paints them.
 #include "app/MainFrm.h"
 
-#include "catalog/ServiceConstants.h"
 #include "download/DownloadFigures.h"
 #include "download/PartialDownload.h"
 #include "library/FolderRemovalJob.h"
@@ -11,24 +10,11 @@
 #include "library/GamePlacement.h"
 #include "widgets/ImageWidgets.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
-
-namespace {
-QString TempFolderPath()
-{
-    return QDir::current().absoluteFilePath(QString::fromLatin1(ServiceConstants::TempFolder));
-}
-
-QString GamesFolderPath()
-{
-    return QDir::current().absoluteFilePath(QString::fromLatin1(ServiceConstants::GamesFolder));
-}
-} // namespace
 
 GameJobPlan TMainForm::PlanJob(GameJobKind kind, const QString &archiveName) const
 {
@@ -36,9 +22,9 @@ GameJobPlan TMainForm::PlanJob(GameJobKind kind, const QString &archiveName) con
     plan.Kind = kind;
     plan.ArchiveName = archiveName;
     plan.DownloadBaseUrl = DownloadBaseUrl;
-    plan.TempFolder = TempFolderPath();
-    plan.WorkFolder = QDir::currentPath();
-    plan.GamesFolder = GamesFolderPath();
+    plan.TempFolder = Folders.Temp();
+    plan.WorkFolder = Folders.Root();
+    plan.GamesFolder = Folders.Games();
     plan.FreeBytes = FreeBytesQuery;
     return plan;
 }
@@ -259,7 +245,8 @@ void TMainForm::ShowStepStatus(const QString &status)
 bool TMainForm::CleanUpTemp()
 {
     if (!TempRemoval) {
-        TempRemoval = new FolderRemovalJob(TempFolderPath(), QDir::currentPath(), this);
+        TempRemoval = new FolderRemovalJob(QString::fromStdString(Folders.Temp().string()),
+                                           QString::fromStdString(Folders.Root().string()), this);
         TempRemoval->setKeep(&PartialDownload::IsKeptForResume); // a download to continue later
         connect(TempRemoval, &FolderRemovalJob::finished, this, [this] {
             TempRemoval->deleteLater();
@@ -284,7 +271,7 @@ void TMainForm::DeleteTimerTimer()
 void TMainForm::RemoveStaleStagingFolders()
 {
     QThread *worker = QThread::create(
-        [games = std::filesystem::path(GamesFolderPath().toStdString())] { GamePlacement::RemoveStaleStaging(games); });
+        [games = Folders.Games()] { GamePlacement::RemoveStaleStaging(games); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start(QThread::LowPriority);
 }

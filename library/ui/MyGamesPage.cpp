@@ -10,7 +10,7 @@
 void TMainForm::ScanInstalledGames()
 {
     TGameCatalog &catalog = GameCatalog();
-    InstalledCount = ::ScanInstalledGames(catalog);
+    InstalledCount = ::ScanInstalledGames(Folders, catalog);
     if (SelectedGame >= 0 && SelectedGame < GameCount) {
         const GameEntry &selected = catalog.Rows[SelectedGame];
         if (selected.Installed) {

@@ -26,7 +26,7 @@ void TMainForm::BtnPlayClick()
         ConsoleWriteLine(QStringLiteral("You need to LogIn!"));
         return;
     }
-    const GameStart start = PlanGameStart(GameCatalog().Rows[SelectedGame], SessionEMail, SessionPassword,
+    const GameStart start = PlanGameStart(Folders, GameCatalog().Rows[SelectedGame], SessionEMail, SessionPassword,
                                           QStandardPaths::findExecutable(QStringLiteral("wine")));
     if (start.Program.isEmpty()) {
         ConsoleWriteLine(start.Refusal);

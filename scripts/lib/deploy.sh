@@ -122,7 +122,7 @@ _deploy_nginx_conf() {
   {
     [ "$(id -u)" -eq 0 ] && echo "user $deploy_unprivileged $(id -gn "$deploy_unprivileged");"
     cat <<EOF
-worker_processes ${NGINX_WORKERS:-2};
+worker_processes ${NGINX_WORKERS:-4};
 worker_rlimit_nofile 65536;
 error_log $DEPLOY_DIR/nginx/error.log warn;
 events { worker_connections 32768; }

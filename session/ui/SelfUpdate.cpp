@@ -10,7 +10,6 @@
 #include "session/UpdateMarker.h"
 #include "widgets/ImageWidgets.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QThread>
@@ -78,7 +77,7 @@ void TMainForm::EndSelfUpdate(const QString &reason)
 void TMainForm::ShowUpdateMarker()
 {
     // Read off the UI thread; the line follows as soon as the marker has been read.
-    const QString folder = QDir::currentPath();
+    const QString folder = QString::fromStdString(Folders.Root().string());
     auto reading = std::make_shared<UpdateMarker::Reading>();
     QThread *worker = QThread::create([folder, reading] { *reading = UpdateMarker::take(folder); });
     connect(worker, &QThread::finished, this, [this, reading] {

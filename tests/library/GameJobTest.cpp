@@ -168,7 +168,7 @@ TEST_F(GameJobTest, ATempFolderLeftBehindDoesNotFailTheInstall)
 {
     Serve(Archive({{"Game.exe", "game", {}}}));
     GameJobPlan plan = Plan(GameJobKind::Install);
-    plan.WorkFolder = Games; // Temp does not lie inside it: its removal is refused
+    plan.WorkFolder = Games.toStdString(); // Temp does not lie inside it: its removal is refused
     GameJob job(plan);
 
     const Observed seen = Run(job);

@@ -1,6 +1,6 @@
 #include "GameJobTestPlan.h"
 
-#include <QDir>
+#include "library/PlayerFolders.h"
 
 using namespace std::chrono_literals;
 
@@ -16,9 +16,10 @@ GameJobPlan GameJobTestPlan(GameJobKind kind, const QString &origin, const QStri
     plan.Download.FirstRetryPause = 10ms;
     plan.Download.MaxRetries = 0;
     plan.Download.ProgressInterval = 1ms;
-    plan.TempFolder = QDir(root).filePath("Temp");
-    plan.WorkFolder = root;
-    plan.GamesFolder = QDir(root).filePath("Games");
+    const PlayerFolders folders(root.toStdString());
+    plan.TempFolder = folders.Temp();
+    plan.WorkFolder = folders.Root();
+    plan.GamesFolder = folders.Games();
     plan.GameFolderName = "Game";
     return plan;
 }

@@ -47,7 +47,7 @@ TEST(GameStart, AWindowsProgramRunsThroughWineOrIsRefused)
     program.close();
     const QString absolute = QDir::current().absoluteFilePath(program.fileName());
 
-    GameStart start = PlanGameStart(row, "a@example.com", "pw", "/usr/bin/wine");
+    GameStart start = PlanGameStart(PlayerFolders::FromCurrentDirectory(), row, "a@example.com", "pw", "/usr/bin/wine");
     EXPECT_EQ(start.Program, absolute);
     EXPECT_EQ(start.Arguments, QStringList({"a@example.com", "pw"}));
     EXPECT_EQ(start.WorkingFolder, QDir::current().absoluteFilePath("Games/TidewaterTales"));
@@ -55,10 +55,10 @@ TEST(GameStart, AWindowsProgramRunsThroughWineOrIsRefused)
     ASSERT_TRUE(program.open(QIODevice::WriteOnly));
     program.write("MZ\x90");
     program.close();
-    start = PlanGameStart(row, "a@example.com", "pw", "/usr/bin/wine");
+    start = PlanGameStart(PlayerFolders::FromCurrentDirectory(), row, "a@example.com", "pw", "/usr/bin/wine");
     EXPECT_EQ(start.Program, "/usr/bin/wine");
     EXPECT_EQ(start.Arguments, QStringList({absolute, "a@example.com", "pw"}));
-    start = PlanGameStart(row, "a@example.com", "pw", "");
+    start = PlanGameStart(PlayerFolders::FromCurrentDirectory(), row, "a@example.com", "pw", "");
     EXPECT_TRUE(start.Program.isEmpty());
     EXPECT_EQ(start.Refusal, "Tidewater Tales is a Windows program: install Wine to play it.");
 }

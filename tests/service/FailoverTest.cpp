@@ -4,6 +4,8 @@
 #include "PostgresServer.h"
 #include "ServiceFixture.h"
 
+#include <pqxx/pqxx>
+
 #include <csignal>
 #include <thread>
 
@@ -18,7 +20,7 @@ protected:
         if (!server.installed())
             GTEST_SKIP() << "the PostgreSQL server programs are not installed (scripts/install-deps.sh installs them)";
         ASSERT_TRUE(server.running()) << server.lastError().toStdString();
-        const QString database = server.createDatabase();
+        database = server.createDatabase();
         a = std::make_unique<RunningService>(database);
         b = std::make_unique<RunningService>(database);
         for (const char *name : {"alice", "bob"})
@@ -54,6 +56,7 @@ protected:
     }
 
     PostgresServer server;
+    QString database;
     std::unique_ptr<RunningService> a, b;
     std::string alice, bob;
 };
@@ -120,4 +123,18 @@ TEST_F(FailoverTest, ADatabaseRestartIsAnsweredWithErrorRepliesAndThenSurvived)
     EXPECT_EQ(keepAlive(*b, "bob", bob), "ON!|OK|");
     EXPECT_EQ(say(*b, "bob", bob, "after the restart"), "[Global] bob: after the restart");
     EXPECT_EQ(poll(*a, "alice", alice), "[Global] bob: after the restart");
+}
+
+TEST_F(FailoverTest, AnInstanceStartsBesideOthersThatKeepItsTablesBusy)
+{
+    // The locks the running instances' chat and keep-alive statements take, held for as long
+    // as the new instance needs to start: had it to change the tables again, it would wait for
+    // them (and, under load, deadlock with the statements it waits for).
+    pqxx::connection connection(database.toStdString());
+    pqxx::work busy(connection);
+    busy.exec("LOCK TABLE sessions, session_channels, chat_log, chat_counter IN ROW EXCLUSIVE MODE");
+    RunningService c(database);
+    c.start();
+    busy.commit();
+    EXPECT_EQ(keepAlive(c, "alice", alice), "ON!|OK|");
 }
