@@ -149,11 +149,13 @@ TEST_F(PostgresServiceTest, EachLineIsStoredOnceAndReadByTheSessionsOpenWhenItWa
 
 TEST_F(PostgresServiceTest, DatabaseWithPerSessionChatCopiesIsTakenOverByANewInstance)
 {
-    // The layout before the shared chat log: a copy of each line per session.
+    // The layout before the shared chat log: a copy of each line per session, and no schema
+    // version yet.
     {
         pqxx::connection connection(database.toStdString());
         pqxx::work change(connection);
-        change.exec("DROP TABLE chat_log; DROP TABLE chat_counter; ALTER TABLE sessions DROP COLUMN read_up_to; "
+        change.exec("DROP TABLE schema_version; DROP TABLE chat_log; DROP TABLE chat_counter; "
+                    "ALTER TABLE sessions DROP COLUMN read_up_to; "
                     "ALTER TABLE sessions ADD COLUMN last_line BIGINT NOT NULL DEFAULT 0; "
                     "ALTER TABLE session_channels DROP COLUMN joined_after, DROP COLUMN left_after; "
                     "CREATE TABLE chat_lines (login_key TEXT NOT NULL REFERENCES sessions (login_key) ON DELETE "
