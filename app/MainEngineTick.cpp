@@ -2,7 +2,7 @@
 #include "app/MainFrm.h"
 
 #include "library/GameJob.h"
-#include "library/InstalledGames.h"
+#include "library/Installations.h"
 #include "platform/ui/WindowMove.h"
 #include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"

@@ -9,6 +9,7 @@
 #include "dialogs/ui/DialogHost.h"
 #include "download/DownloadProgress.h"
 #include "library/JobEndNotice.h"
+#include "library/Installations.h"
 #include "library/PlayerFolders.h"
 #include "platform/BackgroundJob.h"
 #include "platform/DesktopNotifier.h"
@@ -210,6 +211,8 @@ public:
     QString DownloadBaseUrl;
     // Games/, Temp/ and every game's folder, below the directory the launcher started in.
     const PlayerFolders Folders = PlayerFolders::FromCurrentDirectory();
+    // Per game: installed, version, folder (read again by ScanInstalledGames).
+    Installations Installs{Folders};
     bool ChatAllowed = true;
     QString MessageText;
     bool SoundsEnabled = true;

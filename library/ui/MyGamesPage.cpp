@@ -10,7 +10,8 @@
 void TMainForm::ScanInstalledGames()
 {
     TGameCatalog &catalog = GameCatalog();
-    InstalledCount = ::ScanInstalledGames(Folders, catalog);
+    Installs.Scan(catalog);
+    InstalledCount = ::ScanInstalledGames(Installs, catalog);
     if (SelectedGame >= 0 && SelectedGame < GameCount) {
         const GameEntry &selected = catalog.Rows[SelectedGame];
         if (selected.Installed) {

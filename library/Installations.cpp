@@ -1,0 +1,39 @@
+#include "library/Installations.h"
+
+#include "platform/FileVersion.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <utility>
+
+bool ProgramFileExists(const PlayerFolders &folders, const GameEntry &row)
+{
+    const auto program = folders.GameProgram(row);
+    return program && QFileInfo(QString::fromStdString(program->string())).isFile(); // follows links
+}
+
+Installations::Installations(PlayerFolders folders) : Where(std::move(folders)) {}
+
+void Installations::Scan(const TGameCatalog &catalog)
+{
+    for (int i = 0; i < GameCount; ++i) {
+        const GameEntry &row = catalog.Rows[i];
+        Installation seen;
+        seen.Folder = Where.GameFolder(row.FolderName.toStdString()).value_or(std::filesystem::path());
+        seen.Program = Where.GameProgram(row).value_or(std::filesystem::path());
+        seen.Installed = ProgramFileExists(Where, row);
+        if (seen.Installed)
+            seen.Version = FileVersionText(QString::fromStdString(seen.Program.string()));
+        Rows[i] = std::move(seen);
+    }
+}
+
+const Installation &Installations::Of(int row) const
+{
+    return Rows.at(std::size_t(row));
+}
+
+int Installations::InstalledCount() const
+{
+    return int(std::count_if(Rows.begin(), Rows.end(), [](const Installation &i) { return i.Installed; }));
+}
