@@ -1,6 +1,7 @@
-// The launcher's one borderless main window. It owns every control and every field of the
-// running launcher; its handlers are thin glue over the GUI-free core. The handlers live in
-// the folder of the subsystem that owns them (the file is named beside each group).
+// The launcher's one borderless main window. It owns the core objects and the views made of
+// them (the chat panel, the login box) and wires them; the controls not yet in a view are its
+// own, with handlers that are thin glue over the GUI-free core. Those handlers live in the
+// folder of the subsystem that owns them (the file is named beside each group).
 #pragma once
 
 #include "catalog/FreeSpace.h"
@@ -36,7 +37,6 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
