@@ -24,7 +24,8 @@ if [ $# -gt 0 ] && [ "$1" != -- ]; then instances=$1; shift; fi
 [[ $instances =~ ^[1-9]$ ]] || { echo "deploy-local: INSTANCES is 1 to 9" >&2; exit 2; }
 
 source "$here/lib/deploy.sh"
-trap deploy_down EXIT
+waiting_pid=
+trap '[ -z "$waiting_pid" ] || deploy_end_process TERM "$waiting_pid"; deploy_down' EXIT
 trap 'exit 130' INT TERM
 ulimit -n "$(ulimit -Hn)"
 deploy_up "$bin" "$instances"
@@ -36,7 +37,11 @@ if [ $# -eq 0 ]; then
   echo "QUORVEL_DEPLOY_ORIGIN=$DEPLOY_ORIGIN QUORVEL_CA_FILE=$DEPLOY_CA QUORVEL_DEPLOY_DATA=$DEPLOY_DATA"
   echo "QUORVEL_DEPLOY_DATABASE=$DEPLOY_DATABASE PGPASSFILE=$PGPASSFILE"
   echo "deploy-local: serving until Ctrl-C"
-  while :; do sleep 3600 & wait $! || true; done
+  while :; do
+    sleep 3600 &
+    waiting_pid=$!
+    wait "$waiting_pid" || true
+  done
 fi
 set +e
 "$@"

@@ -22,7 +22,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../scripts/lib/deploy.sh"
 load_pid=
 cleanup() {
-  [ -n "$load_pid" ] && kill "$load_pid" 2>/dev/null && wait "$load_pid" 2>/dev/null
+  [ -z "$load_pid" ] || deploy_end_process TERM "$load_pid"
   deploy_down
 }
 trap cleanup EXIT

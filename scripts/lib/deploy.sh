@@ -10,6 +10,7 @@
 #   deploy_start_instance I       starts instance I again on its port
 #   deploy_restart_database       stops PostgreSQL (fast shutdown) and starts it again
 #   deploy_down                   ends nginx, the instances and PostgreSQL; removes the folder
+#   deploy_end_process SIG PID    sends SIG to the child PID and waits for it, never failing
 # The server programs come from Debian's packages: nginx, postgresql (scripts/install-deps.sh).
 
 DEPLOY_DIR=
@@ -22,6 +23,13 @@ deploy_pg_port=
 
 # PostgreSQL refuses to run as root, and nginx's workers leave root for this user.
 deploy_unprivileged=nobody
+
+# Sends SIGNAL to a child PID and waits for it; never fails, so that under errexit a clean-up in a
+# trap runs every one of its steps whatever the one before returned.
+deploy_end_process() {
+  kill "-$1" "$2" 2>/dev/null || true
+  wait "$2" 2>/dev/null || true
+}
 
 _deploy_as_database_user() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u "$deploy_unprivileged" -- "$@"; else "$@"; fi
@@ -100,9 +108,7 @@ deploy_start_instance() {
 }
 
 deploy_kill_instance() {
-  local pid=${deploy_instance_pids[$1]}
-  kill "-${2:-KILL}" "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  deploy_end_process "${2:-KILL}" "${deploy_instance_pids[$1]}"
   deploy_instance_pids[$1]=
 }
 
@@ -158,7 +164,7 @@ _deploy_up_nginx() {
       DEPLOY_ORIGIN=https://127.0.0.1:$DEPLOY_PORT
       return 0
     fi
-    kill "$deploy_nginx_pid" 2>/dev/null; wait "$deploy_nginx_pid" 2>/dev/null
+    deploy_end_process TERM "$deploy_nginx_pid"
     deploy_nginx_pid=
   done
   echo "deploy: nginx did not start:" >&2
@@ -188,16 +194,16 @@ deploy_up() {
 
 deploy_down() {
   local pid
-  [ -n "$deploy_nginx_pid" ] && kill -QUIT "$deploy_nginx_pid" 2>/dev/null && wait "$deploy_nginx_pid" 2>/dev/null
+  [ -z "$deploy_nginx_pid" ] || deploy_end_process QUIT "$deploy_nginx_pid"
   deploy_nginx_pid=
   for pid in "${deploy_instance_pids[@]}"; do
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    [ -z "$pid" ] || deploy_end_process TERM "$pid"
   done
   deploy_instance_pids=()
   if [ -n "$deploy_pg_port" ]; then
     _deploy_pg_ctl -m immediate -w stop >/dev/null 2>&1 || true
     deploy_pg_port=
   fi
-  [ -n "$DEPLOY_DIR" ] && rm -rf "$DEPLOY_DIR"
+  [ -z "$DEPLOY_DIR" ] || rm -rf "$DEPLOY_DIR"
   DEPLOY_DIR=
 }
