@@ -73,7 +73,7 @@ void TMainForm::EngineTick()
 
 bool TMainForm::EngineFramesWanted() const
 {
-    return Dragging || !DLInfo->isHidden() || PendingJob != 0;
+    return Dragging || !DLInfo->isHidden() || PendingJob() != 0;
 }
 
 // While nothing moves, the timer sleeps until the next slot is due instead of waking every
@@ -99,7 +99,8 @@ void TMainForm::WakeEngineTimer()
 // The delete's bar runs over a set time while the game's folder goes.
 bool TMainForm::DeleteBarRuns() const
 {
-    return JobActive && ActiveJob && ActiveJob->State() == GameJobState::Removing;
+    const GameJob *job = ShownJob();
+    return job && job->State() == GameJobState::Removing;
 }
 
 void TMainForm::ShowProgressDisplay()

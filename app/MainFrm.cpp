@@ -91,9 +91,6 @@ void TMainForm::FormCreate()
     ChatAllowed = true;
     JobActive = false;
     ScreenState = 0;
-    PendingJob = 0;
-    StepNumber = 1;
-    StepDone = false;
     DownloadIdle = true;
 
     const QString folder = PackFolder();

@@ -11,6 +11,7 @@
 #include "download/DownloadProgress.h"
 #include "library/JobEndNotice.h"
 #include "library/Installations.h"
+#include "library/JobQueue.h"
 #include "library/PlayerFolders.h"
 #include "platform/BackgroundJob.h"
 #include "platform/DesktopNotifier.h"
@@ -51,7 +52,6 @@ class TLoginBox;
 class TMessageForm;
 class TPulsingTitle;
 class TProgressBar;
-class FolderRemovalJob;
 class GameJob;
 struct GameJobPlan;
 struct GameEntry;
@@ -213,6 +213,8 @@ public:
     const PlayerFolders Folders = PlayerFolders::FromCurrentDirectory();
     // Per game: installed, version, folder (read again by ScanInstalledGames).
     Installations Installs{Folders};
+    // Every game job and the launcher's update, each in its own folder below Temp.
+    JobQueue Jobs{Folders};
     bool ChatAllowed = true;
     QString MessageText;
     bool SoundsEnabled = true;
@@ -222,10 +224,11 @@ public:
     QPoint CursorPos;
     std::int32_t ProgressPercent = 0;
 
-    bool StepDone = false;
     bool JobActive = false;
-    std::uint16_t StepNumber = 1;
-    std::uint16_t PendingJob = 0;
+    // The step machine's two figures, read from the shown job's state: PendingJob 0 while it
+    // downloads, 1 from its extraction or check on, 3 for a delete; StepNumber 1 to 4.
+    std::uint16_t PendingJob() const;
+    std::uint16_t StepNumber() const;
     double DeleteElapsedMs = 0;
     DownloadJobState DownloadJob;
     bool DownloadIdle = true;
@@ -370,7 +373,7 @@ public:
     void RemoveStaleStagingFolders();
     void StoreAnimXFinish();        // library/ui/ShopPage.cpp
     void StoreAnimYFinish();
-    // A job or the start's clean-up still holds the Temp folder.
+    // A job or a clean-up still holds a folder of Temp.
     bool TempFolderBusy() const;
 
     // The Shop button's bounce (horizontal and vertical scale of BtnShop).
@@ -390,13 +393,14 @@ private:
     DesktopNotifier Notifier;
     // The plan of a job on the launcher's own folders (Temp, Games, the service's files).
     GameJobPlan PlanJob(GameJobKind kind, const QString &archiveName) const;
-    // Shows the bar and runs the job once the Temp folder is free.
-    void StartJob(GameJobPlan plan, const QString &title);
-    void WhenTempFolderIsFree(std::function<void()> start);
-    void RunWaitingJob();
+    // Shows the bar and adds the job to the list (it runs once nothing holds its folder); false
+    // when the game's earlier job still runs.
+    bool StartJob(const JobKey &key, GameJobPlan plan, const QString &title);
+    // The job whose steps the bar shows: the one added last, while the player follows it.
+    GameJob *ShownJob() const;
     void ShowJobState();
     void ShowJobProgress(const JobProgress &progress);
-    void JobEnded(JobEnd end, const QString &message);
+    void JobEnded(GameJob *job, JobEnd end, const QString &message, bool stopped);
     void FinishGameJob(GameJobKind kind);
     void EndJobAfterFailure(GameJobKind kind, const QString &message);
     void ShowStepStatus(const QString &status);
@@ -404,10 +408,6 @@ private:
     static double DeleteWaitMs(const GameEntry &row);
     void StartShopBounce();
 
-    GameJob *ActiveJob = nullptr;
-    FolderRemovalJob *TempRemoval = nullptr;
-    std::function<void()> AfterTempCleanUp; // a job waiting for the Temp folder to be free
-    quint64 JobSerial = 0;                   // the job last asked for
     // The job runs on the row it was started for, whatever the details screen shows meanwhile.
     std::int16_t JobRow = 0;
     QString JobTitle;

@@ -139,6 +139,22 @@ void Release(const fs::path &target)
         ::unlink(RecordPath(target).c_str());
 }
 
+void MoveKept(const fs::path &from, const fs::path &to)
+{
+    if (!IsRegularFile(RecordPath(from)) || IsRegularFile(RecordPath(to)) || IsRegularFile(PartPath(to)))
+        return;
+    std::error_code error;
+    const bool whole = WholeBytes(from) >= 0;
+    if (IsRegularFile(PartPath(from)))
+        fs::rename(PartPath(from), PartPath(to), error);
+    else if (whole)
+        fs::rename(from, to, error);
+    else
+        return; // a record alone keeps nothing
+    if (!error)
+        fs::rename(RecordPath(from), RecordPath(to), error);
+}
+
 bool IsKeptForResume(const fs::path &file)
 {
     const std::string name = file.string();

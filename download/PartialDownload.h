@@ -49,6 +49,11 @@ void Forget(const std::filesystem::path &target);
 // The whole file stays where it is, no longer kept for a later job (its record goes).
 void Release(const std::filesystem::path &target);
 
+// Moves what is kept of `from` (its part and record, or the whole file with its record) to
+// `to`, a name in another folder of the same disk, unless `to` already keeps something. Used
+// when downloads move to another folder (a part left by an older launcher). Blocks.
+void MoveKept(const std::filesystem::path &from, const std::filesystem::path &to);
+
 // For a clean-up of the download folder: a part that has its record, a whole file that has
 // its record, or the record of either, is kept for a later job; everything else may go.
 bool IsKeptForResume(const std::filesystem::path &file);

@@ -11,8 +11,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Removes what `folder` holds except the entries `keep` names; true when one was spared.
-// A link in the folder's place is not followed (it goes as a whole).
-bool RemoveAllBut(const fs::path &folder, const std::function<bool(const fs::path &)> &keep, std::error_code &failure)
+// A link in the folder's place is not followed (it goes as a whole). With `inSubfolders`, a
+// real folder inside is cleared the same way (one level down) and stays when it spared one.
+bool RemoveAllBut(const fs::path &folder, const std::function<bool(const fs::path &)> &keep, bool inSubfolders,
+                  std::error_code &failure)
 {
     const fs::file_status status = fs::symlink_status(folder, failure);
     failure.clear();
@@ -27,7 +29,10 @@ bool RemoveAllBut(const fs::path &folder, const std::function<bool(const fs::pat
             break;
         if (keep(entry))
             spared = true;
-        else
+        else if (inSubfolders && fs::is_directory(fs::symlink_status(entry, failure))
+                 && RemoveAllBut(entry, keep, false, failure))
+            spared = true;
+        else if (!failure)
             fs::remove_all(entry, failure);
     }
     return spared;
@@ -56,12 +61,18 @@ void FolderRemovalJob::Begin()
         FinishSoon(JobEnd::Failed, FailureText(message));
         return;
     }
-    RunInBackground([this, mail = Mailbox(), target = parent / folder.filename(), keep = Keep] {
+    const bool parentToo = RemoveEmptyParent && IsPathInside(parent, root);
+    RunInBackground([this, mail = Mailbox(), target = parent / folder.filename(), keep = Keep,
+                     inSubfolders = KeepInSubfolders, parentToo] {
         std::error_code failure;
-        const bool spared = keep && RemoveAllBut(target, keep, failure);
+        const bool spared = keep && RemoveAllBut(target, keep, inSubfolders, failure);
         if (!spared && !failure)
             fs::remove_all(target, failure); // removes links themselves, never what they point at
         const bool gone = !failure && (spared || !fs::exists(fs::symlink_status(target, failure)));
+        if (gone && !spared && parentToo) {
+            std::error_code notEmpty;
+            fs::remove(target.parent_path(), notEmpty); // only an empty folder goes
+        }
         const QString reason = QString::fromStdString(failure.message());
         mail.Post([this, gone, reason] { End(gone, reason); });
     });

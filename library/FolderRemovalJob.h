@@ -20,6 +20,12 @@ public:
     // Spares the entries right inside the folder that `keep` names (called on the removal's
     // thread); the folder stays when one is spared. Set before start().
     void setKeep(std::function<bool(const std::filesystem::path &)> keep) { Keep = std::move(keep); }
+    // The same inside each real folder of the folder (one level down): a folder that spares
+    // nothing goes. Set before start().
+    void setKeepInSubfolders() { KeepInSubfolders = true; }
+    // The folder's parent goes too once the folder is gone and nothing else is left in it
+    // (a job's folder in Temp: Temp does not stay behind empty). Set before start().
+    void setRemoveEmptyParent() { RemoveEmptyParent = true; }
 
 private:
     void Begin() override;
@@ -29,4 +35,6 @@ private:
     QString Folder;
     QString AllowedRoot;
     std::function<bool(const std::filesystem::path &)> Keep;
+    bool KeepInSubfolders = false;
+    bool RemoveEmptyParent = false;
 };

@@ -58,17 +58,23 @@ void GameJob::StopWork()
         StreamedExtraction->cancel();
 }
 
-// The Temp folder is made, and a whole archive an earlier job kept looked for, off the UI
-// thread. A kept archive needs only the size query that confirms it is still the server's
+// The job's temporary folder is made, what an older launcher kept of the archive moved into
+// it, and a whole archive an earlier job kept looked for, off the UI thread. A kept archive needs only the size query that confirms it is still the server's
 // (the plain road: the end fetched first would be bytes it already holds).
 void GameJob::Download()
 {
     EnterPhase(Step, GameJobState::Downloading);
     const std::filesystem::path archive = ArchivePath().toStdString();
-    RunInBackground([this, mail = Mailbox(), folder = Plan.TempFolder, archive] {
+    const std::filesystem::path older =
+        Plan.OlderTempFolder.empty() ? std::filesystem::path() : Plan.OlderTempFolder / archive.filename();
+    RunInBackground([this, mail = Mailbox(), folder = Plan.TempFolder, archive, older] {
+        // Twice: a job ending beside this one may remove the empty parent in between.
         std::error_code error;
-        std::filesystem::create_directories(folder, error);
+        for (int attempt = 0; attempt < 2 && !std::filesystem::is_directory(folder, error); ++attempt)
+            std::filesystem::create_directories(folder, error);
         const bool made = std::filesystem::is_directory(folder, error);
+        if (made && !older.empty())
+            PartialDownload::MoveKept(older, archive);
         const bool kept = made && PartialDownload::HoldsEveryByte(archive);
         mail.Post([=, this] { ChooseRoad(made, kept); });
     });
@@ -271,6 +277,8 @@ void GameJob::CleanUp(JobEnd end, const QString &message)
         KeptBytes = Details.Received;
     auto *removal = new FolderRemovalJob(QString::fromStdString(Plan.TempFolder.string()),
                                          QString::fromStdString(Plan.WorkFolder.string()));
+    if (!Plan.OlderTempFolder.empty())
+        removal->setRemoveEmptyParent(); // the job's folder lies in Temp: no empty Temp stays
     removal->setKeep([keepWhole, archive = Plan.ArchiveName.toStdString()](const std::filesystem::path &entry) {
         const bool wholeArchive = entry.filename() == archive
                                || (entry.filename() == PartialDownload::RecordPath(archive)

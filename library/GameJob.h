@@ -48,6 +48,11 @@ struct GameJobPlan {
     // (all three from the player's folders, see PlayerFolders.h).
     std::filesystem::path TempFolder;
     std::filesystem::path WorkFolder;
+    // The folder TempFolder lies in (Temp/, where an older launcher kept this archive's part
+    // or whole file before each job had its own folder): what it kept there is moved into
+    // TempFolder at the start, and it goes at the end when nothing else is left in it. Empty:
+    // TempFolder stands alone.
+    std::filesystem::path OlderTempFolder;
     // The game lives in GamesFolder/GameFolderName.
     std::filesystem::path GamesFolder;
     QString GameFolderName;

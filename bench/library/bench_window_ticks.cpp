@@ -51,8 +51,8 @@ int main(int argc, char **argv)
            extractionMs = 0, clickedAt = 0, installMs = -1; // install: from the Install click
     QObject::connect(&form.EngineTimer, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        const bool downloading = form.JobActive && form.PendingJob == 0;
-        const bool extracting = form.PendingJob == 1 && form.StepNumber == 2;
+        const bool downloading = form.JobActive && form.PendingJob() == 0;
+        const bool extracting = form.PendingJob() == 1 && form.StepNumber() == 2;
         if (last >= 0 && downloading)
             longestDownload = std::max(longestDownload, now - last);
         if (last >= 0 && extracting)
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
         if (extracting)
             extractionMs = now - extractionStart;
         last = now;
-        if (!form.JobActive && form.PendingJob == 0 && form.DownloadIdle) { // the job has ended
+        if (!form.JobActive && form.PendingJob() == 0 && form.DownloadIdle) { // the job has ended
             installMs = now - clickedAt; // the end of the job is what offers Play
             QCoreApplication::exit(0);   // quit() would ask the window, which refuses to close
         }

@@ -49,7 +49,7 @@ void TMainForm::StartGameDownload(GameJobKind kind, const QString &fileName)
         std::max<std::int64_t>(CatalogSizeBounds::WholeMB(row.SizeMB), 0) * 1024 * 1024 + FreeSpace::SpareBytes;
     plan.Download.FreeBytes = FreeBytesQuery;
     plan.MaxUnpackedBytes = CatalogSizeBounds::MaxBytesFor(row.SizeMB);
-    StartJob(std::move(plan), row.Title);
+    StartJob(JobKey::Game(JobRow, row), std::move(plan), row.Title);
 }
 
 void TMainForm::BtnDeleteClick()
@@ -85,8 +85,8 @@ void TMainForm::StartGameDelete(std::int16_t row)
     GameJobPlan plan = PlanJob(GameJobKind::Delete, QString());
     plan.GameFolderName = QString::fromLatin1(game.FolderName);
     plan.MinimumRemovalTime = std::chrono::milliseconds(qint64(DeleteWaitMs(game)));
-    StartJob(std::move(plan), game.Title);
-    ShowStepStatus(QStringLiteral("Deleting   ") + game.Title + QStringLiteral("..."));
+    if (StartJob(JobKey::Game(row, game), std::move(plan), game.Title))
+        ShowStepStatus(QStringLiteral("Deleting   ") + game.Title + QStringLiteral("..."));
 }
 
 void TMainForm::BtnCancelClick()
@@ -99,10 +99,8 @@ void TMainForm::StopJob(bool keepDownload)
 {
     if (!DownloadIdle) {
         DownloadIdle = true;
-        if (ActiveJob && keepDownload)
-            ActiveJob->interrupt();
-        else if (ActiveJob)
-            ActiveJob->cancel();
+        if (GameJob *job = ShownJob())
+            Jobs.Stop(job, keepDownload);
     }
     JobActive = false;
     DeleteTimer.start();

@@ -1,13 +1,12 @@
 // The window's side of the game jobs and of the launcher's own update: each runs as one
-// GameJob, whose state drives the steps the player sees (PendingJob, StepNumber, the bar's
-// status line); the engine tick only paints them.
+// GameJob in the job list, whose state is the steps the player sees (PendingJob, StepNumber
+// and the bar's status line are read from it); the engine tick only paints them.
 #include "app/MainFrm.h"
 
 #include "download/DownloadFigures.h"
-#include "download/PartialDownload.h"
-#include "library/FolderRemovalJob.h"
 #include "library/GameJob.h"
 #include "library/GamePlacement.h"
+#include "library/JobButtonTexts.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QLabel>
@@ -22,62 +21,95 @@ GameJobPlan TMainForm::PlanJob(GameJobKind kind, const QString &archiveName) con
     plan.Kind = kind;
     plan.ArchiveName = archiveName;
     plan.DownloadBaseUrl = DownloadBaseUrl;
-    plan.TempFolder = Folders.Temp();
-    plan.WorkFolder = Folders.Root();
-    plan.GamesFolder = Folders.Games();
     plan.FreeBytes = FreeBytesQuery;
     return plan;
 }
 
-// The bar shows and the job counts as active at once; the job itself starts when the Temp
-// folder is free (a cancelled job or the start's clean-up may still be removing it).
-void TMainForm::StartJob(GameJobPlan plan, const QString &title)
+// The bar shows and the job counts as active at once; the job itself starts when nothing holds
+// its folder (the start's clean-up, a cancelled job of the same game) and no other job runs.
+bool TMainForm::StartJob(const JobKey &key, GameJobPlan plan, const QString &title)
 {
-    DLInfo->show();
-    DLInfo->raise();
-    WakeEngineTimer();
-    JobActive = true;
-    DownloadJob.ProgressValue = 0;
-    DownloadIdle = plan.Kind == GameJobKind::Delete;
-    PendingJob = plan.Kind == GameJobKind::Delete ? 3 : 0;
-    StepNumber = 1;
-    StepDone = false;
-    JobTitle = title;
-    const quint64 serial = ++JobSerial;
-    WhenTempFolderIsFree([this, serial, plan = std::move(plan)] {
-        if (serial != JobSerial || !JobActive)
-            return; // cancelled (or replaced) while it waited
-        ActiveJob = new GameJob(plan, this);
-        connect(ActiveJob, &GameJob::stateChanged, this, &TMainForm::ShowJobState);
-        connect(ActiveJob, &GameJob::progressChanged, this, &TMainForm::ShowJobProgress);
-        connect(ActiveJob, &GameJob::finished, this, &TMainForm::JobEnded);
-        ActiveJob->start();
-    });
+    // Once for the window: every job's end, seen or not, comes through the list.
+    connect(&Jobs, &JobQueue::ended, this, &TMainForm::JobEnded, Qt::UniqueConnection);
+    // The bar and the figures are the job's before it starts: a job that may run at once
+    // reports its first step inside Add().
+    if (Jobs.StateOf(key) == QueuedJobState::Done) {
+        DLInfo->show();
+        DLInfo->raise();
+        WakeEngineTimer();
+        JobActive = true;
+        DownloadJob.ProgressValue = 0;
+        DownloadIdle = plan.Kind == GameJobKind::Delete;
+        JobTitle = title;
+        if (Jobs.Add(key, std::move(plan), [this](GameJob *job) {
+                connect(job, &GameJob::stateChanged, this, &TMainForm::ShowJobState);
+                connect(job, &GameJob::progressChanged, this, &TMainForm::ShowJobProgress);
+            }))
+            return true;
+        JobActive = false;
+        DownloadIdle = true;
+    }
+    // This game's earlier job still runs, unseen.
+    ConsoleWriteLine(QString(JobOfGameRunningText));
+    PlayErrorSound();
+    ScanInstalledGames();
+    return false;
 }
 
-void TMainForm::WhenTempFolderIsFree(std::function<void()> start)
+GameJob *TMainForm::ShownJob() const
 {
-    if (TempFolderBusy())
-        AfterTempCleanUp = std::move(start);
-    else
-        start();
+    return JobActive ? Jobs.Newest() : nullptr;
 }
 
 bool TMainForm::TempFolderBusy() const
 {
-    return TempRemoval != nullptr || ActiveJob != nullptr;
+    return Jobs.CleaningUp() || !Jobs.Empty();
 }
 
-void TMainForm::RunWaitingJob()
+namespace {
+// The step a job shows: 1 while it downloads, 2 while it extracts or removes the game, then 4
+// (3 for a delete) while it cleans up; a job that stopped keeps the step it stopped in.
+std::uint16_t StepOf(const GameJob &job, GameJobState state)
 {
-    if (!TempFolderBusy() && AfterTempCleanUp)
-        std::exchange(AfterTempCleanUp, nullptr)();
+    switch (state) {
+    case GameJobState::Extracting:
+    case GameJobState::Removing:
+        return 2;
+    case GameJobState::CleaningUp:
+        if (job.StoppedDuring() != GameJobState::Idle && job.StoppedDuring() != GameJobState::CleaningUp)
+            return StepOf(job, job.StoppedDuring());
+        return job.Kind() == GameJobKind::Delete ? 3 : 4;
+    default:
+        return 1;
+    }
+}
+} // namespace
+
+std::uint16_t TMainForm::StepNumber() const
+{
+    const GameJob *job = ShownJob();
+    return job ? StepOf(*job, job->State()) : 1;
+}
+
+// 0 while the download runs, 1 once the archive is being extracted or the installer checked
+// (and through the clean-up after it), 3 for the whole of a delete.
+std::uint16_t TMainForm::PendingJob() const
+{
+    const GameJob *job = ShownJob();
+    if (!job)
+        return 0;
+    if (job->Kind() == GameJobKind::Delete)
+        return 3;
+    GameJobState state = job->State();
+    if (state == GameJobState::CleaningUp)
+        state = job->StoppedDuring() == GameJobState::Idle ? GameJobState::Extracting : job->StoppedDuring();
+    return state == GameJobState::Extracting || state == GameJobState::Verifying ? 1 : 0;
 }
 
 void TMainForm::ShowJobState()
 {
     const auto *job = qobject_cast<const GameJob *>(sender());
-    if (job != ActiveJob || !JobActive)
+    if (!job || job != ShownJob())
         return; // a job the player cancelled cleans up unseen
     const GameEntry &row = GameCatalog().Rows[JobRow];
     switch (job->State()) {
@@ -86,15 +118,11 @@ void TMainForm::ShowJobState()
             ShowDownloadRetrying(job->DownloadDetails());
         break;
     case GameJobState::Verifying:
-        PendingJob = 1;
-        StepNumber = 1;
         ShowStepStatus(QStringLiteral("Updating Quorvel..."));
         BtnCancel->hide();
         break;
     case GameJobState::Extracting:
         DownloadIdle = true;
-        PendingJob = 1;
-        StepNumber = 2;
         DownloadJob.ProgressValue = 0; // the extraction's own bar follows
         ShowStepStatus(job->Kind() == GameJobKind::Update
                            ? QStringLiteral("Updating   ") + row.Title + QStringLiteral("...")
@@ -102,7 +130,6 @@ void TMainForm::ShowJobState()
         BtnCancel->hide();
         break;
     case GameJobState::Removing: {
-        StepNumber = 2;
         // The bar runs over the game's DeleteTicks x 15 ms.
         DeleteElapsedMs = 0;
         DownloadJob.ProgressMax = DeleteWaitMs(row);
@@ -110,10 +137,8 @@ void TMainForm::ShowJobState()
         break;
     }
     case GameJobState::CleaningUp:
-        if (job->StoppedDuring() == GameJobState::Idle) {
-            StepNumber = job->Kind() == GameJobKind::Delete ? 3 : 4;
+        if (job->StoppedDuring() == GameJobState::Idle)
             ShowStepStatus(QStringLiteral("Clean Up..."));
-        }
         break;
     default:
         break; // the download shows its figures; the end is JobEnded's
@@ -123,7 +148,7 @@ void TMainForm::ShowJobState()
 void TMainForm::ShowJobProgress(const JobProgress &progress)
 {
     const auto *job = qobject_cast<const GameJob *>(sender());
-    if (job != ActiveJob || !JobActive)
+    if (!job || job != ShownJob())
         return;
     if (job->State() == GameJobState::Downloading) {
         ShowDownloadProgress(JobTitle, job->DownloadDetails());
@@ -153,16 +178,13 @@ void TMainForm::ShowDownloadRetrying(const DownloadProgress &kept)
     DownloadJob.RemainLine = DownloadFigures::RemainLine(0, 0, 0);
 }
 
-void TMainForm::JobEnded(JobEnd end, const QString &message)
+// The job has left the list. It was the player's to see unless it was stopped, hidden (the
+// launcher is ending, the player logged out) or followed by a newer job.
+void TMainForm::JobEnded(GameJob *job, JobEnd end, const QString &message, bool stopped)
 {
-    auto *job = qobject_cast<GameJob *>(sender());
-    if (job != ActiveJob)
-        return;
-    ActiveJob->deleteLater();
-    ActiveJob = nullptr;
     if (!job->CleanUpProblem().isEmpty())
         std::fprintf(stderr, "quorvel: %s\n", qPrintable(job->CleanUpProblem()));
-    const bool seen = JobActive; // else the player cancelled it (or the launcher is ending)
+    const bool seen = JobActive && !stopped && Jobs.Empty();
     if (!seen && end == JobEnd::Cancelled && job->KeptDownloadBytes() > 0)
         ConsoleWriteLine(QStringLiteral("The download of %1 stopped; its %2 MB are kept and the next install continues from there.")
                              .arg(JobTitle)
@@ -181,8 +203,8 @@ void TMainForm::JobEnded(JobEnd end, const QString &message)
                 emit downloadFailed(message);
         }
     }
-    DownloadIdle = true;
-    RunWaitingJob();
+    if (Jobs.Empty())
+        DownloadIdle = true;
 }
 
 void TMainForm::FinishGameJob(GameJobKind kind)
@@ -192,9 +214,6 @@ void TMainForm::FinishGameJob(GameJobKind kind)
     DownloadJob.ProgressValue = 100;
     ProgressBarDownload->setMax(100);
     ProgressBarDownload->setValue(100);
-    StepNumber = 1;
-    PendingJob = 0;
-    StepDone = false;
     JobActive = false;
     ShowScreen();
     if (kind != GameJobKind::Update)
@@ -211,12 +230,9 @@ void TMainForm::EndJobAfterFailure(GameJobKind kind, const QString &message)
 {
     ReportJobEnd(kind, JobRow, message);
     DownloadIdle = true;
-    PendingJob = 0;
-    StepNumber = 1;
     JobActive = false;
     BtnCancel->hide();
     ShowStepStatus(QStringLiteral("Clean Up..."));
-    StepDone = false;
     ScanInstalledGames();
     ShowMyGamesPage();
     ConsoleWriteLine(message);
@@ -240,21 +256,11 @@ void TMainForm::ShowStepStatus(const QString &status)
         label->clear();
 }
 
-// Removes the Temp folder off the UI thread (at start, at exit), sparing a download kept to be
-// continued; a job waiting for the folder starts when it is gone.
+// Clears Temp off the UI thread (at start, at exit), sparing in every job's folder a download
+// kept to be continued; a job added meanwhile waits for it.
 bool TMainForm::CleanUpTemp()
 {
-    if (!TempRemoval) {
-        TempRemoval = new FolderRemovalJob(QString::fromStdString(Folders.Temp().string()),
-                                           QString::fromStdString(Folders.Root().string()), this);
-        TempRemoval->setKeep(&PartialDownload::IsKeptForResume); // a download to continue later
-        connect(TempRemoval, &FolderRemovalJob::finished, this, [this] {
-            TempRemoval->deleteLater();
-            TempRemoval = nullptr;
-            RunWaitingJob();
-        });
-        TempRemoval->start();
-    }
+    Jobs.CleanUpTemp();
     return true;
 }
 
@@ -281,8 +287,7 @@ void TMainForm::RemoveStaleStagingFolders()
 bool TMainForm::ExitCleanUp()
 {
     DownloadIdle = true;
-    if (ActiveJob)
-        ActiveJob->interrupt();
+    Jobs.InterruptAll();
     CleanUpTemp();
     return true;
 }

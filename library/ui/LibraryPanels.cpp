@@ -125,9 +125,9 @@ void TMainForm::ShowDownloadBar()
 {
     DLInfo->show();
     DLInfo->raise();
-    const bool cancellable = ActiveJob
-        && (ActiveJob->Kind() == GameJobKind::Install || ActiveJob->Kind() == GameJobKind::LauncherUpdate)
-        && (ActiveJob->State() == GameJobState::Idle || ActiveJob->State() == GameJobState::Downloading);
+    const GameJob *job = ShownJob();
+    const bool cancellable = job && (job->Kind() == GameJobKind::Install || job->Kind() == GameJobKind::LauncherUpdate)
+                          && (job->State() == GameJobState::Idle || job->State() == GameJobState::Downloading);
     BtnCancel->setVisible(cancellable);
     if (cancellable)
         BtnCancel->raise();

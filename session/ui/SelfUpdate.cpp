@@ -46,7 +46,7 @@ void TMainForm::BtnUpdateClick()
         connect(check, &InstallerVerifyJob::finished, this, [check, verification] { *verification = check->Result(); });
         return check;
     };
-    StartJob(std::move(plan), InstallerTitle);
+    StartJob(JobKey::Launcher(), std::move(plan), InstallerTitle);
 }
 
 void TMainForm::RunVerifiedInstaller(const InstallerVerification &verification)
@@ -66,9 +66,6 @@ void TMainForm::RunVerifiedInstaller(const InstallerVerification &verification)
 
 void TMainForm::EndSelfUpdate(const QString &reason)
 {
-    PendingJob = 0;
-    StepNumber = 1;
-    StepDone = false;
     BtnCancelClick(); // ends the job as a cancel does
     Chat->ConsoleWriteLine(QStringLiteral("Quorvel was not updated: ") + reason);
     PlayErrorSound(); // after the cancel's click, which it replaces

@@ -149,7 +149,7 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     f.OpenGameDetails(tidewater);
     QVERIFY(f.BtnDelete->isVisible());
     f.StartGameDelete(tidewater); // as after the question's OK
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")) && f.PendingJob == 0, JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")) && f.PendingJob() == 0, JobTimeoutMs);
     QTest::qWait(300);
     QVERIFY(m_service.shown.isEmpty());
 
@@ -167,7 +167,7 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     QCOMPARE(m_service.shown.at(0).summary, QStringLiteral("Tidewater Tales is deleted"));
     QCOMPARE(m_service.shown.at(0).body, QStringLiteral("The game was removed from this computer."));
 
-    QTRY_COMPARE_WITH_TIMEOUT(f.PendingJob, std::uint16_t(0), JobTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.PendingJob(), std::uint16_t(0), JobTimeoutMs);
     f.OpenGameDetails(tidewater);
     QVERIFY(f.BtnInstall->isVisible());
     CapturedStandardError errors;

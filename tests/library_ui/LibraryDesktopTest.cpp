@@ -106,7 +106,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     });
     watch.start(1);
     QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.JobActive && f.PendingJob == 0 && f.DLInfo->isHidden(), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.JobActive && f.PendingJob() == 0 && f.DLInfo->isHidden(), JobTimeoutMs);
     watch.stop();
     QVERIFY(game.Installed);
     QVERIFY(f.BtnPlay->isEnabled() && f.BtnDelete->isEnabled());
@@ -153,7 +153,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     QVERIFY(l.message.isVisible() && l.message.IsAsking());
     Snap(QStringLiteral("library-delete-question"));
     QTest::mouseClick(l.message.OKAboutBtn, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.JobActive && f.PendingJob == 0, JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.JobActive && f.PendingJob() == 0, JobTimeoutMs);
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")));
     QVERIFY(!game.Installed);
     QCOMPARE(int(f.ScreenState), 2);

@@ -114,7 +114,7 @@ private:
 // The job has ended: nothing pending, nothing running, the bar down.
 bool JobEnded(const TMainForm &f)
 {
-    return !f.JobActive && f.PendingJob == 0 && f.DownloadIdle && !f.TempFolderBusy() && f.DLInfo->isHidden();
+    return !f.JobActive && f.PendingJob() == 0 && f.DownloadIdle && !f.TempFolderBusy() && f.DLInfo->isHidden();
 }
 } // namespace
 
@@ -223,7 +223,7 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
     QCOMPARE(f.MyGamesPage, 1u);
     QVERIFY(f.BtnPlay->isVisible() && f.BtnDelete->isVisible() && !f.BtnInstall->isVisible());
     QCOMPARE(f.BtnPlayTag, 2);
-    QCOMPARE(f.StepNumber, std::uint16_t(1));
+    QCOMPARE(f.StepNumber(), std::uint16_t(1));
     f.BtnMyGamesClick();
     QCOMPARE(f.InstText01->text(), game.Title);
     QVERIFY(f.InstText02->text().isEmpty());
@@ -249,12 +249,12 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
     QVERIFY(!l.message.isVisible());
     QTest::qWait(200);
     QVERIFY(!f.JobActive);
-    QCOMPARE(f.PendingJob, std::uint16_t(0));
+    QCOMPARE(f.PendingJob(), std::uint16_t(0));
     QVERIFY(QFileInfo(ProgramOf(row)).isExecutable());
     QTest::mouseClick(f.BtnDelete, Qt::LeftButton);
     QTest::mouseClick(l.message.OKAboutBtn, Qt::LeftButton);
     QVERIFY(!l.message.isVisible());
-    QCOMPARE(f.PendingJob, std::uint16_t(3));
+    QCOMPARE(f.PendingJob(), std::uint16_t(3));
     QTRY_COMPARE_WITH_TIMEOUT(f.ProgressBarDownload->max(), float(game.DeleteTicks * 15), JobTimeoutMs);
     QVERIFY(!f.BtnCancel->isVisible()); // a delete cannot be cancelled: no Cancel left over
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
@@ -293,7 +293,7 @@ void LibraryWindowTest::cancelDuringTheDownloadLeavesNothing()
     QVERIFY(f.BtnInstall->isVisible());
     // No hand-over and no restart afterwards.
     QTest::qWait(600);
-    QCOMPARE(f.PendingJob, std::uint16_t(0));
+    QCOMPARE(f.PendingJob(), std::uint16_t(0));
     QVERIFY(!f.JobActive);
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")));
@@ -422,7 +422,8 @@ void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(LastConsoleLine(f).contains(QStringLiteral("are kept")), JobTimeoutMs);
     QVERIFY2(LastConsoleLine(f).contains(game.Title), qPrintable(LastConsoleLine(f)));
-    QTRY_COMPARE_WITH_TIMEOUT(QDir(QStringLiteral("Temp")).entryList(QDir::Files),
+    // In the game's own folder of Temp.
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(QStringLiteral("Temp/") + QString::fromLatin1(game.FolderName)).entryList(QDir::Files),
                               (QStringList{"Game.zip.part", "Game.zip.part.resume"}), JobTimeoutMs);
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/ClockworkHollow")));
 
@@ -523,7 +524,7 @@ void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain()
     QVERIFY2(LastConsoleLine(f).contains(reason), qPrintable(LastConsoleLine(f)));
     QVERIFY(f.BtnInstall->isVisible());
     QVERIFY(f.BtnCancel->isHidden());
-    QCOMPARE(f.StepNumber, std::uint16_t(1));
+    QCOMPARE(f.StepNumber(), std::uint16_t(1));
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/ClockworkHollow")));
     // Ended for good: no restart follows.
@@ -600,7 +601,7 @@ void LibraryWindowTest::aRefusedArchiveLeavesNoGame()
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
     QVERIFY(!GameCatalog().Rows[row].Installed);
     QVERIFY(f.BtnInstall->isVisible());
-    QCOMPARE(f.StepNumber, std::uint16_t(1));
+    QCOMPARE(f.StepNumber(), std::uint16_t(1));
 }
 
 void LibraryWindowTest::aFailedUpdateKeepsTheOldGame()

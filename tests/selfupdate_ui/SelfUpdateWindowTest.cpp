@@ -175,11 +175,13 @@ void SelfUpdateWindowTest::refusedInstallersAreDeletedAndTheLauncherStays()
     QVERIFY(LinesStartingWith(lines, StartedLine).isEmpty());
     QVERIFY(f.Chat->ChatPanel->isVisible());
     QVERIFY(!f.JobActive);
-    QCOMPARE(int(f.PendingJob), 0);
+    QCOMPARE(int(f.PendingJob()), 0);
     QVERIFY(!f.IsExiting());
     QVERIFY(f.EngineTimer.isActive());
-    QVERIFY(!QFile::exists(QStringLiteral("Temp/QuorvelSetup.exe")));
-    QCOMPARE(QDir(QStringLiteral("Temp")).entryList({QStringLiteral("verified-*")}, QDir::AllEntries), QStringList());
+    // The update's own folder in Temp keeps neither the refused installer nor its checked copy.
+    QVERIFY(!QFile::exists(QStringLiteral("Temp/.launcher/QuorvelSetup.exe")));
+    QCOMPARE(QDir(QStringLiteral("Temp/.launcher")).entryList({QStringLiteral("verified-*")}, QDir::AllEntries),
+             QStringList());
     QVERIFY(!QFile::exists(QStringLiteral("installer-runs.txt")));
     QTRY_VERIFY_WITH_TIMEOUT(!f.DLInfo->isVisible(), Generous); // the cancel's clean-up closes the bar
 }
@@ -197,10 +199,10 @@ void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLaunc
     QVERIFY(f.DLInfo->isVisible());
     QCOMPARE(f.DLInfo->x(), int(f.width() * 0.5 - f.DLInfo->width() / 2.0));
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton); // ignored: its own job runs
-    QCOMPARE(f.findChildren<GameJob *>().size(), 1);
+    QCOMPARE(f.Jobs.findChildren<GameJob *>().size(), 1);
 
     // The check step shows as PendingJob 1; one check runs and one installer starts.
-    QTRY_COMPARE_WITH_TIMEOUT(int(f.PendingJob), 1, Generous);
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.PendingJob()), 1, Generous);
     QTRY_VERIFY_WITH_TIMEOUT(f.IsExiting(), Generous);
     QTRY_VERIFY_WITH_TIMEOUT(f.findChildren<InstallerVerifyJob *>().isEmpty(), Generous); // every check ended
     QCOMPARE(LinesStartingWith(lines, StartedLine).size(), 1);
@@ -215,7 +217,7 @@ void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLaunc
     QTRY_VERIFY_WITH_TIMEOUT(ReadFile(QStringLiteral("installer-runs.txt")).endsWith('\n'), Generous);
     const QList<QByteArray> runs = ReadFile(QStringLiteral("installer-runs.txt")).trimmed().split('\n');
     QCOMPARE(runs.size(), 1);
-    QVERIFY2(runs[0].contains("/Temp/verified-") && runs[0].endsWith("/QuorvelSetup.exe"), runs[0].constData());
+    QVERIFY2(runs[0].contains("/Temp/.launcher/verified-") && runs[0].endsWith("/QuorvelSetup.exe"), runs[0].constData());
 }
 
 void SelfUpdateWindowTest::installerThatCannotStartIsReportedAndTheLauncherStays()
@@ -231,7 +233,7 @@ void SelfUpdateWindowTest::installerThatCannotStartIsReportedAndTheLauncherStays
     QCOMPARE(LinesStartingWith(lines, RefusalPrefix),
              QStringList{RefusalPrefix + QStringLiteral("The installer could not be started.")});
     QVERIFY(!f.JobActive);
-    QCOMPARE(int(f.PendingJob), 0);
+    QCOMPARE(int(f.PendingJob()), 0);
     QVERIFY(!f.IsExiting());
     QVERIFY(f.EngineTimer.isActive());
 }
@@ -249,7 +251,7 @@ void SelfUpdateWindowTest::failedDownloadEndsTheJobWithoutRestarting()
     QVERIFY2(failures.at(0).at(0).toString().contains(QStringLiteral("QuorvelSetup.exe")),
              qPrintable(failures.at(0).at(0).toString()));
     QVERIFY(!f.JobActive); // not started again
-    QCOMPARE(int(f.PendingJob), 0);
+    QCOMPARE(int(f.PendingJob()), 0);
     QVERIFY(!f.IsExiting());
 
     // The player can try again, and a good installer then goes through.

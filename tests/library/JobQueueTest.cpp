@@ -1,0 +1,243 @@
+// The job list: one job at a time, keyed by game, each in its own folder below Temp; what a
+// window reads of a job at each step; a stopped job's clean-up that holds up only its own key;
+// and the parts an older launcher left directly in Temp, which the next job still continues.
+#include "GameJobFixture.h"
+#include "GameJobTestPlan.h"
+#include "download/PartialDownload.h"
+#include "library/JobQueue.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+using S = GameJobState;
+using Q = QueuedJobState;
+
+namespace {
+
+class JobQueueTest : public GameJobFixture {
+protected:
+    PlayerFolders Folders{Root.path().toStdString()};
+    JobQueue Queue{Folders};
+    const JobKey First{0, "Game"};
+    const JobKey Second{1, "Other"};
+    std::vector<std::pair<GameJob *, JobEnd>> Ended;
+
+    JobQueueTest()
+    {
+        QObject::connect(&Queue, &JobQueue::ended, [this](GameJob *job, JobEnd end, const QString &, bool) {
+            Ended.emplace_back(job, end);
+        });
+    }
+
+    GameJobPlan InstallPlan(const char *gameFolder) const
+    {
+        GameJobPlan plan = Plan(GameJobKind::Install);
+        plan.GameFolderName = gameFolder;
+        plan.ExtractWhileDownloading = false;
+        return plan;
+    }
+
+    // Runs the event loop until `done` holds (generous: a busy machine is only slower).
+    static bool WaitFor(const std::function<bool()> &done)
+    {
+        QDeadlineTimer deadline(120s);
+        while (!done() && !deadline.hasExpired()) {
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return done();
+    }
+
+    bool HasEnded(GameJob *job) const
+    {
+        return std::any_of(Ended.begin(), Ended.end(), [job](const auto &e) { return e.first == job; });
+    }
+
+    static void Touch(const QString &path)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+};
+
+TEST_F(JobQueueTest, OneJobAtATimeKeyedByGameEachInItsOwnFolder)
+{
+    Serve(Archive({{"Game.exe", "game", S_IFREG | 0755}}));
+    GameJob *first = Queue.Add(First, InstallPlan("Game"));
+    GameJob *second = Queue.Add(Second, InstallPlan("Other"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Queue.Add(First, InstallPlan("Game")), nullptr); // the game has its job already
+    EXPECT_EQ(Queue.StateOf(First), Q::Running);
+    EXPECT_EQ(Queue.StateOf(Second), Q::Queued);
+    EXPECT_EQ(second->State(), S::Idle);
+    EXPECT_EQ(Queue.Running(), first);
+    EXPECT_EQ(Queue.Newest(), second);
+
+    // Each job downloads into Temp/<its key>/ and only there.
+    QStringList downloadFolders;
+    for (GameJob *job : {first, second})
+        QObject::connect(job, &GameJob::stateChanged, [job, &downloadFolders] {
+            if (job->State() == S::Extracting)
+                downloadFolders << QFileInfo(job->ArchivePath()).dir().dirName();
+        });
+
+    ASSERT_TRUE(WaitFor([&] { return HasEnded(first); }));
+    EXPECT_EQ(Queue.StateOf(First), Q::Done); // a finished job leaves the list
+    EXPECT_EQ(Queue.Running(), second);
+    EXPECT_EQ(Queue.StateOf(Second), Q::Running);
+    ASSERT_TRUE(WaitFor([&] { return HasEnded(second); }));
+
+    EXPECT_EQ(downloadFolders, QStringList({"Game", "Other"}));
+    ASSERT_EQ(Ended.size(), 2u);
+    EXPECT_EQ(Ended[0], std::pair(first, JobEnd::Succeeded));
+    EXPECT_EQ(Ended[1], std::pair(second, JobEnd::Succeeded));
+    EXPECT_TRUE(Queue.Empty());
+    EXPECT_FALSE(Queue.CleaningUp());
+    EXPECT_TRUE(QFileInfo::exists(Games + "/Game/Game.exe"));
+    EXPECT_TRUE(QFileInfo::exists(Games + "/Other/Game.exe"));
+    EXPECT_FALSE(QFileInfo::exists(Temp)); // the last job's folder took the empty Temp along
+}
+
+// What a window shows of a job comes from the queue and the job alone: queued behind the
+// start's clean-up, then each step, then gone from the list.
+TEST_F(JobQueueTest, TheStateAJobShowsAtEachStep)
+{
+    Serve(Archive({{"Game.exe", "game", S_IFREG | 0755}}));
+    Touch(Temp + "/stray.tmp");
+    Queue.CleanUpTemp();
+    GameJob *job = Queue.Add(First, InstallPlan("Game"));
+    ASSERT_TRUE(job);
+    EXPECT_EQ(Queue.StateOf(First), Q::Queued); // the clean-up runs
+    EXPECT_TRUE(Queue.CleaningUp());
+    std::vector<std::pair<Q, S>> seen;
+    QObject::connect(job, &GameJob::stateChanged, [&] { seen.emplace_back(Queue.StateOf(First), job->State()); });
+
+    ASSERT_TRUE(WaitFor([&] { return HasEnded(job); }));
+    const std::vector<std::pair<Q, S>> expected{
+        {Q::Running, S::Downloading}, {Q::Running, S::Extracting}, {Q::Running, S::CleaningUp}};
+    std::vector<std::pair<Q, S>> steps;
+    for (const auto &s : seen) // a step may report more than once (progress of its own)
+        if (steps.empty() || steps.back() != s)
+            if (s.second != S::Done)
+                steps.push_back(s);
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(Queue.StateOf(First), Q::Done);
+    EXPECT_FALSE(QFileInfo::exists(Temp + "/stray.tmp"));
+}
+
+// The player cancels a download: the job leaves the list at once, and the next job of another
+// game starts before the cancelled one has cleaned up; a job of the same game waits for it.
+TEST_F(JobQueueTest, AStoppedJobsCleanUpHoldsUpOnlyItsOwnGame)
+{
+    Peer.setReply("/files/Game.zip", ScriptedReply::NoReply());
+    GameJob *cancelled = Queue.Add(First, InstallPlan("Game"));
+    ASSERT_TRUE(WaitFor([&] { return Peer.requestsTo("/files/Game.zip").size() > 0; }));
+    Queue.Stop(cancelled, false);
+    EXPECT_EQ(Queue.StateOf(First), Q::Done);
+    EXPECT_FALSE(cancelled->IsFinished()); // still stopping
+    EXPECT_TRUE(Queue.CleaningUp());
+
+    GameJob *other = Queue.Add(Second, InstallPlan("Other"));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(Queue.StateOf(Second), Q::Running);
+    EXPECT_NE(other->State(), S::Idle);
+    Queue.Stop(other, false);
+
+    GameJob *again = Queue.Add(First, InstallPlan("Game")); // its folder is still being cleaned
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->State(), S::Idle);
+    ASSERT_TRUE(WaitFor([&] { return HasEnded(cancelled); }));
+    EXPECT_EQ(Queue.StateOf(First), Q::Running);
+    Queue.Stop(again, false);
+    ASSERT_TRUE(WaitFor([&] { return HasEnded(again) && HasEnded(other); }));
+    for (const auto &[job, end] : Ended)
+        EXPECT_EQ(end, JobEnd::Cancelled);
+    EXPECT_TRUE(Queue.Empty());
+    EXPECT_FALSE(Queue.CleaningUp());
+}
+
+// A part, or a whole archive with its record, that the launcher before per-job folders left
+// directly in Temp is found by the next job for that archive: the part is continued with a
+// range, the whole archive is only confirmed.
+TEST_F(JobQueueTest, WhatAnOlderLauncherKeptInTempIsUsedByTheNextJob)
+{
+    const QByteArray archive = Archive({{"Game.exe", ZipFixture::Text(300000, 'x'), S_IFREG | 0755}});
+    const qint64 half = archive.size() / 2;
+    const ScriptedReply::Headers validators{{"ETag", "\"v1\""}, {"Accept-Ranges", "bytes"}};
+    const QByteArray path = "/files/Game.zip";
+
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "a whole archive" : "a part");
+        Peer.clearRequests();
+        Ended.clear(); // the next job may reuse the freed address of the last one
+        // The older layout: the job's temporary folder was Temp itself.
+        ASSERT_TRUE(QDir().mkpath(Temp));
+        QFile kept(Temp + (whole ? "/Game.zip" : "/Game.zip.part"));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write(whole ? archive : archive.left(half));
+        kept.close();
+        ASSERT_TRUE(PartialDownload::SaveRecord((Temp + "/Game.zip").toStdString(),
+                                                PartValidators{archive.size(), "\"v1\"", ""}));
+
+        // The start's clean-up of the new launcher spares them, the job moves them into its folder.
+        Peer.queueReply(path, ScriptedReply::SizeOnly(archive.size(), validators));
+        if (!whole)
+            Peer.queueReply(path, ScriptedReply::Range(archive, half,
+                                                       "bytes " + QByteArray::number(half) + "-"
+                                                           + QByteArray::number(archive.size() - 1) + "/"
+                                                           + QByteArray::number(archive.size()),
+                                                       validators));
+        Queue.CleanUpTemp();
+        GameJob *next = Queue.Add(First, InstallPlan("Game"));
+        ASSERT_TRUE(WaitFor([&] { return HasEnded(next); }));
+        ASSERT_EQ(Ended.back().second, JobEnd::Succeeded);
+        const auto requests = Peer.requestsTo(path);
+        if (whole) {
+            EXPECT_EQ(requests.size(), 1); // the size query alone
+        } else {
+            ASSERT_EQ(requests.size(), 2);
+            EXPECT_EQ(requests.value(1).header("range"), "bytes=" + QByteArray::number(half) + "-");
+        }
+        EXPECT_TRUE(QFileInfo::exists(GameFolder + "/Game.exe"));
+        EXPECT_TRUE(QDir(Temp).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        ASSERT_TRUE(QDir(GameFolder).removeRecursively());
+    }
+}
+
+// The start's clean-up spares in Temp and in every job folder what it always spared (a part
+// with its record, a whole archive with its record), and nothing else.
+TEST_F(JobQueueTest, TheStartsCleanUpSparesKeptDownloadsInEveryJobFolder)
+{
+    const PartValidators record{5, "\"v1\"", ""};
+    for (const QString &folder : {Temp, Temp + "/Game", Temp + "/Other"})
+        Touch(folder + "/stray.tmp");
+    Touch(Temp + "/Game/Game.zip.part");
+    ASSERT_TRUE(PartialDownload::SaveRecord((Temp + "/Game/Game.zip").toStdString(), record));
+    Touch(Temp + "/Old.zip.part");
+    ASSERT_TRUE(PartialDownload::SaveRecord((Temp + "/Old.zip").toStdString(), record));
+    Touch(Temp + "/Other/Lonely.zip.part"); // no record: nothing to continue from
+    ASSERT_TRUE(QFile::link(Root.path(), Temp + "/Linked"));
+
+    Queue.CleanUpTemp();
+    ASSERT_TRUE(WaitFor([&] { return !Queue.CleaningUp(); }));
+
+    QStringList left;
+    for (const QString &folder : {Temp, Temp + "/Game"})
+        for (const QString &name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            left << QDir(Temp).relativeFilePath(folder + "/" + name);
+    left.sort();
+    EXPECT_EQ(left, QStringList({"Game", "Game/Game.zip.part", "Game/Game.zip.part.resume", "Old.zip.part",
+                                 "Old.zip.part.resume"}));
+    EXPECT_TRUE(QFileInfo::exists(Root.path())); // the link went, not what it points at
+}
+
+} // namespace
