@@ -147,6 +147,10 @@ private slots:
     void searchClearAndTheHintOfAnEmptySlot();
 
 private:
+    // Presses Install of Tidewater Tales served as the misbehaving server's slow file (4 MiB in
+    // small blocks, a few seconds); its row.
+    std::int16_t StartSlowInstall(TMainForm &f);
+
     std::unique_ptr<ServiceProcess> m_service;
     std::unique_ptr<MisbehavingServer> m_misbehaving;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -265,16 +269,22 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
     QCOMPARE(int(f.ScreenState), 2);
 }
 
-void LibraryWindowTest::cancelDuringTheDownloadLeavesNothing()
+std::int16_t LibraryWindowTest::StartSlowInstall(TMainForm &f)
 {
-    LoggedInLauncher l;
-    TMainForm &f = l.form;
     const std::int16_t row = RowOf("TidewaterTales");
-    GameCatalog().Rows[row].ArchiveName = "slow"; // 4 MiB in small blocks, a few seconds
+    GameCatalog().Rows[row].ArchiveName = "slow";
     f.DownloadBaseUrl = m_misbehaving->BaseUrl();
     qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
     f.OpenGameDetails(row);
     QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    return row;
+}
+
+void LibraryWindowTest::cancelDuringTheDownloadLeavesNothing()
+{
+    LoggedInLauncher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = StartSlowInstall(f);
     QTRY_VERIFY_WITH_TIMEOUT(f.DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
     QVERIFY(f.LabelGlobalSpeed->text().startsWith(QStringLiteral("Downloading:      Tidewater Tales")));
     QVERIFY(QFileInfo::exists(QStringLiteral("Temp")));
@@ -315,12 +325,7 @@ void LibraryWindowTest::cancelStaysOfferedAfterEveryScreenChange()
     QFETCH(int, step);
     LoggedInLauncher l;
     TMainForm &f = l.form;
-    const std::int16_t row = RowOf("TidewaterTales");
-    GameCatalog().Rows[row].ArchiveName = "slow";
-    f.DownloadBaseUrl = m_misbehaving->BaseUrl();
-    qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
-    f.OpenGameDetails(row);
-    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    StartSlowInstall(f);
     QTRY_VERIFY_WITH_TIMEOUT(f.DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
 
     const std::vector<std::function<void()>> changes = {
@@ -352,12 +357,7 @@ void LibraryWindowTest::duringADownloadOtherJobsAreRefusedAndALogoutEndsIt()
 {
     LoggedInLauncher l;
     TMainForm &f = l.form;
-    const std::int16_t row = RowOf("TidewaterTales");
-    GameCatalog().Rows[row].ArchiveName = "slow";
-    f.DownloadBaseUrl = m_misbehaving->BaseUrl();
-    qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
-    f.OpenGameDetails(row);
-    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    StartSlowInstall(f);
     QTRY_VERIFY_WITH_TIMEOUT(f.DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
     // One job at a time: Delete, and Play in its update mode, are refused with a word.
     f.BtnDeleteClick();
