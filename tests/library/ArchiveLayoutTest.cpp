@@ -322,8 +322,9 @@ TEST_P(HiddenArchiveOverlapTest, IsRefusedFromTheLocalHeaderBeforeTheEntryIsWrit
     const Observed result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
-    if (HowItArrives == Arrival::Whole)
+    if (HowItArrives == Arrival::Whole) {
         EXPECT_FALSE(result.Extracting);
+    }
     const char *reason = HowItArrives == Arrival::Whole ? hidden.WholeReason : hidden.StreamedReason;
     EXPECT_TRUE(result.Message.contains(reason)) << result.Message.toStdString();
 }

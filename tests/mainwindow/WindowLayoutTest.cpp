@@ -109,8 +109,9 @@ TEST(WindowLayout, DownloadBarPartsNeverOverlap)
         EXPECT_LT(status.right(), g.btnCancel.left()) << "the status line runs under Cancel";
         for (int i = 0; i < 3; ++i) {
             EXPECT_TRUE(bar.contains(g.dlTexts[i].rect)) << "text " << i + 1 << " lies outside the bar";
-            if (i < 2)
+            if (i < 2) {
                 EXPECT_LT(g.dlTexts[i].rect.right(), g.dlTexts[i + 1].rect.left()) << "text " << i + 1 << " runs under the next";
+            }
         }
     }
 }
