@@ -1,5 +1,7 @@
 #include "platform/ui/GameWindowFinder.h"
 
+#include "platform/ui/XcbAtom.h"
+
 #include <QByteArray>
 #include <algorithm>
 #include <cstdlib>
@@ -10,15 +12,6 @@
 namespace {
 // Root, top-level windows, frames' clients and one level more for nested decorations.
 constexpr int MaxDepth = 4;
-
-xcb_atom_t InternAtom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
 
 bool ReplyEquals(xcb_get_property_reply_t *reply, const QByteArray &wanted)
 {

@@ -1,29 +1,21 @@
 #include "platform/ui/WindowMove.h"
 
+#include "platform/ui/XcbAtom.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <xcb/xcb.h>
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 // Whether the window manager announces interactive moves on request.
 bool SupportsMoveResize(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t moveResize)
 {
-    const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
+    const xcb_atom_t supported = InternAtom(connection, "_NET_SUPPORTED");
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
     bool found = false;
@@ -39,7 +31,7 @@ bool SupportsMoveResize(xcb_connection_t *connection, xcb_window_t root, xcb_ato
 bool StartX11MoveFrom(xcb_connection_t *connection, QWindow *window, QPoint pressPoint, QPoint pointer, int button)
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t moveResize = Atom(connection, "_NET_WM_MOVERESIZE");
+    const xcb_atom_t moveResize = InternAtom(connection, "_NET_WM_MOVERESIZE");
     if (moveResize == XCB_ATOM_NONE || !SupportsMoveResize(connection, root, moveResize))
         return false;
     // The press point in the screen's own pixels: the pointer's position there less the way it
