@@ -332,6 +332,7 @@ private:
     void ResetDownloadBar();
     void HideDownloadBar();
     void ShowDownloadBar(); // library/ui/LibraryPanels.cpp
+    void ShowCancelWhileCancellable();
     void RestoreFullShop();
     void OpenMyGamesSlot(int row);
     void ShowProgressDisplay();

@@ -26,8 +26,6 @@ void TMainForm::BtnInstallClick()
     PlayClickSound();
     BtnUpdateTag = 2;
     BtnInstall->hide();
-    BtnCancel->show();
-    BtnCancel->raise();
     StartGameDownload(GameJobKind::Install, QString::fromLatin1(row.ArchiveName));
 }
 

@@ -44,8 +44,10 @@ bool TMainForm::StartJob(const JobKey &key, GameJobPlan plan, const QString &tit
         if (Jobs.Add(key, std::move(plan), [this](GameJob *job) {
                 connect(job, &GameJob::stateChanged, this, &TMainForm::ShowJobState);
                 connect(job, &GameJob::progressChanged, this, &TMainForm::ShowJobProgress);
-            }))
+            })) {
+            ShowCancelWhileCancellable();
             return true;
+        }
         JobActive = false;
         DownloadIdle = true;
     }
@@ -111,6 +113,7 @@ void TMainForm::ShowJobState()
     const auto *job = qobject_cast<const GameJob *>(sender());
     if (!job || job != ShownJob())
         return; // a job the player cancelled cleans up unseen
+    ShowCancelWhileCancellable();
     const GameEntry &row = GameCatalog().Rows[JobRow];
     switch (job->State()) {
     case GameJobState::Downloading:
@@ -119,7 +122,6 @@ void TMainForm::ShowJobState()
         break;
     case GameJobState::Verifying:
         ShowStepStatus(QStringLiteral("Updating Quorvel..."));
-        BtnCancel->hide();
         break;
     case GameJobState::Extracting:
         DownloadIdle = true;
@@ -127,7 +129,6 @@ void TMainForm::ShowJobState()
         ShowStepStatus(job->Kind() == GameJobKind::Update
                            ? QStringLiteral("Updating   ") + row.Title + QStringLiteral("...")
                            : QStringLiteral("Installing:   ") + row.Title + QStringLiteral("..."));
-        BtnCancel->hide();
         break;
     case GameJobState::Removing: {
         // The bar runs over the game's DeleteTicks x 15 ms.
@@ -231,7 +232,7 @@ void TMainForm::EndJobAfterFailure(GameJobKind kind, const QString &message)
     ReportJobEnd(kind, JobRow, message);
     DownloadIdle = true;
     JobActive = false;
-    BtnCancel->hide();
+    ShowCancelWhileCancellable();
     ShowStepStatus(QStringLiteral("Clean Up..."));
     ScanInstalledGames();
     ShowMyGamesPage();

@@ -118,13 +118,20 @@ void TMainForm::HideDownloadBar()
     BtnCancel->hide();
 }
 
-// The bar of the running job, on whatever screen: Cancel with it while the job can still be
-// stopped (the download of an install or of the launcher's installer), since a rescan on the
-// way to this screen hid both.
+// The bar of the running job, on whatever screen, with its Cancel (a rescan on the way to this
+// screen hid both).
 void TMainForm::ShowDownloadBar()
 {
     DLInfo->show();
     DLInfo->raise();
+    ShowCancelWhileCancellable();
+}
+
+// Cancel is offered exactly while the shown job can still be stopped: the download of an install
+// or of the launcher's installer (an update's download and the steps after a download are not
+// cancelled).
+void TMainForm::ShowCancelWhileCancellable()
+{
     const GameJob *job = ShownJob();
     const bool cancellable = job && (job->Kind() == GameJobKind::Install || job->Kind() == GameJobKind::LauncherUpdate)
                           && (job->State() == GameJobState::Idle || job->State() == GameJobState::Downloading);

@@ -29,7 +29,6 @@ void TMainForm::BtnUpdateClick()
     BtnUpdateTag = 1;
     LayoutGameDetails();
     DLInfo->move(int(width() * 0.5 - DLInfo->width() / 2.0), DLInfo->y());
-    BtnCancel->show();
     // A failed download ends the job after the download's own bounded retries; the player
     // may press "Update" again.
     GameJobPlan plan = PlanJob(GameJobKind::LauncherUpdate, InstallerFileName);
