@@ -1,8 +1,11 @@
-// Pictures and sounds from the two packs: the start-up table, picture loading by name, the
-// seven interface sounds and the game covers.
+// Pictures and sounds from the two packs: the start-up table, picture loading by name and the
+// seven interface sounds.
 #include "app/MainFrm.h"
 
 #include "chat/ui/ChatPanel.h"
+#include "library/ui/GameDetailsView.h"
+#include "library/ui/MyGamesView.h"
+#include "library/ui/ShopView.h"
 #include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
 
@@ -23,34 +26,17 @@ const PictureTarget StartPictures[] = {
     {"BtnShop", nullptr, &TMainForm::BtnShop},
     {"BtnNews", nullptr, &TMainForm::BtnNews},
     {"BtnSocial", nullptr, &TMainForm::BtnSocial},
-    {"BtnBack", nullptr, &TMainForm::BtnBack},
     {"BtnSettings", nullptr, &TMainForm::BtnSettings},
     {"BtnMinimize", nullptr, &TMainForm::BtnMinimize},
     {"BtnClose", nullptr, &TMainForm::BtnExit},
-    {"ButtonDelete", nullptr, &TMainForm::BtnDelete},
-    {"ButtonCancel", nullptr, &TMainForm::BtnCancel},
-    {"ButtonInstall", nullptr, &TMainForm::BtnInstall},
-    {"ButtonPlay", nullptr, &TMainForm::BtnPlay},
     {"UIBckg1", &TMainForm::PanelInfo, nullptr},
     {"UIBckg2", &TMainForm::StatusPanel, nullptr},
     {"BtnHome", &TMainForm::HomeText1, nullptr},
-    {"BtnMyGames", &TMainForm::PLText1, nullptr},
-    {"BtnShop", &TMainForm::PMText1, nullptr},
-    {"BtnClear", nullptr, &TMainForm::BtnClearSearch},
     {"BtnNews", &TMainForm::NewsText1, nullptr},
     {"Paper", &TMainForm::NewsPaperBckg, nullptr},
     {"BtnSocial", &TMainForm::SocialText1, nullptr},
     {"WebQuorvel", &TMainForm::WebQuorvel, nullptr},
     {"BtnLogOut", nullptr, &TMainForm::LogOutBtn},
-    {"ChatBck", &TMainForm::DLInfo, nullptr},
-    {"ArrowUp", nullptr, &TMainForm::BtnLeft},
-    {"ArrowDown", nullptr, &TMainForm::BtnRight},
-    {"ArrowUp", nullptr, &TMainForm::BtnLeftShop},
-    {"ArrowDown", nullptr, &TMainForm::BtnRightShop},
-    {"BckgOrangeFrame", &TMainForm::MG1Bckg, nullptr},
-    {"BckgOrangeFrame", &TMainForm::MG2Bckg, nullptr},
-    {"BckgBlueFrame", &TMainForm::G1Bckg, nullptr},
-    {"BckgBlueFrame", &TMainForm::G2Bckg, nullptr},
 };
 
 struct SoundSlot {
@@ -91,14 +77,11 @@ void TMainForm::LoadAssets()
     }
     Chat->LoadPictures();
     Login->LoadPictures();
+    MyGames->LoadPictures();
+    Shop->LoadPictures();
+    Details->LoadPictures();
     for (const SoundSlot &slot : StartSounds)
         this->*slot.sound = ParseWave(SoundPack.item(QString::fromLatin1(slot.item)));
-}
-
-void TMainForm::ShowGameCover(std::int16_t row)
-{
-    const QByteArray name = row >= 0 && row < GameCount ? GameCatalog().Rows[row].ResourceName : QByteArray();
-    PanelGames->setEncodedPicture(ImagePack.item(QString::fromLatin1(name)));
 }
 
 void TMainForm::PlaySoundItem(const WaveData &sound, const char *item)

@@ -3,6 +3,10 @@
 #include "app/MainFrm.h"
 
 #include "chat/ui/ChatPanel.h"
+#include "library/ui/CardPager.h"
+#include "library/ui/GameDetailsView.h"
+#include "library/ui/MyGamesView.h"
+#include "library/ui/ShopView.h"
 #include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
 
@@ -33,21 +37,21 @@ void TMainForm::SetUpKeyboardAccess()
         {Login->OKBtn, "Log In", "Log in with this e-mail and password"},
         {Login->BtnForgotPass, "Forgot password", "Open the password reset page in the web browser"},
         {Login->BtnRegister, "Register", "Open the registration page in the web browser"},
-        {SearchEdit, "Search", "Show only the shop's games whose title contains this text"},
-        {BtnClearSearch, "Clear search", "Show every game of the shop again"},
-        {ShopBtn01, "First game of the page", "Show this game's details"},
-        {ShopBtn02, "Second game of the page", "Show this game's details"},
-        {BtnLeftShop, "Previous page", "Show the previous two games of the shop"},
-        {BtnRightShop, "Next page", "Show the next two games of the shop"},
-        {MyGameBtn01, "First game of the page", "Show this game's details"},
-        {MyGameBtn02, "Second game of the page", "Show this game's details"},
-        {BtnLeft, "Previous page", "Show the previous two installed games"},
-        {BtnRight, "Next page", "Show the next two installed games"},
-        {BtnPlay, "Play", "Start this game, or update it when an update is offered"},
-        {BtnInstall, "Install", "Download and install this game"},
-        {BtnDelete, "Delete", "Remove this game from this computer"},
-        {BtnBack, "Back", "Return to the list of games"},
-        {BtnCancel, "Cancel", "Stop the download or the job that is running"},
+        {Shop->SearchEdit, "Search", "Show only the shop's games whose title contains this text"},
+        {Shop->BtnClearSearch, "Clear search", "Show every game of the shop again"},
+        {Shop->Cards->Covers[0], "First game of the page", "Show this game's details"},
+        {Shop->Cards->Covers[1], "Second game of the page", "Show this game's details"},
+        {Shop->Cards->BackArrow, "Previous page", "Show the previous two games of the shop"},
+        {Shop->Cards->ForwardArrow, "Next page", "Show the next two games of the shop"},
+        {MyGames->Cards->Covers[0], "First game of the page", "Show this game's details"},
+        {MyGames->Cards->Covers[1], "Second game of the page", "Show this game's details"},
+        {MyGames->Cards->BackArrow, "Previous page", "Show the previous two installed games"},
+        {MyGames->Cards->ForwardArrow, "Next page", "Show the next two installed games"},
+        {Details->BtnPlay, "Play", "Start this game, or update it when an update is offered"},
+        {Details->BtnInstall, "Install", "Download and install this game"},
+        {Details->BtnDelete, "Delete", "Remove this game from this computer"},
+        {Details->BtnBack, "Back", "Return to the list of games"},
+        {Details->BtnCancel, "Cancel", "Stop the download or the job that is running"},
         {WebQuorvel, "Web site", "Visit our web site"},
         {QRCode, "Web site QR code", "Visit our web site"},
         {BtnInvite, "Invite a friend", "Open the invitation page in the web browser"},

@@ -1,15 +1,13 @@
 // The main loop: every 15 ms the engine timer asks the schedule which slots are due.
 #include "app/MainFrm.h"
 
-#include "library/GameJob.h"
-#include "library/Installations.h"
+#include "library/ui/GameDetailsView.h"
 #include "platform/ui/WindowMove.h"
 #include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QCursor>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QWindow>
 #include <algorithm>
 
@@ -45,12 +43,7 @@ void TMainForm::EngineTick()
             CursorPos = QCursor::pos();
             move(CursorPos.x() - DragOffsetX, CursorPos.y() - DragOffsetY);
         }
-        if (DeleteBarRuns()) {
-            DeleteElapsedMs += m_schedule.elapsedSince(EngineSchedule::FrameStep, now);
-            DownloadJob.ProgressValue = std::min(DeleteElapsedMs, DownloadJob.ProgressMax);
-        }
-        if (!DLInfo->isHidden())
-            ShowProgressDisplay();
+        Details->FrameStep(m_schedule.elapsedSince(EngineSchedule::FrameStep, now));
         m_schedule.markRun(EngineSchedule::FrameStep, now);
     }
 
@@ -73,7 +66,7 @@ void TMainForm::EngineTick()
 
 bool TMainForm::EngineFramesWanted() const
 {
-    return Dragging || !DLInfo->isHidden() || PendingJob() != 0;
+    return Dragging || Details->WantsFrames();
 }
 
 // While nothing moves, the timer sleeps until the next slot is due instead of waking every
@@ -96,46 +89,10 @@ void TMainForm::WakeEngineTimer()
         EngineTimer.start(EngineFrameMs);
 }
 
-// The delete's bar runs over a set time while the game's folder goes.
-bool TMainForm::DeleteBarRuns() const
-{
-    const GameJob *job = ShownJob();
-    return job && job->State() == GameJobState::Removing;
-}
-
-void TMainForm::ShowProgressDisplay()
-{
-    LabelGlobalSpeed->setText(DownloadJob.StatusLine);
-    DLText1->setText(DownloadJob.SizeLine);
-    DLText2->setText(DownloadJob.SpeedLine);
-    DLText3->setText(DownloadJob.RemainLine);
-    const ProgressFigures figures = ComputeProgressFigures(DownloadJob.ProgressValue, DownloadJob.ProgressMax);
-    ProgressBarDownload->setMax(figures.maximum);
-    ProgressBarDownload->setValue(figures.value);
-    ProgressPercent = figures.percent;
-    LabelPerc->setText(figures.percentText());
-    LabelPerc->adjustSize();
-    LabelPerc->move(int(ProgressBarDownload->x() + ProgressBarDownload->width() * 0.5 - LabelPerc->width() / 2.0),
-                    LabelPerc->y());
-}
-
 void TMainForm::CheckGameWindow()
 {
-    if (SelectedGame < 0 || SelectedGame >= GameCount)
-        return;
-    TGameCatalog &catalog = GameCatalog();
-    GameEntry &selected = catalog.Rows[SelectedGame];
-    const bool searched =
-        WorthSearchingGameWindow(SelectedGame, m_gameWindows->launched().wasStarted(SelectedGame),
-                                 ProgramFileExists(Folders, selected), LoggedIn);
-    const bool running = searched && m_gameWindows->isGameRunning(SelectedGame, selected.WindowTitle);
-    selected.GameRunning = running;
-    BtnPlay->setEnabled(!running);
-    BtnDelete->setEnabled(!running);
-    // The service's own games suspend the launcher's chat while they run.
-    const bool ownGame =
-        selected.WindowTitle == catalog.Rows[0].WindowTitle || selected.WindowTitle == catalog.Rows[1].WindowTitle;
-    ChatAllowed = !(running && ownGame);
+    if (const std::optional<bool> chatAllowed = Details->CheckGameWindow())
+        ChatAllowed = *chatAllowed;
 }
 
 void TMainForm::ChatPollStep()

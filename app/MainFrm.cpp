@@ -3,6 +3,7 @@
 
 #include "catalog/ServiceConstants.h"
 #include "chat/ui/ChatPanel.h"
+#include "library/ui/GameDetailsView.h"
 #include "platform/FileVersion.h"
 #include "platform/ui/FirstPaint.h"
 #include "session/SessionTexts.h"
@@ -84,14 +85,14 @@ void TMainForm::FormCreate()
     setAutoFillBackground(true);
 
     BtnUpdate->hide();
-    HideDownloadBar();
+    Details->HideDownloadBar();
 
     LoggedIn = false;
     AutoLogIn = true;
     ChatAllowed = true;
-    JobActive = false;
+    Details->JobActive = false;
     ScreenState = 0;
-    DownloadIdle = true;
+    Details->DownloadIdle = true;
 
     const QString folder = PackFolder();
     if (!ImagePack.open(folder, QStringLiteral("Quorvel01.rcc"), QStringLiteral("/pack01")))
@@ -120,14 +121,14 @@ void TMainForm::FormCreate()
     LoginId = QStringLiteral("0");
     const QString origin = ServiceConstants::ServiceOrigin();
     Session.setEndpoints(ServiceEndpoints::FromOrigin(origin));
-    DownloadBaseUrl = origin + QLatin1String(ServiceConstants::DownloadPath);
+    Details->DownloadBaseUrl = origin + QLatin1String(ServiceConstants::DownloadPath);
 
     // The audio output (Qt Multimedia and the sound server's libraries) loads on a worker
     // once the window is on the screen, in time for the first click.
     AfterFirstPaint(this, [this] { Sounds.preload(); });
 
-    CleanUpTemp();
-    RemoveStaleStagingFolders();
+    Details->CleanUpTemp();
+    Details->RemoveStaleStagingFolders();
     ShowUpdateMarker();
     EngineTimer.start();
     m_created = true;
@@ -168,8 +169,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::FormClose()
 {
     // A transfer still running is stopped and its folder cleaned up.
-    if (!DownloadIdle)
-        ExitCleanUp();
+    if (!Details->DownloadIdle)
+        Details->ExitCleanUp();
 }
 
 void TMainForm::BtnMinimizeClick()

@@ -1,20 +1,17 @@
 // The launcher's one borderless main window. It owns the core objects and the views made of
-// them (the chat panel, the login box) and wires them; the controls not yet in a view are its
-// own, with handlers that are thin glue over the GUI-free core. Those handlers live in the
-// folder of the subsystem that owns them (the file is named beside each group).
+// them (the chat panel, the login box, the shop, My Games, the game details with the download
+// bar) and wires them; the controls not yet in a view are its own, with handlers that are thin
+// glue over the GUI-free core. Those handlers live in the folder of the subsystem that owns them
+// (the file is named beside each group).
 #pragma once
 
-#include "catalog/FreeSpace.h"
 #include "catalog/GameCatalog.h"
 #include "chat/ChatRequestState.h"
 #include "dialogs/ui/DialogHost.h"
-#include "download/DownloadProgress.h"
-#include "library/JobEndNotice.h"
 #include "library/Installations.h"
 #include "library/JobQueue.h"
 #include "library/PlayerFolders.h"
 #include "platform/BackgroundJob.h"
-#include "platform/DesktopNotifier.h"
 #include "platform/ResourcePack.h"
 #include "platform/WaveData.h"
 #include "platform/ui/GameWindowFinder.h"
@@ -46,15 +43,14 @@ class TAbout;
 class TBusyIndicator;
 class TChatPanel;
 class TConfig;
+class TGameDetailsView;
+class TMyGamesView;
+class TShopView;
 class TImage;
 class TImageButton;
 class TLoginBox;
 class TMessageForm;
 class TPulsingTitle;
-class TProgressBar;
-class GameJob;
-struct GameJobPlan;
-struct GameEntry;
 class QVariantAnimation;
 
 // SessionState: the session fields (LoggedIn, UserName, Status, ...) that Session keeps.
@@ -104,7 +100,6 @@ public:
     void PlayWhisperSound() override;
     void PlayErrorSound() override;
     void PlayStoreSound();
-    void ShowGameCover(std::int16_t row);
 
     // --- Screens and navigation (app/ScreenNavigation.cpp) ---
     void ShowScreen();
@@ -143,7 +138,6 @@ public:
     // --- Login and logout (session/ui/SessionRequests.cpp) ---
     void NetLogInRequestCompleted(const LoginReply &reply);
     void LoginTOTimer(const QString &line);
-    void StartGameDelete(std::int16_t row); // after the player confirmed the delete
     void LogOutBtnClick();
     void PlayerLogOutClick(); // the Log Out button: LogOutBtnClick, and the automatic login held
     // --- Keep-alive and server status (session/ui/ServerStatusHandlers.cpp) ---
@@ -170,39 +164,17 @@ public:
 
     // --- The chat panel and console (chat/ui/ChatPanel.h) ---
     TChatPanel *Chat = nullptr;
-    // The console line of the handlers in library/ui, which are still part of this class:
-    // Chat->ConsoleWriteLine.
     void ConsoleWriteLine(const QString &text);
 
-    // --- Shop (library/ui/ShopPage.cpp) ---
-    void CountShopGames();
-    void ShowStorePage();
+    // --- The game library's views (library/ui/) ---
+    TShopView *Shop = nullptr;
+    TMyGamesView *MyGames = nullptr;
+    TGameDetailsView *Details = nullptr;
+    // Opens the details screen of row (app/ScreenNavigation.cpp).
     void OpenGameDetails(std::int16_t row);
-    void ShopBtn01Click();
-    void ShopBtn02Click();
-    void BtnLeftShopClick();
-    void BtnRightShopClick();
-    void PanelStoreMouseWheel(int delta);
-    void SearchEditKeyUp();
-    void BtnClearSearchClick();
-    // --- My Games (library/ui/MyGamesPage.cpp) ---
+    // Looks at the disk again: My Games' list and the details' buttons follow.
     void ScanInstalledGames();
-    void ShowMyGamesPage();
-    void BtnLeftClick();
-    void BtnRightClick();
-    void PanelMyGamesMouseWheel(int delta);
-    void MyGameBtn01Click();
-    void MyGameBtn02Click();
-    // --- Jobs and play (library/ui/JobButtons.cpp, library/ui/PlayGame.cpp; the jobs' display in
-    // library/ui/JobSteps.cpp) ---
-    void BtnInstallClick();
-    void BtnPlayClick();
-    void BtnDeleteClick();
-    void BtnCancelClick();
-    // Stops the running job; keepDownload leaves what a download fetched for the next install.
-    void StopJob(bool keepDownload);
     void BtnUpdateClick();
-    bool CleanUpTemp();
 
     // ----- Fields (each owned by one subsystem) -----
     QByteArray LauncherVersion;
@@ -222,19 +194,7 @@ public:
     bool Dragging = false;
     std::int32_t DragOffsetX = 0, DragOffsetY = 0;
     QPoint CursorPos;
-    std::int32_t ProgressPercent = 0;
 
-    bool JobActive = false;
-    // The step machine's two figures, read from the shown job's state: PendingJob 0 while it
-    // downloads, 1 from its extraction or check on, 3 for a delete; StepNumber 1 to 4.
-    std::uint16_t PendingJob() const;
-    std::uint16_t StepNumber() const;
-    double DeleteElapsedMs = 0;
-    DownloadJobState DownloadJob;
-    bool DownloadIdle = true;
-
-    std::int16_t SelectedGame = 0;
-    std::uint32_t ShopPage = 0, MyGamesPage = 0, InstalledCount = 0, ShopCount = 0;
     std::int32_t AdIndex = 0;
     std::int16_t NewsIndex = 0;
     std::uint16_t ScreenState = 0;
@@ -253,7 +213,7 @@ public:
     ServiceSession Session{*this};
 
     // ----- Timers -----
-    QTimer EngineTimer, AppEndTimer, ADSTimer, NewsTimer, DeleteTimer;
+    QTimer EngineTimer, AppEndTimer, ADSTimer, NewsTimer;
 
     // ----- Controls -----
     TImage *Pozadina = nullptr;
@@ -270,29 +230,12 @@ public:
     QLabel *LPText2 = nullptr;
     // Content panels
     TImage *PanelHome = nullptr, *HomeText1 = nullptr, *News = nullptr;
-    TImage *PanelMyGames = nullptr, *PLText1 = nullptr, *MG1Bckg = nullptr, *MG2Bckg = nullptr;
-    TImageButton *MyGameBtn01 = nullptr, *MyGameBtn02 = nullptr, *BtnLeft = nullptr, *BtnRight = nullptr;
-    QLabel *InstText01 = nullptr, *InstText02 = nullptr;
-    TImage *PanelStore = nullptr, *PMText1 = nullptr, *G1Bckg = nullptr, *G2Bckg = nullptr;
-    TImageButton *ShopBtn01 = nullptr, *ShopBtn02 = nullptr, *BtnLeftShop = nullptr, *BtnRightShop = nullptr,
-        *BtnClearSearch = nullptr;
-    QLabel *GameText01 = nullptr, *GameText02 = nullptr, *ShopText1 = nullptr;
-    QLineEdit *SearchEdit = nullptr;
     TImage *PanelNews = nullptr, *NewsText1 = nullptr, *NewsPaperBckg = nullptr;
     QPlainTextEdit *NewsMemo = nullptr;
     TImage *PanelSocial = nullptr, *SocialText1 = nullptr, *WebQuorvel = nullptr, *QRCode = nullptr;
     TImageButton *BtnInvite = nullptr;
     TImage *ADS = nullptr;
     QWidget *ADSBrowser = nullptr; // the web view (platform/ui/AdsView.h), made at the first advertisement
-    // Game details and download bar
-    TImage *PanelGames = nullptr;
-    TImageButton *BtnBack = nullptr, *BtnPlay = nullptr, *BtnInstall = nullptr, *BtnDelete = nullptr,
-        *BtnCancel = nullptr;
-    TImage *DLInfo = nullptr;
-    QLabel *LabelGlobalSpeed = nullptr, *LabelPerc = nullptr, *DLText1 = nullptr, *DLText2 = nullptr,
-        *DLText3 = nullptr;
-    TProgressBar *ProgressBarDownload = nullptr;
-    TBusyIndicator *AniInd = nullptr;
     // The title's pulse
     QTimeLine *QuorvelTxtAnimation = nullptr, *ColorAnimation1 = nullptr;
 
@@ -319,8 +262,6 @@ private:
     void CreateStatusBar();
     void CreateMenuColumn();
     void CreateContentPanels();
-    void CreateLibraryPanels();  // library/ui/LibraryPanels.cpp
-    void CreateDownloadBar();    // library/ui/LibraryPanels.cpp
     void ConnectServiceSession(); // session/ui/ServiceClients.cpp
     void OpenSession(const LoginReply &granted); // session/ui/SessionRequests.cpp
     void PlaySoundItem(const WaveData &sound, const char *item); // app/Assets.cpp
@@ -329,13 +270,9 @@ private:
     void ConnectHandlers();
     void ApplyLayoutFonts();
     void ShowMessageBox(const QString &text);
-    void ResetDownloadBar();
-    void HideDownloadBar();
-    void ShowDownloadBar(); // library/ui/LibraryPanels.cpp
-    void ShowCancelWhileCancellable();
-    void RestoreFullShop();
-    void OpenMyGamesSlot(int row);
-    void ShowProgressDisplay();
+    void ConnectLibraryViews();
+    // A card of My Games without a game: the Shop button bounces and the console says why.
+    void PointAtShop();
     bool EngineFramesWanted() const;
     void PaceEngineTimer(std::uint32_t now);
     void CheckGameWindow();
@@ -359,59 +296,18 @@ private:
     QStringList m_publisherKeys = builtInPublisherKeys();
 
 public:
-    // `Tag` of BtnPlay: 1 Play, 2 Update. `Tag` of BtnUpdate: the kind of the last download.
-    int BtnPlayTag = 1;
-    int BtnUpdateTag = 0;
-
-    // ----- Game library jobs: downloads, install, update, delete, play (library/, download/) -----
-public:
-    // Writes the figures of one download report into DownloadJob (the engine tick shows them).
-    void ShowDownloadProgress(const QString &title, const DownloadProgress &progress);
-    void ShowDownloadRetrying(const DownloadProgress &kept);
-    void StartUpdateDownload();     // library/ui/JobButtons.cpp
-    void DeleteTimerTimer();        // library/ui/JobSteps.cpp
-    bool ExitCleanUp();
-    void RemoveStaleStagingFolders();
-    void StoreAnimXFinish();        // library/ui/ShopPage.cpp
+    void StoreAnimXFinish(); // app/ShopBounce.cpp
     void StoreAnimYFinish();
-    // A job or a clean-up still holds a folder of Temp.
-    bool TempFolderBusy() const;
-
     // The Shop button's bounce (horizontal and vertical scale of BtnShop).
     QVariantAnimation *StoreAnimX = nullptr, *StoreAnimY = nullptr;
-    // Free bytes of the current directory's file system; tests put in their own figure.
-    std::function<std::int64_t()> FreeBytesQuery = FreeSpace::FreeBytesOfCurrentDirectory;
 
 signals:
     // A download ended without its file: after the console line and the error sound.
     void downloadFailed(const QString &message);
 
 private:
-    void StartGameDownload(GameJobKind kind, const QString &fileName);
-    // A job that ends while the window is in the background is told on the desktop; a failed
-    // one is also one line on standard error.
-    void ReportJobEnd(GameJobKind kind, int row, const QString &failure);
-    DesktopNotifier Notifier;
-    // The plan of a job on the launcher's own folders (Temp, Games, the service's files).
-    GameJobPlan PlanJob(GameJobKind kind, const QString &archiveName) const;
-    // Shows the bar and adds the job to the list (it runs once nothing holds its folder); false
-    // when the game's earlier job still runs.
-    bool StartJob(const JobKey &key, GameJobPlan plan, const QString &title);
-    // The job whose steps the bar shows: the one added last, while the player follows it.
-    GameJob *ShownJob() const;
-    void ShowJobState();
-    void ShowJobProgress(const JobProgress &progress);
-    void JobEnded(GameJob *job, JobEnd end, const QString &message, bool stopped);
-    void FinishGameJob(GameJobKind kind);
-    void EndJobAfterFailure(GameJobKind kind, const QString &message);
-    void ShowStepStatus(const QString &status);
-    bool DeleteBarRuns() const;
-    static double DeleteWaitMs(const GameEntry &row);
     void StartShopBounce();
 
-    // The job runs on the row it was started for, whatever the details screen shows meanwhile.
-    std::int16_t JobRow = 0;
-    QString JobTitle;
     // What the launcher update's check found, for the installer to run.
     std::shared_ptr<InstallerVerification> LauncherCheck;
     QRect ShopButtonRest; // BtnShop's geometry before a bounce

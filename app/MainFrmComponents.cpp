@@ -3,6 +3,11 @@
 #include "app/MainFrm.h"
 
 #include "chat/ui/ChatPanel.h"
+#include "dialogs/ui/MessageFrm.h"
+#include "library/ui/CardPager.h"
+#include "library/ui/GameDetailsView.h"
+#include "library/ui/MyGamesView.h"
+#include "library/ui/ShopView.h"
 #include "session/Rotation.h"
 #include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
@@ -16,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStyleHints>
-#include <QWheelEvent>
 #include <utility>
 
 namespace {
@@ -57,10 +61,12 @@ void TMainForm::CreateComponents()
     CreateStatusBar();
     CreateMenuColumn();
     CreateContentPanels();
-    CreateLibraryPanels();
+    MyGames = new TMyGamesView(this, *this, GameCatalog(), Installs);
+    Shop = new TShopView(this, *this, GameCatalog());
+    Details = new TGameDetailsView(this, *this, {GameCatalog(), Folders, Jobs, *this, *m_gameWindows});
     ADS = MakePanel(this, QStringLiteral("ADS"));
     Login = new TLoginBox(this, *this, Session, Credentials);
-    CreateDownloadBar();
+    Details->CreateDownloadBar();
     Chat = new TChatPanel(this, *this, Session, *this);
     ConnectServiceSession();
     StatusPanel->raise(); // the status bar is always on top of the screens
@@ -70,8 +76,7 @@ void TMainForm::CreateComponents()
     AppEndTimer.setSingleShot(true);
     ADSTimer.setInterval(AdsTimerIntervalMs);
     NewsTimer.setInterval(NewsTimerIntervalMs);
-    DeleteTimer.setInterval(300);
-    for (QTimer *timer : {&EngineTimer, &AppEndTimer, &ADSTimer, &NewsTimer, &DeleteTimer})
+    for (QTimer *timer : {&EngineTimer, &AppEndTimer, &ADSTimer, &NewsTimer})
         timer->setTimerType(Qt::PreciseTimer);
 }
 
@@ -165,13 +170,7 @@ void TMainForm::ConnectHandlers()
         {BtnNews, &TMainForm::BtnNewsClick}, {BtnSocial, &TMainForm::BtnSocialClick},
         {BtnDonate, &TMainForm::BtnDonateClick}, {BtnInvite, &TMainForm::BtnInviteClick},
         {Login->BtnForgotPass, &TMainForm::BtnForgotPassClick}, {Login->BtnRegister, &TMainForm::BtnRegisterClick},
-        {ShopBtn01, &TMainForm::ShopBtn01Click}, {ShopBtn02, &TMainForm::ShopBtn02Click},
-        {BtnLeftShop, &TMainForm::BtnLeftShopClick}, {BtnRightShop, &TMainForm::BtnRightShopClick},
-        {BtnClearSearch, &TMainForm::BtnClearSearchClick}, {MyGameBtn01, &TMainForm::MyGameBtn01Click},
-        {MyGameBtn02, &TMainForm::MyGameBtn02Click}, {BtnLeft, &TMainForm::BtnLeftClick},
-        {BtnRight, &TMainForm::BtnRightClick}, {BtnBack, &TMainForm::BtnBackClick},
-        {BtnPlay, &TMainForm::BtnPlayClick}, {BtnInstall, &TMainForm::BtnInstallClick},
-        {BtnDelete, &TMainForm::BtnDeleteClick}, {BtnCancel, &TMainForm::BtnCancelClick},
+        {Details->BtnBack, &TMainForm::BtnBackClick},
     };
     for (const auto &[button, handler] : clicks)
         connect(button, &QAbstractButton::clicked, this, handler);
@@ -180,13 +179,69 @@ void TMainForm::ConnectHandlers()
     connect(Login, &TLoginBox::writeConsoleLine, Chat, qOverload<const QString &>(&TChatPanel::ConsoleWriteLine));
     connect(Login, &TLoginBox::addConsoleLine, Chat, &TChatPanel::ConsoleAddLine);
     connect(Login, &TLoginBox::clearConsole, Chat, &TChatPanel::ConsoleClear);
+    ConnectLibraryViews();
 
     for (QWidget *surface : std::initializer_list<QWidget *>{
-             Pozadina, ADS, PanelInfo, LPText2, PanelMyGames, MG1Bckg, MG2Bckg, InstText01, InstText02, PLText1,
-             PanelStore, G1Bckg, G2Bckg, GameText01, GameText02, PMText1, ShopText1, PanelGames, StatusPanel,
+             Pozadina, ADS, PanelInfo, LPText2, MyGames->PanelMyGames, MyGames->Cards->Frames[0],
+             MyGames->Cards->Frames[1], MyGames->Cards->Texts[0], MyGames->Cards->Texts[1], MyGames->PLText1,
+             Shop->PanelStore, Shop->Cards->Frames[0], Shop->Cards->Frames[1], Shop->Cards->Texts[0],
+             Shop->Cards->Texts[1], Shop->PMText1, Shop->ShopText1, Details->PanelGames, StatusPanel,
              EMailText, PanelNews, NewsPaperBckg, NewsText1, NewsMemo, PanelSocial, SocialText1,
              Login->LogInForm, Login->FrameBckg, PanelHome, HomeText1, News})
         MakeDraggable(surface);
+}
+
+void TMainForm::ConnectLibraryViews()
+{
+    connect(Shop, &TShopView::gameChosen, this, [this](int row) { OpenGameDetails(std::int16_t(row)); });
+    connect(Shop, &TShopView::searchCleared, this, &TMainForm::ShowScreen);
+    connect(MyGames, &TMyGamesView::gameChosen, this, [this](int row) { OpenGameDetails(std::int16_t(row)); });
+    connect(MyGames, &TMyGamesView::emptyCardChosen, this, &TMainForm::PointAtShop);
+    connect(Details, &TGameDetailsView::consoleLine, this, &TMainForm::ConsoleWriteLine);
+    connect(Details, &TGameDetailsView::messageShown, this, [this](const QString &text) {
+        MessageText = text;
+        if (MessageForm)
+            MessageForm->ShowModal();
+    });
+    connect(Details, &TGameDetailsView::questionAsked, this,
+            [this](const QString &text, const std::function<void()> &confirmed) {
+                if (!MessageForm) {
+                    confirmed();
+                    return;
+                }
+                MessageText = text;
+                MessageForm->Ask(confirmed);
+            });
+    connect(Details, &TGameDetailsView::framesWanted, this, &TMainForm::WakeEngineTimer);
+    connect(Details, &TGameDetailsView::libraryChanged, this, [this] {
+        ScanInstalledGames();
+        MyGames->ShowMyGamesPage();
+    });
+    connect(Details, &TGameDetailsView::gameJobFinished, this, [this](GameJobKind kind) {
+        ShowScreen();
+        if (kind != GameJobKind::Update)
+            MyGames->SetMyGamesPage(1);
+        ScanInstalledGames();
+        MyGames->ShowMyGamesPage();
+        if (kind == GameJobKind::Delete)
+            BtnBackClick();
+    });
+    connect(Details, &TGameDetailsView::launcherUpdateReady, this, [this] { RunVerifiedInstaller(*LauncherCheck); });
+    connect(Details, &TGameDetailsView::launcherUpdateFailed, this, &TMainForm::EndSelfUpdate);
+    connect(Details, &TGameDetailsView::downloadFailed, this, &TMainForm::downloadFailed);
+}
+
+void TMainForm::PointAtShop()
+{
+    StartShopBounce();
+    ConsoleWriteLine(QStringLiteral("Plaese choose a Game from Shop and Install."));
+    PlayStoreSound();
+}
+
+void TMainForm::ScanInstalledGames()
+{
+    MyGames->ScanInstalledGames();
+    Details->ShowInstallState();
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
@@ -218,10 +273,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         FormKeyDown(key->key(), key->modifiers());
         return true;
     }
-    case QEvent::KeyRelease:
-        if (watched == SearchEdit)
-            SearchEditKeyUp();
-        break;
     case QEvent::MouseButtonPress:
         if (m_dragSurfaces.contains(watched)) {
             const auto *press = static_cast<QMouseEvent *>(event);
@@ -245,15 +296,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         if (watched == QuorvelTxt)
             QuorvelTxtClick();
         break;
-    case QEvent::Wheel: {
-        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
-        // The slots' controls pass the wheel on to their panel, which sees it once.
-        if (watched == PanelStore)
-            PanelStoreMouseWheel(delta);
-        else if (watched == PanelMyGames)
-            PanelMyGamesMouseWheel(delta);
-        break;
-    }
     default:
         break;
     }

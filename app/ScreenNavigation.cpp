@@ -6,6 +6,9 @@
 #include "chat/ui/ChatPanel.h"
 #include "dialogs/ui/AboutFrm.h"
 #include "dialogs/ui/ConfigFrm.h"
+#include "library/ui/GameDetailsView.h"
+#include "library/ui/MyGamesView.h"
+#include "library/ui/ShopView.h"
 #include "session/Rotation.h"
 #include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
@@ -50,9 +53,9 @@ void TMainForm::ShowScreen()
     if (row) {
         PanelInfo->setVisible(row->info);
         PanelHome->setVisible(row->home);
-        PanelMyGames->setVisible(row->myGames);
-        PanelStore->setVisible(row->store);
-        PanelGames->setVisible(row->games);
+        MyGames->PanelMyGames->setVisible(row->myGames);
+        Shop->PanelStore->setVisible(row->store);
+        Details->PanelGames->setVisible(row->games);
         PanelNews->setVisible(row->news);
         PanelSocial->setVisible(row->social);
         LogOutBtn->setVisible(row->session);
@@ -85,10 +88,10 @@ void TMainForm::ShowScreen()
         break;
     case 2:
         ScanInstalledGames();
-        ShowMyGamesPage();
+        MyGames->ShowMyGamesPage();
         break;
     case 3:
-        ShowStorePage();
+        Shop->ShowStorePage();
         break;
     case 5:
         if (!QRCode->hasPicture()) // drawn at the first visit: the address of the web site
@@ -99,11 +102,11 @@ void TMainForm::ShowScreen()
         break;
     }
 
-    if (JobActive) {
-        ShowDownloadBar();
+    if (Details->JobActive) {
+        Details->ShowDownloadBar();
         WakeEngineTimer();
     } else {
-        HideDownloadBar();
+        Details->HideDownloadBar();
     }
     StatusPanel->raise();
 }
@@ -142,9 +145,20 @@ void TMainForm::BtnBackClick()
 {
     PlayBackSound();
     ScanInstalledGames();
-    ShowMyGamesPage();
+    MyGames->ShowMyGamesPage();
     ScreenState = std::uint16_t(PreviousScreen);
-    ShowStorePage();
+    Shop->ShowStorePage();
+    ShowScreen();
+}
+
+void TMainForm::OpenGameDetails(std::int16_t row)
+{
+    PlayClickSound();
+    LayoutGameDetails();
+    Details->Open(row);
+    ScanInstalledGames();
+    PreviousScreen = std::int16_t(ScreenState);
+    ScreenState = 10;
     ShowScreen();
 }
 
@@ -171,7 +185,7 @@ void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (alt && key == Qt::Key_F9) {
         GameEntry &first = GameCatalog().Rows[0];
         first.ShopOffered = !first.ShopOffered;
-        CountShopGames();
+        Shop->CountShopGames();
         BtnShopClick();
     }
 }

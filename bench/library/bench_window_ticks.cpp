@@ -6,6 +6,7 @@
 // in a temporary folder removed at the end; a WORK_DIR is kept, so that a second start after a
 // kill finds what the first left there.
 #include "app/MainFrm.h"
+#include "library/ui/GameDetailsView.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/UiTickProbe.h"
 
@@ -37,8 +38,8 @@ int main(int argc, char **argv)
 
     TMainForm form;
     form.SetMessageBoxesShown(false);
-    form.FreeBytesQuery = [] { return std::int64_t(1) << 50; };
-    form.DownloadBaseUrl = QString::fromLocal8Bit(argv[1]);
+    form.Details->FreeBytesQuery = [] { return std::int64_t(1) << 50; };
+    form.Details->DownloadBaseUrl = QString::fromLocal8Bit(argv[1]);
     form.LoggedIn = true;
     form.show();
     form.OpenGameDetails(row);
@@ -51,8 +52,8 @@ int main(int argc, char **argv)
            extractionMs = 0, clickedAt = 0, installMs = -1; // install: from the Install click
     QObject::connect(&form.EngineTimer, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        const bool downloading = form.JobActive && form.PendingJob() == 0;
-        const bool extracting = form.PendingJob() == 1 && form.StepNumber() == 2;
+        const bool downloading = form.Details->JobActive && form.Details->PendingJob() == 0;
+        const bool extracting = form.Details->PendingJob() == 1 && form.Details->StepNumber() == 2;
         if (last >= 0 && downloading)
             longestDownload = std::max(longestDownload, now - last);
         if (last >= 0 && extracting)
@@ -64,15 +65,15 @@ int main(int argc, char **argv)
         if (extracting)
             extractionMs = now - extractionStart;
         last = now;
-        if (!form.JobActive && form.PendingJob() == 0 && form.DownloadIdle) { // the job has ended
+        if (!form.Details->JobActive && form.Details->PendingJob() == 0 && form.Details->DownloadIdle) { // the job has ended
             installMs = now - clickedAt; // the end of the job is what offers Play
             QCoreApplication::exit(0);   // quit() would ask the window, which refuses to close
         }
     });
     UiTickProbe probe; // a 10 ms timer of its own on the same thread
     clickedAt = clock.elapsed();
-    form.BtnInstallClick();
-    if (form.JobActive)
+    form.Details->BtnInstallClick();
+    if (form.Details->JobActive)
         app.exec();
 
     // The bench archive is a game-like tree without the catalog's program file: the game folder

@@ -1,43 +1,44 @@
 // The buttons that start and stop game jobs: Install, the update download, Delete, Cancel.
-#include "app/MainFrm.h"
+#include "library/ui/GameDetailsView.h"
 
 #include "catalog/CatalogSizeBounds.h"
-#include "dialogs/ui/MessageFrm.h"
+#include "catalog/FreeSpace.h"
+#include "catalog/GameCatalog.h"
+#include "session/SessionState.h"
 #include "library/GameJob.h"
 #include "library/GameStart.h"
 #include "library/JobButtonTexts.h"
 #include "widgets/ImageWidgets.h"
+#include "widgets/ViewHost.h"
 
-void TMainForm::BtnInstallClick()
+void TGameDetailsView::BtnInstallClick()
 {
-    if (!LoggedIn) {
-        PlayErrorSound();
-        ConsoleWriteLine(QStringLiteral("You need to LogIn!"));
+    if (!m_core.Session.LoggedIn) {
+        m_host.PlayErrorSound();
+        emit consoleLine(QStringLiteral("You need to LogIn!"));
         return;
     }
-    const GameEntry &row = GameCatalog().Rows[SelectedGame];
+    const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
     if (!FreeSpace::HasRoomFor(FreeBytesQuery(), FreeSpace::NeededBytes(row.SizeMB, row.ArchiveSizeMB))) {
-        MessageText = QStringLiteral("You don't have enough free space on this disk drive to install the game !");
-        PlayErrorSound();
-        if (MessageForm)
-            MessageForm->ShowModal();
+        m_host.PlayErrorSound();
+        emit messageShown(QStringLiteral("You don't have enough free space on this disk drive to install the game !"));
         return;
     }
-    PlayClickSound();
+    m_host.PlayClickSound();
     BtnUpdateTag = 2;
     BtnInstall->hide();
     StartGameDownload(GameJobKind::Install, QString::fromLatin1(row.ArchiveName));
 }
 
-void TMainForm::StartUpdateDownload()
+void TGameDetailsView::StartUpdateDownload()
 {
-    StartGameDownload(GameJobKind::Update, UpdateArchiveName(GameCatalog().Rows[SelectedGame]));
+    StartGameDownload(GameJobKind::Update, UpdateArchiveName(m_core.Catalog.Rows[SelectedGame]));
 }
 
-void TMainForm::StartGameDownload(GameJobKind kind, const QString &fileName)
+void TGameDetailsView::StartGameDownload(GameJobKind kind, const QString &fileName)
 {
-    JobRow = SelectedGame;
-    const GameEntry &row = GameCatalog().Rows[SelectedGame];
+    m_jobRow = SelectedGame;
+    const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
     GameJobPlan plan = PlanJob(kind, fileName);
     plan.GameFolderName = QString::fromLatin1(row.FolderName);
     // The archive (an update's too) may be only so much larger than the catalog says, and
@@ -47,39 +48,34 @@ void TMainForm::StartGameDownload(GameJobKind kind, const QString &fileName)
         std::max<std::int64_t>(CatalogSizeBounds::WholeMB(row.SizeMB), 0) * 1024 * 1024 + FreeSpace::SpareBytes;
     plan.Download.FreeBytes = FreeBytesQuery;
     plan.MaxUnpackedBytes = CatalogSizeBounds::MaxBytesFor(row.SizeMB);
-    StartJob(JobKey::Game(JobRow, row), std::move(plan), row.Title);
+    StartJob(JobKey::Game(m_jobRow, row), std::move(plan), row.Title);
 }
 
-void TMainForm::BtnDeleteClick()
+void TGameDetailsView::BtnDeleteClick()
 {
-    PlayClickSound();
+    m_host.PlayClickSound();
     // The steps of a running job and a delete would share one step machine.
     if (JobActive) {
-        ConsoleWriteLine(QString(DeleteRefusedDuringJobText));
-        PlayErrorSound();
+        emit consoleLine(QString(DeleteRefusedDuringJobText));
+        m_host.PlayErrorSound();
         return;
     }
     // Removing a game of several GB is not undone by a click: ask first.
     const std::int16_t row = SelectedGame;
-    if (MessageForm) {
-        MessageText = DeleteQuestionText(GameCatalog().Rows[row].Title);
-        MessageForm->Ask([this, row] { StartGameDelete(row); });
-        return;
-    }
-    StartGameDelete(row);
+    emit questionAsked(DeleteQuestionText(m_core.Catalog.Rows[row].Title), [this, row] { StartGameDelete(row); });
 }
 
-void TMainForm::StartGameDelete(std::int16_t row)
+void TGameDetailsView::StartGameDelete(std::int16_t row)
 {
     // Things may have moved on while the question was open.
     if (JobActive) {
-        ConsoleWriteLine(QString(DeleteRefusedDuringJobText));
-        PlayErrorSound();
+        emit consoleLine(QString(DeleteRefusedDuringJobText));
+        m_host.PlayErrorSound();
         return;
     }
     SelectedGame = row;
-    JobRow = row;
-    const GameEntry &game = GameCatalog().Rows[row];
+    m_jobRow = row;
+    const GameEntry &game = m_core.Catalog.Rows[row];
     GameJobPlan plan = PlanJob(GameJobKind::Delete, QString());
     plan.GameFolderName = QString::fromLatin1(game.FolderName);
     plan.MinimumRemovalTime = std::chrono::milliseconds(qint64(DeleteWaitMs(game)));
@@ -87,18 +83,18 @@ void TMainForm::StartGameDelete(std::int16_t row)
         ShowStepStatus(QStringLiteral("Deleting   ") + game.Title + QStringLiteral("..."));
 }
 
-void TMainForm::BtnCancelClick()
+void TGameDetailsView::BtnCancelClick()
 {
-    PlayClickSound();
+    m_host.PlayClickSound();
     StopJob(false);
 }
 
-void TMainForm::StopJob(bool keepDownload)
+void TGameDetailsView::StopJob(bool keepDownload)
 {
     if (!DownloadIdle) {
         DownloadIdle = true;
         if (GameJob *job = ShownJob())
-            Jobs.Stop(job, keepDownload);
+            m_core.Jobs.Stop(job, keepDownload);
     }
     JobActive = false;
     DeleteTimer.start();

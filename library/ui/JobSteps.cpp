@@ -1,21 +1,25 @@
 // The window's side of the game jobs and of the launcher's own update: each runs as one
 // GameJob in the job list, whose state is the steps the player sees (PendingJob, StepNumber
 // and the bar's status line are read from it); the engine tick only paints them.
-#include "app/MainFrm.h"
+#include "library/ui/GameDetailsView.h"
+
+#include "catalog/GameCatalog.h"
 
 #include "download/DownloadFigures.h"
+#include "library/JobEndNotice.h"
 #include "library/GameJob.h"
 #include "library/GamePlacement.h"
 #include "library/JobButtonTexts.h"
 #include "widgets/ImageWidgets.h"
+#include "widgets/ViewHost.h"
 
-#include <QLabel>
 #include <QThread>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
-GameJobPlan TMainForm::PlanJob(GameJobKind kind, const QString &archiveName) const
+GameJobPlan TGameDetailsView::PlanJob(GameJobKind kind, const QString &archiveName) const
 {
     GameJobPlan plan;
     plan.Kind = kind;
@@ -27,23 +31,21 @@ GameJobPlan TMainForm::PlanJob(GameJobKind kind, const QString &archiveName) con
 
 // The bar shows and the job counts as active at once; the job itself starts when nothing holds
 // its folder (the start's clean-up, a cancelled job of the same game) and no other job runs.
-bool TMainForm::StartJob(const JobKey &key, GameJobPlan plan, const QString &title)
+bool TGameDetailsView::StartJob(const JobKey &key, GameJobPlan plan, const QString &title)
 {
-    // Once for the window: every job's end, seen or not, comes through the list.
-    connect(&Jobs, &JobQueue::ended, this, &TMainForm::JobEnded, Qt::UniqueConnection);
     // The bar and the figures are the job's before it starts: a job that may run at once
     // reports its first step inside Add().
-    if (Jobs.StateOf(key) == QueuedJobState::Done) {
+    if (m_core.Jobs.StateOf(key) == QueuedJobState::Done) {
         DLInfo->show();
         DLInfo->raise();
-        WakeEngineTimer();
+        emit framesWanted();
         JobActive = true;
         DownloadJob.ProgressValue = 0;
         DownloadIdle = plan.Kind == GameJobKind::Delete;
-        JobTitle = title;
-        if (Jobs.Add(key, std::move(plan), [this](GameJob *job) {
-                connect(job, &GameJob::stateChanged, this, &TMainForm::ShowJobState);
-                connect(job, &GameJob::progressChanged, this, &TMainForm::ShowJobProgress);
+        m_jobTitle = title;
+        if (m_core.Jobs.Add(key, std::move(plan), [this](GameJob *job) {
+                connect(job, &GameJob::stateChanged, this, &TGameDetailsView::ShowJobState);
+                connect(job, &GameJob::progressChanged, this, &TGameDetailsView::ShowJobProgress);
             })) {
             ShowCancelWhileCancellable();
             return true;
@@ -52,20 +54,20 @@ bool TMainForm::StartJob(const JobKey &key, GameJobPlan plan, const QString &tit
         DownloadIdle = true;
     }
     // This game's earlier job still runs, unseen.
-    ConsoleWriteLine(QString(JobOfGameRunningText));
-    PlayErrorSound();
-    ScanInstalledGames();
+    emit consoleLine(QString(JobOfGameRunningText));
+    m_host.PlayErrorSound();
+    emit libraryChanged();
     return false;
 }
 
-GameJob *TMainForm::ShownJob() const
+GameJob *TGameDetailsView::ShownJob() const
 {
-    return JobActive ? Jobs.Newest() : nullptr;
+    return JobActive ? m_core.Jobs.Newest() : nullptr;
 }
 
-bool TMainForm::TempFolderBusy() const
+bool TGameDetailsView::TempFolderBusy() const
 {
-    return Jobs.CleaningUp() || !Jobs.Empty();
+    return m_core.Jobs.CleaningUp() || !m_core.Jobs.Empty();
 }
 
 namespace {
@@ -87,7 +89,7 @@ std::uint16_t StepOf(const GameJob &job, GameJobState state)
 }
 } // namespace
 
-std::uint16_t TMainForm::StepNumber() const
+std::uint16_t TGameDetailsView::StepNumber() const
 {
     const GameJob *job = ShownJob();
     return job ? StepOf(*job, job->State()) : 1;
@@ -95,7 +97,7 @@ std::uint16_t TMainForm::StepNumber() const
 
 // 0 while the download runs, 1 once the archive is being extracted or the installer checked
 // (and through the clean-up after it), 3 for the whole of a delete.
-std::uint16_t TMainForm::PendingJob() const
+std::uint16_t TGameDetailsView::PendingJob() const
 {
     const GameJob *job = ShownJob();
     if (!job)
@@ -108,13 +110,13 @@ std::uint16_t TMainForm::PendingJob() const
     return state == GameJobState::Extracting || state == GameJobState::Verifying ? 1 : 0;
 }
 
-void TMainForm::ShowJobState()
+void TGameDetailsView::ShowJobState()
 {
     const auto *job = qobject_cast<const GameJob *>(sender());
     if (!job || job != ShownJob())
         return; // a job the player cancelled cleans up unseen
     ShowCancelWhileCancellable();
-    const GameEntry &row = GameCatalog().Rows[JobRow];
+    const GameEntry &row = m_core.Catalog.Rows[m_jobRow];
     switch (job->State()) {
     case GameJobState::Downloading:
         if (job->DownloadRetrying())
@@ -132,7 +134,7 @@ void TMainForm::ShowJobState()
         break;
     case GameJobState::Removing: {
         // The bar runs over the game's DeleteTicks x 15 ms.
-        DeleteElapsedMs = 0;
+        m_deleteElapsedMs = 0;
         DownloadJob.ProgressMax = DeleteWaitMs(row);
         ProgressBarDownload->setMax(float(DownloadJob.ProgressMax));
         break;
@@ -146,154 +148,105 @@ void TMainForm::ShowJobState()
     }
 }
 
-void TMainForm::ShowJobProgress(const JobProgress &progress)
+void TGameDetailsView::ShowJobProgress(const JobProgress &progress)
 {
     const auto *job = qobject_cast<const GameJob *>(sender());
     if (!job || job != ShownJob())
         return;
     if (job->State() == GameJobState::Downloading) {
-        ShowDownloadProgress(JobTitle, job->DownloadDetails());
+        ShowDownloadProgress(m_jobTitle, job->DownloadDetails());
     } else if (job->State() == GameJobState::Extracting) {
         DownloadJob.ProgressMax = double(progress.Total);
         DownloadJob.ProgressValue = std::max(DownloadJob.ProgressValue, double(progress.Done));
     }
 }
 
-void TMainForm::ShowDownloadProgress(const QString &title, const DownloadProgress &progress)
-{
-    const DownloadFigures::Texts texts = DownloadFigures::ForProgress(title, progress);
-    DownloadJob.StatusLine = texts.StatusLine;
-    DownloadJob.SizeLine = texts.SizeLine;
-    DownloadJob.SpeedLine = texts.SpeedLine;
-    DownloadJob.RemainLine = texts.RemainLine;
-    DownloadJob.ProgressValue = double(texts.ProgressValue);
-    DownloadJob.ProgressMax = double(texts.ProgressMax);
-}
-
-// The connection was lost: the bar keeps its size and value, and says so in place of a speed
-// that would only fall.
-void TMainForm::ShowDownloadRetrying(const DownloadProgress &kept)
-{
-    ShowDownloadProgress(JobTitle, kept);
-    DownloadJob.SpeedLine = QStringLiteral("Connection lost, retrying...");
-    DownloadJob.RemainLine = DownloadFigures::RemainLine(0, 0, 0);
-}
-
 // The job has left the list. It was the player's to see unless it was stopped, hidden (the
 // launcher is ending, the player logged out) or followed by a newer job.
-void TMainForm::JobEnded(GameJob *job, JobEnd end, const QString &message, bool stopped)
+void TGameDetailsView::JobEnded(GameJob *job, JobEnd end, const QString &message, bool stopped)
 {
     if (!job->CleanUpProblem().isEmpty())
         std::fprintf(stderr, "quorvel: %s\n", qPrintable(job->CleanUpProblem()));
-    const bool seen = JobActive && !stopped && Jobs.Empty();
+    const bool seen = JobActive && !stopped && m_core.Jobs.Empty();
     if (!seen && end == JobEnd::Cancelled && job->KeptDownloadBytes() > 0)
-        ConsoleWriteLine(QStringLiteral("The download of %1 stopped; its %2 MB are kept and the next install continues from there.")
-                             .arg(JobTitle)
+        emit consoleLine(QStringLiteral("The download of %1 stopped; its %2 MB are kept and the next install continues from there.")
+                             .arg(m_jobTitle)
                              .arg(job->KeptDownloadBytes() / DownloadFigures::BytesPerMB));
     if (seen && end == JobEnd::Succeeded) {
         if (job->Kind() == GameJobKind::LauncherUpdate)
-            RunVerifiedInstaller(*LauncherCheck);
+            emit launcherUpdateReady();
         else
             FinishGameJob(job->Kind());
     } else if (seen && end == JobEnd::Failed) {
         if (job->StoppedDuring() == GameJobState::Verifying) {
-            EndSelfUpdate(message);
+            emit launcherUpdateFailed(message);
         } else {
             EndJobAfterFailure(job->Kind(), message);
             if (job->StoppedDuring() == GameJobState::Downloading)
                 emit downloadFailed(message);
         }
     }
-    if (Jobs.Empty())
+    if (m_core.Jobs.Empty())
         DownloadIdle = true;
 }
 
-void TMainForm::FinishGameJob(GameJobKind kind)
+void TGameDetailsView::FinishGameJob(GameJobKind kind)
 {
-    ReportJobEnd(kind, JobRow, QString());
+    ReportJobEnd(kind, m_jobRow, QString());
     DownloadJob.ProgressMax = 100;
     DownloadJob.ProgressValue = 100;
     ProgressBarDownload->setMax(100);
     ProgressBarDownload->setValue(100);
     JobActive = false;
-    ShowScreen();
-    if (kind != GameJobKind::Update)
-        MyGamesPage = 1;
-    ScanInstalledGames();
-    ShowMyGamesPage();
-    if (kind == GameJobKind::Delete)
-        BtnBackClick();
+    emit gameJobFinished(kind);
 }
 
 // A failed download, extraction or removal: the job has ended with nothing half-done, and the
 // game's buttons show its real state again (Install for a game that is not installed).
-void TMainForm::EndJobAfterFailure(GameJobKind kind, const QString &message)
+void TGameDetailsView::EndJobAfterFailure(GameJobKind kind, const QString &message)
 {
-    ReportJobEnd(kind, JobRow, message);
+    ReportJobEnd(kind, m_jobRow, message);
     DownloadIdle = true;
     JobActive = false;
     ShowCancelWhileCancellable();
     ShowStepStatus(QStringLiteral("Clean Up..."));
-    ScanInstalledGames();
-    ShowMyGamesPage();
-    ConsoleWriteLine(message);
-    PlayErrorSound();
+    emit libraryChanged();
+    emit consoleLine(message);
+    m_host.PlayErrorSound();
 }
 
-double TMainForm::DeleteWaitMs(const GameEntry &row)
+double TGameDetailsView::DeleteWaitMs(const GameEntry &row)
 {
     return double(std::max(0, row.DeleteTicks) * 15);
 }
 
-// A step's own status line in the bar, the three figure lines empty.
-void TMainForm::ShowStepStatus(const QString &status)
-{
-    DownloadJob.StatusLine = status;
-    DownloadJob.SizeLine.clear();
-    DownloadJob.SpeedLine.clear();
-    DownloadJob.RemainLine.clear();
-    LabelGlobalSpeed->setText(status);
-    for (QLabel *label : {DLText1, DLText2, DLText3})
-        label->clear();
-}
-
 // Clears Temp off the UI thread (at start, at exit), sparing in every job's folder a download
 // kept to be continued; a job added meanwhile waits for it.
-bool TMainForm::CleanUpTemp()
+void TGameDetailsView::CleanUpTemp()
 {
-    Jobs.CleanUpTemp();
-    return true;
-}
-
-// After a cancel: the cancelled job cleans up behind the scenes; the bar goes.
-void TMainForm::DeleteTimerTimer()
-{
-    DeleteTimer.stop();
-    HideDownloadBar();
-    ScanInstalledGames();
+    m_core.Jobs.CleanUpTemp();
 }
 
 // At start: what extractions killed mid-way left in Games goes, off the UI thread. No
 // extraction can have started yet: one follows a download.
-void TMainForm::RemoveStaleStagingFolders()
+void TGameDetailsView::RemoveStaleStagingFolders()
 {
     QThread *worker = QThread::create(
-        [games = Folders.Games()] { GamePlacement::RemoveStaleStaging(games); });
+        [games = m_core.Folders.Games()] { GamePlacement::RemoveStaleStaging(games); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start(QThread::LowPriority);
 }
 
 // At exit: the running job is told to stop (a download keeps what it fetched) and the Temp
 // folder's removal starts; what the ending process leaves of it, the next start removes.
-bool TMainForm::ExitCleanUp()
+void TGameDetailsView::ExitCleanUp()
 {
     DownloadIdle = true;
-    Jobs.InterruptAll();
+    m_core.Jobs.InterruptAll();
     CleanUpTemp();
-    return true;
 }
 
-void TMainForm::ReportJobEnd(GameJobKind kind, int row, const QString &failure)
+void TGameDetailsView::ReportJobEnd(GameJobKind kind, int row, const QString &failure)
 {
     if (kind == GameJobKind::None || kind == GameJobKind::LauncherUpdate || row < 0 || row >= GameCount)
         return;
@@ -304,8 +257,8 @@ void TMainForm::ReportJobEnd(GameJobKind kind, int row, const QString &failure)
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
         std::fprintf(stderr, "quorvel: %s\n", line.toLocal8Bit().constData());
     }
-    if (isActiveWindow())
+    if (m_window->isActiveWindow())
         return;
-    const JobEndNotice notice = MakeJobEndNotice(kind, GameCatalog().Rows[row].Title, failure);
-    Notifier.notify(notice.summary, notice.body);
+    const JobEndNotice notice = MakeJobEndNotice(kind, m_core.Catalog.Rows[row].Title, failure);
+    m_notifier.notify(notice.summary, notice.body);
 }

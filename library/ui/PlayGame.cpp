@@ -1,5 +1,10 @@
 // The Play button: starts the installed game, or in its update mode the update download.
-#include "app/MainFrm.h"
+#include "library/ui/GameDetailsView.h"
+
+#include "catalog/GameCatalog.h"
+#include "platform/ui/GameWindowFinder.h"
+#include "session/SessionState.h"
+#include "widgets/ViewHost.h"
 
 #include "library/GameStart.h"
 #include "library/JobButtonTexts.h"
@@ -7,13 +12,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-void TMainForm::BtnPlayClick()
+void TGameDetailsView::BtnPlayClick()
 {
-    PlayClickSound();
+    m_host.PlayClickSound();
     if (BtnPlayTag == 2) {
         if (JobActive) { // one download at a time
-            ConsoleWriteLine(QString(UpdateRefusedDuringJobText));
-            PlayErrorSound();
+            emit consoleLine(QString(UpdateRefusedDuringJobText));
+            m_host.PlayErrorSound();
             return;
         }
         StartUpdateDownload();
@@ -21,20 +26,21 @@ void TMainForm::BtnPlayClick()
     }
     if (BtnPlayTag != 1)
         return;
-    if (!LoggedIn) {
-        PlayErrorSound();
-        ConsoleWriteLine(QStringLiteral("You need to LogIn!"));
+    const SessionState &session = m_core.Session;
+    if (!session.LoggedIn) {
+        m_host.PlayErrorSound();
+        emit consoleLine(QStringLiteral("You need to LogIn!"));
         return;
     }
-    const GameStart start = PlanGameStart(Folders, GameCatalog().Rows[SelectedGame], SessionEMail, SessionPassword,
-                                          QStandardPaths::findExecutable(QStringLiteral("wine")));
+    const GameStart start = PlanGameStart(m_core.Folders, m_core.Catalog.Rows[SelectedGame], session.SessionEMail,
+                                          session.SessionPassword, QStandardPaths::findExecutable(QStringLiteral("wine")));
     if (start.Program.isEmpty()) {
-        ConsoleWriteLine(start.Refusal);
-        PlayErrorSound();
+        emit consoleLine(start.Refusal);
+        m_host.PlayErrorSound();
         return;
     }
     qint64 pid = 0;
     // An argument list, never a shell; the game runs on after the launcher ends.
     if (QProcess::startDetached(start.Program, start.Arguments, start.WorkingFolder, &pid))
-        GameWindows().launched().recordStarted(SelectedGame, pid);
+        m_core.GameWindows.launched().recordStarted(SelectedGame, pid);
 }

@@ -5,6 +5,7 @@
 
 #include "chat/ui/ChatPanel.h"
 #include "library/GameJob.h"
+#include "library/ui/GameDetailsView.h"
 #include "session/InstallerStarter.h"
 #include "session/InstallerVerifyJob.h"
 #include "session/UpdateMarker.h"
@@ -24,14 +25,14 @@ const QString InstallerTitle = QStringLiteral("Quorvel Install Program");
 void TMainForm::BtnUpdateClick()
 {
     PlayClickSound();
-    if (JobActive)
+    if (Details->JobActive)
         return; // its own download (or another job) runs; a second press starts nothing
-    BtnUpdateTag = 1;
+    Details->BtnUpdateTag = 1;
     LayoutGameDetails();
-    DLInfo->move(int(width() * 0.5 - DLInfo->width() / 2.0), DLInfo->y());
+    Details->DLInfo->move(int(width() * 0.5 - Details->DLInfo->width() / 2.0), Details->DLInfo->y());
     // A failed download ends the job after the download's own bounded retries; the player
     // may press "Update" again.
-    GameJobPlan plan = PlanJob(GameJobKind::LauncherUpdate, InstallerFileName);
+    GameJobPlan plan = Details->PlanJob(GameJobKind::LauncherUpdate, InstallerFileName);
     auto verification = std::make_shared<InstallerVerification>();
     LauncherCheck = verification;
     plan.CheckDownload = [this, verification](const QString &downloadedFile) -> BackgroundJob * {
@@ -45,7 +46,7 @@ void TMainForm::BtnUpdateClick()
         connect(check, &InstallerVerifyJob::finished, this, [check, verification] { *verification = check->Result(); });
         return check;
     };
-    StartJob(JobKey::Launcher(), std::move(plan), InstallerTitle);
+    Details->StartJob(JobKey::Launcher(), std::move(plan), InstallerTitle);
 }
 
 void TMainForm::RunVerifiedInstaller(const InstallerVerification &verification)
@@ -65,7 +66,7 @@ void TMainForm::RunVerifiedInstaller(const InstallerVerification &verification)
 
 void TMainForm::EndSelfUpdate(const QString &reason)
 {
-    BtnCancelClick(); // ends the job as a cancel does
+    Details->BtnCancelClick(); // ends the job as a cancel does
     Chat->ConsoleWriteLine(QStringLiteral("Quorvel was not updated: ") + reason);
     PlayErrorSound(); // after the cancel's click, which it replaces
 }

@@ -3,6 +3,7 @@
 #include "app/MainFrm.h"
 
 #include "chat/ui/ChatPanel.h"
+#include "library/ui/GameDetailsView.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QColor>
@@ -11,7 +12,7 @@
 void TMainForm::NetCheckServerRequestCompleted(const ServerStatusReport &report)
 {
     ApplyServerStatus(report);
-    if (!JobActive)
+    if (!Details->JobActive)
         ScanInstalledGames(); // Play and Update follow the newest versions
 }
 

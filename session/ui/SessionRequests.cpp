@@ -5,6 +5,9 @@
 #include "chat/ui/ChatPanel.h"
 #include "session/LoginReply.h"
 #include "session/SessionTexts.h"
+#include "library/ui/MyGamesView.h"
+#include "library/ui/ShopView.h"
+#include "library/ui/GameDetailsView.h"
 #include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
 
@@ -41,16 +44,16 @@ void TMainForm::OpenSession(const LoginReply &granted)
         setFocus(Qt::OtherFocusReason);
     Login->LogInForm->hide();
 
-    ShopPage = 1;
-    MyGamesPage = 1;
+    Shop->SetShopPage(1);
+    MyGames->SetMyGamesPage(1);
     ScreenState = 1;
     AdIndex = 1;
     NewsIndex = 1;
     Pozadina->setPicture(LoadPicture(QStringLiteral("UIBckg3")));
     ScanInstalledGames();
-    CountShopGames();
-    ShowMyGamesPage();
-    ShowStorePage();
+    Shop->CountShopGames();
+    MyGames->ShowMyGamesPage();
+    Shop->ShowStorePage();
     Chat->Layout();
     LayoutWindow();
     ShowScreen();
@@ -72,8 +75,8 @@ void TMainForm::PlayerLogOutClick()
 void TMainForm::LogOutBtnClick()
 {
     PlayClickSound();
-    if (JobActive)
-        StopJob(true); // a download keeps what it fetched: the next install continues from it
+    if (Details->JobActive)
+        Details->StopJob(true); // a download keeps what it fetched: the next install continues from it
     Chat->ConsoleWriteLine(ByeByeLine(UserName));
     Session.logOut();
     ScreenState = 0;

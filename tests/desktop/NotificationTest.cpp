@@ -3,6 +3,7 @@
 // game, how it ended), a failed one also as one line on standard error; nothing is told while
 // the window is active, and without a service nothing happens.
 #include "catalog/GameCatalog.h"
+#include "platform/DesktopNotifier.h"
 #include "tests/support/LauncherWindow.h"
 #include "widgets/ImageWidgets.h"
 
@@ -139,7 +140,7 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     f.Session.stop();
     f.LoggedIn = true;
     f.SoundsEnabled = false;
-    f.FreeBytesQuery = [] { return std::int64_t(1) << 50; };
+    f.Details->FreeBytesQuery = [] { return std::int64_t(1) << 50; };
     for (GameEntry &row : GameCatalog().Rows)
         row.ServerVersion = "1.0.0.0";
     QVERIFY(QTest::qWaitForWindowActive(&f));
@@ -147,9 +148,9 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     // While the window is active, a finished delete is not told.
     const std::int16_t tidewater = RowOf("TidewaterTales");
     f.OpenGameDetails(tidewater);
-    QVERIFY(f.BtnDelete->isVisible());
-    f.StartGameDelete(tidewater); // as after the question's OK
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")) && f.PendingJob() == 0, JobTimeoutMs);
+    QVERIFY(f.Details->BtnDelete->isVisible());
+    f.Details->StartGameDelete(tidewater); // as after the question's OK
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")) && f.Details->PendingJob() == 0, JobTimeoutMs);
     QTest::qWait(300);
     QVERIFY(m_service.shown.isEmpty());
 
@@ -161,17 +162,17 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     other.activateWindow();
     QTRY_VERIFY(!f.isActiveWindow());
     f.OpenGameDetails(tidewater);
-    f.StartGameDelete(tidewater); // the question would bring the window to the front
+    f.Details->StartGameDelete(tidewater); // the question would bring the window to the front
     QTRY_COMPARE_WITH_TIMEOUT(m_service.shown.size(), 1, JobTimeoutMs);
     QCOMPARE(m_service.shown.at(0).appName, QStringLiteral("Quorvel"));
     QCOMPARE(m_service.shown.at(0).summary, QStringLiteral("Tidewater Tales is deleted"));
     QCOMPARE(m_service.shown.at(0).body, QStringLiteral("The game was removed from this computer."));
 
-    QTRY_COMPARE_WITH_TIMEOUT(f.PendingJob(), std::uint16_t(0), JobTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Details->PendingJob(), std::uint16_t(0), JobTimeoutMs);
     f.OpenGameDetails(tidewater);
-    QVERIFY(f.BtnInstall->isVisible());
+    QVERIFY(f.Details->BtnInstall->isVisible());
     CapturedStandardError errors;
-    f.BtnInstallClick();
+    f.Details->BtnInstallClick();
     QTRY_COMPARE_WITH_TIMEOUT(m_service.shown.size(), 2, JobTimeoutMs);
     const QString log = errors.release();
     QCOMPARE(m_service.shown.at(1).summary, QStringLiteral("Tidewater Tales: install failed"));

@@ -85,8 +85,8 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     f.LayoutWindow(); // the status bar places the e-mail as a status reply does
     for (GameEntry &row : GameCatalog().Rows)
         row.ServerVersion = "1.0.0.0";
-    f.ShopPage = 1;
-    f.CountShopGames();
+    f.Shop->SetShopPage(1);
+    f.Shop->CountShopGames();
     f.BtnShopClick();
     QTest::qWait(500);
     Snap(QStringLiteral("library-shop"));
@@ -99,22 +99,22 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     bool snapped = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!snapped && f.DLInfo->isVisible() && !f.LabelGlobalSpeed->text().isEmpty()) {
+        if (!snapped && f.Details->DLInfo->isVisible() && !f.Details->LabelGlobalSpeed->text().isEmpty()) {
             snapped = true;
             Snap(QStringLiteral("library-details-download"));
         }
     });
     watch.start(1);
-    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.JobActive && f.PendingJob() == 0 && f.DLInfo->isHidden(), JobTimeoutMs);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive && f.Details->PendingJob() == 0 && f.Details->DLInfo->isHidden(), JobTimeoutMs);
     watch.stop();
     QVERIFY(game.Installed);
-    QVERIFY(f.BtnPlay->isEnabled() && f.BtnDelete->isEnabled());
+    QVERIFY(f.Details->BtnPlay->isEnabled() && f.Details->BtnDelete->isEnabled());
     qInfo("installed %s %s", qPrintable(game.Title), game.InstalledVersion.constData());
 
     // Play: the sample game opens a window titled like the row; Play and Delete go grey.
-    QTest::mouseClick(f.BtnPlay, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.BtnPlay->isEnabled() && !f.BtnDelete->isEnabled(), JobTimeoutMs);
+    QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Details->BtnPlay->isEnabled() && !f.Details->BtnDelete->isEnabled(), JobTimeoutMs);
     QVERIFY(game.GameRunning);
     // The game's process runs before its window is mapped: wait for the window.
     QString window;
@@ -140,7 +140,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     // A key closes the game; Play and Delete come back.
     Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Escape")});
-    QTRY_VERIFY_WITH_TIMEOUT(f.BtnPlay->isEnabled() && f.BtnDelete->isEnabled(), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Details->BtnPlay->isEnabled() && f.Details->BtnDelete->isEnabled(), JobTimeoutMs);
     QVERIFY(!game.GameRunning);
     qInfo("the game's window closed; Play and Delete are enabled again");
 
@@ -149,15 +149,15 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     Snap(QStringLiteral("library-mygames"));
 
     f.OpenGameDetails(row);
-    QTest::mouseClick(f.BtnDelete, Qt::LeftButton);
+    QTest::mouseClick(f.Details->BtnDelete, Qt::LeftButton);
     QVERIFY(l.message.isVisible() && l.message.IsAsking());
     Snap(QStringLiteral("library-delete-question"));
     QTest::mouseClick(l.message.OKAboutBtn, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.JobActive && f.PendingJob() == 0, JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive && f.Details->PendingJob() == 0, JobTimeoutMs);
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")));
     QVERIFY(!game.Installed);
     QCOMPARE(int(f.ScreenState), 2);
-    qInfo("deleted; back on My Games with %u games", f.InstalledCount);
+    qInfo("deleted; back on My Games with %u games", f.MyGames->InstalledCount);
 }
 
 QUORVEL_XVFB_TEST_MAIN(LibraryDesktopTest, "1366x768x24")

@@ -39,7 +39,7 @@ struct LoggedInLauncher : LauncherWindow {
     LoggedInLauncher()
     {
         form.Session.stop();
-        form.FreeBytesQuery = [] { return std::int64_t(1) << 50; };
+        form.Details->FreeBytesQuery = [] { return std::int64_t(1) << 50; };
         form.LoggedIn = true;
         form.SessionEMail = QStringLiteral("alice@example.com");
         form.SessionPassword = QStringLiteral("open sesame");
@@ -47,8 +47,8 @@ struct LoggedInLauncher : LauncherWindow {
             row.ServerVersion = row.FolderName == "StarfallDrift"   ? "1.1.0.0"
                               : row.FolderName == "PocketPlanets" ? "NoVer"
                                                                   : "1.0.0.0";
-        form.ShopPage = 1;
-        form.CountShopGames();
+        form.Shop->SetShopPage(1);
+        form.Shop->CountShopGames();
         form.ScreenState = 3;
         form.ShowScreen();
     }
@@ -114,7 +114,7 @@ private:
 // The job has ended: nothing pending, nothing running, the bar down.
 bool JobEnded(const TMainForm &f)
 {
-    return !f.JobActive && f.PendingJob() == 0 && f.DownloadIdle && !f.TempFolderBusy() && f.DLInfo->isHidden();
+    return !f.Details->JobActive && f.Details->PendingJob() == 0 && f.Details->DownloadIdle && !f.Details->TempFolderBusy() && f.Details->DLInfo->isHidden();
 }
 } // namespace
 
@@ -204,68 +204,68 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
     const GameEntry &game = GameCatalog().Rows[row];
     f.OpenGameDetails(row);
     QCOMPARE(int(f.ScreenState), 10);
-    QVERIFY(f.BtnInstall->isVisible());
-    QVERIFY(!f.BtnPlay->isVisible());
+    QVERIFY(f.Details->BtnInstall->isVisible());
+    QVERIFY(!f.Details->BtnPlay->isVisible());
 
-    StatusRecorder status(f.LabelGlobalSpeed);
-    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
-    QVERIFY(f.JobActive);
-    QVERIFY(!f.BtnInstall->isVisible());
-    QVERIFY(f.BtnCancel->isVisible());
-    QVERIFY(f.DLInfo->isVisible());
-    QCOMPARE(f.BtnUpdateTag, 2);
+    StatusRecorder status(f.Details->LabelGlobalSpeed);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QVERIFY(f.Details->JobActive);
+    QVERIFY(!f.Details->BtnInstall->isVisible());
+    QVERIFY(f.Details->BtnCancel->isVisible());
+    QVERIFY(f.Details->DLInfo->isVisible());
+    QCOMPARE(f.Details->BtnUpdateTag, 2);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(status.seen().contains(QStringLiteral("Installing:   Starfall Drift...")));
-    QVERIFY(f.BtnCancel->isHidden());
+    QVERIFY(f.Details->BtnCancel->isHidden());
 
     // Installed, executable, in My Games; the newer version on the service puts Play in Update mode.
     QVERIFY(QFileInfo(ProgramOf(row)).isExecutable());
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
     QVERIFY(game.Installed);
     QCOMPARE(game.InstalledVersion, QByteArray("1.0.0.0"));
-    QCOMPARE(f.InstalledCount, 1u);
-    QCOMPARE(f.MyGamesPage, 1u);
-    QVERIFY(f.BtnPlay->isVisible() && f.BtnDelete->isVisible() && !f.BtnInstall->isVisible());
-    QCOMPARE(f.BtnPlayTag, 2);
-    QCOMPARE(f.StepNumber(), std::uint16_t(1));
+    QCOMPARE(f.MyGames->InstalledCount, 1u);
+    QCOMPARE(f.MyGames->MyGamesPage(), 1u);
+    QVERIFY(f.Details->BtnPlay->isVisible() && f.Details->BtnDelete->isVisible() && !f.Details->BtnInstall->isVisible());
+    QCOMPARE(f.Details->BtnPlayTag, 2);
+    QCOMPARE(f.Details->StepNumber(), std::uint16_t(1));
     f.BtnMyGamesClick();
-    QCOMPARE(f.InstText01->text(), game.Title);
-    QVERIFY(f.InstText02->text().isEmpty());
+    QCOMPARE(f.MyGames->Cards->Texts[0]->text(), game.Title);
+    QVERIFY(f.MyGames->Cards->Texts[1]->text().isEmpty());
 
     // Update: the update archive replaces the program; the game is then up to date.
     f.OpenGameDetails(row);
-    QTest::mouseClick(f.BtnPlay, Qt::LeftButton);
-    QVERIFY(f.JobActive);
+    QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
+    QVERIFY(f.Details->JobActive);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(status.seen().contains(QStringLiteral("Updating   Starfall Drift...")));
     QCOMPARE(game.InstalledVersion, QByteArray("1.1.0.0"));
-    QCOMPARE(f.BtnPlayTag, 1);
+    QCOMPARE(f.Details->BtnPlayTag, 1);
     QVERIFY(QFileInfo(ProgramOf(row)).isExecutable());
 
     // Delete: the bar runs over DeleteTicks x 15 ms, the folder goes, back to the screen before.
     // Delete asks first; Cancel keeps the game, OK removes it.
     f.PreviousScreen = 2;
-    QTest::mouseClick(f.BtnDelete, Qt::LeftButton);
+    QTest::mouseClick(f.Details->BtnDelete, Qt::LeftButton);
     QVERIFY(l.message.isVisible() && l.message.IsAsking());
     QCOMPARE(l.message.CreditsTxt->text(), DeleteQuestionText(game.Title));
     QVERIFY(l.message.CancelAskBtn->isVisible());
     QTest::mouseClick(l.message.CancelAskBtn, Qt::LeftButton);
     QVERIFY(!l.message.isVisible());
     QTest::qWait(200);
-    QVERIFY(!f.JobActive);
-    QCOMPARE(f.PendingJob(), std::uint16_t(0));
+    QVERIFY(!f.Details->JobActive);
+    QCOMPARE(f.Details->PendingJob(), std::uint16_t(0));
     QVERIFY(QFileInfo(ProgramOf(row)).isExecutable());
-    QTest::mouseClick(f.BtnDelete, Qt::LeftButton);
+    QTest::mouseClick(f.Details->BtnDelete, Qt::LeftButton);
     QTest::mouseClick(l.message.OKAboutBtn, Qt::LeftButton);
     QVERIFY(!l.message.isVisible());
-    QCOMPARE(f.PendingJob(), std::uint16_t(3));
-    QTRY_COMPARE_WITH_TIMEOUT(f.ProgressBarDownload->max(), float(game.DeleteTicks * 15), JobTimeoutMs);
-    QVERIFY(!f.BtnCancel->isVisible()); // a delete cannot be cancelled: no Cancel left over
+    QCOMPARE(f.Details->PendingJob(), std::uint16_t(3));
+    QTRY_COMPARE_WITH_TIMEOUT(f.Details->ProgressBarDownload->max(), float(game.DeleteTicks * 15), JobTimeoutMs);
+    QVERIFY(!f.Details->BtnCancel->isVisible()); // a delete cannot be cancelled: no Cancel left over
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(status.seen().contains(QStringLiteral("Deleting   Starfall Drift...")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/StarfallDrift")));
     QVERIFY(!game.Installed);
-    QCOMPARE(f.InstalledCount, 0u);
+    QCOMPARE(f.MyGames->InstalledCount, 0u);
     QCOMPARE(int(f.ScreenState), 2);
 }
 
@@ -273,10 +273,10 @@ std::int16_t LibraryWindowTest::StartSlowInstall(TMainForm &f)
 {
     const std::int16_t row = RowOf("TidewaterTales");
     GameCatalog().Rows[row].ArchiveName = "slow";
-    f.DownloadBaseUrl = m_misbehaving->BaseUrl();
+    f.Details->DownloadBaseUrl = m_misbehaving->BaseUrl();
     qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
     f.OpenGameDetails(row);
-    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
     return row;
 }
 
@@ -285,26 +285,26 @@ void LibraryWindowTest::cancelDuringTheDownloadLeavesNothing()
     LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = StartSlowInstall(f);
-    QTRY_VERIFY_WITH_TIMEOUT(f.DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
-    QVERIFY(f.LabelGlobalSpeed->text().startsWith(QStringLiteral("Downloading:      Tidewater Tales")));
+    QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
+    QVERIFY(f.Details->LabelGlobalSpeed->text().startsWith(QStringLiteral("Downloading:      Tidewater Tales")));
     QVERIFY(QFileInfo::exists(QStringLiteral("Temp")));
 
     // On Home the bar, with its Cancel, lies above the home panel.
     f.BtnHomeClick();
-    QVERIFY(f.DLInfo->isVisible());
-    QVERIFY2(ClickThroughWindow(f, f.BtnCancel), "something lies over Cancel on Home");
-    QVERIFY(!f.JobActive);
-    QVERIFY(f.DownloadIdle);
-    QVERIFY(f.DeleteTimer.isActive());
+    QVERIFY(f.Details->DLInfo->isVisible());
+    QVERIFY2(ClickThroughWindow(f, f.Details->BtnCancel), "something lies over Cancel on Home");
+    QVERIFY(!f.Details->JobActive);
+    QVERIFY(f.Details->DownloadIdle);
+    QVERIFY(f.Details->DeleteTimer.isActive());
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
-    QVERIFY(f.BtnCancel->isHidden());
+    QVERIFY(f.Details->BtnCancel->isHidden());
     f.OpenGameDetails(row);
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp")), JobTimeoutMs);
-    QVERIFY(f.BtnInstall->isVisible());
+    QVERIFY(f.Details->BtnInstall->isVisible());
     // No hand-over and no restart afterwards.
     QTest::qWait(600);
-    QCOMPARE(f.PendingJob(), std::uint16_t(0));
-    QVERIFY(!f.JobActive);
+    QCOMPARE(f.Details->PendingJob(), std::uint16_t(0));
+    QVERIFY(!f.Details->JobActive);
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")));
 }
@@ -326,7 +326,7 @@ void LibraryWindowTest::cancelStaysOfferedAfterEveryScreenChange()
     LoggedInLauncher l;
     TMainForm &f = l.form;
     StartSlowInstall(f);
-    QTRY_VERIFY_WITH_TIMEOUT(f.DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
 
     const std::vector<std::function<void()>> changes = {
         [&] { f.BtnMyGamesClick(); },
@@ -335,7 +335,7 @@ void LibraryWindowTest::cancelStaysOfferedAfterEveryScreenChange()
     };
     const auto change = [&](std::size_t which) {
         changes[which]();
-        QVERIFY2(f.DLInfo->isVisible() && f.BtnCancel->isVisible(), qPrintable(QString::number(which)));
+        QVERIFY2(f.Details->DLInfo->isVisible() && f.Details->BtnCancel->isVisible(), qPrintable(QString::number(which)));
     };
     if (step < 3) {
         change(std::size_t(step));
@@ -344,11 +344,11 @@ void LibraryWindowTest::cancelStaysOfferedAfterEveryScreenChange()
             change(which);
         f.BtnHomeClick();
     }
-    QVERIFY(f.BtnCancel->isVisible());
-    QVERIFY2(ClickThroughWindow(f, f.BtnCancel), "something lies over Cancel");
-    QVERIFY(!f.JobActive);
+    QVERIFY(f.Details->BtnCancel->isVisible());
+    QVERIFY2(ClickThroughWindow(f, f.Details->BtnCancel), "something lies over Cancel");
+    QVERIFY(!f.Details->JobActive);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
-    QVERIFY(f.BtnCancel->isHidden());
+    QVERIFY(f.Details->BtnCancel->isHidden());
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp")), JobTimeoutMs);
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")));
 }
@@ -358,18 +358,18 @@ void LibraryWindowTest::duringADownloadOtherJobsAreRefusedAndALogoutEndsIt()
     LoggedInLauncher l;
     TMainForm &f = l.form;
     StartSlowInstall(f);
-    QTRY_VERIFY_WITH_TIMEOUT(f.DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
     // One job at a time: Delete, and Play in its update mode, are refused with a word.
-    f.BtnDeleteClick();
+    f.Details->BtnDeleteClick();
     QCOMPARE(LastConsoleLine(f), QString(DeleteRefusedDuringJobText));
-    f.BtnPlayTag = 2;
-    f.BtnPlayClick();
+    f.Details->BtnPlayTag = 2;
+    f.Details->BtnPlayClick();
     QCOMPARE(LastConsoleLine(f), QString(UpdateRefusedDuringJobText));
-    QVERIFY(f.JobActive);
+    QVERIFY(f.Details->JobActive);
     // The service's forced logout takes the same way as the button.
     f.LogOutBtnClick();
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
-    QVERIFY(f.BtnCancel->isHidden());
+    QVERIFY(f.Details->BtnCancel->isHidden());
     QCOMPARE(int(f.ScreenState), 0);
 }
 
@@ -384,7 +384,7 @@ void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
     const std::int16_t row = RowOf("ClockworkHollow");
     const GameEntry &game = GameCatalog().Rows[row];
     GameCatalog().Rows[row].ArchiveName = "Game.zip";
-    f.DownloadBaseUrl = peer.origin() + QStringLiteral("/files/");
+    f.Details->DownloadBaseUrl = peer.origin() + QStringLiteral("/files/");
     qputenv("QUORVEL_CA_FILE", peer.authorityFile().toUtf8());
     QByteArray noise(3 * 1024 * 1024, '\0');
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
@@ -412,11 +412,11 @@ void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
     peer.queueReply(path, ScriptedReply::NoReply()); // the retry's size query waits
 
     f.OpenGameDetails(row);
-    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(f.DLText2->text(), QStringLiteral("Connection lost, retrying..."), JobTimeoutMs);
-    QCOMPARE(f.DLText3->text(), QStringLiteral("Remain: -:-- min."));
-    QVERIFY2(f.DLText1->text().endsWith(QStringLiteral("Downloaded: (1.5 MB)")), qPrintable(f.DLText1->text()));
-    QVERIFY2(f.LabelGlobalSpeed->text().startsWith(QStringLiteral("Downloading:")), qPrintable(f.LabelGlobalSpeed->text()));
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Details->DLText2->text(), QStringLiteral("Connection lost, retrying..."), JobTimeoutMs);
+    QCOMPARE(f.Details->DLText3->text(), QStringLiteral("Remain: -:-- min."));
+    QVERIFY2(f.Details->DLText1->text().endsWith(QStringLiteral("Downloaded: (1.5 MB)")), qPrintable(f.Details->DLText1->text()));
+    QVERIFY2(f.Details->LabelGlobalSpeed->text().startsWith(QStringLiteral("Downloading:")), qPrintable(f.Details->LabelGlobalSpeed->text()));
 
     f.LogOutBtnClick();
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
@@ -440,7 +440,7 @@ void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
     f.ScreenState = 3;
     f.ShowScreen();
     f.OpenGameDetails(row);
-    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY2(QFileInfo::exists(ProgramOf(row)), qPrintable(LastConsoleLine(f)));
     QCOMPARE(peer.requestsTo(path).value(3).header("range"), "bytes=" + QByteArray::number(half) + "-");
@@ -470,18 +470,18 @@ void LibraryWindowTest::aWholeArchiveKeptAtTheStartIsInstalledWithoutAFetch()
     LoggedInLauncher l;
     TMainForm &f = l.form;
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp/stray.tmp")), JobTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.TempFolderBusy(), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Details->TempFolderBusy(), JobTimeoutMs);
     QCOMPARE(QDir(QStringLiteral("Temp")).entryList(QDir::Files),
              (QStringList{"Game.zip", "Game.zip.part.resume"}));
 
-    f.DownloadBaseUrl = peer.origin() + QStringLiteral("/files/");
+    f.Details->DownloadBaseUrl = peer.origin() + QStringLiteral("/files/");
     qputenv("QUORVEL_CA_FILE", peer.authorityFile().toUtf8());
     const ScriptedReply::Headers validators{{"ETag", "\"v1\""}, {"Accept-Ranges", "bytes"}};
     const QByteArray path = "/files/Game.zip";
     peer.queueReply(path, ScriptedReply::SizeOnly(bytes.size(), validators));
     peer.setReply(path, ScriptedReply::File(bytes, validators)); // what a fetch would get
     f.OpenGameDetails(row);
-    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY2(QFileInfo::exists(ProgramOf(row)), qPrintable(LastConsoleLine(f)));
     QCOMPARE(peer.requestsTo(path).size(), 1);
@@ -511,25 +511,25 @@ void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain()
     const std::int16_t row = RowOf("ClockworkHollow");
     GameCatalog().Rows[row].ArchiveName = archive;
     if (misbehaving) {
-        f.DownloadBaseUrl = m_misbehaving->BaseUrl();
+        f.Details->DownloadBaseUrl = m_misbehaving->BaseUrl();
         qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
     }
     QSignalSpy failures(&f, &TMainForm::downloadFailed);
     f.OpenGameDetails(row);
-    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
-    QVERIFY(f.JobActive);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QVERIFY(f.Details->JobActive);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QCOMPARE(failures.count(), 1);
     QVERIFY2(LastConsoleLine(f).startsWith(QStringLiteral("Download of ")), qPrintable(LastConsoleLine(f)));
     QVERIFY2(LastConsoleLine(f).contains(reason), qPrintable(LastConsoleLine(f)));
-    QVERIFY(f.BtnInstall->isVisible());
-    QVERIFY(f.BtnCancel->isHidden());
-    QCOMPARE(f.StepNumber(), std::uint16_t(1));
+    QVERIFY(f.Details->BtnInstall->isVisible());
+    QVERIFY(f.Details->BtnCancel->isHidden());
+    QCOMPARE(f.Details->StepNumber(), std::uint16_t(1));
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/ClockworkHollow")));
     // Ended for good: no restart follows.
     QTest::qWait(300);
-    QVERIFY(!f.JobActive);
+    QVERIFY(!f.Details->JobActive);
     QCOMPARE(failures.count(), 1);
 }
 
@@ -589,8 +589,8 @@ void LibraryWindowTest::aRefusedArchiveLeavesNoGame()
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("NeonCourier");
     f.OpenGameDetails(row);
-    StatusRecorder status(f.LabelGlobalSpeed);
-    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    StatusRecorder status(f.Details->LabelGlobalSpeed);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(status.seen().contains(QStringLiteral("Installing:   Neon Courier...")));
     QVERIFY2(LastConsoleLine(f).startsWith(QStringLiteral("Installation of NeonCourier failed: ")),
@@ -600,8 +600,8 @@ void LibraryWindowTest::aRefusedArchiveLeavesNoGame()
     QVERIFY(QDir(QStringLiteral("Games")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
     QVERIFY(!GameCatalog().Rows[row].Installed);
-    QVERIFY(f.BtnInstall->isVisible());
-    QCOMPARE(f.StepNumber(), std::uint16_t(1));
+    QVERIFY(f.Details->BtnInstall->isVisible());
+    QCOMPARE(f.Details->StepNumber(), std::uint16_t(1));
 }
 
 void LibraryWindowTest::aFailedUpdateKeepsTheOldGame()
@@ -610,9 +610,9 @@ void LibraryWindowTest::aFailedUpdateKeepsTheOldGame()
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("StarfallDrift");
     f.OpenGameDetails(row);
-    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
-    QCOMPARE(f.BtnPlayTag, 2);
+    QCOMPARE(f.Details->BtnPlayTag, 2);
     const QByteArray before = [&] {
         QFile program(ProgramOf(row));
         return program.open(QIODevice::ReadOnly) ? program.readAll() : QByteArray();
@@ -620,14 +620,14 @@ void LibraryWindowTest::aFailedUpdateKeepsTheOldGame()
     QVERIFY(!before.isEmpty());
 
     GameCatalog().Rows[row].ServerVersion = "9.9.9.9"; // no such update archive: 404
-    QTest::mouseClick(f.BtnPlay, Qt::LeftButton);
+    QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(LastConsoleLine(f).contains(QStringLiteral("StarfallDrift.U.9.9.9.9.zip")));
     QFile program(ProgramOf(row));
     QVERIFY(program.open(QIODevice::ReadOnly));
     QCOMPARE(program.readAll(), before);
-    QVERIFY(f.BtnPlay->isVisible());
-    QCOMPARE(f.BtnPlayTag, 2);
+    QVERIFY(f.Details->BtnPlay->isVisible());
+    QCOMPARE(f.Details->BtnPlayTag, 2);
 }
 
 void LibraryWindowTest::installIsRefusedWithoutEnoughFreeSpace()
@@ -641,22 +641,22 @@ void LibraryWindowTest::installIsRefusedWithoutEnoughFreeSpace()
     f.OpenGameDetails(row);
 
     for (const std::int64_t free : {std::int64_t(-1), std::int64_t(0), need}) {
-        f.FreeBytesQuery = [free] { return free; };
-        f.BtnInstallClick();
+        f.Details->FreeBytesQuery = [free] { return free; };
+        f.Details->BtnInstallClick();
         QCOMPARE(f.MessageText,
                  QStringLiteral("You don't have enough free space on this disk drive to install the game !"));
         QVERIFY(l.message.isVisible());
         QCOMPARE(l.message.CreditsTxt->text(), f.MessageText);
-        QVERIFY(!f.JobActive);
-        QVERIFY(f.BtnInstall->isVisible());
+        QVERIFY(!f.Details->JobActive);
+        QVERIFY(f.Details->BtnInstall->isVisible());
         QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
         l.message.hide();
     }
 
-    f.FreeBytesQuery = [need] { return need + 1; };
-    f.BtnInstallClick();
+    f.Details->FreeBytesQuery = [need] { return need + 1; };
+    f.Details->BtnInstallClick();
     QVERIFY(!l.message.isVisible());
-    QVERIFY(f.JobActive);
+    QVERIFY(f.Details->JobActive);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(game.Installed);
 }
@@ -672,19 +672,19 @@ void LibraryWindowTest::anArchiveLargerThanTheCatalogSaysNeedsRoomForItsRealSize
     game.ArchiveName = "ok-2097152";
     game.ArchiveSizeMB = "1";
     const std::int64_t need = FreeSpace::NeededBytes(game.SizeMB, game.ArchiveSizeMB);
-    f.FreeBytesQuery = [need] { return need + 1; };
-    f.DownloadBaseUrl = m_misbehaving->BaseUrl();
+    f.Details->FreeBytesQuery = [need] { return need + 1; };
+    f.Details->DownloadBaseUrl = m_misbehaving->BaseUrl();
     qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
     QSignalSpy failures(&f, &TMainForm::downloadFailed);
     f.OpenGameDetails(row);
-    QTest::mouseClick(f.BtnInstall, Qt::LeftButton);
-    QVERIFY(f.JobActive);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QVERIFY(f.Details->JobActive);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QCOMPARE(failures.count(), 1);
     QVERIFY2(LastConsoleLine(f).contains(QStringLiteral("not enough free space for its 2097152 bytes")),
              qPrintable(LastConsoleLine(f)));
     QCOMPARE(m_misbehaving->Gets("ok-2097152"), 0);
-    QVERIFY(f.BtnInstall->isVisible());
+    QVERIFY(f.Details->BtnInstall->isVisible());
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
 }
 
@@ -757,15 +757,15 @@ void LibraryWindowTest::progressTextsOfTheEdgeCases()
     TMainForm &f = l.form;
     QLocale::setDefault(QLocale(locale));
     const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
-    f.ShowDownloadProgress(QStringLiteral("Runeweaver"), DownloadProgress{received, total, elapsedMs});
-    f.JobActive = true;
+    f.Details->ShowDownloadProgress(QStringLiteral("Runeweaver"), DownloadProgress{received, total, elapsedMs});
+    f.Details->JobActive = true;
     f.ShowScreen(); // shows the bar; the engine tick fills it
-    QTRY_COMPARE(f.LabelGlobalSpeed->text(), QStringLiteral("Downloading:      Runeweaver"));
-    QTEST(f.DLText1->text(), "sizeLine");
-    QTEST(f.DLText2->text(), "speedLine");
-    QTEST(f.DLText3->text(), "remainLine");
-    QTEST(f.LabelPerc->text(), "percent");
-    f.JobActive = false;
+    QTRY_COMPARE(f.Details->LabelGlobalSpeed->text(), QStringLiteral("Downloading:      Runeweaver"));
+    QTEST(f.Details->DLText1->text(), "sizeLine");
+    QTEST(f.Details->DLText2->text(), "speedLine");
+    QTEST(f.Details->DLText3->text(), "remainLine");
+    QTEST(f.Details->LabelPerc->text(), "percent");
+    f.Details->JobActive = false;
 }
 
 void LibraryWindowTest::playStartsTheProgramWithItsArguments_data()
@@ -829,9 +829,9 @@ void LibraryWindowTest::playStartsTheProgramWithItsArguments()
     if (GameCatalog().Rows[row].ServerVersion != "NoVer")
         GameCatalog().Rows[row].ServerVersion.clear(); // the stand-in has no version either: Play mode
     f.OpenGameDetails(row);
-    QVERIFY(f.BtnPlay->isVisible());
-    QCOMPARE(f.BtnPlayTag, 1);
-    QTest::mouseClick(f.BtnPlay, Qt::LeftButton);
+    QVERIFY(f.Details->BtnPlay->isVisible());
+    QCOMPARE(f.Details->BtnPlayTag, 1);
+    QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
     if (expected.isEmpty()) {
         QCOMPARE(LastConsoleLine(f), QStringLiteral("Tidewater Tales is a Windows program: install Wine to play it."));
         QTest::qWait(300);
@@ -843,8 +843,8 @@ void LibraryWindowTest::playStartsTheProgramWithItsArguments()
     QVERIFY(started.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(started.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
     // Offscreen there are no windows to search: the process this launcher started stands in.
-    QTRY_VERIFY_WITH_TIMEOUT(!f.BtnPlay->isEnabled() && !f.BtnDelete->isEnabled(), JobTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(f.BtnPlay->isEnabled() && f.BtnDelete->isEnabled(), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Details->BtnPlay->isEnabled() && !f.Details->BtnDelete->isEnabled(), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Details->BtnPlay->isEnabled() && f.Details->BtnDelete->isEnabled(), JobTimeoutMs);
 }
 
 void LibraryWindowTest::searchClearAndTheHintOfAnEmptySlot()
@@ -852,25 +852,25 @@ void LibraryWindowTest::searchClearAndTheHintOfAnEmptySlot()
     LoggedInLauncher l;
     TMainForm &f = l.form;
     f.BtnShopClick();
-    QCOMPARE(f.ShopText1->text(), QStringLiteral("11 Games Available In Shop"));
-    QTest::keyClicks(f.SearchEdit, QStringLiteral("DRIFT"));
-    QCOMPARE(f.ShopText1->text(), QStringLiteral("Found 1 Games of 11 Available In Shop"));
-    QVERIFY(f.GameText01->text().startsWith(QStringLiteral("Starfall Drift\n \nGenre:   Racing\n")));
-    QVERIFY(f.ShopBtn01->isVisible() && !f.ShopBtn02->isVisible());
+    QCOMPARE(f.Shop->ShopText1->text(), QStringLiteral("11 Games Available In Shop"));
+    QTest::keyClicks(f.Shop->SearchEdit, QStringLiteral("DRIFT"));
+    QCOMPARE(f.Shop->ShopText1->text(), QStringLiteral("Found 1 Games of 11 Available In Shop"));
+    QVERIFY(f.Shop->Cards->Texts[0]->text().startsWith(QStringLiteral("Starfall Drift\n \nGenre:   Racing\n")));
+    QVERIFY(f.Shop->Cards->Covers[0]->isVisible() && !f.Shop->Cards->Covers[1]->isVisible());
     // Only titles are searched: a genre finds nothing.
-    f.SearchEdit->clear();
-    QTest::keyClicks(f.SearchEdit, QStringLiteral("Racing"));
-    QCOMPARE(f.ShopText1->text(), QStringLiteral("Found 0 Games of 11 Available In Shop"));
-    QVERIFY(!f.ShopBtn01->isVisible() && !f.G1Bckg->isVisible() && f.GameText01->text().isEmpty());
-    QTest::mouseClick(f.BtnClearSearch, Qt::LeftButton);
-    QVERIFY(f.SearchEdit->text().isEmpty());
-    QCOMPARE(f.ShopText1->text(), QStringLiteral("11 Games Available In Shop"));
-    QCOMPARE(f.ShopPage, 1u);
+    f.Shop->SearchEdit->clear();
+    QTest::keyClicks(f.Shop->SearchEdit, QStringLiteral("Racing"));
+    QCOMPARE(f.Shop->ShopText1->text(), QStringLiteral("Found 0 Games of 11 Available In Shop"));
+    QVERIFY(!f.Shop->Cards->Covers[0]->isVisible() && !f.Shop->Cards->Frames[0]->isVisible() && f.Shop->Cards->Texts[0]->text().isEmpty());
+    QTest::mouseClick(f.Shop->BtnClearSearch, Qt::LeftButton);
+    QVERIFY(f.Shop->SearchEdit->text().isEmpty());
+    QCOMPARE(f.Shop->ShopText1->text(), QStringLiteral("11 Games Available In Shop"));
+    QCOMPARE(f.Shop->ShopPage(), 1u);
 
     // My Games without games: the empty slot points at the shop, and the Shop button bounces.
     f.BtnMyGamesClick();
     const QRect rest = f.BtnShop->geometry();
-    QTest::mouseClick(f.MyGameBtn02, Qt::LeftButton);
+    QTest::mouseClick(f.MyGames->Cards->Covers[1], Qt::LeftButton);
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Plaese choose a Game from Shop and Install."));
     QVERIFY(f.StoreAnimX && f.StoreAnimX->state() == QAbstractAnimation::Running);
     QVERIFY(f.StoreAnimY->state() == QAbstractAnimation::Running);
@@ -885,11 +885,11 @@ void LibraryWindowTest::searchClearAndTheHintOfAnEmptySlot()
     QVERIFY(program.open(QIODevice::WriteOnly));
     program.close();
     f.BtnMyGamesClick();
-    QCOMPARE(f.InstText01->text(), QStringLiteral("Quorvel Arena"));
-    QTest::mouseClick(f.MyGameBtn01, Qt::LeftButton);
+    QCOMPARE(f.MyGames->Cards->Texts[0]->text(), QStringLiteral("Quorvel Arena"));
+    QTest::mouseClick(f.MyGames->Cards->Covers[0], Qt::LeftButton);
     QCOMPARE(int(f.ScreenState), 10);
-    QCOMPARE(f.SelectedGame, std::int16_t(0));
-    QVERIFY(f.BtnPlay->isVisible());
+    QCOMPARE(f.Details->SelectedGame, std::int16_t(0));
+    QVERIFY(f.Details->BtnPlay->isVisible());
 }
 
 QTEST_MAIN(LibraryWindowTest)

@@ -123,7 +123,7 @@ void MainFormTest::startsOnTheLoginScreen()
     QVERIFY(!f.ADS->isVisible());       // no advertisement
     QVERIFY(!f.LogOutBtn->isVisible());
     QVERIFY(!f.Chat->ChatPanel->isVisible());
-    QVERIFY(!f.DLInfo->isVisible());
+    QVERIFY(!f.Details->DLInfo->isVisible());
     QVERIFY(f.EMailText->text().isEmpty());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.Login->EMailEdit));
     QVERIFY(f.EngineTimer.isActive());
@@ -139,7 +139,7 @@ void MainFormTest::startsOnTheLoginScreen()
     QVERIFY(f.SoundsEnabled);
     QCOMPARE(f.LoginId, QStringLiteral("0"));
     QVERIFY(f.Session.endpoints().logIn.toString().endsWith(QStringLiteral("/game/login.server.php")));
-    QVERIFY(f.DownloadBaseUrl.endsWith(QStringLiteral("/download/")));
+    QVERIFY(f.Details->DownloadBaseUrl.endsWith(QStringLiteral("/download/")));
 }
 
 void MainFormTest::screenTable_data()
@@ -164,9 +164,9 @@ void MainFormTest::screenTable()
     TMainForm &f = l.form;
     f.ScreenState = std::uint16_t(screen);
     f.ShowScreen();
-    for (QWidget *content : {static_cast<QWidget *>(f.PanelHome), static_cast<QWidget *>(f.PanelMyGames),
-                             static_cast<QWidget *>(f.PanelStore), static_cast<QWidget *>(f.PanelNews),
-                             static_cast<QWidget *>(f.PanelSocial), static_cast<QWidget *>(f.PanelGames)})
+    for (QWidget *content : {static_cast<QWidget *>(f.PanelHome), static_cast<QWidget *>(f.MyGames->PanelMyGames),
+                             static_cast<QWidget *>(f.Shop->PanelStore), static_cast<QWidget *>(f.PanelNews),
+                             static_cast<QWidget *>(f.PanelSocial), static_cast<QWidget *>(f.Details->PanelGames)})
         QCOMPARE(content->isVisible(), content->objectName() == panel);
     QVERIFY(f.PanelInfo->isVisible());
     QVERIFY(f.LogOutBtn->isVisible());
@@ -177,10 +177,10 @@ void MainFormTest::screenTable()
     QVERIFY(f.ADSTimer.isActive());
 
     // A running job keeps the download bar up, and on top, whatever the screen.
-    f.JobActive = true;
+    f.Details->JobActive = true;
     f.ShowScreen();
-    QVERIFY(f.DLInfo->isVisible());
-    f.JobActive = false;
+    QVERIFY(f.Details->DLInfo->isVisible());
+    f.Details->JobActive = false;
 
     f.ScreenState = 0;
     f.ShowScreen();
@@ -188,7 +188,7 @@ void MainFormTest::screenTable()
     QVERIFY(!f.PanelInfo->isVisible());
     QVERIFY(!f.ADSTimer.isActive());
     QVERIFY(!f.NewsTimer.isActive());
-    QVERIFY(!f.DLInfo->isVisible());
+    QVERIFY(!f.Details->DLInfo->isVisible());
 }
 
 void MainFormTest::screenChangesLeaveTheRunningPictureTimersAlone()
@@ -218,24 +218,24 @@ void MainFormTest::backReturnsToTheScreenTheDetailsCameFrom()
 {
     Launcher l;
     TMainForm &f = l.form;
-    f.ShopPage = 1;
-    f.CountShopGames();
+    f.Shop->SetShopPage(1);
+    f.Shop->CountShopGames();
     f.BtnShopClick();
-    QVERIFY(f.ShopBtn01->isVisible());
-    QTest::mouseClick(f.ShopBtn02, Qt::LeftButton);
+    QVERIFY(f.Shop->Cards->Covers[0]->isVisible());
+    QTest::mouseClick(f.Shop->Cards->Covers[1], Qt::LeftButton);
     QCOMPARE(int(f.ScreenState), 10);
-    QCOMPARE(int(f.SelectedGame), 3); // the second offered game
-    QVERIFY(f.PanelGames->hasPicture()); // its cover
-    QVERIFY(f.BtnInstall->isVisible());
-    QVERIFY(!f.BtnPlay->isVisible());
-    QTest::mouseClick(f.BtnBack, Qt::LeftButton);
+    QCOMPARE(int(f.Details->SelectedGame), 3); // the second offered game
+    QVERIFY(f.Details->PanelGames->hasPicture()); // its cover
+    QVERIFY(f.Details->BtnInstall->isVisible());
+    QVERIFY(!f.Details->BtnPlay->isVisible());
+    QTest::mouseClick(f.Details->BtnBack, Qt::LeftButton);
     QCOMPARE(int(f.ScreenState), 3);
-    QVERIFY(f.PanelStore->isVisible());
+    QVERIFY(f.Shop->PanelStore->isVisible());
 
     f.BtnMyGamesClick();
-    QVERIFY(f.MyGameBtn01->hasPicture()); // the empty slot's picture
-    QVERIFY(f.InstText01->text().isEmpty());
-    QTest::mouseClick(f.MyGameBtn01, Qt::LeftButton);
+    QVERIFY(f.MyGames->Cards->Covers[0]->hasPicture()); // the empty slot's picture
+    QVERIFY(f.MyGames->Cards->Texts[0]->text().isEmpty());
+    QTest::mouseClick(f.MyGames->Cards->Covers[0], Qt::LeftButton);
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Plaese choose a Game from Shop and Install."));
     QCOMPARE(int(f.ScreenState), 2);
 }
@@ -247,18 +247,18 @@ void MainFormTest::altF9TogglesTheFirstGameInTheShop()
     QVERIFY(!GameCatalog().Rows[0].ShopOffered);
     QTest::keyClick(f.Login->EMailEdit, Qt::Key_F9, Qt::AltModifier);
     QCOMPARE(int(f.ScreenState), 3); // the shop opens even before a login
-    QVERIFY(f.PanelStore->isVisible());
+    QVERIFY(f.Shop->PanelStore->isVisible());
     QVERIFY(GameCatalog().Rows[0].ShopOffered);
-    QCOMPARE(f.ShopCount, 12u);
-    QCOMPARE(f.ShopText1->text(), QStringLiteral("12 Games Available In Shop"));
+    QCOMPARE(f.Shop->ShopCount, 12u);
+    QCOMPARE(f.Shop->ShopText1->text(), QStringLiteral("12 Games Available In Shop"));
     QCOMPARE(GameCatalog().ShopList[0], 0);
-    QVERIFY(f.ShopBtn01->isVisible());
-    QVERIFY(f.GameText01->text().startsWith(GameCatalog().Rows[0].Title + QStringLiteral("\n \n")));
+    QVERIFY(f.Shop->Cards->Covers[0]->isVisible());
+    QVERIFY(f.Shop->Cards->Texts[0]->text().startsWith(GameCatalog().Rows[0].Title + QStringLiteral("\n \n")));
 
     QTest::keyClick(&f, Qt::Key_F9, Qt::AltModifier);
     QVERIFY(!GameCatalog().Rows[0].ShopOffered);
-    QCOMPARE(f.ShopCount, 11u);
-    QCOMPARE(f.ShopText1->text(), QStringLiteral("11 Games Available In Shop"));
+    QCOMPARE(f.Shop->ShopCount, 11u);
+    QCOMPARE(f.Shop->ShopText1->text(), QStringLiteral("11 Games Available In Shop"));
     QCOMPARE(GameCatalog().ShopList[0], 2);
 }
 
@@ -608,8 +608,8 @@ void MainFormTest::enterInTheDeleteQuestionDeletes()
     QVERIFY2(program.open(QIODevice::WriteOnly), qPrintable(program.fileName() + program.errorString()));
     program.close();
     f.OpenGameDetails(row);
-    QVERIFY(f.BtnDelete->isVisible());
-    QTest::mouseClick(f.BtnDelete, Qt::LeftButton);
+    QVERIFY(f.Details->BtnDelete->isVisible());
+    QTest::mouseClick(f.Details->BtnDelete, Qt::LeftButton);
     QVERIFY(l.message.isVisible());
     pressEnterWhereTheFocusIs(&l.message, l.message.OKAboutBtn);
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folder), 30000);
@@ -652,10 +652,10 @@ void MainFormTest::picturesComeFromThePack()
     QVERIFY(f.LoadPicture(QStringLiteral("NoSuchPicture")).isNull());
     QVERIFY(f.BtnHome->hasPicture());
     QVERIFY(f.StatusPanel->hasPicture());
-    f.ShowGameCover(1); // row 1 has no cover: an empty picture, no failure
-    QVERIFY(!f.PanelGames->hasPicture());
-    f.ShowGameCover(2);
-    QVERIFY(f.PanelGames->hasPicture());
+    f.Details->Open(1); // row 1 has no cover: an empty picture, no failure
+    QVERIFY(!f.Details->PanelGames->hasPicture());
+    f.Details->Open(2);
+    QVERIFY(f.Details->PanelGames->hasPicture());
     for (const WaveData *sound : {&f.SoundClick, &f.SoundClickBack, &f.SoundClickExit, &f.SoundMessage,
                                   &f.SoundMessageWhisper, &f.SoundError, &f.SoundStore})
         QVERIFY(sound->valid);
@@ -666,46 +666,46 @@ void MainFormTest::progressDisplayShowsTheDownloadFigures()
 {
     Launcher l;
     TMainForm &f = l.form;
-    f.JobActive = true;
+    f.Details->JobActive = true;
     f.ShowScreen();
-    f.DownloadJob.StatusLine = QStringLiteral("Downloading:   Runeweaver...");
-    f.DownloadJob.SizeLine = QStringLiteral("1.0 GB of 2.0 GB");
-    f.DownloadJob.SpeedLine = QStringLiteral("12.5 MB/s");
-    f.DownloadJob.RemainLine = QStringLiteral("1 min");
-    f.DownloadJob.ProgressMax = 4.0e9; // beyond 32-bit integers
-    f.DownloadJob.ProgressValue = 3.0e9;
-    QTRY_COMPARE(f.LabelPerc->text(), QStringLiteral("75%"));
-    QCOMPARE(f.LabelGlobalSpeed->text(), f.DownloadJob.StatusLine);
-    QCOMPARE(f.DLText1->text(), f.DownloadJob.SizeLine);
-    QCOMPARE(f.DLText2->text(), f.DownloadJob.SpeedLine);
-    QCOMPARE(f.DLText3->text(), f.DownloadJob.RemainLine);
-    QCOMPARE(f.ProgressPercent, 75);
-    const int labelCentre = f.LabelPerc->x() + f.LabelPerc->width() / 2;
-    const int barCentre = f.ProgressBarDownload->x() + f.ProgressBarDownload->width() / 2;
+    f.Details->DownloadJob.StatusLine = QStringLiteral("Downloading:   Runeweaver...");
+    f.Details->DownloadJob.SizeLine = QStringLiteral("1.0 GB of 2.0 GB");
+    f.Details->DownloadJob.SpeedLine = QStringLiteral("12.5 MB/s");
+    f.Details->DownloadJob.RemainLine = QStringLiteral("1 min");
+    f.Details->DownloadJob.ProgressMax = 4.0e9; // beyond 32-bit integers
+    f.Details->DownloadJob.ProgressValue = 3.0e9;
+    QTRY_COMPARE(f.Details->LabelPerc->text(), QStringLiteral("75%"));
+    QCOMPARE(f.Details->LabelGlobalSpeed->text(), f.Details->DownloadJob.StatusLine);
+    QCOMPARE(f.Details->DLText1->text(), f.Details->DownloadJob.SizeLine);
+    QCOMPARE(f.Details->DLText2->text(), f.Details->DownloadJob.SpeedLine);
+    QCOMPARE(f.Details->DLText3->text(), f.Details->DownloadJob.RemainLine);
+    QCOMPARE(f.Details->ProgressPercent, 75);
+    const int labelCentre = f.Details->LabelPerc->x() + f.Details->LabelPerc->width() / 2;
+    const int barCentre = f.Details->ProgressBarDownload->x() + f.Details->ProgressBarDownload->width() / 2;
     QVERIFY(qAbs(labelCentre - barCentre) <= 1);
-    f.DownloadJob.ProgressValue = 0;
-    f.DownloadJob.ProgressMax = 0;
-    QTRY_COMPARE(f.LabelPerc->text(), QStringLiteral("0%"));
+    f.Details->DownloadJob.ProgressValue = 0;
+    f.Details->DownloadJob.ProgressMax = 0;
+    QTRY_COMPARE(f.Details->LabelPerc->text(), QStringLiteral("0%"));
 }
 
 void MainFormTest::busyIndicatorTurnsOnlyWhileTheBarShows()
 {
     Launcher l;
     TMainForm &f = l.form;
-    QVERIFY(!f.DLInfo->isVisible());
-    QVERIFY(!f.AniInd->isTurning()); // a hidden bar costs no timer
+    QVERIFY(!f.Details->DLInfo->isVisible());
+    QVERIFY(!f.Details->AniInd->isTurning()); // a hidden bar costs no timer
     f.ScreenState = 10;
-    f.JobActive = true;
+    f.Details->JobActive = true;
     f.ShowScreen();
-    QVERIFY(f.AniInd->isVisible());
-    QVERIFY(f.AniInd->isTurning());
-    QCOMPARE(f.AniInd->parentWidget(), static_cast<QWidget *>(f.DLInfo));
-    QVERIFY(f.AniInd->width() > 0 && f.AniInd->height() > 0);
-    const int first = f.AniInd->step();
-    QTRY_VERIFY(f.AniInd->step() != first);
-    f.JobActive = false;
+    QVERIFY(f.Details->AniInd->isVisible());
+    QVERIFY(f.Details->AniInd->isTurning());
+    QCOMPARE(f.Details->AniInd->parentWidget(), static_cast<QWidget *>(f.Details->DLInfo));
+    QVERIFY(f.Details->AniInd->width() > 0 && f.Details->AniInd->height() > 0);
+    const int first = f.Details->AniInd->step();
+    QTRY_VERIFY(f.Details->AniInd->step() != first);
+    f.Details->JobActive = false;
     f.ShowScreen(); // the bar goes, and the indicator stops with it
-    QVERIFY(!f.AniInd->isTurning());
+    QVERIFY(!f.Details->AniInd->isTurning());
 }
 
 void MainFormTest::packPicturesDecodeAtTheirFirstPaint_data()
@@ -824,12 +824,12 @@ void MainFormTest::engineTicksEvery15MsOnlyWhileSomethingMoves()
     QCOMPARE(f.EngineTimer.interval(), 15);
     QTRY_VERIFY(sleeping()); // the button is not held: the drag ends at the next frame
 
-    f.JobActive = true; // a job's download bar
+    f.Details->JobActive = true; // a job's download bar
     f.ShowScreen();
     QCOMPARE(f.EngineTimer.interval(), 15);
     QTest::qWait(300);
     QCOMPARE(f.EngineTimer.interval(), 15);
-    f.JobActive = false;
+    f.Details->JobActive = false;
     f.ShowScreen();
     QTRY_VERIFY(sleeping());
 }
@@ -961,7 +961,7 @@ void MainFormTest::tabWalksTheControlsInOrderAndEnterPressesTheFocusedOne()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         menu << QApplication::focusWidget();
     }
-    QCOMPARE(menu, (QList<QWidget *>{f.BtnMyGames, f.BtnShop, f.BtnNews, f.BtnSocial, f.BtnDonate, f.SearchEdit}));
+    QCOMPARE(menu, (QList<QWidget *>{f.BtnMyGames, f.BtnShop, f.BtnNews, f.BtnSocial, f.BtnDonate, f.Shop->SearchEdit}));
 }
 
 // Every button, picture and field a player can use says what it is and what it does.

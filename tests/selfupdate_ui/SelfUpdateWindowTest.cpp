@@ -167,15 +167,15 @@ void SelfUpdateWindowTest::refusedInstallersAreDeletedAndTheLauncherStays()
     QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
 
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
-    QVERIFY(f.JobActive);
-    QVERIFY(f.DLInfo->isVisible());
+    QVERIFY(f.Details->JobActive);
+    QVERIFY(f.Details->DLInfo->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!LinesStartingWith(lines, RefusalPrefix).isEmpty(), Generous);
 
     QCOMPARE(LinesStartingWith(lines, RefusalPrefix).size(), 1);
     QVERIFY(LinesStartingWith(lines, StartedLine).isEmpty());
     QVERIFY(f.Chat->ChatPanel->isVisible());
-    QVERIFY(!f.JobActive);
-    QCOMPARE(int(f.PendingJob()), 0);
+    QVERIFY(!f.Details->JobActive);
+    QCOMPARE(int(f.Details->PendingJob()), 0);
     QVERIFY(!f.IsExiting());
     QVERIFY(f.EngineTimer.isActive());
     // The update's own folder in Temp keeps neither the refused installer nor its checked copy.
@@ -183,7 +183,7 @@ void SelfUpdateWindowTest::refusedInstallersAreDeletedAndTheLauncherStays()
     QCOMPARE(QDir(QStringLiteral("Temp/.launcher")).entryList({QStringLiteral("verified-*")}, QDir::AllEntries),
              QStringList());
     QVERIFY(!QFile::exists(QStringLiteral("installer-runs.txt")));
-    QTRY_VERIFY_WITH_TIMEOUT(!f.DLInfo->isVisible(), Generous); // the cancel's clean-up closes the bar
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Details->DLInfo->isVisible(), Generous); // the cancel's clean-up closes the bar
 }
 
 void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLauncherExits()
@@ -195,21 +195,21 @@ void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLaunc
     QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
 
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
-    QCOMPARE(f.BtnUpdateTag, 1);
-    QVERIFY(f.DLInfo->isVisible());
-    QCOMPARE(f.DLInfo->x(), int(f.width() * 0.5 - f.DLInfo->width() / 2.0));
+    QCOMPARE(f.Details->BtnUpdateTag, 1);
+    QVERIFY(f.Details->DLInfo->isVisible());
+    QCOMPARE(f.Details->DLInfo->x(), int(f.width() * 0.5 - f.Details->DLInfo->width() / 2.0));
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton); // ignored: its own job runs
     QCOMPARE(f.Jobs.findChildren<GameJob *>().size(), 1);
 
     // The check step shows as PendingJob 1; one check runs and one installer starts.
-    QTRY_COMPARE_WITH_TIMEOUT(int(f.PendingJob()), 1, Generous);
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.Details->PendingJob()), 1, Generous);
     QTRY_VERIFY_WITH_TIMEOUT(f.IsExiting(), Generous);
     QTRY_VERIFY_WITH_TIMEOUT(f.findChildren<InstallerVerifyJob *>().isEmpty(), Generous); // every check ended
     QCOMPARE(LinesStartingWith(lines, StartedLine).size(), 1);
     QVERIFY(LinesStartingWith(lines, RefusalPrefix).isEmpty());
-    QCOMPARE(f.LabelGlobalSpeed->text(), QStringLiteral("Updating Quorvel..."));
-    QVERIFY(f.DLText1->text().isEmpty());
-    QVERIFY(!f.BtnCancel->isVisible());
+    QCOMPARE(f.Details->LabelGlobalSpeed->text(), QStringLiteral("Updating Quorvel..."));
+    QVERIFY(f.Details->DLText1->text().isEmpty());
+    QVERIFY(!f.Details->BtnCancel->isVisible());
     QVERIFY(f.AppEndTimer.isActive());
     f.AppEndTimer.stop(); // the test's event loop stays
 
@@ -232,8 +232,8 @@ void SelfUpdateWindowTest::installerThatCannotStartIsReportedAndTheLauncherStays
     QTRY_VERIFY_WITH_TIMEOUT(!LinesStartingWith(lines, RefusalPrefix).isEmpty(), Generous);
     QCOMPARE(LinesStartingWith(lines, RefusalPrefix),
              QStringList{RefusalPrefix + QStringLiteral("The installer could not be started.")});
-    QVERIFY(!f.JobActive);
-    QCOMPARE(int(f.PendingJob()), 0);
+    QVERIFY(!f.Details->JobActive);
+    QCOMPARE(int(f.Details->PendingJob()), 0);
     QVERIFY(!f.IsExiting());
     QVERIFY(f.EngineTimer.isActive());
 }
@@ -250,14 +250,14 @@ void SelfUpdateWindowTest::failedDownloadEndsTheJobWithoutRestarting()
     QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, Generous);
     QVERIFY2(failures.at(0).at(0).toString().contains(QStringLiteral("QuorvelSetup.exe")),
              qPrintable(failures.at(0).at(0).toString()));
-    QVERIFY(!f.JobActive); // not started again
-    QCOMPARE(int(f.PendingJob()), 0);
+    QVERIFY(!f.Details->JobActive); // not started again
+    QCOMPARE(int(f.Details->PendingJob()), 0);
     QVERIFY(!f.IsExiting());
 
     // The player can try again, and a good installer then goes through.
     serve(signedBy(m_publisher));
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
-    QVERIFY(f.JobActive);
+    QVERIFY(f.Details->JobActive);
     QTRY_VERIFY_WITH_TIMEOUT(f.IsExiting(), Generous);
     f.AppEndTimer.stop();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("installer-runs.txt")), Generous);
@@ -273,14 +273,14 @@ void SelfUpdateWindowTest::theUpdateDownloadCanBeCancelledOnTheLoginScreen()
     QCOMPARE(int(f.ScreenState), 0);
 
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
-    QVERIFY(f.JobActive);
+    QVERIFY(f.Details->JobActive);
     // Cancel sits in the re-centred bar, above the login box, and takes the click.
-    QVERIFY(f.BtnCancel->isVisible());
-    QCOMPARE(f.BtnCancel->parentWidget(), f.DLInfo);
-    QVERIFY2(ClickThroughWindow(f, f.BtnCancel), "something lies over Cancel on the login screen");
-    QVERIFY(!f.JobActive);
-    QTRY_VERIFY_WITH_TIMEOUT(f.DLInfo->isHidden() && !f.DeleteTimer.isActive(), Generous);
-    QVERIFY(f.BtnCancel->isHidden());
+    QVERIFY(f.Details->BtnCancel->isVisible());
+    QCOMPARE(f.Details->BtnCancel->parentWidget(), f.Details->DLInfo);
+    QVERIFY2(ClickThroughWindow(f, f.Details->BtnCancel), "something lies over Cancel on the login screen");
+    QVERIFY(!f.Details->JobActive);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLInfo->isHidden() && !f.Details->DeleteTimer.isActive(), Generous);
+    QVERIFY(f.Details->BtnCancel->isHidden());
     QTest::qWait(300);
     QVERIFY(!f.IsExiting());
     QVERIFY(!QFile::exists(QStringLiteral("installer-runs.txt")));

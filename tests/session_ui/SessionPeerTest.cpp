@@ -286,8 +286,8 @@ void SessionPeerTest::grantedLoginOpensTheSession()
     QVERIFY(!f.Login->LogInForm->isVisible());
     QCOMPARE(int(f.ScreenState), 1);
     QVERIFY(f.PanelHome->isVisible());
-    QCOMPARE(f.ShopPage, 1u);
-    QCOMPARE(f.MyGamesPage, 1u);
+    QCOMPARE(f.Shop->ShopPage(), 1u);
+    QCOMPARE(f.MyGames->MyGamesPage(), 1u);
     QCOMPARE(int(f.AdIndex), 1);
     QCOMPARE(int(f.NewsIndex), 1);
     QVERIFY(f.ADSTimer.isActive());
@@ -473,13 +473,13 @@ void SessionPeerTest::statusForcesALogOut()
     QFETCH(QByteArray, reply);
     TMainForm &f = m_env->start();
     logIn();
-    f.JobActive = true; // a download runs: the forced logout cancels it
-    f.DownloadIdle = false;
+    f.Details->JobActive = true; // a download runs: the forced logout cancels it
+    f.Details->DownloadIdle = false;
     m_env->peer.setReply(StatusPath, ScriptedReply::Text(reply));
     m_env->log->clear();
     QTRY_VERIFY_WITH_TIMEOUT(!f.LoggedIn, ReplyLimitMs);
-    QVERIFY(!f.JobActive);
-    QVERIFY(f.DownloadIdle);
+    QVERIFY(!f.Details->JobActive);
+    QVERIFY(f.Details->DownloadIdle);
     QSignalSpy replies(&f.Session, &ServiceSession::statusReplyRead);
     QTRY_VERIFY_WITH_TIMEOUT(replies.count() >= 1, ReplyLimitMs); // the same reply again, logged out
     QCOMPARE(m_env->log->lines().count(QStringLiteral("Bye bye Ann...")), 1);

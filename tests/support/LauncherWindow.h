@@ -7,6 +7,10 @@
 #include "dialogs/ui/AboutFrm.h"
 #include "dialogs/ui/ConfigFrm.h"
 #include "dialogs/ui/MessageFrm.h"
+#include "library/ui/CardPager.h"
+#include "library/ui/GameDetailsView.h"
+#include "library/ui/MyGamesView.h"
+#include "library/ui/ShopView.h"
 #include "session/ui/LoginBox.h"
 
 #include <QTest>

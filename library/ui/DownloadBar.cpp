@@ -1,0 +1,128 @@
+// The download bar: shown with the job the player follows, its figures painted by the engine
+// tick, its Cancel offered while the job can still be stopped.
+#include "library/ui/GameDetailsView.h"
+
+#include "download/DownloadFigures.h"
+#include "widgets/ImageWidgets.h"
+
+#include <QLabel>
+#include <algorithm>
+
+void TGameDetailsView::ResetDownloadBar()
+{
+    DownloadJob.ProgressValue = 0;
+    ProgressBarDownload->setValue(0);
+    DownloadJob.StatusLine.clear();
+    DownloadJob.SizeLine.clear();
+    DownloadJob.SpeedLine.clear();
+    DownloadJob.RemainLine.clear();
+    for (QLabel *label : {LabelGlobalSpeed, DLText1, DLText2, DLText3})
+        label->clear();
+    HideDownloadBar();
+}
+
+void TGameDetailsView::HideDownloadBar()
+{
+    DLInfo->hide();
+    // Shown again only by the job that offers it: the bar's next job may not be cancellable.
+    BtnCancel->hide();
+}
+
+// On whatever screen, with its Cancel (a rescan on the way to this screen hid both).
+void TGameDetailsView::ShowDownloadBar()
+{
+    DLInfo->show();
+    DLInfo->raise();
+    ShowCancelWhileCancellable();
+}
+
+// Cancel is offered exactly while the shown job can still be stopped: the download of an install
+// or of the launcher's installer (an update's download and the steps after a download are not
+// cancelled).
+void TGameDetailsView::ShowCancelWhileCancellable()
+{
+    const GameJob *job = ShownJob();
+    const bool cancellable = job && (job->Kind() == GameJobKind::Install || job->Kind() == GameJobKind::LauncherUpdate)
+                          && (job->State() == GameJobState::Idle || job->State() == GameJobState::Downloading);
+    BtnCancel->setVisible(cancellable);
+    if (cancellable)
+        BtnCancel->raise();
+}
+
+void TGameDetailsView::FrameStep(double elapsedMs)
+{
+    if (DeleteBarRuns()) {
+        m_deleteElapsedMs += elapsedMs;
+        DownloadJob.ProgressValue = std::min(m_deleteElapsedMs, DownloadJob.ProgressMax);
+    }
+    if (!DLInfo->isHidden())
+        ShowProgressDisplay();
+}
+
+bool TGameDetailsView::WantsFrames() const
+{
+    return !DLInfo->isHidden() || PendingJob() != 0;
+}
+
+// The delete's bar runs over a set time while the game's folder goes.
+bool TGameDetailsView::DeleteBarRuns() const
+{
+    const GameJob *job = ShownJob();
+    return job && job->State() == GameJobState::Removing;
+}
+
+void TGameDetailsView::ShowProgressDisplay()
+{
+    LabelGlobalSpeed->setText(DownloadJob.StatusLine);
+    DLText1->setText(DownloadJob.SizeLine);
+    DLText2->setText(DownloadJob.SpeedLine);
+    DLText3->setText(DownloadJob.RemainLine);
+    const ProgressFigures figures = ComputeProgressFigures(DownloadJob.ProgressValue, DownloadJob.ProgressMax);
+    ProgressBarDownload->setMax(figures.maximum);
+    ProgressBarDownload->setValue(figures.value);
+    ProgressPercent = figures.percent;
+    LabelPerc->setText(figures.percentText());
+    LabelPerc->adjustSize();
+    LabelPerc->move(int(ProgressBarDownload->x() + ProgressBarDownload->width() * 0.5 - LabelPerc->width() / 2.0),
+                    LabelPerc->y());
+}
+
+void TGameDetailsView::ShowDownloadProgress(const QString &title, const DownloadProgress &progress)
+{
+    const DownloadFigures::Texts texts = DownloadFigures::ForProgress(title, progress);
+    DownloadJob.StatusLine = texts.StatusLine;
+    DownloadJob.SizeLine = texts.SizeLine;
+    DownloadJob.SpeedLine = texts.SpeedLine;
+    DownloadJob.RemainLine = texts.RemainLine;
+    DownloadJob.ProgressValue = double(texts.ProgressValue);
+    DownloadJob.ProgressMax = double(texts.ProgressMax);
+}
+
+// The connection was lost: the bar keeps its size and value, and says so in place of a speed
+// that would only fall.
+void TGameDetailsView::ShowDownloadRetrying(const DownloadProgress &kept)
+{
+    ShowDownloadProgress(m_jobTitle, kept);
+    DownloadJob.SpeedLine = QStringLiteral("Connection lost, retrying...");
+    DownloadJob.RemainLine = DownloadFigures::RemainLine(0, 0, 0);
+}
+
+// A step's own status line in the bar, the three figure lines empty.
+void TGameDetailsView::ShowStepStatus(const QString &status)
+{
+    DownloadJob.StatusLine = status;
+    DownloadJob.SizeLine.clear();
+    DownloadJob.SpeedLine.clear();
+    DownloadJob.RemainLine.clear();
+    LabelGlobalSpeed->setText(status);
+    for (QLabel *label : {DLText1, DLText2, DLText3})
+        label->clear();
+}
+
+// After a cancel: the cancelled job cleans up behind the scenes; the bar goes.
+void TGameDetailsView::DeleteTimerTimer()
+{
+    DeleteTimer.stop();
+    HideDownloadBar();
+    emit libraryChanged();
+}

@@ -1,0 +1,147 @@
+#include "library/ui/GameDetailsView.h"
+
+#include "catalog/FreeSpace.h"
+#include "catalog/GameCatalog.h"
+#include "library/InstalledGames.h"
+#include "library/Installations.h"
+#include "platform/ui/GameWindowFinder.h"
+#include "session/SessionState.h"
+#include "widgets/BusyIndicator.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/ImageWidgets.h"
+#include "widgets/LauncherFont.h"
+#include "widgets/Placement.h"
+#include "widgets/ViewHost.h"
+
+#include <QLabel>
+
+TGameDetailsView::TGameDetailsView(QWidget *window, ViewHost &host, const Core &core)
+    : QObject(window)
+    , FreeBytesQuery(FreeSpace::FreeBytesOfCurrentDirectory)
+    , m_window(window)
+    , m_host(host)
+    , m_core(core)
+{
+    PanelGames = new TImage(window, QStringLiteral("PanelGames"));
+    BtnBack = new TImageButton(PanelGames, QStringLiteral("BtnBack"));
+    BtnBack->setToolTip(QStringLiteral("Back to main Menu"));
+    BtnPlay = new TImageButton(PanelGames, QStringLiteral("BtnPlay"));
+    BtnInstall = new TImageButton(PanelGames, QStringLiteral("BtnInstall"));
+    BtnDelete = new TImageButton(PanelGames, QStringLiteral("BtnDelete"));
+    connect(BtnPlay, &QAbstractButton::clicked, this, &TGameDetailsView::BtnPlayClick);
+    connect(BtnInstall, &QAbstractButton::clicked, this, &TGameDetailsView::BtnInstallClick);
+    connect(BtnDelete, &QAbstractButton::clicked, this, &TGameDetailsView::BtnDeleteClick);
+
+    DeleteTimer.setInterval(300);
+    DeleteTimer.setTimerType(Qt::PreciseTimer);
+    connect(&DeleteTimer, &QTimer::timeout, this, &TGameDetailsView::DeleteTimerTimer);
+    // Every job's end, seen or not, comes through the list.
+    connect(&m_core.Jobs, &JobQueue::ended, this, &TGameDetailsView::JobEnded);
+}
+
+void TGameDetailsView::CreateDownloadBar()
+{
+    DLInfo = new TImage(m_window, QStringLiteral("DLInfo"));
+    const auto text = [this](const QString &name) {
+        auto *label = new TElidedLabel(DLInfo);
+        label->setObjectName(name);
+        label->setStyleSheet(QStringLiteral("color: #F5F5DC; background: transparent;"));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return label;
+    };
+    LabelGlobalSpeed = text(QStringLiteral("LabelGlobalSpeed"));
+    ProgressBarDownload = new TProgressBar(DLInfo, QStringLiteral("ProgressBarDownload"));
+    LabelPerc = text(QStringLiteral("LabelPerc"));
+    LabelPerc->setText(QStringLiteral("0%"));
+    DLText1 = text(QStringLiteral("DLText1"));
+    DLText2 = text(QStringLiteral("DLText2"));
+    DLText3 = text(QStringLiteral("DLText3"));
+    AniInd = new TBusyIndicator(DLInfo, QStringLiteral("AniInd"));
+    BtnCancel = new TImageButton(DLInfo, QStringLiteral("BtnCancel"));
+    // Under the bar and the texts: the spinner turns behind them.
+    AniInd->stackUnder(ProgressBarDownload);
+    connect(BtnCancel, &QAbstractButton::clicked, this, &TGameDetailsView::BtnCancelClick);
+}
+
+void TGameDetailsView::Layout(const GameDetailsGeometry &g)
+{
+    Place(PanelGames, g.panelGames);
+    Place(BtnBack, g.btnBack);
+    Place(BtnPlay, g.btnPlay);
+    Place(BtnInstall, g.btnInstall);
+    Place(BtnDelete, g.btnDelete);
+    Place(DLInfo, g.dlInfo);
+    PlaceText(LabelGlobalSpeed, g.labelGlobalSpeed);
+    LabelGlobalSpeed->resize(int(g.labelGlobalSpeedWidth), LabelGlobalSpeed->height());
+    Place(ProgressBarDownload, g.progressBar);
+    LabelPerc->setFont(LauncherFont(g.labelPercFont, true));
+    LabelPerc->adjustSize();
+    LabelPerc->move(LabelPerc->x(), int(g.progressBar.center().y() - LabelPerc->height() / 2.0));
+    QLabel *texts[3] = {DLText1, DLText2, DLText3};
+    for (int i = 0; i < 3; ++i)
+        Place(texts[i], g.dlTexts[i]);
+    Place(BtnCancel, g.btnCancel);
+    Place(AniInd, g.aniInd);
+}
+
+void TGameDetailsView::LoadPictures()
+{
+    const std::pair<TImageButton *, const char *> buttons[] = {
+        {BtnBack, "BtnBack"},           {BtnDelete, "ButtonDelete"}, {BtnCancel, "ButtonCancel"},
+        {BtnInstall, "ButtonInstall"}, {BtnPlay, "ButtonPlay"},
+    };
+    for (const auto &[button, item] : buttons)
+        button->setEncodedPicture(m_host.PackItem(QString::fromLatin1(item)));
+    DLInfo->setEncodedPicture(m_host.PackItem(QStringLiteral("ChatBck")));
+}
+
+void TGameDetailsView::Open(std::int16_t row)
+{
+    SelectedGame = row;
+    const QByteArray name = row >= 0 && row < GameCount ? m_core.Catalog.Rows[row].ResourceName : QByteArray();
+    PanelGames->setEncodedPicture(m_host.PackItem(QString::fromLatin1(name)));
+}
+
+void TGameDetailsView::ShowInstallState()
+{
+    if (SelectedGame >= 0 && SelectedGame < GameCount) {
+        const GameEntry &selected = m_core.Catalog.Rows[SelectedGame];
+        if (selected.Installed) {
+            BtnInstall->hide();
+            BtnPlay->show();
+            BtnDelete->show();
+            BtnPlay->setEnabled(!selected.GameRunning);
+            BtnDelete->setEnabled(!selected.GameRunning);
+            const bool upToDate = IsUpToDate(selected);
+            BtnPlayTag = upToDate ? 1 : 2;
+            BtnPlay->setPicture(m_host.LoadPicture(upToDate ? QStringLiteral("ButtonPlay") : QStringLiteral("ButtonUpdate")));
+        } else {
+            BtnInstall->setVisible(!JobActive);
+            BtnPlay->setEnabled(false);
+            BtnPlay->hide();
+            BtnPlayTag = 1;
+            BtnDelete->setEnabled(false);
+            BtnDelete->hide();
+        }
+    }
+    ResetDownloadBar();
+}
+
+std::optional<bool> TGameDetailsView::CheckGameWindow()
+{
+    if (SelectedGame < 0 || SelectedGame >= GameCount)
+        return std::nullopt;
+    TGameCatalog &catalog = m_core.Catalog;
+    GameEntry &selected = catalog.Rows[SelectedGame];
+    const bool searched =
+        WorthSearchingGameWindow(SelectedGame, m_core.GameWindows.launched().wasStarted(SelectedGame),
+                                 ProgramFileExists(m_core.Folders, selected), m_core.Session.LoggedIn);
+    const bool running = searched && m_core.GameWindows.isGameRunning(SelectedGame, selected.WindowTitle);
+    selected.GameRunning = running;
+    BtnPlay->setEnabled(!running);
+    BtnDelete->setEnabled(!running);
+    // The service's own games suspend the launcher's chat while they run.
+    const bool ownGame =
+        selected.WindowTitle == catalog.Rows[0].WindowTitle || selected.WindowTitle == catalog.Rows[1].WindowTitle;
+    return !(running && ownGame);
+}

@@ -1,0 +1,173 @@
+// The game-details screen and the download bar above it: the game's cover and its Play,
+// Install, Delete and Back buttons, and the bar that follows the running job (its steps,
+// figures and Cancel). The jobs themselves are the job list's; the view starts and stops them
+// and shows the one the player follows. Its handlers are defined beside each group:
+// JobButtons.cpp (Install, Delete, Cancel, the update download), PlayGame.cpp, JobSteps.cpp
+// (the job's steps as the player sees them) and DownloadBar.cpp.
+#pragma once
+
+#include "library/GameJob.h"
+#include "library/JobQueue.h"
+#include "platform/DesktopNotifier.h"
+#include "window/EngineTick.h"
+
+#include <QObject>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class GameWindowFinder;
+class PlayerFolders;
+class QLabel;
+class QWidget;
+class TBusyIndicator;
+class TGameCatalog;
+class TImage;
+class TImageButton;
+class TProgressBar;
+class ViewHost;
+struct DownloadProgress;
+struct GameDetailsGeometry;
+struct GameEntry;
+struct SessionState;
+
+class TGameDetailsView : public QObject {
+    Q_OBJECT
+public:
+    struct Core {
+        TGameCatalog &Catalog;
+        const PlayerFolders &Folders;
+        JobQueue &Jobs;
+        const SessionState &Session;
+        GameWindowFinder &GameWindows;
+    };
+    // The details panel is a child of window, made above the controls window holds so far;
+    // the bar comes later, with CreateDownloadBar, to lie above the panels made meanwhile.
+    TGameDetailsView(QWidget *window, ViewHost &host, const Core &core);
+    void CreateDownloadBar();
+
+    void Layout(const GameDetailsGeometry &g);
+    void LoadPictures();
+    // The details of row: its cover, and its buttons as the last scan found the game.
+    void Open(std::int16_t row);
+    // Play, Install and Delete as the catalog's columns show the selected game; the bar hidden
+    // and emptied.
+    void ShowInstallState();
+    // Looks whether the selected game's window is open (Play and Delete wait for it to close).
+    // Gives whether the chat may run: not while one of the service's own games runs; nothing
+    // when no game is selected.
+    std::optional<bool> CheckGameWindow();
+
+    // --- The buttons (JobButtons.cpp, PlayGame.cpp) ---
+    void BtnInstallClick();
+    void BtnPlayClick();
+    void BtnDeleteClick();
+    void StartGameDelete(std::int16_t row); // after the player confirmed the delete
+    void BtnCancelClick();
+    // Stops the shown job; keepDownload leaves what a download fetched for the next install.
+    void StopJob(bool keepDownload);
+    void StartUpdateDownload();
+
+    // --- The jobs (JobSteps.cpp) ---
+    // The plan of a job on the launcher's own folders (Temp, Games, the service's files).
+    GameJobPlan PlanJob(GameJobKind kind, const QString &archiveName) const;
+    // Shows the bar and adds the job to the list (it runs once nothing holds its folder); false
+    // when the game's earlier job still runs.
+    bool StartJob(const JobKey &key, GameJobPlan plan, const QString &title);
+    // The job whose steps the bar shows: the one added last, while the player follows it.
+    GameJob *ShownJob() const;
+    // The step machine's two figures, read from the shown job's state: PendingJob 0 while it
+    // downloads, 1 from its extraction or check on, 3 for a delete; StepNumber 1 to 4.
+    std::uint16_t PendingJob() const;
+    std::uint16_t StepNumber() const;
+    // A job or a clean-up still holds a folder of Temp.
+    bool TempFolderBusy() const;
+    // Clears Temp off the UI thread, sparing every job's kept download.
+    void CleanUpTemp();
+    // At exit: the running job is told to stop (a download keeps what it fetched).
+    void ExitCleanUp();
+    // At start: what extractions killed mid-way left in Games goes, off the UI thread.
+    void RemoveStaleStagingFolders();
+
+    // --- The bar (DownloadBar.cpp) ---
+    void ResetDownloadBar();
+    void HideDownloadBar();
+    // The bar of the running job, on whatever screen, with its Cancel.
+    void ShowDownloadBar();
+    // One frame of the engine tick: the delete's bar runs on, and the figures are painted.
+    void FrameStep(double elapsedMs);
+    // The bar wants the engine's frames: shown, or a job past its download.
+    bool WantsFrames() const;
+    void ShowDownloadProgress(const QString &title, const DownloadProgress &progress);
+    void ShowDownloadRetrying(const DownloadProgress &kept);
+    void ShowStepStatus(const QString &status);
+
+    // Free bytes of the current directory's file system; tests put in their own figure.
+    std::function<std::int64_t()> FreeBytesQuery;
+    QString DownloadBaseUrl;
+
+    std::int16_t SelectedGame = 0;
+    bool JobActive = false;
+    DownloadJobState DownloadJob;
+    bool DownloadIdle = true;
+    std::int32_t ProgressPercent = 0;
+    // `Tag` of BtnPlay: 1 Play, 2 Update. `Tag` of BtnUpdate: the kind of the last download.
+    int BtnPlayTag = 1;
+    int BtnUpdateTag = 0;
+    // After a cancel: the bar goes a moment later.
+    QTimer DeleteTimer;
+
+    TImage *PanelGames = nullptr;
+    TImageButton *BtnBack = nullptr, *BtnPlay = nullptr, *BtnInstall = nullptr, *BtnDelete = nullptr,
+        *BtnCancel = nullptr;
+    TImage *DLInfo = nullptr;
+    QLabel *LabelGlobalSpeed = nullptr, *LabelPerc = nullptr, *DLText1 = nullptr, *DLText2 = nullptr,
+        *DLText3 = nullptr;
+    TProgressBar *ProgressBarDownload = nullptr;
+    TBusyIndicator *AniInd = nullptr;
+
+signals:
+    // A line for the console, and whether the error sound goes with it.
+    void consoleLine(const QString &text);
+    // A message box with text, or a question whose OK runs confirmed.
+    void messageShown(const QString &text);
+    void questionAsked(const QString &text, const std::function<void()> &confirmed);
+    // The bar began to move: the engine's frames are wanted at once.
+    void framesWanted();
+    // The games on the disk may have changed: scan them again and show My Games.
+    void libraryChanged();
+    // A game's job ended well (after an install or update My Games starts from its first page;
+    // after a delete the player goes back).
+    void gameJobFinished(GameJobKind kind);
+    // The launcher's installer is downloaded and checked, or its download or check failed.
+    void launcherUpdateReady();
+    void launcherUpdateFailed(const QString &message);
+    // A download ended without its file: after the console line and the error sound.
+    void downloadFailed(const QString &message);
+
+private:
+    void StartGameDownload(GameJobKind kind, const QString &fileName);
+    void ShowJobState();
+    void ShowJobProgress(const JobProgress &progress);
+    void JobEnded(GameJob *job, JobEnd end, const QString &message, bool stopped);
+    void FinishGameJob(GameJobKind kind);
+    void EndJobAfterFailure(GameJobKind kind, const QString &message);
+    void ShowCancelWhileCancellable();
+    void ShowProgressDisplay();
+    bool DeleteBarRuns() const;
+    void DeleteTimerTimer();
+    // A job that ends while the window is in the background is told on the desktop; a failed
+    // one is also one line on standard error.
+    void ReportJobEnd(GameJobKind kind, int row, const QString &failure);
+    static double DeleteWaitMs(const GameEntry &row);
+
+    QWidget *m_window;
+    ViewHost &m_host;
+    Core m_core;
+    DesktopNotifier m_notifier;
+    double m_deleteElapsedMs = 0;
+    // The job runs on the row it was started for, whatever the details screen shows meanwhile.
+    std::int16_t m_jobRow = 0;
+    QString m_jobTitle;
+};

@@ -1,0 +1,74 @@
+#include "library/ui/MyGamesView.h"
+
+#include "catalog/GameCatalog.h"
+#include "library/InstalledGames.h"
+#include "library/Installations.h"
+#include "library/ui/CardPager.h"
+#include "widgets/ImageWidgets.h"
+#include "widgets/Placement.h"
+#include "widgets/ViewHost.h"
+
+#include <QLabel>
+
+TMyGamesView::TMyGamesView(QWidget *window, ViewHost &host, TGameCatalog &catalog, Installations &installs)
+    : QObject(window)
+    , m_host(host)
+    , m_catalog(catalog)
+    , m_installs(installs)
+{
+    PanelMyGames = new TImage(window, QStringLiteral("PanelMyGames"));
+    PanelMyGames->setFill(QColor(6, 10, 26, 222), 14);
+    PLText1 = new TImage(PanelMyGames, QStringLiteral("PLText1"));
+    Cards = new TCardPager(PanelMyGames,
+                           {{QStringLiteral("MG1Bckg"), QStringLiteral("MG2Bckg")},
+                            {QStringLiteral("MyGameBtn01"), QStringLiteral("MyGameBtn02")},
+                            {QStringLiteral("InstText01"), QStringLiteral("InstText02")},
+                            QStringLiteral("BtnLeft"),
+                            QStringLiteral("BtnRight")},
+                           TCardPager::Forward::WithinCount, host);
+    Cards->SetCards(catalog.MyGamesList, InstalledCount, [this](int slot, int row) {
+        if (row >= 0) {
+            Cards->Covers[slot]->setPicture(m_host.LoadPicture(QString::fromLatin1(m_catalog.Rows[row].ResourceName)));
+            Cards->Texts[slot]->setText(m_catalog.Rows[row].Title);
+        } else {
+            Cards->Covers[slot]->setPicture(m_host.LoadPicture(QStringLiteral("Scroll")));
+            Cards->Texts[slot]->clear();
+        }
+    });
+    connect(Cards, &TCardPager::gameChosen, this, &TMyGamesView::gameChosen);
+    connect(Cards, &TCardPager::emptyCardChosen, this, &TMyGamesView::emptyCardChosen);
+}
+
+void TMyGamesView::Layout(const MainWindowGeometry &g)
+{
+    Place(PanelMyGames, g.contentPanel);
+    Cards->Layout(g, g.myGamesSlotFont);
+    Place(PLText1, g.plText1);
+}
+
+void TMyGamesView::LoadPictures()
+{
+    PLText1->setEncodedPicture(m_host.PackItem(QStringLiteral("BtnMyGames")));
+    Cards->LoadPictures(QStringLiteral("BckgOrangeFrame"));
+}
+
+void TMyGamesView::ScanInstalledGames()
+{
+    m_installs.Scan(m_catalog);
+    InstalledCount = ::ScanInstalledGames(m_installs, m_catalog);
+}
+
+void TMyGamesView::ShowMyGamesPage()
+{
+    Cards->Show();
+}
+
+std::uint32_t TMyGamesView::MyGamesPage() const
+{
+    return Cards->Page();
+}
+
+void TMyGamesView::SetMyGamesPage(std::uint32_t page)
+{
+    Cards->SetPage(page);
+}

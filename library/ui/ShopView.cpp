@@ -1,0 +1,141 @@
+#include "library/ui/ShopView.h"
+
+#include "catalog/GameCatalog.h"
+#include "library/ShopList.h"
+#include "library/ui/CardPager.h"
+#include "widgets/ImageWidgets.h"
+#include "widgets/LauncherFont.h"
+#include "widgets/Placement.h"
+#include "widgets/ViewHost.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+TShopView::TShopView(QWidget *window, ViewHost &host, TGameCatalog &catalog)
+    : QObject(window)
+    , m_host(host)
+    , m_catalog(catalog)
+{
+    PanelStore = new TImage(window, QStringLiteral("PanelStore"));
+    PanelStore->setFill(QColor(6, 10, 26, 222), 14);
+    PMText1 = new TImage(PanelStore, QStringLiteral("PMText1"));
+    Cards = new TCardPager(PanelStore,
+                           {{QStringLiteral("G1Bckg"), QStringLiteral("G2Bckg")},
+                            {QStringLiteral("ShopBtn01"), QStringLiteral("ShopBtn02")},
+                            {QStringLiteral("GameText01"), QStringLiteral("GameText02")},
+                            QStringLiteral("BtnLeftShop"),
+                            QStringLiteral("BtnRightShop")},
+                           TCardPager::Forward::Unbounded, host);
+    Cards->SetCards(catalog.ShopList, ShopCount, [this](int slot, int row) {
+        const bool shown = row >= 0;
+        if (shown) {
+            Cards->Covers[slot]->setPicture(m_host.LoadPicture(QString::fromLatin1(m_catalog.Rows[row].ResourceName)));
+            Cards->Texts[slot]->setText(ShopSlotText(m_catalog.Rows[row]));
+        } else {
+            Cards->Texts[slot]->clear();
+        }
+        Cards->Covers[slot]->setVisible(shown);
+        Cards->Frames[slot]->setVisible(shown);
+    });
+    connect(Cards, &TCardPager::gameChosen, this, &TShopView::gameChosen);
+
+    ShopText1 = new QLabel(PanelStore);
+    ShopText1->setObjectName(QStringLiteral("ShopText1"));
+    ShopText1->setWordWrap(true);
+    ShopText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ShopText1->setStyleSheet(QStringLiteral("color: #eef3ff; background: transparent;"));
+    ShopText1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ShopText1->setText(ShopCountText(0));
+    SearchEdit = new QLineEdit(PanelStore);
+    SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
+    SearchEdit->setMaxLength(250);
+    SearchEdit->setPlaceholderText(QStringLiteral("   Search..."));
+    SearchEdit->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: rgba(0, 0, 0, 150); color: #F5F5DC; border: 1px solid rgba(140, 180, 255, 120);"
+        " border-radius: 6px; padding-left: 6px; }"));
+    BtnClearSearch = new TImageButton(PanelStore, QStringLiteral("BtnClearSearch"));
+    BtnClearSearch->setToolTip(QStringLiteral("Clear"));
+    connect(BtnClearSearch, &QAbstractButton::clicked, this, &TShopView::BtnClearSearchClick);
+
+    SearchEdit->installEventFilter(this);
+}
+
+void TShopView::Layout(const MainWindowGeometry &g)
+{
+    Place(PanelStore, g.contentPanel);
+    Cards->Layout(g, g.shopSlotFont);
+    Place(PMText1, g.pmText1);
+    Place(SearchEdit, g.searchEdit);
+    Place(BtnClearSearch, g.btnClearSearch);
+    ShopText1->setFont(LauncherFont(g.shopText1.fontSize));
+    const double shopTextHeight = ShopText1->sizeHint().height();
+    ShopText1->setGeometry(QRectF(g.shopText1.rect.left(), g.shopText1.rect.top() - shopTextHeight / 2,
+                                  g.shopText1.rect.width(), shopTextHeight)
+                               .toRect());
+}
+
+void TShopView::LoadPictures()
+{
+    PMText1->setEncodedPicture(m_host.PackItem(QStringLiteral("BtnShop")));
+    BtnClearSearch->setEncodedPicture(m_host.PackItem(QStringLiteral("BtnClear")));
+    Cards->LoadPictures(QStringLiteral("BckgBlueFrame"));
+}
+
+void TShopView::CountShopGames()
+{
+    ShopCount = ::CountShopGames(m_catalog);
+    ShopText1->setText(ShopCountText(ShopCount));
+}
+
+void TShopView::ShowStorePage()
+{
+    Cards->Show();
+}
+
+std::uint32_t TShopView::ShopPage() const
+{
+    return Cards->Page();
+}
+
+void TShopView::SetShopPage(std::uint32_t page)
+{
+    Cards->SetPage(page);
+}
+
+void TShopView::SearchEditKeyUp()
+{
+    if (SearchEdit->text().isEmpty()) {
+        RestoreFullShop();
+        return;
+    }
+    const std::uint32_t total = ::CountShopGames(m_catalog);
+    m_host.PlayClickSound();
+    ShopCount = FilterShopGames(m_catalog, SearchEdit->text());
+    ShopText1->setText(ShopFoundText(ShopCount, total));
+    Cards->SetPage(1);
+    ShowStorePage();
+}
+
+void TShopView::BtnClearSearchClick()
+{
+    if (!SearchEdit->text().isEmpty())
+        RestoreFullShop();
+}
+
+void TShopView::RestoreFullShop()
+{
+    m_host.PlayClickSound();
+    SearchEdit->clear();
+    Cards->SetPage(1);
+    CountShopGames();
+    ShowStorePage();
+    emit searchCleared();
+}
+
+bool TShopView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SearchEdit && event->type() == QEvent::KeyRelease)
+        SearchEditKeyUp();
+    return QObject::eventFilter(watched, event);
+}
