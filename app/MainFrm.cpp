@@ -8,6 +8,7 @@
 #include "platform/ui/FirstPaint.h"
 #include "session/SessionTexts.h"
 #include "session/ui/LoginBox.h"
+#include "session/ui/SelfUpdate.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QLineEdit>
@@ -75,6 +76,7 @@ void TMainForm::FormCreate()
 {
     LauncherVersion = FileVersionText(QCoreApplication::applicationFilePath());
     Session.setLauncherVersion(QString::fromLatin1(LauncherVersion));
+    Updater->SetLauncherVersion(QString::fromLatin1(LauncherVersion));
     VersionText = ServiceConstants::VersionPrefix + LauncherVersion;
     CaptionText = QStringLiteral("Quorvel   ") + QString::fromLatin1(VersionText);
     setWindowTitle(CaptionText);
@@ -106,7 +108,7 @@ void TMainForm::FormCreate()
     Settings.RemoveInterruptedSaves();
     Login->LoadSavedCredentials();
     LoadConfig();
-    LayoutGameDetails();
+    Details->Layout();
     Chat->Layout();
     LayoutWindow();
     if (QScreen *s = CurrentScreen()) // centred on the screen when first shown
@@ -129,7 +131,7 @@ void TMainForm::FormCreate()
 
     Details->CleanUpTemp();
     Details->RemoveStaleStagingFolders();
-    ShowUpdateMarker();
+    Updater->ShowUpdateMarker();
     EngineTimer.start();
     m_created = true;
 }

@@ -1,8 +1,7 @@
 // The launcher's one borderless main window. It owns the core objects and the views made of
 // them (the chat panel, the login box, the shop, My Games, the game details with the download
-// bar) and wires them; the controls not yet in a view are its own, with handlers that are thin
-// glue over the GUI-free core. Those handlers live in the folder of the subsystem that owns them
-// (the file is named beside each group).
+// bar, the self-update) and wires them; the controls not yet in a view are its own, with
+// handlers that are thin glue over the GUI-free core (the file is named beside each group).
 #pragma once
 
 #include "catalog/GameCatalog.h"
@@ -17,7 +16,6 @@
 #include "platform/ui/GameWindowFinder.h"
 #include "platform/ui/SoundPlayer.h"
 #include "session/CredentialStore.h"
-#include "session/InstallerVerifier.h"
 #include "session/LocalSettings.h"
 #include "session/ServerStatus.h"
 #include "session/ServiceSession.h"
@@ -45,6 +43,7 @@ class TChatPanel;
 class TConfig;
 class TGameDetailsView;
 class TMyGamesView;
+class TSelfUpdate;
 class TShopView;
 class TImage;
 class TImageButton;
@@ -115,7 +114,6 @@ public:
 
     // --- Layout (app/MainLayout.cpp) ---
     void LayoutWindow();
-    void LayoutGameDetails();
     TextUnits Units() const override { return m_units; }
 
     // --- Engine tick (app/MainEngineTick.cpp) ---
@@ -135,17 +133,17 @@ public:
     void LoadConfig();
     void SaveConfig();
 
-    // --- Login and logout (session/ui/SessionRequests.cpp) ---
+    // --- Login and logout (app/SessionRequests.cpp) ---
     void NetLogInRequestCompleted(const LoginReply &reply);
     void LoginTOTimer(const QString &line);
     void LogOutBtnClick();
     void PlayerLogOutClick(); // the Log Out button: LogOutBtnClick, and the automatic login held
-    // --- Keep-alive and server status (session/ui/ServerStatusHandlers.cpp) ---
+    // --- Keep-alive and server status (app/ServerStatusHandlers.cpp) ---
     void NetCheckServerRequestCompleted(const ServerStatusReport &report);
     void CheckServerTOTimer(const ServerStatusReport &report);
     void ApplyServerStatus(const ServerStatusReport &report);
 
-    // --- Web links, advertisements, news (session/ui/WebLinkHandlers.cpp) ---
+    // --- Web links, advertisements, news (app/WebLinkHandlers.cpp) ---
     void BtnForgotPassClick();
     void BtnRegisterClick();
     void BtnInviteClick();
@@ -155,12 +153,8 @@ public:
     void NewsTimerTimer();
     void ShowAdPage(); // loads page AdIndex, creating the web view the first time
 
-    // --- Launcher self-update (session/ui/SelfUpdate.cpp; BtnUpdateClick too) ---
-    // At start: reports the update an installer finished since the last run.
-    void ShowUpdateMarker();
-    // The publisher keys an installer must be signed with. The program keeps the build's own;
-    // tests that sign with keys of their own set them here.
-    void SetAcceptedPublisherKeys(const QStringList &keys) { m_publisherKeys = keys; }
+    // --- Launcher self-update (session/ui/SelfUpdate.h) ---
+    TSelfUpdate *Updater = nullptr;
 
     // --- The chat panel and console (chat/ui/ChatPanel.h) ---
     TChatPanel *Chat = nullptr;
@@ -174,7 +168,6 @@ public:
     void OpenGameDetails(std::int16_t row);
     // Looks at the disk again: My Games' list and the details' buttons follow.
     void ScanInstalledGames();
-    void BtnUpdateClick();
 
     // ----- Fields (each owned by one subsystem) -----
     QByteArray LauncherVersion;
@@ -209,7 +202,7 @@ public:
     SoundPlayer Sounds;
 
     // ----- The session with the service: its three clients, guard timers and chat requests -----
-    // (its reports reach the handlers above through session/ui/ServiceClients.cpp)
+    // (its reports reach the handlers above through ConnectServiceSession)
     ServiceSession Session{*this};
 
     // ----- Timers -----
@@ -262,8 +255,8 @@ private:
     void CreateStatusBar();
     void CreateMenuColumn();
     void CreateContentPanels();
-    void ConnectServiceSession(); // session/ui/ServiceClients.cpp
-    void OpenSession(const LoginReply &granted); // session/ui/SessionRequests.cpp
+    void ConnectServiceSession(); // app/SessionRequests.cpp
+    void OpenSession(const LoginReply &granted); // app/SessionRequests.cpp
     void PlaySoundItem(const WaveData &sound, const char *item); // app/Assets.cpp
     void StartTitlePulse();      // app/ScreenNavigation.cpp
     void MakeDraggable(QWidget *surface);
@@ -278,8 +271,6 @@ private:
     void CheckGameWindow();
     void ChatPollStep();
     QScreen *CurrentScreen() const;
-    void RunVerifiedInstaller(const InstallerVerification &verification); // session/ui/SelfUpdate.cpp
-    void EndSelfUpdate(const QString &reason);                             // session/ui/SelfUpdate.cpp
 
     EngineSchedule m_schedule;
     std::unique_ptr<GameWindowFinder> m_gameWindows;
@@ -293,7 +284,6 @@ private:
     bool m_showMessageBoxes = true;
     bool m_exiting = false;
     bool m_created = false;
-    QStringList m_publisherKeys = builtInPublisherKeys();
 
 public:
     void StoreAnimXFinish(); // app/ShopBounce.cpp
@@ -308,8 +298,6 @@ signals:
 private:
     void StartShopBounce();
 
-    // What the launcher update's check found, for the installer to run.
-    std::shared_ptr<InstallerVerification> LauncherCheck;
     QRect ShopButtonRest; // BtnShop's geometry before a bounce
 };
 

@@ -10,6 +10,7 @@
 #include "library/ui/ShopView.h"
 #include "session/Rotation.h"
 #include "session/ui/LoginBox.h"
+#include "session/ui/SelfUpdate.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/PulsingTitle.h"
 
@@ -67,6 +68,7 @@ void TMainForm::CreateComponents()
     ADS = MakePanel(this, QStringLiteral("ADS"));
     Login = new TLoginBox(this, *this, Session, Credentials);
     Details->CreateDownloadBar();
+    Updater = new TSelfUpdate(this, *this, *Details, *this, Folders);
     Chat = new TChatPanel(this, *this, Session, *this);
     ConnectServiceSession();
     StatusPanel->raise(); // the status bar is always on top of the screens
@@ -165,7 +167,7 @@ void TMainForm::ConnectHandlers()
     const std::pair<QAbstractButton *, void (TMainForm::*)()> clicks[] = {
         {BtnSettings, &TMainForm::BtnSettingsClick}, {BtnMinimize, &TMainForm::BtnMinimizeClick},
         {BtnExit, &TMainForm::BtnExitClick}, {LogOutBtn, &TMainForm::PlayerLogOutClick},
-        {BtnUpdate, &TMainForm::BtnUpdateClick}, {BtnHome, &TMainForm::BtnHomeClick},
+{BtnHome, &TMainForm::BtnHomeClick},
         {BtnMyGames, &TMainForm::BtnMyGamesClick}, {BtnShop, &TMainForm::BtnShopClick},
         {BtnNews, &TMainForm::BtnNewsClick}, {BtnSocial, &TMainForm::BtnSocialClick},
         {BtnDonate, &TMainForm::BtnDonateClick}, {BtnInvite, &TMainForm::BtnInviteClick},
@@ -226,8 +228,9 @@ void TMainForm::ConnectLibraryViews()
         if (kind == GameJobKind::Delete)
             BtnBackClick();
     });
-    connect(Details, &TGameDetailsView::launcherUpdateReady, this, [this] { RunVerifiedInstaller(*LauncherCheck); });
-    connect(Details, &TGameDetailsView::launcherUpdateFailed, this, &TMainForm::EndSelfUpdate);
+    connect(BtnUpdate, &QAbstractButton::clicked, Updater, &TSelfUpdate::BtnUpdateClick);
+    connect(Updater, &TSelfUpdate::consoleLine, this, &TMainForm::ConsoleWriteLine);
+    connect(Updater, &TSelfUpdate::exitWanted, this, &TMainForm::BtnExitClick);
     connect(Details, &TGameDetailsView::downloadFailed, this, &TMainForm::downloadFailed);
 }
 

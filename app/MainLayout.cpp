@@ -61,10 +61,3 @@ void TMainForm::LayoutWindow()
     Place(QRCode, g.qrCode);
     Place(BtnInvite, g.btnInvite);
 }
-
-void TMainForm::LayoutGameDetails()
-{
-    const QScreen *s = CurrentScreen();
-    const QSize window = MainWindowSize(s ? s->geometry().width() : 1366);
-    Details->Layout(LayoutGameDetailsGeometry(window, ComputeTextUnits(window.width())));
-}

@@ -154,7 +154,7 @@ void TMainForm::BtnBackClick()
 void TMainForm::OpenGameDetails(std::int16_t row)
 {
     PlayClickSound();
-    LayoutGameDetails();
+    Details->Layout();
     Details->Open(row);
     ScanInstalledGames();
     PreviousScreen = std::int16_t(ScreenState);

@@ -13,7 +13,9 @@
 #include "widgets/Placement.h"
 #include "widgets/ViewHost.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 TGameDetailsView::TGameDetailsView(QWidget *window, ViewHost &host, const Core &core)
     : QObject(window)
@@ -61,6 +63,18 @@ void TGameDetailsView::CreateDownloadBar()
     // Under the bar and the texts: the spinner turns behind them.
     AniInd->stackUnder(ProgressBarDownload);
     connect(BtnCancel, &QAbstractButton::clicked, this, &TGameDetailsView::BtnCancelClick);
+}
+
+void TGameDetailsView::Layout()
+{
+    const QScreen *s = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    const QSize window = MainWindowSize(s ? s->geometry().width() : 1366);
+    Layout(LayoutGameDetailsGeometry(window, ComputeTextUnits(window.width())));
+}
+
+void TGameDetailsView::CentreDownloadBar()
+{
+    DLInfo->move(int(m_window->width() * 0.5 - DLInfo->width() / 2.0), DLInfo->y());
 }
 
 void TGameDetailsView::Layout(const GameDetailsGeometry &g)

@@ -47,7 +47,11 @@ public:
     TGameDetailsView(QWidget *window, ViewHost &host, const Core &core);
     void CreateDownloadBar();
 
+    // Places the panel and the bar for the window's size on its screen.
+    void Layout();
     void Layout(const GameDetailsGeometry &g);
+    // The launcher's own update shows the bar in the middle of the window.
+    void CentreDownloadBar();
     void LoadPictures();
     // The details of row: its cover, and its buttons as the last scan found the game.
     void Open(std::int16_t row);

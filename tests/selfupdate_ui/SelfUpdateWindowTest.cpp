@@ -7,6 +7,7 @@
 #include "session/InstallerTrailer.h"
 #include "session/InstallerVerifyJob.h"
 #include "session/UpdateMarker.h"
+#include "session/ui/SelfUpdate.h"
 #include "tests/support/LauncherWindow.h"
 #include "tests/support/ServiceProcess.h"
 #include "tests/support/SignedInstaller.h"
@@ -109,7 +110,7 @@ void SelfUpdateWindowTest::cleanup()
 bool SelfUpdateWindowTest::waitForUpdateButton(TMainForm &form) const
 {
     form.SoundsEnabled = false;
-    form.SetAcceptedPublisherKeys({PublicKeyHex(m_publisher), QString()});
+    form.Updater->SetAcceptedPublisherKeys({PublicKeyHex(m_publisher), QString()});
     // The test program carries 1.0.0.1 (see CMakeLists.txt): the announced version is newer.
     return QTest::qWaitFor([&] { return form.BtnUpdate->isVisible(); }, Generous)
         && form.Status.LatestLauncherVersion == Announced;
@@ -163,7 +164,7 @@ void SelfUpdateWindowTest::refusedInstallersAreDeletedAndTheLauncherStays()
     LauncherWindow l;
     TMainForm &f = l.form;
     QVERIFY(waitForUpdateButton(f));
-    f.SetAcceptedPublisherKeys(acceptedKeys);
+    f.Updater->SetAcceptedPublisherKeys(acceptedKeys);
     QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
 
     QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);

@@ -1,5 +1,6 @@
-// Login and logout as the window shows them: the replies of the login endpoint, the session
-// a granted login opens and the log-out button.
+// Login and logout as the window shows them: what the session reports reaches the handlers
+// that show it (the chat panel takes the chat's replies itself), the replies of the login
+// endpoint, the session a granted login opens and the log-out button.
 #include "app/MainFrm.h"
 
 #include "chat/ui/ChatPanel.h"
@@ -13,6 +14,15 @@
 
 #include <QLabel>
 #include <QLineEdit>
+
+void TMainForm::ConnectServiceSession()
+{
+    connect(&Session, &ServiceSession::logInReplyRead, this, &TMainForm::NetLogInRequestCompleted);
+    connect(&Session, &ServiceSession::logInTimedOut, this, &TMainForm::LoginTOTimer);
+    connect(&Session, &ServiceSession::logOutDemanded, this, &TMainForm::LogOutBtnClick);
+    connect(&Session, &ServiceSession::statusReplyRead, this, &TMainForm::NetCheckServerRequestCompleted);
+    connect(&Session, &ServiceSession::statusTimedOut, this, &TMainForm::CheckServerTOTimer);
+}
 
 void TMainForm::NetLogInRequestCompleted(const LoginReply &reply)
 {
