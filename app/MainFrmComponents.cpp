@@ -6,6 +6,7 @@
 #include "dialogs/ui/MessageFrm.h"
 #include "library/ui/CardPager.h"
 #include "library/ui/GameDetailsView.h"
+#include "library/ui/LibraryTexts.h"
 #include "library/ui/MyGamesView.h"
 #include "library/ui/ShopView.h"
 #include "session/Rotation.h"
@@ -237,7 +238,7 @@ void TMainForm::ConnectLibraryViews()
 void TMainForm::PointAtShop()
 {
     StartShopBounce();
-    ConsoleWriteLine(QStringLiteral("Plaese choose a Game from Shop and Install."));
+    ConsoleWriteLine(QString(ChooseFromShopText));
     PlayStoreSound();
 }
 

@@ -3,6 +3,7 @@
 #include "library/ui/GameDetailsView.h"
 
 #include "download/DownloadFigures.h"
+#include "library/ui/LibraryTexts.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QLabel>
@@ -103,7 +104,7 @@ void TGameDetailsView::ShowDownloadProgress(const QString &title, const Download
 void TGameDetailsView::ShowDownloadRetrying(const DownloadProgress &kept)
 {
     ShowDownloadProgress(m_jobTitle, kept);
-    DownloadJob.SpeedLine = QStringLiteral("Connection lost, retrying...");
+    DownloadJob.SpeedLine = QString(ConnectionLostText);
     DownloadJob.RemainLine = DownloadFigures::RemainLine(0, 0, 0);
 }
 

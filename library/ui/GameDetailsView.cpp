@@ -4,6 +4,7 @@
 #include "catalog/GameCatalog.h"
 #include "library/InstalledGames.h"
 #include "library/Installations.h"
+#include "library/ui/LibraryTexts.h"
 #include "platform/ui/GameWindowFinder.h"
 #include "session/SessionState.h"
 #include "widgets/BusyIndicator.h"
@@ -26,7 +27,7 @@ TGameDetailsView::TGameDetailsView(QWidget *window, ViewHost &host, const Core &
 {
     PanelGames = new TImage(window, QStringLiteral("PanelGames"));
     BtnBack = new TImageButton(PanelGames, QStringLiteral("BtnBack"));
-    BtnBack->setToolTip(QStringLiteral("Back to main Menu"));
+    BtnBack->setToolTip(QString(BackToMenuTip));
     BtnPlay = new TImageButton(PanelGames, QStringLiteral("BtnPlay"));
     BtnInstall = new TImageButton(PanelGames, QStringLiteral("BtnInstall"));
     BtnDelete = new TImageButton(PanelGames, QStringLiteral("BtnDelete"));

@@ -7,7 +7,7 @@
 #include "session/SessionState.h"
 #include "library/GameJob.h"
 #include "library/GameStart.h"
-#include "library/JobButtonTexts.h"
+#include "library/ui/LibraryTexts.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/ViewHost.h"
 
@@ -15,13 +15,13 @@ void TGameDetailsView::BtnInstallClick()
 {
     if (!m_core.Session.LoggedIn) {
         m_host.PlayErrorSound();
-        emit consoleLine(QStringLiteral("You need to LogIn!"));
+        emit consoleLine(QString(NeedToLogInText));
         return;
     }
     const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
     if (!FreeSpace::HasRoomFor(FreeBytesQuery(), FreeSpace::NeededBytes(row.SizeMB, row.ArchiveSizeMB))) {
         m_host.PlayErrorSound();
-        emit messageShown(QStringLiteral("You don't have enough free space on this disk drive to install the game !"));
+        emit messageShown(QString(NoRoomToInstallText));
         return;
     }
     m_host.PlayClickSound();
@@ -80,7 +80,7 @@ void TGameDetailsView::StartGameDelete(std::int16_t row)
     plan.GameFolderName = QString::fromLatin1(game.FolderName);
     plan.MinimumRemovalTime = std::chrono::milliseconds(qint64(DeleteWaitMs(game)));
     if (StartJob(JobKey::Game(row, game), std::move(plan), game.Title))
-        ShowStepStatus(QStringLiteral("Deleting   ") + game.Title + QStringLiteral("..."));
+        ShowStepStatus(DeletingStatus(game.Title));
 }
 
 void TGameDetailsView::BtnCancelClick()

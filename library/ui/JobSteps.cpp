@@ -9,7 +9,7 @@
 #include "library/JobEndNotice.h"
 #include "library/GameJob.h"
 #include "library/GamePlacement.h"
-#include "library/JobButtonTexts.h"
+#include "library/ui/LibraryTexts.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/ViewHost.h"
 
@@ -123,14 +123,12 @@ void TGameDetailsView::ShowJobState()
             ShowDownloadRetrying(job->DownloadDetails());
         break;
     case GameJobState::Verifying:
-        ShowStepStatus(QStringLiteral("Updating Quorvel..."));
+        ShowStepStatus(QString(UpdatingLauncherStatus));
         break;
     case GameJobState::Extracting:
         DownloadIdle = true;
         DownloadJob.ProgressValue = 0; // the extraction's own bar follows
-        ShowStepStatus(job->Kind() == GameJobKind::Update
-                           ? QStringLiteral("Updating   ") + row.Title + QStringLiteral("...")
-                           : QStringLiteral("Installing:   ") + row.Title + QStringLiteral("..."));
+        ShowStepStatus(job->Kind() == GameJobKind::Update ? UpdatingStatus(row.Title) : InstallingStatus(row.Title));
         break;
     case GameJobState::Removing: {
         // The bar runs over the game's DeleteTicks x 15 ms.
@@ -141,7 +139,7 @@ void TGameDetailsView::ShowJobState()
     }
     case GameJobState::CleaningUp:
         if (job->StoppedDuring() == GameJobState::Idle)
-            ShowStepStatus(QStringLiteral("Clean Up..."));
+            ShowStepStatus(QString(CleanUpStatus));
         break;
     default:
         break; // the download shows its figures; the end is JobEnded's
@@ -169,9 +167,7 @@ void TGameDetailsView::JobEnded(GameJob *job, JobEnd end, const QString &message
         std::fprintf(stderr, "quorvel: %s\n", qPrintable(job->CleanUpProblem()));
     const bool seen = JobActive && !stopped && m_core.Jobs.Empty();
     if (!seen && end == JobEnd::Cancelled && job->KeptDownloadBytes() > 0)
-        emit consoleLine(QStringLiteral("The download of %1 stopped; its %2 MB are kept and the next install continues from there.")
-                             .arg(m_jobTitle)
-                             .arg(job->KeptDownloadBytes() / DownloadFigures::BytesPerMB));
+        emit consoleLine(DownloadKeptText(m_jobTitle, job->KeptDownloadBytes() / DownloadFigures::BytesPerMB));
     if (seen && end == JobEnd::Succeeded) {
         if (job->Kind() == GameJobKind::LauncherUpdate)
             emit launcherUpdateReady();
@@ -209,7 +205,7 @@ void TGameDetailsView::EndJobAfterFailure(GameJobKind kind, const QString &messa
     DownloadIdle = true;
     JobActive = false;
     ShowCancelWhileCancellable();
-    ShowStepStatus(QStringLiteral("Clean Up..."));
+    ShowStepStatus(QString(CleanUpStatus));
     emit libraryChanged();
     emit consoleLine(message);
     m_host.PlayErrorSound();

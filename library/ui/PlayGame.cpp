@@ -7,7 +7,7 @@
 #include "widgets/ViewHost.h"
 
 #include "library/GameStart.h"
-#include "library/JobButtonTexts.h"
+#include "library/ui/LibraryTexts.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -29,7 +29,7 @@ void TGameDetailsView::BtnPlayClick()
     const SessionState &session = m_core.Session;
     if (!session.LoggedIn) {
         m_host.PlayErrorSound();
-        emit consoleLine(QStringLiteral("You need to LogIn!"));
+        emit consoleLine(QString(NeedToLogInText));
         return;
     }
     const GameStart start = PlanGameStart(m_core.Folders, m_core.Catalog.Rows[SelectedGame], session.SessionEMail,

@@ -3,6 +3,7 @@
 #include "catalog/GameCatalog.h"
 #include "library/ShopList.h"
 #include "library/ui/CardPager.h"
+#include "library/ui/LibraryTexts.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/LauncherFont.h"
 #include "widgets/Placement.h"
@@ -50,7 +51,7 @@ TShopView::TShopView(QWidget *window, ViewHost &host, TGameCatalog &catalog)
     SearchEdit = new QLineEdit(PanelStore);
     SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
     SearchEdit->setMaxLength(250);
-    SearchEdit->setPlaceholderText(QStringLiteral("   Search..."));
+    SearchEdit->setPlaceholderText(QString(SearchPlaceholder));
     SearchEdit->setStyleSheet(QStringLiteral(
         "QLineEdit { background: rgba(0, 0, 0, 150); color: #F5F5DC; border: 1px solid rgba(140, 180, 255, 120);"
         " border-radius: 6px; padding-left: 6px; }"));

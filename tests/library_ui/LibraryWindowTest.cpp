@@ -8,7 +8,7 @@
 
 #include "catalog/FreeSpace.h"
 #include "download/PartialDownload.h"
-#include "library/JobButtonTexts.h"
+#include "library/ui/LibraryTexts.h"
 #include "tests/support/LauncherWindow.h"
 #include "widgets/ImageWidgets.h"
 
