@@ -141,12 +141,15 @@ TransferRequest::Result TransferRequest::Head(Observer &observer)
     return Perform(observer);
 }
 
-TransferRequest::Result TransferRequest::Get(Observer &observer, std::int64_t offset, const std::string &ifRange)
+TransferRequest::Result TransferRequest::Get(Observer &observer, std::int64_t offset, const std::string &ifRange,
+                                             std::int64_t last)
 {
     curl_easy_setopt(Curl, CURLOPT_HTTPGET, 1L);
     curl_slist_free_all(std::exchange(RequestHeaders, nullptr));
-    if (offset > 0) {
-        RequestHeaders = curl_slist_append(RequestHeaders, ("Range: bytes=" + std::to_string(offset) + "-").c_str());
+    if (offset > 0 || last >= offset) {
+        const std::string end = last >= offset ? std::to_string(last) : std::string();
+        RequestHeaders =
+            curl_slist_append(RequestHeaders, ("Range: bytes=" + std::to_string(offset) + "-" + end).c_str());
         if (!ifRange.empty())
             RequestHeaders = curl_slist_append(RequestHeaders, ("If-Range: " + ifRange).c_str());
     }

@@ -51,7 +51,8 @@ public:
     Result Head(Observer &observer);
     // The whole file, or from `offset` on (offset > 0) when the file still has the validator
     // `ifRange` (an ETag or a Last-Modified date); the server may answer with the whole file.
-    Result Get(Observer &observer, std::int64_t offset = 0, const std::string &ifRange = {});
+    // With `last` >= offset, only the bytes from `offset` to `last` (inclusive) are asked for.
+    Result Get(Observer &observer, std::int64_t offset = 0, const std::string &ifRange = {}, std::int64_t last = -1);
 
 private:
     Result Perform(Observer &observer);

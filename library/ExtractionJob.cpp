@@ -34,6 +34,7 @@ void ExtractionJob::Begin()
     Run->MaxUnpackedBytes = MaxUnpackedBytes;
     Run->FreeBytes = FreeBytes;
     Run->Stream = Stream;
+    Run->Placed = OnPlaced;
     // The run may outlive the job: it reaches it through the mailbox only.
     const JobMailbox mail = Mailbox();
     Run->Report.Phase = [this, mail](ExtractionState state) { mail.Post([this, state] { EnterPhase(Phase, state); }); };

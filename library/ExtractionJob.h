@@ -33,6 +33,8 @@ public:
     // archive's end, each entry is written once its bytes have arrived, and the game goes into
     // place only once the whole file has arrived and ends as it was read.
     void setStream(std::shared_ptr<GrowingArchive> stream) { Stream = std::move(stream); }
+    // Runs on the extraction's thread once the game is in place (the manifest is written then).
+    void setOnPlaced(std::function<void(const struct ArchivePlan &)> placed) { OnPlaced = std::move(placed); }
     // After a failure: the download under a streamed extraction broke or started anew (the
     // archive itself was not refused); the whole file can still be extracted the usual way.
     bool StreamBroke() const { return Broke; }
@@ -60,6 +62,7 @@ private:
     std::function<std::int64_t()> FreeBytes;
     std::shared_ptr<ExtractionRun> Run;
     std::shared_ptr<GrowingArchive> Stream;
+    std::function<void(const struct ArchivePlan &)> OnPlaced;
     bool Broke = false;
     ExtractionState Phase = ExtractionState::Idle;
     int EntryCount = 0;

@@ -167,6 +167,8 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
     Report.Phase(ExtractionState::Placing);
     if (auto error = GamePlacement::MoveIntoPlace(staging, GamesFolder / FolderName))
         return {ExtractionState::Failed, QStringLiteral("the game folder cannot be filled: %1").arg(*error)};
+    if (Placed)
+        Placed(plan);
     Report.Progress(progress.ExtractedBytes(), plan.ArchiveBytes, plan.ZipEntryCount, plan.ZipFolderEntries);
     return {ExtractionState::Succeeded, QString()};
 }

@@ -42,6 +42,8 @@ struct ExtractionRun {
     std::function<std::int64_t()> FreeBytes;
     std::chrono::milliseconds ReportInterval{50};
     Events Report;
+    // Called on the run's thread once the game is in place, with the plan it was placed from.
+    std::function<void(const struct ArchivePlan &)> Placed;
 
     Outcome Execute();
     // Thread-safe; honoured until the staged files start moving into place.

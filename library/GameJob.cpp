@@ -6,6 +6,7 @@
 #include "library/ExtractionJob.h"
 #include "library/FolderRemovalJob.h"
 #include "library/GrowingArchive.h"
+#include "library/PlacedManifest.h"
 #include "library/PlayerFolders.h"
 
 #include <QDir>
@@ -227,6 +228,14 @@ ExtractionJob *GameJob::MakeExtraction()
     extraction->setParent(this);
     extraction->setUnpackedLimit(Plan.MaxUnpackedBytes);
     extraction->setFreeBytesQuery(Plan.FreeBytes);
+    // The validators the download recorded beside the archive name the very file extracted.
+    extraction->setOnPlaced([game = Plan.GamesFolder / Plan.GameFolderName.toStdString(),
+                             archive = ArchivePath().toStdString(), name = Plan.ArchiveName.toStdString(),
+                             version = Plan.GameVersion.toStdString(),
+                             update = Plan.Kind == GameJobKind::Update](const ArchivePlan &plan) {
+        const ManifestArchive source{name, version, PartialDownload::LoadRecord(archive).value_or(PartValidators{})};
+        RecordPlacedManifest(game, plan, source, update);
+    });
     return extraction;
 }
 

@@ -56,6 +56,9 @@ struct GameJobPlan {
     // The game lives in GamesFolder/GameFolderName.
     std::filesystem::path GamesFolder;
     QString GameFolderName;
+    // Install and update: the game's version the archive brings (the catalog's server
+    // version), kept in the game's manifest.
+    QString GameVersion;
     // The most the archive's files may add up to (-1 = no bound), and the free bytes of the
     // disk (unset = not checked).
     std::int64_t MaxUnpackedBytes = -1;

@@ -1,6 +1,7 @@
 // GameJob on real folders against a local HTTPS peer: the steps of install, update, delete and
 // the launcher's update, a failure in each step, and a cancel in each step.
 #include "GameJobFixture.h"
+#include "library/GameRecord.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -375,6 +376,47 @@ TEST_F(GameJobTest, ExtractsWhileDownloadingWhereTheServerServesRanges)
     EXPECT_EQ(QDir(GameFolder).entryList(QDir::Files), QStringList{"old.txt"});
     EXPECT_EQ(QDir(Games).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Game"});
     EXPECT_FALSE(QFileInfo::exists(Temp));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameJobTest, AnInstallRecordsItsManifestAndAnUpdateMergesIntoIt)
+{
+    // Served with ranges and an ETag: the install extracts while it downloads.
+    Peer.setReply("/files/Game.zip", ScriptedReply::ServedFile(Archive({{"Game.exe", "one", S_IFREG | 0755},
+                                                                          {"data/level.txt", "level", {}}}),
+                                                                 {{"ETag", "\"one\""}}));
+    GameJobPlan install = Plan(GameJobKind::Install);
+    install.GameVersion = "1.0";
+    GameJob first(install);
+    ASSERT_EQ(Run(first).End, JobEnd::Succeeded);
+    auto loaded = GameRecord::LoadManifest(GameFolder.toStdString());
+    ASSERT_TRUE(std::holds_alternative<GameManifest>(loaded));
+    const GameManifest installed = std::get<GameManifest>(loaded);
+    ASSERT_EQ(installed.Archives.size(), 1u);
+    EXPECT_EQ(installed.Archives[0].Name, install.ArchiveName.toStdString());
+    EXPECT_EQ(installed.Archives[0].Version, "1.0");
+    EXPECT_EQ(installed.Archives[0].Validators.ETag, "\"one\""); // the download's validators
+    ASSERT_EQ(installed.Files.size(), 2u);
+    EXPECT_EQ(installed.Files[0].Path, "Game.exe");
+    EXPECT_EQ(installed.Files[0].Mode, 0755u);
+
+    Serve(Archive({{"Game.exe", "two!", {}}, {"new.txt", "new", {}}})); // the whole file, no validator
+    GameJobPlan update = Plan(GameJobKind::Update);
+    update.GameVersion = "2.0";
+    GameJob second(update);
+    ASSERT_EQ(Run(second).End, JobEnd::Succeeded);
+    loaded = GameRecord::LoadManifest(GameFolder.toStdString());
+    ASSERT_TRUE(std::holds_alternative<GameManifest>(loaded));
+    const GameManifest merged = std::get<GameManifest>(loaded);
+    ASSERT_EQ(merged.Files.size(), 3u);
+    EXPECT_EQ(merged.Files[0].Path, "data/level.txt"); // kept from the install
+    EXPECT_EQ(merged.Files[1].Path, "Game.exe");
+    EXPECT_EQ(merged.Files[1].Size, 4);
+    EXPECT_EQ(merged.Archives[merged.Files[1].Archive].Version, "2.0");
+    EXPECT_EQ(merged.Archives[merged.Files[0].Archive].Version, "1.0");
 }
 
 } // namespace

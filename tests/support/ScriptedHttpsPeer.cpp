@@ -1,6 +1,7 @@
 #include "tests/support/ScriptedHttpsPeer.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QHostAddress>
 #include <QSslKey>
 #include <QSslServer>
@@ -140,6 +141,41 @@ ScriptedReply ScriptedReply::Range(const QByteArray &content, qint64 from, const
     return reply;
 }
 
+ScriptedReply ScriptedReply::ServedFile(const QByteArray &content, const Headers &headers)
+{
+    ScriptedReply reply = File(content, headers);
+    reply.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
+    reply.servesRanges = true;
+    return reply;
+}
+
+namespace {
+
+// The answer of a served file to one request: its range when it asks for one that fits.
+ScriptedReply AnswerOfServedFile(const ScriptedReply &file, const RecordedRequest &request)
+{
+    const QByteArray range = request.header("range");
+    if (!range.startsWith("bytes=") || request.method == "HEAD")
+        return file;
+    const QList<QByteArray> ends = range.mid(6).split('-');
+    bool firstOk = false, lastOk = true;
+    const qint64 size = file.body.size();
+    const qint64 first = ends.value(0).toLongLong(&firstOk);
+    qint64 last = size - 1;
+    if (ends.size() == 2 && !ends[1].isEmpty())
+        last = std::min(ends[1].toLongLong(&lastOk), size - 1);
+    if (ends.size() != 2 || !firstOk || !lastOk || first > last || first >= size)
+        return ScriptedReply::Text("", 416);
+    ScriptedReply part = ScriptedReply::Text(file.body.mid(first, last - first + 1), 206);
+    part.headers = file.headers;
+    part.headers.append(qMakePair(QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + "-"
+                                                                  + QByteArray::number(last) + "/"
+                                                                  + QByteArray::number(size)));
+    return part;
+}
+
+} // namespace
+
 ScriptedReply ScriptedReply::Late(const QByteArray &body, int delayMs)
 {
     ScriptedReply reply = Text(body);
@@ -255,7 +291,9 @@ void ScriptedHttpsPeer::readFrom(QSslSocket *socket)
     m_requests.append(request);
     emit requestReceived(request);
 
-    const ScriptedReply reply = nextReply(request.path);
+    ScriptedReply reply = nextReply(request.path);
+    if (reply.servesRanges)
+        reply = AnswerOfServedFile(reply, request);
     switch (reply.action) {
     case ScriptedReply::Action::Hold:
         return;

@@ -58,6 +58,10 @@ struct ScriptedReply {
     static ScriptedReply File(const QByteArray &content, const Headers &headers, qint64 sent = -1);
     static ScriptedReply Range(const QByteArray &content, qint64 from, const QByteArray &contentRange,
                                const Headers &headers);
+    // A file served as a server serves it: the size query, the whole file, or the one range
+    // "bytes=A-B" or "bytes=A-" a request asks for, as a 206 with its true Content-Range.
+    static ScriptedReply ServedFile(const QByteArray &content, const Headers &headers);
+    bool servesRanges = false;
 };
 
 class ScriptedHttpsPeer : public QObject {

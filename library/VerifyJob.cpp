@@ -1,0 +1,156 @@
+#include "library/VerifyJob.h"
+
+#include "platform/BackgroundPriority.h"
+#include "platform/PosixFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+namespace {
+
+constexpr auto ReportInterval = std::chrono::milliseconds(50);
+
+int DefaultWorkers()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, VerifyJob::MaxWorkers);
+}
+
+} // namespace
+
+VerifyResult CheckGameFiles(const std::filesystem::path &gameFolder, const GameManifest &manifest,
+                            const std::vector<std::size_t> &files, int workers, std::atomic<std::int64_t> &checked,
+                            const std::atomic<bool> &stop)
+{
+    std::vector<std::size_t> order = files;
+    if (order.empty()) {
+        order.resize(manifest.Files.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+    }
+    // The large files first, so that no thread is left alone with one at the end.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return manifest.Files[a].Size > manifest.Files[b].Size; });
+
+    VerifyResult result;
+    result.Files = int(order.size());
+    std::vector<FileDamage> damage(manifest.Files.size(), FileDamage::Intact);
+    const PosixFile::Fd folder(OpenGameFolder(gameFolder));
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        LowerCurrentThreadPriority();
+        GameFileCheck check(folder.get());
+        const auto read = [&](std::int64_t bytes) { checked.fetch_add(bytes, std::memory_order_relaxed); };
+        for (std::size_t i; !stop && (i = next.fetch_add(1)) < order.size();) {
+            const ManifestFile &file = manifest.Files[order[i]];
+            FileDamage found = folder.isOpen() ? check.Check(file, read, stop) : FileDamage::Missing;
+            damage[order[i]] = found;
+            if (found != FileDamage::Intact && found != FileDamage::ContentDiffers)
+                checked.fetch_add(file.Size, std::memory_order_relaxed); // nothing of it was read
+        }
+    };
+    std::vector<std::thread> threads;
+    const int count = std::clamp(workers, 1, std::max(1, int(order.size())));
+    for (int i = 1; i < count; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread &thread : threads)
+        thread.join();
+
+    std::vector<std::size_t> inOrder = order;
+    std::sort(inOrder.begin(), inOrder.end());
+    for (std::size_t index : inOrder) {
+        const ManifestFile &file = manifest.Files[index];
+        result.Bytes += file.Size;
+        if (damage[index] == FileDamage::Intact)
+            continue;
+        result.Damaged.push_back({file.Path, damage[index], file.CompressedSize});
+        result.RepairBytes += file.CompressedSize;
+    }
+    return result;
+}
+
+struct VerifyJob::Shared {
+    std::atomic<bool> Stop{false};
+    std::atomic<std::int64_t> Checked{0};
+    std::mutex Lock;
+    std::condition_variable Wake;
+    bool Done = false;
+};
+
+VerifyJob::VerifyJob(std::filesystem::path gameFolder, QObject *parent)
+    : BackgroundJob(parent), GameFolder(std::move(gameFolder)), Workers(DefaultWorkers())
+{
+}
+
+VerifyJob::VerifyJob(std::filesystem::path gameFolder, GameManifest manifest, QObject *parent)
+    : BackgroundJob(parent), GameFolder(std::move(gameFolder)), Given(std::move(manifest)), Workers(DefaultWorkers())
+{
+}
+
+VerifyJob::~VerifyJob()
+{
+    if (Work)
+        Work->Stop = true;
+}
+
+VerifyState VerifyJob::State() const
+{
+    return StateOf(Phase, VerifyState::Done, VerifyState::Failed, VerifyState::Cancelled);
+}
+
+void VerifyJob::Begin()
+{
+    Work = std::make_shared<Shared>();
+    EnterPhase(Phase, VerifyState::Checking);
+    RunInBackground([this, mail = Mailbox(), work = Work, folder = GameFolder, given = Given, workers = Workers] {
+        GameManifest manifest;
+        if (given) {
+            manifest = *given;
+        } else {
+            auto loaded = GameRecord::LoadManifest(folder);
+            if (auto *failure = std::get_if<GameRecord::ManifestLoadFailure>(&loaded)) {
+                mail.Post([this, failure = *failure] {
+                    LoadFailure = failure;
+                    Finish(JobEnd::Failed);
+                });
+                return;
+            }
+            manifest = std::get<GameManifest>(std::move(loaded));
+        }
+        const std::int64_t total = manifest.TotalBytes();
+        mail.Post([this, total] { SetProgress({0, total}); });
+        // The reads run on threads of their own; this one reports their progress meanwhile.
+        std::thread reporter([&, mail] {
+            std::unique_lock guard(work->Lock);
+            while (!work->Wake.wait_for(guard, ReportInterval, [&] { return work->Done; })) {
+                const std::int64_t done = work->Checked.load();
+                mail.Post([this, done, total] { SetProgress({done, total}); });
+            }
+        });
+        VerifyResult result = CheckGameFiles(folder, manifest, {}, workers, work->Checked, work->Stop);
+        {
+            std::lock_guard guard(work->Lock);
+            work->Done = true;
+        }
+        work->Wake.notify_all();
+        reporter.join();
+        const bool stopped = work->Stop;
+        mail.Post([this, stopped, total, result = std::move(result), manifest = std::move(manifest)]() mutable {
+            if (stopped)
+                return Finish(JobEnd::Cancelled);
+            SetProgress({total, total});
+            Outcome = std::move(result);
+            Checked = std::move(manifest);
+            Finish(JobEnd::Succeeded);
+        });
+    });
+}
+
+void VerifyJob::StopWork()
+{
+    if (Work)
+        Work->Stop = true;
+}
