@@ -113,7 +113,8 @@ public:
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     // --- Layout (app/MainLayout.cpp) ---
-    void LayoutWindow();
+    // For the window's screen, or for a screen screenWidth wide.
+    void LayoutWindow(int screenWidth = 0);
     TextUnits Units() const override { return m_units; }
 
     // --- Engine tick (app/MainEngineTick.cpp) ---

@@ -17,10 +17,10 @@
 #include <QScreen>
 #include <QTextDocument>
 
-void TMainForm::LayoutWindow()
+void TMainForm::LayoutWindow(int screenWidth)
 {
     const QScreen *s = CurrentScreen();
-    const MainWindowGeometry g = LayoutWindowGeometry(s ? s->geometry().width() : 1366);
+    const MainWindowGeometry g = LayoutWindowGeometry(screenWidth > 0 ? screenWidth : s ? s->geometry().width() : 1366);
     m_units = g.units;
     resize(g.window); // the top-left corner stays where it is
     Pozadina->setGeometry(rect());

@@ -42,6 +42,7 @@ void TBusyIndicator::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(m_opacity);
     painter.translate(width() / 2.0, height() / 2.0);
     QPen pen(Qt::white, std::max<qreal>(1.5, side * 0.09), Qt::SolidLine, Qt::RoundCap);
     for (int i = 0; i < SpokeCount; ++i) {

@@ -14,6 +14,9 @@ public:
     explicit TBusyIndicator(QWidget *parent = nullptr, const QString &name = {});
     bool isTurning() const { return m_timer.isActive(); }
     int step() const { return m_step; }
+    // How strongly it is drawn (1 = fully); texts drawn over it stay readable below 0.5.
+    void setOpacity(qreal opacity) { m_opacity = opacity; update(); }
+    qreal opacity() const { return m_opacity; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -24,4 +27,5 @@ protected:
 private:
     QBasicTimer m_timer;
     int m_step = 0;
+    qreal m_opacity = 1.0;
 };

@@ -157,34 +157,48 @@ GameDetailsGeometry LayoutGameDetailsGeometry(QSize window, TextUnits units)
     g.btnInstall = At(p, 0.5, 0.5, u50 * 12, u50 * 12 / 5.11);
     g.btnDelete = At(p, 0.5, 0.675, u50 * 8, u50 * 8 / 5.11);
 
-    const double barWidth = p.width() * 0.97;
-    g.dlInfo = {g.panelGames.left() + (p.width() - barWidth) / 2, g.panelGames.top() + 0.8 * p.height(),
-                barWidth, barWidth * 0.12};
+    // Beside Back, in the cover's top band: the cover's title and developer line are drawn in
+    // its lower third and the buttons sit in its middle, so the bar covers neither.
+    const double margin = p.width() * 0.015;
+    const double barLeft = g.btnBack.right() + margin;
+    const double barWidth = p.width() - margin - barLeft;
+    // Three rows: the status line beside Cancel (on more lines where one is too short) with
+    // the time left on Cancel's other side, the progress bar with its percentage, then the size
+    // and the speed.
+    // The top row holds three lines of the status line (a long title at the smallest size
+    // needs them beside Cancel); the band between Back's top and Play's has room for that.
+    const double pad = u50 * 0.07;
+    const double topRow = u50 * 2.5, barRow = u50 * 1.1, textRow = u50 * 1.05;
+    const double barHeight = std::min(4 * pad + topRow + barRow + textRow, g.btnPlay.top() - margin - g.btnBack.top());
+    g.dlInfo = {g.panelGames.left() + barLeft, g.panelGames.top() + g.btnBack.top(), barWidth, barHeight};
+    g.factsFont = u50 * 0.7;
+    const double factsLeft = g.btnPlay.right() + margin;
+    g.gameFacts = {factsLeft, g.btnPlay.top(), p.width() - margin - factsLeft, p.height() * 0.63 - g.btnPlay.top()};
+
     const QSizeF d = g.dlInfo.size();
     const double textFont = u50 * 0.7;
-    g.labelGlobalSpeed = {{d.width() * 0.03, d.height() * 0.18}, textFont, true};
-    g.dlTextHeight = textFont * 1.5;
-    g.progressBar = At(d, 0.5, 0.5, d.width() * 0.95, u50 * 1.1);
-    g.labelPercFont = u50 * 0.9;
-    // Each text ends where the next begins (a small gap between), and is cut short there.
-    const double lefts[3] = {0.03, 0.48, 0.79};
-    const double widths[3] = {0.5, 0.5, 0.3};
-    const double gap = d.width() * 0.01;
-    for (int i = 0; i < 3; ++i) {
-        const double left = d.width() * lefts[i];
-        const double end = i < 2 ? d.width() * lefts[i + 1] - gap : d.width() * 0.99;
-        g.dlTexts[i] = {{left, d.height() * 0.82 - g.dlTextHeight / 2,
-                         std::min(g.progressBar.width() * widths[i], end - left), g.dlTextHeight},
-                        textFont};
-    }
-    // The spinner is a fifth of the details panel each way, centred on the bar.
-    g.aniInd = At(d, 0.5, 0.5, p.width() * 0.2, p.height() * 0.2);
-    // Cancel is centred in the bar's top band, where the status line leaves room.
+    const double inset = d.width() * 0.008, gap = d.width() * 0.006;
     const double cancelWidth = u50 * 10;
     const double cancelHeight = cancelWidth / 5.11;
-    g.btnCancel = CentredRect(d.width() * 0.5, std::max(d.height() * 0.18, cancelHeight / 2 + d.height() * 0.02),
-                              cancelWidth, cancelHeight);
-    g.labelGlobalSpeedWidth = g.btnCancel.left() - gap - d.width() * 0.03;
+    const double topCentre = pad + topRow / 2;
+    g.btnCancel = CentredRect(d.width() * 0.5, topCentre, cancelWidth, cancelHeight);
+    g.labelGlobalSpeed = {{inset, pad, g.btnCancel.left() - gap - inset, topRow}, textFont};
+    g.labelGlobalSpeedWidth = g.labelGlobalSpeed.rect.width();
+    g.labelGlobalSpeedFullWidth = d.width() - 2 * inset;
+    g.dlTextHeight = textFont * 1.5;
+    const double barTop = 2 * pad + topRow;
+    g.progressBar = {inset, barTop, d.width() - 2 * inset, barRow};
+    g.labelPercFont = u50 * 0.9;
+    const double textTop = barTop + barRow + pad;
+    const double half = d.width() * 0.595;
+    g.dlTexts[0] = {{inset, textTop, half - gap - inset, textRow}, textFont};                    // size
+    g.dlTexts[1] = {{half, textTop, d.width() - inset - half, textRow}, textFont};             // speed
+    g.dlTexts[2] = {{g.btnCancel.right() + gap, topCentre - textRow / 2,                        // time left
+                     d.width() - inset - g.btnCancel.right() - gap, textRow},
+                    textFont};
+    // The spinner is a fifth of the details panel each way, centred on the bar, drawn faint
+    // behind the bar's texts.
+    g.aniInd = At(d, 0.5, 0.5, p.width() * 0.2, p.height() * 0.2);
     return g;
 }
 

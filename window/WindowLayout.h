@@ -84,16 +84,23 @@ MainWindowGeometry LayoutWindowGeometry(int screenWidth);
 struct GameDetailsGeometry {
     QRectF panelGames;                 // relative to the window
     QRectF btnBack, btnPlay, btnInstall, btnDelete; // relative to PanelGames
-    QRectF dlInfo;                     // relative to the window, over the details panel
-    // Relative to DLInfo.
-    AnchoredText labelGlobalSpeed;
+    // Relative to PanelGames: the plate of the game's facts (sizes, versions and what later
+    // lines add), right of the buttons and above the cover's title.
+    QRectF gameFacts;
+    double factsFont = 0;
+    // Relative to the window: the bar lies over the cover's top band, right of Back, where the
+    // cover draws no text and no button sits.
+    QRectF dlInfo;
+    // Relative to DLInfo. The status line's rectangle is the one beside Cancel.
+    Placed labelGlobalSpeed;
     double dlTextHeight = 0;
     QRectF progressBar;
     double labelPercFont = 0;
     std::array<Placed, 3> dlTexts;
     QRectF aniInd; // relative to the bar: 0.2 of the details panel each way, centred
-    QRectF btnCancel; // relative to the bar: centred in its top band
+    QRectF btnCancel; // relative to the bar: centred in its top row
     double labelGlobalSpeedWidth = 0; // the status line ends before Cancel
+    double labelGlobalSpeedFullWidth = 0; // when Cancel is hidden it runs to the bar's end
 };
 
 GameDetailsGeometry LayoutGameDetailsGeometry(QSize window, TextUnits units);

@@ -27,6 +27,7 @@ void TGameDetailsView::HideDownloadBar()
     DLInfo->hide();
     // Shown again only by the job that offers it: the bar's next job may not be cancellable.
     BtnCancel->hide();
+    FitStatusLine();
 }
 
 // On whatever screen, with its Cancel (a rescan on the way to this screen hid both).
@@ -48,6 +49,36 @@ void TGameDetailsView::ShowCancelWhileCancellable()
     BtnCancel->setVisible(cancellable);
     if (cancellable)
         BtnCancel->raise();
+    FitStatusLine();
+}
+
+void TGameDetailsView::FitStatusLine()
+{
+    int width = m_statusFullWidth;
+    if (!BtnCancel->isHidden())
+        width = m_statusWidthBesideCancel;
+    else if (!DLText3->text().isEmpty())
+        width = DLText3->x() - BtnCancel->x() + m_statusWidthBesideCancel;
+    if (LabelGlobalSpeed->width() != width)
+        LabelGlobalSpeed->resize(width, LabelGlobalSpeed->height());
+}
+
+void TGameDetailsView::FitFigureLines()
+{
+    const int room = m_figuresRow.width() - m_figuresGap;
+    const int sizeNeed = DLText1->fontMetrics().horizontalAdvance(DLText1->text()) + 2;
+    const int speedNeed = DLText2->fontMetrics().horizontalAdvance(DLText2->text()) + 2;
+    int sizeWidth = DLText1->width();
+    if (sizeNeed + speedNeed <= room)
+        sizeWidth = room - speedNeed;
+    else
+        sizeWidth = int(double(room) * sizeNeed / (sizeNeed + speedNeed));
+    const QRect size(m_figuresRow.left(), m_figuresRow.top(), sizeWidth, m_figuresRow.height());
+    const QRect speed(size.right() + 1 + m_figuresGap, m_figuresRow.top(), room - sizeWidth, m_figuresRow.height());
+    if (DLText1->geometry() != size)
+        DLText1->setGeometry(size);
+    if (DLText2->geometry() != speed)
+        DLText2->setGeometry(speed);
 }
 
 void TGameDetailsView::FrameStep(double elapsedMs)
@@ -78,6 +109,8 @@ void TGameDetailsView::ShowProgressDisplay()
     DLText1->setText(DownloadJob.SizeLine);
     DLText2->setText(DownloadJob.SpeedLine);
     DLText3->setText(DownloadJob.RemainLine);
+    FitStatusLine();
+    FitFigureLines();
     const ProgressFigures figures = ComputeProgressFigures(DownloadJob.ProgressValue, DownloadJob.ProgressMax);
     ProgressBarDownload->setMax(figures.maximum);
     ProgressBarDownload->setValue(figures.value);

@@ -15,6 +15,7 @@
 #include "widgets/ViewHost.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <QLabel>
 #include <QScreen>
 
@@ -31,6 +32,14 @@ TGameDetailsView::TGameDetailsView(QWidget *window, ViewHost &host, const Core &
     BtnPlay = new TImageButton(PanelGames, QStringLiteral("BtnPlay"));
     BtnInstall = new TImageButton(PanelGames, QStringLiteral("BtnInstall"));
     BtnDelete = new TImageButton(PanelGames, QStringLiteral("BtnDelete"));
+    GameFacts = new TImage(PanelGames, QStringLiteral("GameFacts"));
+    GameFacts->setFill(QColor(6, 10, 26, 190), 12);
+    GameFacts->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FactsText = new QLabel(GameFacts);
+    FactsText->setObjectName(QStringLiteral("FactsText"));
+    FactsText->setWordWrap(true);
+    FactsText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FactsText->setStyleSheet(QStringLiteral("color: #F5F5DC; background: transparent;"));
     connect(BtnPlay, &QAbstractButton::clicked, this, &TGameDetailsView::BtnPlayClick);
     connect(BtnInstall, &QAbstractButton::clicked, this, &TGameDetailsView::BtnInstallClick);
     connect(BtnDelete, &QAbstractButton::clicked, this, &TGameDetailsView::BtnDeleteClick);
@@ -53,6 +62,9 @@ void TGameDetailsView::CreateDownloadBar()
         return label;
     };
     LabelGlobalSpeed = text(QStringLiteral("LabelGlobalSpeed"));
+    // A long title goes on a second line before it is cut short.
+    LabelGlobalSpeed->setWordWrap(true);
+    LabelGlobalSpeed->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ProgressBarDownload = new TProgressBar(DLInfo, QStringLiteral("ProgressBarDownload"));
     LabelPerc = text(QStringLiteral("LabelPerc"));
     LabelPerc->setText(QStringLiteral("0%"));
@@ -61,8 +73,10 @@ void TGameDetailsView::CreateDownloadBar()
     DLText3 = text(QStringLiteral("DLText3"));
     AniInd = new TBusyIndicator(DLInfo, QStringLiteral("AniInd"));
     BtnCancel = new TImageButton(DLInfo, QStringLiteral("BtnCancel"));
-    // Under the bar and the texts: the spinner turns behind them.
-    AniInd->stackUnder(ProgressBarDownload);
+    // Under every other part of the bar, and faint: the spinner turns behind the texts, which
+    // stay readable over it.
+    AniInd->lower();
+    AniInd->setOpacity(0.35);
     connect(BtnCancel, &QAbstractButton::clicked, this, &TGameDetailsView::BtnCancelClick);
 }
 
@@ -85,9 +99,17 @@ void TGameDetailsView::Layout(const GameDetailsGeometry &g)
     Place(BtnPlay, g.btnPlay);
     Place(BtnInstall, g.btnInstall);
     Place(BtnDelete, g.btnDelete);
+    Place(GameFacts, g.gameFacts);
+    m_factsMaxHeight = GameFacts->height();
+    const int pad = int(g.factsFont * 0.6);
+    FactsText->setFont(LauncherFont(g.factsFont));
+    FactsText->setGeometry(GameFacts->rect().adjusted(pad, pad, -pad, -pad));
+    ShowFacts();
     Place(DLInfo, g.dlInfo);
-    PlaceText(LabelGlobalSpeed, g.labelGlobalSpeed);
-    LabelGlobalSpeed->resize(int(g.labelGlobalSpeedWidth), LabelGlobalSpeed->height());
+    Place(LabelGlobalSpeed, g.labelGlobalSpeed);
+    m_statusWidthBesideCancel = int(g.labelGlobalSpeedWidth);
+    m_statusFullWidth = int(g.labelGlobalSpeedFullWidth);
+    FitStatusLine();
     Place(ProgressBarDownload, g.progressBar);
     LabelPerc->setFont(LauncherFont(g.labelPercFont, true));
     LabelPerc->adjustSize();
@@ -95,6 +117,9 @@ void TGameDetailsView::Layout(const GameDetailsGeometry &g)
     QLabel *texts[3] = {DLText1, DLText2, DLText3};
     for (int i = 0; i < 3; ++i)
         Place(texts[i], g.dlTexts[i]);
+    m_figuresRow = g.dlTexts[0].rect.united(g.dlTexts[1].rect).toRect();
+    m_figuresGap = int(g.dlTexts[1].rect.left() - g.dlTexts[0].rect.right());
+    FitFigureLines();
     Place(BtnCancel, g.btnCancel);
     Place(AniInd, g.aniInd);
 }
@@ -113,6 +138,7 @@ void TGameDetailsView::LoadPictures()
 void TGameDetailsView::Open(std::int16_t row)
 {
     SelectedGame = row;
+    m_moreFacts.clear(); // they were another game's
     const QByteArray name = row >= 0 && row < GameCount ? m_core.Catalog.Rows[row].ResourceName : QByteArray();
     PanelGames->setEncodedPicture(m_host.PackItem(QString::fromLatin1(name)));
 }
@@ -138,8 +164,27 @@ void TGameDetailsView::ShowInstallState()
             BtnDelete->setEnabled(false);
             BtnDelete->hide();
         }
+        ShowFacts();
     }
     ResetDownloadBar();
+}
+
+void TGameDetailsView::SetMoreFacts(const QStringList &lines)
+{
+    m_moreFacts = lines;
+    ShowFacts();
+}
+
+void TGameDetailsView::ShowFacts()
+{
+    if (SelectedGame < 0 || SelectedGame >= GameCount)
+        return;
+    QStringList lines = GameFactLines(m_core.Catalog.Rows[SelectedGame]);
+    lines += m_moreFacts;
+    FactsText->setText(lines.join(QLatin1Char('\n')));
+    // The plate is as tall as its lines, up to the room the layout gives it.
+    const int pad = FactsText->x();
+    GameFacts->resize(GameFacts->width(), std::min(m_factsMaxHeight, FactsText->heightForWidth(FactsText->width()) + 2 * pad));
 }
 
 std::optional<bool> TGameDetailsView::CheckGameWindow()

@@ -12,6 +12,8 @@
 #include "window/EngineTick.h"
 
 #include <QObject>
+#include <QRect>
+#include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -55,9 +57,12 @@ public:
     void LoadPictures();
     // The details of row: its cover, and its buttons as the last scan found the game.
     void Open(std::int16_t row);
-    // Play, Install and Delete as the catalog's columns show the selected game; the bar hidden
-    // and emptied.
+    // Play, Install and Delete as the catalog's columns show the selected game, and its facts;
+    // the bar hidden and emptied.
     void ShowInstallState();
+    // Lines the facts plate shows under the game's sizes and versions (a verify's result, the
+    // playtime, a place in the queue); empty for none.
+    void SetMoreFacts(const QStringList &lines);
     // Looks whether the selected game's window is open (Play and Delete wait for it to close).
     // Gives whether the chat may run: not while one of the service's own games runs; nothing
     // when no game is selected.
@@ -106,6 +111,12 @@ public:
     void ShowDownloadProgress(const QString &title, const DownloadProgress &progress);
     void ShowDownloadRetrying(const DownloadProgress &kept);
     void ShowStepStatus(const QString &status);
+    // The status line's width: up to Cancel while Cancel shows, up to the time left while a
+    // time left shows, else the bar's width.
+    void FitStatusLine();
+    // The size and the speed share the bottom row: each gets what its text needs while both
+    // fit, else the row in proportion to their needs.
+    void FitFigureLines();
 
     // Free bytes of the current directory's file system; tests put in their own figure.
     std::function<std::int64_t()> FreeBytesQuery;
@@ -123,6 +134,9 @@ public:
     QTimer DeleteTimer;
 
     TImage *PanelGames = nullptr;
+    // The facts a player decides on: download size, size on disk, the versions.
+    TImage *GameFacts = nullptr;
+    QLabel *FactsText = nullptr;
     TImageButton *BtnBack = nullptr, *BtnPlay = nullptr, *BtnInstall = nullptr, *BtnDelete = nullptr,
         *BtnCancel = nullptr;
     TImage *DLInfo = nullptr;
@@ -158,6 +172,8 @@ private:
     void FinishGameJob(GameJobKind kind);
     void EndJobAfterFailure(GameJobKind kind, const QString &message);
     void ShowCancelWhileCancellable();
+    void ShowFacts();
+
     void ShowProgressDisplay();
     bool DeleteBarRuns() const;
     void DeleteTimerTimer();
@@ -171,6 +187,12 @@ private:
     Core m_core;
     DesktopNotifier m_notifier;
     double m_deleteElapsedMs = 0;
+    QStringList m_moreFacts;
+    int m_factsMaxHeight = 0;
+    // The status line's width beside Cancel and without it.
+    int m_statusWidthBesideCancel = 0, m_statusFullWidth = 0;
+    QRect m_figuresRow;
+    int m_figuresGap = 0;
     // The job runs on the row it was started for, whatever the details screen shows meanwhile.
     std::int16_t m_jobRow = 0;
     QString m_jobTitle;

@@ -41,6 +41,8 @@ void TGameDetailsView::StartGameDownload(GameJobKind kind, const QString &fileNa
     const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
     GameJobPlan plan = PlanJob(kind, fileName);
     plan.GameFolderName = QString::fromLatin1(row.FolderName);
+    // The version the service announces is the one the archive holds (the game's manifest keeps it).
+    plan.GameVersion = QString::fromLatin1(row.ServerVersion);
     // The archive (an update's too) may be only so much larger than the catalog says, and
     // must fit on the disk beside the installed game; so much may its files add up to.
     plan.Download.MaxBytes = CatalogSizeBounds::MaxBytesFor(row.ArchiveSizeMB);

@@ -2,8 +2,11 @@
 // status lines and the questions. One place, so that a translation can replace them.
 #pragma once
 
+#include "catalog/GameCatalog.h"
+
 #include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
 
 inline constexpr QLatin1StringView DeleteRefusedDuringJobText(
     "A download or another job is running: let it end (or cancel it) before deleting a game.");
@@ -51,4 +54,22 @@ inline QString DownloadKeptText(const QString &title, qint64 keptMB)
     return QStringLiteral("The download of %1 stopped; its %2 MB are kept and the next install continues from there.")
         .arg(title)
         .arg(keptMB);
+}
+
+// The facts plate of the details screen: the download and the size on disk as the catalog gives
+// them, the installed version, and the service's when it differs (or when not installed).
+inline QStringList GameFactLines(const GameEntry &row)
+{
+    QStringList lines;
+    const auto megabytes = [](const QByteArray &figure) { return QString::fromLatin1(figure.trimmed()) + QStringLiteral(" MB"); };
+    if (!row.ArchiveSizeMB.trimmed().isEmpty())
+        lines << QStringLiteral("Download: ") + megabytes(row.ArchiveSizeMB);
+    if (!row.SizeMB.trimmed().isEmpty())
+        lines << QStringLiteral("Size on disk: ") + megabytes(row.SizeMB);
+    if (row.Installed && !row.InstalledVersion.isEmpty())
+        lines << QStringLiteral("Installed: v") + QString::fromLatin1(row.InstalledVersion);
+    if (!row.ServerVersion.isEmpty() && (!row.Installed || row.ServerVersion != row.InstalledVersion))
+        lines << (row.Installed ? QStringLiteral("Available: v") : QStringLiteral("Version: v"))
+                     + QString::fromLatin1(row.ServerVersion);
+    return lines;
 }

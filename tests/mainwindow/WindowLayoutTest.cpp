@@ -84,35 +84,54 @@ TEST(WindowLayout, GameDetailsAndDownloadBar)
     ExpectRect(g.panelGames, left, top, PW, PH, "PanelGames");
     ExpectRect(g.btnBack, PW * 0.1 - 68, PH * 0.1 - 68, 136, 136, "BtnBack");
     ExpectRect(g.btnPlay, PW * 0.5 - 204, PH * 0.3 - 408 / 5.11 / 2, 408, 408 / 5.11, "BtnPlay");
-    const double DW = PW * 0.97;
-    ExpectRect(g.dlInfo, left + (PW - DW) / 2, top + 0.8 * PH, DW, DW * 0.12, "DLInfo");
+    // The bar: beside Back, from Back's top, up to the panel's right margin.
+    const double margin = PW * 0.015, barLeft = PW * 0.1 + 68 + margin;
+    EXPECT_NEAR(g.dlInfo.left(), left + barLeft, 0.01);
+    EXPECT_NEAR(g.dlInfo.top(), top + PH * 0.1 - 68, 0.01);
+    EXPECT_NEAR(g.dlInfo.right(), left + PW - margin, 0.01);
     EXPECT_NEAR(g.labelGlobalSpeed.fontSize, 34 * 0.7, 0.001);
-    EXPECT_NEAR(g.dlTexts[2].rect.left(), DW * 0.79, 0.01);
-    EXPECT_NEAR(g.dlTexts[0].rect.width(), DW * (0.48 - 0.01 - 0.03), 0.01); // up to the next text
-    EXPECT_NEAR(g.dlTexts[2].rect.width(), DW * (0.99 - 0.79), 0.01);        // up to the bar's end
     EXPECT_NEAR(g.progressBar.height(), 34 * 1.1, 0.001);
-    // The spinner: a fifth of the details panel each way, centred on the bar.
-    ExpectRect(g.aniInd, DW / 2 - PW * 0.1, DW * 0.06 - PH * 0.1, PW * 0.2, PH * 0.2, "AniInd");
+    // Cancel and the spinner keep their sizes and are centred across the bar.
+    EXPECT_NEAR(g.btnCancel.width(), 340, 0.001);
+    EXPECT_NEAR(g.btnCancel.center().x(), g.dlInfo.width() / 2, 0.01);
+    ExpectRect(g.aniInd, g.dlInfo.width() / 2 - PW * 0.1, g.dlInfo.height() / 2 - PH * 0.1, PW * 0.2, PH * 0.2,
+               "AniInd");
 }
 
-// At every screen size the bar's texts and Cancel stay inside the bar and never overlap.
-TEST(WindowLayout, DownloadBarPartsNeverOverlap)
+// At every screen size the bar's parts stay inside it and never overlap one another; the bar
+// lies above the buttons, the facts plate beside them, and neither reaches the band where the
+// cover draws the game's title and developer (from 0.72 of its height, less the genre chip).
+TEST(WindowLayout, DownloadBarAndFactsLeaveEachOtherAndTheTitleFree)
 {
-    for (const int screenWidth : {1366, 1920, 3840}) {
+    for (const int screenWidth : {1366, 1920, 2560, 3840}) {
         SCOPED_TRACE(screenWidth);
         const QSize window = MainWindowSize(screenWidth);
         const GameDetailsGeometry g = LayoutGameDetailsGeometry(window, ComputeTextUnits(window.width()));
         const QRectF bar({0, 0}, g.dlInfo.size());
-        EXPECT_TRUE(bar.contains(g.btnCancel)) << "Cancel lies outside the bar";
-        EXPECT_NEAR(g.btnCancel.center().x(), bar.center().x(), 0.5);
-        const QRectF status(g.labelGlobalSpeed.anchor.x(), 0, g.labelGlobalSpeedWidth, bar.height());
-        EXPECT_LT(status.right(), g.btnCancel.left()) << "the status line runs under Cancel";
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_TRUE(bar.contains(g.dlTexts[i].rect)) << "text " << i + 1 << " lies outside the bar";
-            if (i < 2) {
-                EXPECT_LT(g.dlTexts[i].rect.right(), g.dlTexts[i + 1].rect.left()) << "text " << i + 1 << " runs under the next";
-            }
+        const QRectF status = g.labelGlobalSpeed.rect;
+        const std::pair<const char *, QRectF> parts[] = {{"status line", status},     {"Cancel", g.btnCancel},
+                                                         {"progress bar", g.progressBar}, {"size", g.dlTexts[0].rect},
+                                                         {"speed", g.dlTexts[1].rect}, {"time left", g.dlTexts[2].rect}};
+        for (const auto &[name, rect] : parts) {
+            EXPECT_TRUE(bar.contains(rect)) << name << " lies outside the bar";
+            for (const auto &[other, otherRect] : parts)
+                if (name != other) {
+                    EXPECT_FALSE(rect.intersects(otherRect)) << name << " overlaps " << other;
+                }
         }
+        EXPECT_GE(g.labelGlobalSpeedFullWidth, status.width());
+        EXPECT_LE(status.left() + g.labelGlobalSpeedFullWidth, bar.width());
+
+        const QRectF panel({0, 0}, g.panelGames.size());
+        const QRectF barInPanel = g.dlInfo.translated(-g.panelGames.topLeft());
+        const double titleBand = panel.height() * (0.72 - 62.0 / 900);
+        EXPECT_TRUE(panel.contains(barInPanel));
+        for (const auto &[name, rect] : {std::pair{"bar", barInPanel}, std::pair{"facts", g.gameFacts}}) {
+            EXPECT_LT(rect.bottom(), titleBand) << name << " reaches the cover's title";
+            for (const QRectF &button : {g.btnBack, g.btnPlay, g.btnInstall, g.btnDelete})
+                EXPECT_FALSE(rect.intersects(button)) << name << " covers a button";
+        }
+        EXPECT_FALSE(barInPanel.intersects(g.gameFacts));
     }
 }
 
