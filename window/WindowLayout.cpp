@@ -156,6 +156,7 @@ GameDetailsGeometry LayoutGameDetailsGeometry(QSize window, TextUnits units)
     g.btnPlay = At(p, 0.5, 0.3, u50 * 12, u50 * 12 / 5.11);
     g.btnInstall = At(p, 0.5, 0.5, u50 * 12, u50 * 12 / 5.11);
     g.btnDelete = At(p, 0.5, 0.675, u50 * 8, u50 * 8 / 5.11);
+    g.btnVerify = At(p, 0.17, 0.3, u50 * 8, u50 * 8 / 5.11);
 
     // Beside Back, in the cover's top band: the cover's title and developer line are drawn in
     // its lower third and the buttons sit in its middle, so the bar covers neither.

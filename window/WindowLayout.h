@@ -84,6 +84,7 @@ MainWindowGeometry LayoutWindowGeometry(int screenWidth);
 struct GameDetailsGeometry {
     QRectF panelGames;                 // relative to the window
     QRectF btnBack, btnPlay, btnInstall, btnDelete; // relative to PanelGames
+    QRectF btnVerify; // and Repair in its place: left of Play, in its row
     // Relative to PanelGames: the plate of the game's facts (sizes, versions and what later
     // lines add), right of the buttons and above the cover's title.
     QRectF gameFacts;

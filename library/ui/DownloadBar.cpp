@@ -39,13 +39,14 @@ void TGameDetailsView::ShowDownloadBar()
 }
 
 // Cancel is offered exactly while the shown job can still be stopped: the download of an install
-// or of the launcher's installer (an update's download and the steps after a download are not
-// cancelled).
+// or of the launcher's installer, a verify or a repair (an update's download and the steps after
+// a download are not cancelled).
 void TGameDetailsView::ShowCancelWhileCancellable()
 {
     const GameJob *job = ShownJob();
-    const bool cancellable = job && (job->Kind() == GameJobKind::Install || job->Kind() == GameJobKind::LauncherUpdate)
-                          && (job->State() == GameJobState::Idle || job->State() == GameJobState::Downloading);
+    const bool cancellable = CheckJobRuns()
+                          || (job && (job->Kind() == GameJobKind::Install || job->Kind() == GameJobKind::LauncherUpdate)
+                              && (job->State() == GameJobState::Idle || job->State() == GameJobState::Downloading));
     BtnCancel->setVisible(cancellable);
     if (cancellable)
         BtnCancel->raise();

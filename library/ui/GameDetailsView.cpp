@@ -43,6 +43,12 @@ TGameDetailsView::TGameDetailsView(QWidget *window, ViewHost &host, const Core &
     connect(BtnPlay, &QAbstractButton::clicked, this, &TGameDetailsView::BtnPlayClick);
     connect(BtnInstall, &QAbstractButton::clicked, this, &TGameDetailsView::BtnInstallClick);
     connect(BtnDelete, &QAbstractButton::clicked, this, &TGameDetailsView::BtnDeleteClick);
+    BtnVerify = new TImageButton(PanelGames, QStringLiteral("BtnVerify"));
+    BtnRepair = new TImageButton(PanelGames, QStringLiteral("BtnRepair"));
+    BtnVerify->hide();
+    BtnRepair->hide();
+    connect(BtnVerify, &QAbstractButton::clicked, this, &TGameDetailsView::BtnVerifyClick);
+    connect(BtnRepair, &QAbstractButton::clicked, this, &TGameDetailsView::BtnRepairClick);
 
     DeleteTimer.setInterval(300);
     DeleteTimer.setTimerType(Qt::PreciseTimer);
@@ -99,6 +105,8 @@ void TGameDetailsView::Layout(const GameDetailsGeometry &g)
     Place(BtnPlay, g.btnPlay);
     Place(BtnInstall, g.btnInstall);
     Place(BtnDelete, g.btnDelete);
+    Place(BtnVerify, g.btnVerify);
+    Place(BtnRepair, g.btnVerify);
     Place(GameFacts, g.gameFacts);
     m_factsMaxHeight = GameFacts->height();
     const int pad = int(g.factsFont * 0.6);
@@ -128,7 +136,8 @@ void TGameDetailsView::LoadPictures()
 {
     const std::pair<TImageButton *, const char *> buttons[] = {
         {BtnBack, "BtnBack"},           {BtnDelete, "ButtonDelete"}, {BtnCancel, "ButtonCancel"},
-        {BtnInstall, "ButtonInstall"}, {BtnPlay, "ButtonPlay"},
+        {BtnInstall, "ButtonInstall"}, {BtnPlay, "ButtonPlay"},        {BtnVerify, "ButtonVerify"},
+        {BtnRepair, "ButtonRepair"},
     };
     for (const auto &[button, item] : buttons)
         button->setEncodedPicture(m_host.PackItem(QString::fromLatin1(item)));
@@ -156,6 +165,11 @@ void TGameDetailsView::ShowInstallState()
             const bool upToDate = IsUpToDate(selected);
             BtnPlayTag = upToDate ? 1 : 2;
             BtnPlay->setPicture(m_host.LoadPicture(upToDate ? QStringLiteral("ButtonPlay") : QStringLiteral("ButtonUpdate")));
+            const bool damageFound = m_damage && m_damage->Row == SelectedGame;
+            BtnVerify->setVisible(!damageFound);
+            BtnRepair->setVisible(damageFound);
+            BtnVerify->setEnabled(!selected.GameRunning);
+            BtnRepair->setEnabled(!selected.GameRunning);
         } else {
             BtnInstall->setVisible(!JobActive);
             BtnPlay->setEnabled(false);
@@ -163,6 +177,8 @@ void TGameDetailsView::ShowInstallState()
             BtnPlayTag = 1;
             BtnDelete->setEnabled(false);
             BtnDelete->hide();
+            BtnVerify->hide();
+            BtnRepair->hide();
         }
         ShowFacts();
     }
@@ -198,8 +214,9 @@ std::optional<bool> TGameDetailsView::CheckGameWindow()
                                  ProgramFileExists(m_core.Folders, selected), m_core.Session.LoggedIn);
     const bool running = searched && m_core.GameWindows.isGameRunning(SelectedGame, selected.WindowTitle);
     selected.GameRunning = running;
-    BtnPlay->setEnabled(!running);
-    BtnDelete->setEnabled(!running);
+    for (QWidget *button : {static_cast<QWidget *>(BtnPlay), static_cast<QWidget *>(BtnDelete),
+                            static_cast<QWidget *>(BtnVerify), static_cast<QWidget *>(BtnRepair)})
+        button->setEnabled(!running);
     // The service's own games suspend the launcher's chat while they run.
     const bool ownGame =
         selected.WindowTitle == catalog.Rows[0].WindowTitle || selected.WindowTitle == catalog.Rows[1].WindowTitle;

@@ -8,15 +8,19 @@
 
 #include "library/GameJob.h"
 #include "library/JobQueue.h"
+#include "library/RepairJob.h"
+#include "library/VerifyJob.h"
 #include "platform/DesktopNotifier.h"
 #include "window/EngineTick.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
 #include <QStringList>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class GameWindowFinder;
@@ -77,6 +81,9 @@ public:
     // Stops the shown job; keepDownload leaves what a download fetched for the next install.
     void StopJob(bool keepDownload);
     void StartUpdateDownload();
+    // --- Verify and Repair of the installed game (VerifyRepair.cpp) ---
+    void BtnVerifyClick();
+    void BtnRepairClick();
 
     // --- The jobs (JobSteps.cpp) ---
     // The plan of a job on the launcher's own folders (Temp, Games, the service's files).
@@ -139,6 +146,8 @@ public:
     QLabel *FactsText = nullptr;
     TImageButton *BtnBack = nullptr, *BtnPlay = nullptr, *BtnInstall = nullptr, *BtnDelete = nullptr,
         *BtnCancel = nullptr;
+    // Shown for an installed game: Verify, or Repair once a verify found damage.
+    TImageButton *BtnVerify = nullptr, *BtnRepair = nullptr;
     TImage *DLInfo = nullptr;
     QLabel *LabelGlobalSpeed = nullptr, *LabelPerc = nullptr, *DLText1 = nullptr, *DLText2 = nullptr,
         *DLText3 = nullptr;
@@ -181,6 +190,13 @@ private:
     // one is also one line on standard error.
     void ReportJobEnd(GameJobKind kind, int row, const QString &failure);
     static double DeleteWaitMs(const GameEntry &row);
+    // A verify or a repair: the bar follows it and Cancel stops it.
+    void StartCheckJob(BackgroundJob *job, const QString &status);
+    void ShowCheckProgress(const JobProgress &progress, bool fetching);
+    void VerifyEnded(JobEnd end);
+    void RepairEnded(JobEnd end);
+    void EndCheckJob();
+    bool CheckJobRuns() const;
 
     QWidget *m_window;
     ViewHost &m_host;
@@ -196,4 +212,16 @@ private:
     // The job runs on the row it was started for, whatever the details screen shows meanwhile.
     std::int16_t m_jobRow = 0;
     QString m_jobTitle;
+    // The verify or repair running (at most one, and never beside a game job).
+    std::unique_ptr<VerifyJob> m_verify;
+    std::unique_ptr<RepairJob> m_repair;
+    QElapsedTimer m_checkClock;
+    // What the last verify found damaged, for the Repair it offers.
+    struct FoundDamage {
+        std::int16_t Row = -1;
+        GameManifest Manifest;
+        std::vector<std::string> Paths;
+        std::int64_t FetchBytes = 0;
+    };
+    std::optional<FoundDamage> m_damage;
 };

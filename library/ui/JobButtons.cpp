@@ -93,6 +93,13 @@ void TGameDetailsView::BtnCancelClick()
 
 void TGameDetailsView::StopJob(bool keepDownload)
 {
+    if (CheckJobRuns()) {
+        // A verify or repair: its end puts the bar and the buttons back.
+        for (BackgroundJob *check : {static_cast<BackgroundJob *>(m_verify.get()), static_cast<BackgroundJob *>(m_repair.get())})
+            if (check)
+                check->cancel();
+        return;
+    }
     if (!DownloadIdle) {
         DownloadIdle = true;
         if (GameJob *job = ShownJob())

@@ -7,6 +7,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 inline constexpr QLatin1StringView DeleteRefusedDuringJobText(
     "A download or another job is running: let it end (or cancel it) before deleting a game.");
@@ -72,4 +73,88 @@ inline QStringList GameFactLines(const GameEntry &row)
         lines << (row.Installed ? QStringLiteral("Available: v") : QStringLiteral("Version: v"))
                      + QString::fromLatin1(row.ServerVersion);
     return lines;
+}
+
+// Verify and Repair of an installed game.
+inline constexpr QLatin1StringView VerifyRefusedDuringJobText(
+    "A download or another job is running: let it end (or cancel it) before verifying a game.");
+inline QString VerifyingStatus(const QString &title)
+{
+    return QStringLiteral("Verifying:   ") + title + QStringLiteral("...");
+}
+inline QString RepairingStatus(const QString &title)
+{
+    return QStringLiteral("Repairing:   ") + title + QStringLiteral("...");
+}
+inline QString CheckedLine(qint64 doneMB, qint64 totalMB)
+{
+    return QStringLiteral("Checked: (%1 MB of %2 MB)").arg(doneMB).arg(totalMB);
+}
+inline QString FetchedLine(qint64 doneMB, qint64 totalMB)
+{
+    return QStringLiteral("Fetched: (%1 MB of %2 MB)").arg(doneMB).arg(totalMB);
+}
+inline QString VerifyIntactText(const QString &title, int files)
+{
+    return QStringLiteral("All %1 files of %2 are intact.").arg(files).arg(title);
+}
+// The MB a repair fetches, at least 1 when there is anything to fetch.
+inline qint64 RepairMB(qint64 bytes)
+{
+    return bytes <= 0 ? 0 : std::max<qint64>(1, (bytes + 512 * 1024) / (1024 * 1024));
+}
+inline QString VerifyDamagedText(const QString &title, int damaged, int files, qint64 repairBytes)
+{
+    return QStringLiteral("%1 of %2 files of %3 are damaged or missing; a repair will fetch %4 MB.")
+        .arg(damaged)
+        .arg(files)
+        .arg(title)
+        .arg(RepairMB(repairBytes));
+}
+inline QString VerifyNoRecordText(const QString &title)
+{
+    return QStringLiteral("%1 was installed before this launcher kept a list of its files: it cannot be verified yet.")
+        .arg(title);
+}
+inline QString VerifyUnreadableRecordText(const QString &title)
+{
+    return QStringLiteral("The list of the files of %1 could not be read: it cannot be verified.").arg(title);
+}
+inline QString RepairStartText(const QString &title, qint64 bytes)
+{
+    return QStringLiteral("Repairing %1: fetching %2 MB.").arg(title).arg(RepairMB(bytes));
+}
+inline QString RepairDoneText(const QString &title, int files)
+{
+    return QStringLiteral("Repaired %1 files of %2.").arg(files).arg(title);
+}
+inline QString RepairArchiveChangedText(const QString &title)
+{
+    return QStringLiteral("The service has another version of %1 now: update it instead of repairing it.").arg(title);
+}
+inline QString RepairFailedText(const QString &title)
+{
+    return QStringLiteral("%1 could not be repaired; it is as it was before the repair.").arg(title);
+}
+// The facts plate's line of the last verify.
+inline QString VerifiedFact(int files)
+{
+    return QStringLiteral("Verified: all %1 files intact").arg(files);
+}
+inline QString DamagedFact(int damaged, int files)
+{
+    return QStringLiteral("Damaged: %1 of %2 files").arg(damaged).arg(files);
+}
+inline QString RepairFact(qint64 bytes)
+{
+    return QStringLiteral("Repair fetches: %1 MB").arg(RepairMB(bytes));
+}
+inline QString RepairedFact(int files)
+{
+    return QStringLiteral("Repaired: %1 files").arg(files);
+}
+// The speed of a verify or repair (the bytes read or fetched).
+inline QString CheckSpeedLine(qint64 bytesPerMs)
+{
+    return QStringLiteral("Speed: %1 MB/s").arg(double(std::max<qint64>(bytesPerMs, 0)) / 1024, 0, 'f', 2);
 }

@@ -115,7 +115,8 @@ void DetailsLayoutTest::barAndFactsKeepClearOfEachOtherAndTheTitle()
             const QRect facts = details.GameFacts->geometry().translated(panel.topLeft());
             QVERIFY2(facts.bottom() < titleBand, qPrintable(where));
             QVERIFY2(details.FactsText->text().contains(QStringLiteral("Size on disk: 3120 MB")), qPrintable(where));
-            for (QWidget *button : {details.BtnBack, details.BtnPlay, details.BtnInstall, details.BtnDelete}) {
+            for (QWidget *button : {details.BtnBack, details.BtnPlay, details.BtnInstall, details.BtnDelete,
+                                    details.BtnVerify, details.BtnRepair}) {
                 const QRect inWindow = button->geometry().translated(panel.topLeft());
                 QVERIFY2(!facts.intersects(inWindow), qPrintable(where + QStringLiteral(": facts over ") + button->objectName()));
                 if (state != BarState::None)

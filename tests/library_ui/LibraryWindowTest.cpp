@@ -145,6 +145,7 @@ private slots:
     void playStartsTheProgramWithItsArguments_data();
     void playStartsTheProgramWithItsArguments();
     void searchClearAndTheHintOfAnEmptySlot();
+    void verifyFindsTheDamageAndRepairMendsIt();
 
 private:
     // Presses Install of Tidewater Tales served as the misbehaving server's slow file (4 MiB in
@@ -890,6 +891,59 @@ void LibraryWindowTest::searchClearAndTheHintOfAnEmptySlot()
     QCOMPARE(int(f.ScreenState), 10);
     QCOMPARE(f.Details->SelectedGame, std::int16_t(0));
     QVERIFY(f.Details->BtnPlay->isVisible());
+}
+
+// Verify and Repair through their buttons on an installed game: a damaged file is found, its
+// bytes alone are fetched again, and a second verify finds the game whole.
+void LibraryWindowTest::verifyFindsTheDamageAndRepairMendsIt()
+{
+    LoggedInLauncher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("TidewaterTales");
+    const GameEntry &game = GameCatalog().Rows[row];
+    f.OpenGameDetails(row);
+    QVERIFY(f.Details->BtnVerify->isHidden()); // not installed: nothing to verify
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(game.Installed);
+    QVERIFY(f.Details->BtnVerify->isVisible() && f.Details->BtnRepair->isHidden());
+
+    QFile program(ProgramOf(row));
+    QVERIFY(program.open(QIODevice::ReadWrite));
+    const QByteArray original = program.readAll();
+    QVERIFY(original.size() > 100);
+    program.seek(original.size() / 2);
+    program.write(QByteArray(1, char(original.at(original.size() / 2) ^ 0x5a)));
+    program.close();
+
+    QTest::mouseClick(f.Details->BtnVerify, Qt::LeftButton);
+    QVERIFY(f.Details->JobActive);
+    QVERIFY(f.Details->DLInfo->isVisible() && f.Details->BtnCancel->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive, JobTimeoutMs);
+    QVERIFY2(LastConsoleLine(f).startsWith(QStringLiteral("1 of ")), qPrintable(LastConsoleLine(f)));
+    QVERIFY(LastConsoleLine(f).contains(QStringLiteral("files of Tidewater Tales are damaged or missing; a repair will fetch")));
+    QVERIFY(f.Details->BtnRepair->isVisible() && f.Details->BtnVerify->isHidden());
+    QVERIFY(f.Details->FactsText->text().contains(QStringLiteral("Damaged: 1 of ")));
+    if (const QString shots = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        f.Chat->ChatPanel->show(); // the console line stays in the picture
+        QVERIFY(f.grab().save(shots + QStringLiteral("/library-verify-damaged.png")));
+    }
+
+    QTest::mouseClick(f.Details->BtnRepair, Qt::LeftButton);
+    QVERIFY(f.Details->JobActive);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive, JobTimeoutMs);
+    QCOMPARE(LastConsoleLine(f), QStringLiteral("Repaired 1 files of Tidewater Tales."));
+    QVERIFY(program.open(QIODevice::ReadOnly));
+    QCOMPARE(program.readAll(), original);
+    program.close();
+    QVERIFY(QFileInfo(ProgramOf(row)).isExecutable());
+    QVERIFY(f.Details->BtnVerify->isVisible() && f.Details->BtnRepair->isHidden());
+    QVERIFY(f.Details->DLInfo->isHidden());
+
+    QTest::mouseClick(f.Details->BtnVerify, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive, JobTimeoutMs);
+    QVERIFY2(LastConsoleLine(f).startsWith(QStringLiteral("All ")), qPrintable(LastConsoleLine(f)));
+    QVERIFY(LastConsoleLine(f).endsWith(QStringLiteral("files of Tidewater Tales are intact.")));
 }
 
 QTEST_MAIN(LibraryWindowTest)

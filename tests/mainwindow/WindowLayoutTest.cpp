@@ -128,10 +128,13 @@ TEST(WindowLayout, DownloadBarAndFactsLeaveEachOtherAndTheTitleFree)
         EXPECT_TRUE(panel.contains(barInPanel));
         for (const auto &[name, rect] : {std::pair{"bar", barInPanel}, std::pair{"facts", g.gameFacts}}) {
             EXPECT_LT(rect.bottom(), titleBand) << name << " reaches the cover's title";
-            for (const QRectF &button : {g.btnBack, g.btnPlay, g.btnInstall, g.btnDelete})
+            for (const QRectF &button : {g.btnBack, g.btnPlay, g.btnInstall, g.btnDelete, g.btnVerify})
                 EXPECT_FALSE(rect.intersects(button)) << name << " covers a button";
         }
         EXPECT_FALSE(barInPanel.intersects(g.gameFacts));
+        for (const QRectF &button : {g.btnPlay, g.btnInstall, g.btnDelete, g.btnBack})
+            EXPECT_FALSE(g.btnVerify.intersects(button)) << "Verify covers another button";
+        EXPECT_LT(g.btnVerify.bottom(), titleBand);
     }
 }
 

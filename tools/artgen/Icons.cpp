@@ -91,6 +91,15 @@ void drawInGrid(QPainter &p, Glyph glyph, const QColor &color, qreal weight)
         p.drawPolyline(QPolygonF({{7, 10.5}, {12, 15.5}, {17, 10.5}}));
         p.drawPolyline(QPolygonF({{4, 16}, {4, 20.5}, {20, 20.5}, {20, 16}}));
         break;
+    case Glyph::ShieldCheck: // verify: a shield with a tick
+        p.drawPolyline(QPolygonF({{12, 2.5}, {20, 5.5}, {19.5, 12}, {12, 21.5}, {4.5, 12}, {4, 5.5}, {12, 2.5}}));
+        p.drawPolyline(QPolygonF({{8.5, 11.5}, {11, 14.5}, {15.5, 8.5}}));
+        break;
+    case Glyph::Wrench: // repair: an open-ended spanner laid across
+        p.drawLine(QPointF(5, 19), QPointF(13.5, 10.5));
+        p.drawPolyline(QPolygonF({{13.5, 10.5}, {12.8, 7}, {15, 4}, {18, 3.5}, {16, 6.5}, {17.5, 8}, {20.5, 7.5},
+                                  {20, 10.5}, {17, 12.2}, {13.5, 10.5}}));
+        break;
     case Glyph::Trash:
         p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
         p.drawPolyline(QPolygonF({{9, 6.5}, {9.5, 3.5}, {14.5, 3.5}, {15, 6.5}}));
