@@ -12,7 +12,8 @@
 # A second call with the same script, service and sample games only sets the launcher version:
 # DATA_DIR/demo-content.stamp records what the content was made from. With a DATABASE
 # (postgresql://..., e.g. a deployment's) the accounts and settings go there, and the content
-# is made each time.
+# is made each time; the data folder and the database are the caller's, made already (init
+# would close a folder that nginx serves to its owner alone).
 set -euo pipefail
 
 if [ $# -lt 3 ] || [ $# -gt 4 ]; then
@@ -48,7 +49,7 @@ if [ -z "$database" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$fingerprint"
 fi
 rm -f "$stamp"
 
-service_command init >/dev/null
+[ -n "$database" ] || service_command init >/dev/null
 service_command set-launcher-version "$launcher_version" >/dev/null
 service_command set ads 3 >/dev/null
 service_command set news 5 >/dev/null
