@@ -7,10 +7,14 @@
 #   4. the next start shows "Quorvel was updated to v<next>." and removes the marker.
 # Screenshots go to docs/screenshots/self-update-*.png. Uses build/ (configured with the demo
 # publisher key, as scripts/run.sh does) and keeps the demo key in run/installer.
+# Under scripts/deploy-local.sh (`scripts/deploy-local.sh build/bin 2 -- scripts/e2e-self-update.sh`)
+# the same against the local deployment: the versions are announced through its database and
+# the installer is nginx's download; the screenshots are then not kept.
 # Usage: scripts/e2e-self-update.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
+root=$(pwd) ROOT=$(pwd)
+source scripts/lib/e2e-target.sh
 shots=$root/docs/screenshots
 version=$(sed -n 's/^project(Quorvel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 next_version=$(echo "$version" | awk -F. '{ printf "%d.%d.%d.%d", $1, $2, $3, $4 + 1 }')
@@ -38,20 +42,29 @@ cleanup() {
 trap cleanup EXIT
 
 service=build/bin/quorvel-service
-data=$work/data
-bash scripts/make-certs.sh "$work/certs" >/dev/null
-"$service" init "$data" >/dev/null
-"$service" set-launcher-version "$data" "$version" >/dev/null
+if e2e_on_deployment; then
+  data=$QUORVEL_DEPLOY_DATA origin=$QUORVEL_DEPLOY_ORIGIN ca=$QUORVEL_CA_FILE shots=$work/screenshots
+  operator() { e2e_deployment_command "$@"; }
+else
+  data=$work/data origin= ca=$work/certs/ca.pem
+  operator() { local command=$1; shift; "$service" "$command" "$data" "$@"; }
+  bash scripts/make-certs.sh "$work/certs" >/dev/null
+  operator init >/dev/null
+fi
+operator set-launcher-version "$version" >/dev/null
 cp run/installer/QuorvelSetup.exe "$data/download/QuorvelSetup.exe"
-port=$(( 20000 + RANDOM % 20000 ))
-"$service" serve "$data" --address 127.0.0.1 --port "$port" \
-  --cert "$work/certs/server.pem" --key "$work/certs/server.key" >/dev/null 2>&1 &
-pids+=($!)
+if [ -z "$origin" ]; then
+  port=$(( 20000 + RANDOM % 20000 ))
+  origin=https://127.0.0.1:$port
+  "$service" serve "$data" --address 127.0.0.1 --port "$port" \
+    --cert "$work/certs/server.pem" --key "$work/certs/server.key" >/dev/null 2>&1 &
+  pids+=($!)
+fi
 for _ in $(seq 100); do
-  curl -s --cacert "$work/certs/ca.pem" "https://127.0.0.1:$port/" >/dev/null && break
+  curl -s --cacert "$ca" "$origin/" >/dev/null && break
   sleep 0.1
 done
-step "reference service on https://127.0.0.1:$port announces v$version"
+step "reference service on $origin announces v$version"
 
 # A virtual screen on a free display number (Xvfb writes the number it took).
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
@@ -64,8 +77,8 @@ mkdir -p "$work/launcher" "$work/runtime" && chmod 700 "$work/runtime"
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 
 start_launcher() {
-  (cd "$work/launcher" && XDG_RUNTIME_DIR="$work/runtime" QUORVEL_SERVICE_ORIGIN="https://127.0.0.1:$port" \
-     QUORVEL_CA_FILE="$work/certs/ca.pem" exec "$root/build/bin/Quorvel") \
+  (cd "$work/launcher" && XDG_RUNTIME_DIR="$work/runtime" QUORVEL_SERVICE_ORIGIN="$origin" \
+     QUORVEL_CA_FILE="$ca" exec "$root/build/bin/Quorvel") \
     >"$work/launcher.log" 2>&1 &
   app_pid=$!
   pids+=($app_pid)
@@ -84,7 +97,7 @@ update_shown() {
   import -window root -crop "${w}x${h}+${x}+${y}" -depth 8 txt:- 2>/dev/null | grep -o 'srgb([0-9,]*)' |
     awk -F'[(),]' '$2 > 200 && $3 > 120 && $4 < 80 { n++ } END { exit !(n > 20) }'
 }
-snap() { import -window root "$shots/self-update-$1.png"; step "wrote docs/screenshots/self-update-$1.png"; }
+snap() { import -window root "$shots/self-update-$1.png"; step "wrote $shots/self-update-$1.png"; }
 
 mkdir -p "$shots"
 start_launcher
@@ -93,7 +106,7 @@ sleep 3.5 # one keep-alive round
 update_shown && fail "Update shows while the service announces the launcher's own version"
 step "no Update while the service announces v$version"
 
-"$service" set-launcher-version "$data" "$next_version" >/dev/null
+operator set-launcher-version "$next_version" >/dev/null
 step "the service now announces v$next_version"
 shown=no
 for _ in $(seq 40); do

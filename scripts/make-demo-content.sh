@@ -8,17 +8,26 @@
 #     "<Folder>.exe" at the top level with its executable mode set.
 # Announced versions: most games 1.0.0.0 (Play after install), StarfallDrift 1.1.0.0 (Update
 # after install), PocketPlanets NoVer (always Play, started without credentials).
-# Usage: make-demo-content.sh DATA_DIR BIN_DIR LAUNCHER_VERSION
+# Usage: make-demo-content.sh DATA_DIR BIN_DIR LAUNCHER_VERSION [DATABASE]
 # A second call with the same script, service and sample games only sets the launcher version:
-# DATA_DIR/demo-content.stamp records what the content was made from.
+# DATA_DIR/demo-content.stamp records what the content was made from. With a DATABASE
+# (postgresql://..., e.g. a deployment's) the accounts and settings go there, and the content
+# is made each time; the data folder and the database are the caller's, made already (init
+# would close a folder that nginx serves to its owner alone).
 set -euo pipefail
 
-if [ $# -ne 3 ]; then
-  echo "usage: $0 DATA_DIR BIN_DIR LAUNCHER_VERSION" >&2
+if [ $# -lt 3 ] || [ $# -gt 4 ]; then
+  echo "usage: $0 DATA_DIR BIN_DIR LAUNCHER_VERSION [DATABASE]" >&2
   exit 2
 fi
-data=$(realpath -m "$1") bin=$(realpath -m "$2") launcher_version=$3
+data=$(realpath -m "$1") bin=$(realpath -m "$2") launcher_version=$3 database=${4:-}
 service="$bin/quorvel-service"
+# quorvel-service COMMAND on the data folder (and the database).
+service_command() {
+  local command=$1
+  shift
+  "$service" "$command" "$data" "$@" ${database:+--database "$database"}
+}
 for program in "$service" "$bin/quorvel-sample-game" "$bin/quorvel-sample-game-next"; do
   [ -x "$program" ] || { echo "make-demo-content: $program is missing; build it first." >&2; exit 1; }
 done
@@ -33,24 +42,24 @@ update_version=1.1.0.0
 stamp="$data/demo-content.stamp"
 fingerprint=$( { stat -c '%n %s %i %.9Y' "$service" "$bin/quorvel-sample-game" "$bin/quorvel-sample-game-next"
                  cat "${BASH_SOURCE[0]}"; } | sha256sum | cut -d' ' -f1)
-if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$fingerprint" ]; then
-  "$service" set-launcher-version "$data" "$launcher_version" >/dev/null
+if [ -z "$database" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$fingerprint" ]; then
+  service_command set-launcher-version "$launcher_version" >/dev/null
   echo "make-demo-content: $data is up to date; demo accounts and passwords are in $data/demo-accounts.txt"
   exit 0
 fi
 rm -f "$stamp"
 
-"$service" init "$data" >/dev/null
-"$service" set-launcher-version "$data" "$launcher_version" >/dev/null
-"$service" set "$data" ads 3 >/dev/null
-"$service" set "$data" news 5 >/dev/null
+[ -n "$database" ] || service_command init >/dev/null
+service_command set-launcher-version "$launcher_version" >/dev/null
+service_command set ads 3 >/dev/null
+service_command set news 5 >/dev/null
 
 accounts_file="$data/demo-accounts.txt"
 ( umask 077; touch "$accounts_file" )
 for name in alice bob carol; do
-  if ! "$service" show "$data" | grep -q "^account $name "; then
+  if ! service_command show | grep -q "^account $name "; then
     password=$(openssl rand -base64 12)
-    printf '%s\n' "$password" | "$service" add-user "$data" "$name@example.com" "$name" >/dev/null
+    printf '%s\n' "$password" | service_command add-user "$name@example.com" "$name" >/dev/null
     printf '%s@example.com %s\n' "$name" "$password" >> "$accounts_file"
   fi
 done
@@ -68,7 +77,7 @@ done
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 # The catalog's folder names, in catalog order, as the service knows them.
-folders=$("$service" show "$data" | sed -n 's/^game \([^:]*\):.*/\1/p')
+folders=$(service_command show | sed -n 's/^game \([^:]*\):.*/\1/p')
 for folder in $folders; do
   for kind in install update; do
     rm -rf "$stage/$kind" && mkdir -p "$stage/$kind"
@@ -86,8 +95,8 @@ for folder in $folders; do
     PocketPlanets) version=NoVer ;;
     *) version=$installed_version ;;
   esac
-  "$service" set-game-version "$data" "$folder" "$version" >/dev/null
+  service_command set-game-version "$folder" "$version" >/dev/null
 done
 
-printf '%s\n' "$fingerprint" > "$stamp.new" && mv -f "$stamp.new" "$stamp"
+[ -n "$database" ] || { printf '%s\n' "$fingerprint" > "$stamp.new" && mv -f "$stamp.new" "$stamp"; }
 echo "make-demo-content: $data is ready; demo accounts and passwords are in $accounts_file"

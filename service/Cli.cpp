@@ -35,9 +35,12 @@ const char *const Usage = R"(Usage: quorvel-service COMMAND DATA_DIR [ARGUMENTS]
                                          account-sessions: open sessions per account;
                                          a new login ends the account's oldest one
   show DATA_DIR                          print the settings and the accounts
-  serve DATA_DIR --cert FILE --key FILE [--address ADDRESS] [--port PORT] [--threads N]
-        [--connections-per-address N] [--max-connections N] [--trusted-proxy ADDRESS]
-                                         serve HTTPS (port 0 picks a free port) with N
+  serve DATA_DIR --cert FILE --key FILE|--plain-http [--address ADDRESS] [--port PORT]
+        [--threads N] [--connections-per-address N] [--max-connections N]
+        [--trusted-proxy ADDRESS]
+                                         serve HTTPS (port 0 picks a free port), or plain
+                                         HTTP on a loopback address for a proxy on this
+                                         machine that ends TLS (nginx), with N
                                          network threads (default 2), at most N open
                                          connections per client address (default 64) and
                                          at most N in all (default and most: the descriptor
@@ -175,6 +178,12 @@ void ServeCommand(const ServiceData &data, const Args &args, std::istream &, std
 {
     ServeOptions options;
     for (std::size_t i = 0; i < args.size(); i += 2) {
+        while (i < args.size() && args[i] == "--plain-http") { // the one option without a value
+            options.plainHttp = true;
+            ++i;
+        }
+        if (i >= args.size())
+            break;
         if (i + 1 >= args.size())
             throw ServiceError("The option " + args[i] + " needs a value.");
         const std::string &option = args[i], &value = args[i + 1];
@@ -199,8 +208,11 @@ void ServeCommand(const ServiceData &data, const Args &args, std::istream &, std
         else
             throw ServiceError("Unknown option " + option + " for serve.");
     }
-    if (options.certificate.empty() || options.privateKey.empty())
-        throw ServiceError("serve needs --cert FILE and --key FILE.");
+    const bool tlsFiles = !options.certificate.empty() || !options.privateKey.empty();
+    if (options.plainHttp && tlsFiles)
+        throw ServiceError("serve --plain-http speaks no TLS: it takes no --cert or --key.");
+    if (!options.plainHttp && (options.certificate.empty() || options.privateKey.empty()))
+        throw ServiceError("serve needs --cert FILE and --key FILE (or --plain-http, behind a proxy on this machine).");
     Serve(data, options, out);
 }
 

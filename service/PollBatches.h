@@ -5,7 +5,7 @@
 // many they are. Each gets the reply it would get alone.
 #pragma once
 
-#include "service/HttpsServer.h"
+#include "service/HttpServer.h"
 #include "service/ServiceContext.h"
 
 #include <condition_variable>

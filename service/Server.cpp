@@ -3,7 +3,7 @@
 #include "service/Backend.h"
 #include "service/Downloads.h"
 #include "service/Endpoints.h"
-#include "service/HttpsServer.h"
+#include "service/HttpServer.h"
 #include "service/Pages.h"
 #include "service/PollBatches.h"
 
@@ -77,8 +77,10 @@ void Route(ServiceContext &context, const HttpRequest &request, HttpReply &reply
 
 void Serve(const ServiceData &data, const ServeOptions &options, std::ostream &out)
 {
-    RequireReadable(options.certificate, "certificate");
-    RequireReadable(options.privateKey, "private key");
+    if (!options.plainHttp) {
+        RequireReadable(options.certificate, "certificate");
+        RequireReadable(options.privateKey, "private key");
+    }
     const Backend backend = OpenBackend(data, false);
     Accounts accounts(*backend.database);
     ServiceSettings settings(*backend.database);
@@ -110,8 +112,8 @@ void Serve(const ServiceData &data, const ServeOptions &options, std::ostream &o
     limits.connectionsPerAddress = options.connectionsPerAddress;
     limits.connections = options.maxConnections;
     const HttpThreads threads{options.threads, onDatabaseServer ? DatabaseWaitingThreads : 0, PasswordThreads};
-    RunHttpsServer({options.address, options.port, options.certificate, options.privateKey}, limits, threads,
-                   application, out);
+    RunHttpServer({options.address, options.port, options.plainHttp, options.certificate, options.privateKey}, limits,
+                  threads, application, out);
 }
 
 } // namespace service

@@ -1,4 +1,5 @@
-// The service over HTTPS: its routes, limits and the storage they work on.
+// The service over HTTPS (or plain HTTP behind a proxy on the same machine): its routes,
+// limits and the storage they work on.
 #pragma once
 
 #include "service/DataFolder.h"
@@ -13,7 +14,9 @@ namespace service {
 struct ServeOptions {
     std::string address = "127.0.0.1";
     int port = 8443; // 0 picks a free port
-    std::filesystem::path certificate;
+    // No TLS, for a proxy on this machine that ends it (nginx): a loopback address only.
+    bool plainHttp = false;
+    std::filesystem::path certificate; // TLS only
     std::filesystem::path privateKey;
     // Network threads; connections do not hold one each, so the cores are enough.
     std::size_t threads = 2;
@@ -26,7 +29,7 @@ struct ServeOptions {
     std::string trustedProxy;
 };
 
-// Serves until SIGINT or SIGTERM. Prints "listening on https://ADDRESS:PORT" once ready.
+// Serves until SIGINT or SIGTERM. Prints "listening on https://ADDRESS:PORT" (or http://) once ready.
 void Serve(const ServiceData &data, const ServeOptions &options, std::ostream &out);
 
 } // namespace service

@@ -25,7 +25,7 @@ bool ParseLine(std::string_view line, int &sender, int &number)
 ChatLedger::ChatLedger(int launchers)
     : launchers_(launchers), outcomes_(std::size_t(launchers) * MostLinesPerSender, Outcome::NotSent),
       counted_(outcomes_.size(), false), readBits_(std::size_t(launchers) * std::size_t(launchers), 0),
-      readTwice_(std::size_t(launchers), 0)
+      readTwice_(std::size_t(launchers), 0), replyFailed_(std::size_t(launchers), false)
 {
 }
 
@@ -58,9 +58,15 @@ void ChatLedger::read(int reader, std::string_view lines)
     }
 }
 
+void ChatLedger::replyFailed(int reader)
+{
+    replyFailed_[std::size_t(reader)] = true;
+}
+
 ChatLedger::Summary ChatLedger::summary() const
 {
     Summary summary;
+    std::vector<bool> missing(std::size_t(launchers_), false);
     for (const long twice : readTwice_)
         summary.readTwice += twice;
     for (int sender = 0; sender < launchers_; ++sender) {
@@ -69,8 +75,13 @@ ChatLedger::Summary ChatLedger::summary() const
             if (!counted_[index] || outcomes_[index] == Outcome::NotSent)
                 continue;
             long readers = 0;
-            for (int reader = 0; reader < launchers_; ++reader)
-                readers += (readBits_[std::size_t(reader) * std::size_t(launchers_) + std::size_t(sender)] >> number) & 1;
+            for (int reader = 0; reader < launchers_; ++reader) {
+                const bool read =
+                    (readBits_[std::size_t(reader) * std::size_t(launchers_) + std::size_t(sender)] >> number) & 1;
+                readers += read;
+                if (!read && outcomes_[index] == Outcome::Acknowledged)
+                    missing[std::size_t(reader)] = true;
+            }
             if (outcomes_[index] == Outcome::Acknowledged) {
                 ++summary.acknowledged;
                 summary.expectedReads += launchers_;
@@ -82,6 +93,10 @@ ChatLedger::Summary ChatLedger::summary() const
                                        : summary.failedReadBySome)++;
             }
         }
+    }
+    for (std::size_t reader = 0; reader < missing.size(); ++reader) {
+        summary.readersMissing += missing[reader];
+        summary.readersMissingAfterFailure += missing[reader] && replyFailed_[reader];
     }
     return summary;
 }

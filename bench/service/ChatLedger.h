@@ -26,12 +26,17 @@ public:
     void sent(int sender, int number, Outcome outcome, bool counted);
     // The lines of a reply to a poll or a send of `reader`.
     void read(int reader, std::string_view lines);
+    // A poll or send of `reader` got no reply or an error one: lines the service took as read
+    // for it may have been in a reply that never arrived.
+    void replyFailed(int reader);
 
     struct Summary {
         long acknowledged = 0, failed = 0;     // counted lines
         long expectedReads = 0, reads = 0;     // of the acknowledged lines
         long readTwice = 0;                    // of any line, by one launcher
         long failedReadByAll = 0, failedReadByNone = 0, failedReadBySome = 0;
+        long readersMissing = 0;              // launchers that missed an acknowledged line
+        long readersMissingAfterFailure = 0;  // of those, the ones with a failed chat reply
     };
     Summary summary() const;
 
@@ -41,4 +46,5 @@ private:
     std::vector<bool> counted_;            // the same index
     std::vector<std::uint8_t> readBits_;   // [reader * launchers + sender], bit `number`
     std::vector<long> readTwice_;          // per reader
+    std::vector<bool> replyFailed_;        // per reader
 };

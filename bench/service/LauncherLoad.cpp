@@ -538,6 +538,8 @@ private:
                 }
                 if (ledger && reply.failure.empty())
                     ledger->read(index_, reply.body);
+                else if (ledger)
+                    ledger->replyFailed(index_);
                 load_.record(loop_, begin, reply.failure.empty() ? "" : (message ? "chat send: " : "chat poll: ") + reply.failure,
                              failingSince_);
                 advance(chatDue_, ChatPeriod);
@@ -711,9 +713,11 @@ void Load::reportLedger() const
 {
     const ChatLedger::Summary ledger = ledger_->summary();
     std::printf("chat lines sent in the window: %ld acknowledged, %ld failed; acknowledged lines read %ld times of %ld "
-                "(%ld missing); read twice: %ld; failed lines read by all %ld, by none %ld, by some %ld\n",
+                "(%ld missing, by %ld launchers, %ld of them after a chat reply of theirs failed); read twice: %ld; "
+                "failed lines read by all %ld, by none %ld, by some %ld\n",
                 ledger.acknowledged, ledger.failed, ledger.reads, ledger.expectedReads,
-                ledger.expectedReads - ledger.reads, ledger.readTwice, ledger.failedReadByAll, ledger.failedReadByNone,
+                ledger.expectedReads - ledger.reads, ledger.readersMissing, ledger.readersMissingAfterFailure,
+                ledger.readTwice, ledger.failedReadByAll, ledger.failedReadByNone,
                 ledger.failedReadBySome);
 }
 

@@ -9,8 +9,9 @@
 # failed ones by kind, p50/p99/max and the time until every launcher that failed in it was
 # served again; the sessions lost; the chat lines acknowledged and how often they were read.
 # LOAD_THREADS (default 2) and SERVICE_THREADS as in the other benches; NGINX_WORKERS (default
-# 4: two workers spend most of their time on the TLS of 10,000 launcher connections and of the
-# upstream ones, and fall behind when a fault makes launchers reconnect).
+# 4: two workers spend most of their time on the TLS of 10,000 launcher connections, and fall
+# behind when a fault makes launchers reconnect); DEPLOY_INSTANCE_TLS=1 for TLS between nginx
+# and the instances (scripts/lib/deploy.sh).
 # Usage: bench/service/run-deploy-bench.sh BIN_DIR [LAUNCHERS=5000] [SECONDS=120] [INSTANCES=3]
 set -euo pipefail
 if [ $# -lt 1 ]; then

@@ -2,6 +2,8 @@
 # N service instances on it and nginx in front (dist/service/nginx-site.conf.in), each on
 # loopback ports of its own, everything in one temporary folder and run in the foreground of
 # this shell, so that deploy_down (call it from the caller's EXIT trap) ends every process.
+# The instances speak plain HTTP on loopback (serve --plain-http), as in the units; with
+# DEPLOY_INSTANCE_TLS=1 they speak TLS with the deployment's certificate, nginx checking it.
 #   deploy_up BIN_DIR INSTANCES   starts it all; sets DEPLOY_DIR, DEPLOY_ORIGIN (https://...),
 #                                 DEPLOY_PORT, DEPLOY_CA, DEPLOY_DATA (download/ and ads/),
 #                                 DEPLOY_DATABASE and exports PGPASSFILE
@@ -84,12 +86,14 @@ deploy_service() {
   "$DEPLOY_BIN/quorvel-service" "$command" "$DEPLOY_DATA" "$@" --database "$DEPLOY_DATABASE"
 }
 
+_deploy_instance_tls() { [ "${DEPLOY_INSTANCE_TLS:-0}" = 1 ]; }
+
 # Starts instance I on PORT (0: a free one) and waits for its "listening on" line.
 _deploy_serve() {
-  local index=$1 port=$2 out="$DEPLOY_DIR/instance$1.out"
+  local index=$1 port=$2 out="$DEPLOY_DIR/instance$1.out" listen=(--plain-http)
+  _deploy_instance_tls && listen=(--cert "$DEPLOY_DIR/certs/server.pem" --key "$DEPLOY_DIR/certs/server.key")
   : > "$out"
-  "$DEPLOY_BIN/quorvel-service" serve "$DEPLOY_DATA" --address 127.0.0.1 --port "$port" \
-    --cert "$DEPLOY_DIR/certs/server.pem" --key "$DEPLOY_DIR/certs/server.key" \
+  "$DEPLOY_BIN/quorvel-service" serve "$DEPLOY_DATA" --address 127.0.0.1 --port "$port" "${listen[@]}" \
     --database "$DEPLOY_DATABASE" --trusted-proxy 127.0.0.1 --connections-per-address 100000 \
     ${SERVICE_THREADS:+--threads "$SERVICE_THREADS"} >> "$out" 2>&1 &
   deploy_instance_pids[$index]=$!
@@ -98,7 +102,7 @@ _deploy_serve() {
     kill -0 "${deploy_instance_pids[$index]}" 2>/dev/null || break
     sleep 0.1
   done
-  port=$(sed -n 's/^listening on https:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
+  port=$(sed -n 's/^listening on https\{0,1\}:\/\/127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
   [ -n "$port" ] || { echo "deploy: instance $index did not start:" >&2; cat "$out" >&2; return 1; }
   deploy_instance_ports[$index]=$port
 }
@@ -119,9 +123,10 @@ deploy_restart_database() {
 
 # nginx's main file: the rendered site inside an http block of this deployment's own folders.
 _deploy_nginx_conf() {
-  local instances=() port
+  local instances=() port upstream=http
   for port in "${deploy_instance_ports[@]}"; do instances+=(--instance "127.0.0.1:$port"); done
-  "$DEPLOY_ROOT/dist/service/quorvel-nginx-site" --listen "127.0.0.1:$DEPLOY_PORT" \
+  _deploy_instance_tls && upstream=https
+  "$DEPLOY_ROOT/dist/service/quorvel-nginx-site" --listen "127.0.0.1:$DEPLOY_PORT" --upstream "$upstream" \
     --cert "$DEPLOY_DIR/certs/server.pem" --key "$DEPLOY_DIR/certs/server.key" --static "$DEPLOY_DATA" \
     --server-name localhost --upstream-ca "$DEPLOY_CA" --upstream-name localhost "${instances[@]}" \
     > "$DEPLOY_DIR/nginx/site.conf"

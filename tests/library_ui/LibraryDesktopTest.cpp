@@ -2,7 +2,9 @@
 // reference service, play it (the sample game), Play and Delete disabled while its window is
 // open and enabled again once a key has closed it, then delete it. With
 // QUORVEL_SCREENSHOT_DIR set, screenshots of the shop, the details with the download bar, My
-// Games and the running game are written there.
+// Games and the running game are written there. With QUORVEL_DEPLOY_ORIGIN set (scripts/e2e-library.sh
+// under scripts/deploy-local.sh, which has put the demo content in the deployment) the game
+// comes from that deployment's nginx instead of a service of the test's own.
 #include "tests/support/ServiceProcess.h"
 
 #include "tests/support/LauncherWindow.h"
@@ -17,6 +19,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 namespace {
 constexpr int JobTimeoutMs = 120000;
@@ -56,16 +60,21 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("xdotool is not installed");
     QStandardPaths::setTestModeEnabled(true);
-    ServiceProcess service;
-    QVERIFY2(service.lastError().isEmpty(), qPrintable(service.lastError()));
-    QProcess demo;
-    demo.start(TestSourceDir() + QStringLiteral("/scripts/make-demo-content.sh"),
-               {service.dataDir(), TestBinDir(), QStringLiteral("1.0.0.1")});
-    QVERIFY(demo.waitForFinished(120000));
-    QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
-    QVERIFY2(service.start(), qPrintable(service.lastError()));
-    qputenv("QUORVEL_SERVICE_ORIGIN", service.origin().toUtf8());
-    qputenv("QUORVEL_CA_FILE", service.authorityFile().toUtf8());
+    const QByteArray deployment = qgetenv("QUORVEL_DEPLOY_ORIGIN");
+    std::optional<ServiceProcess> service;
+    if (deployment.isEmpty()) {
+        service.emplace();
+        QVERIFY2(service->lastError().isEmpty(), qPrintable(service->lastError()));
+        QProcess demo;
+        demo.start(TestSourceDir() + QStringLiteral("/scripts/make-demo-content.sh"),
+                   {service->dataDir(), TestBinDir(), QStringLiteral("1.0.0.1")});
+        QVERIFY(demo.waitForFinished(120000));
+        QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+        QVERIFY2(service->start(), qPrintable(service->lastError()));
+        qputenv("QUORVEL_CA_FILE", service->authorityFile().toUtf8());
+    }
+    // Under deploy-local.sh QUORVEL_CA_FILE is the deployment's already.
+    qputenv("QUORVEL_SERVICE_ORIGIN", deployment.isEmpty() ? service->origin().toUtf8() : deployment);
     QTemporaryDir work;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(work.path());

@@ -22,7 +22,7 @@ TEST(ServiceCommandLine, ErrorsAreSentencesWithNonZeroStatus)
         {{"set", "ads", "10000"}, "", "from 0 to 9999"},
         {{"set", "colour", "3"}, "", "is not a setting"},
         {{"switch", "maybe"}, "", "switch takes 'on' or 'off'."},
-        {{"serve", "--port", "0"}, "", "serve needs --cert FILE and --key FILE."},
+        {{"serve", "--port", "0"}, "", "serve needs --cert FILE and --key FILE (or --plain-http"},
         // A host name would be compared with the peer's address text and never match.
         {{"serve", "--trusted-proxy", "localhost"}, "", "'localhost' is not an IP address."},
     };

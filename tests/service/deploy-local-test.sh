@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The local deployment (scripts/lib/deploy.sh: nginx in front of two instances on one
-# PostgreSQL): downloads come from nginx with ranges and validators, only plain files; the
+# PostgreSQL, which speak plain HTTP on loopback): downloads come from nginx with ranges and validators, only plain files; the
 # launcher's requests reach an instance; an instance killed with SIGKILL costs a launcher
 # neither its session nor a chat line, nor a sequential request; a database restart gives error
 # replies, never a hang, and is survived; nothing is left running afterwards.
@@ -17,6 +17,13 @@ curl_() { curl -sS --cacert "$DEPLOY_CA" --max-time 20 "$@"; }
 post() { curl_ -o - -w '\n%{http_code}' --data "$2" "$DEPLOY_ORIGIN$1"; }
 # "STATUS BODY" of a form POST, the body's lines joined by "|".
 reply() { post "$@" | tr '\n' '|' | sed 's/|$//; s/^\(.*\)|\([0-9]*\)$/\2 \1/'; }
+
+# TLS ends at nginx: the instances answer plain HTTP, on loopback (unless asked for TLS).
+if [ "${DEPLOY_INSTANCE_TLS:-0}" != 1 ]; then
+  code=$(curl -sS --max-time 20 -o /dev/null -w '%{http_code}' "http://127.0.0.1:${deploy_instance_ports[0]}/" || true)
+  [ "$code" = 200 ] || fail "instance 0 answered plain HTTP with $code"
+  grep -q '^listening on http://127\.0\.0\.1:' "$DEPLOY_DIR/instance0.out" || fail "instance 0: $(cat "$DEPLOY_DIR/instance0.out")"
+fi
 
 # Static files: nginx's own, from the data folder.
 head -c 300000 /dev/urandom > "$DEPLOY_DATA/download/game.zip"

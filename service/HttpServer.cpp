@@ -1,5 +1,6 @@
-#include "service/HttpsServer.h"
+#include "service/HttpServer.h"
 
+#include "service/PlainSocket.h"
 #include "service/ServiceError.h"
 #include "service/TlsSocket.h"
 
@@ -24,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +40,8 @@ namespace http = boost::beast::http;
 using tcp = boost::asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using Timer = net::basic_waitable_timer<Clock, net::wait_traits<Clock>, net::io_context::executor_type>;
+using TcpSocket = TlsSocket::Socket;
+static_assert(std::is_same_v<TcpSocket, PlainSocket::Socket>);
 
 constexpr std::size_t FileChunk = 256 * 1024;
 
@@ -68,28 +72,48 @@ private:
     std::unordered_map<std::string, std::size_t> counts_;
 };
 
+// The server's code is the same over TLS and plain: the stream a connection reads and writes
+// (TlsSocket or PlainSocket) is its parameter.
+template <class Stream>
 class Connection;
 
 // The connections of one event loop that wait for their client (for the TLS handshake or for
 // the next request), the longest-waiting first. Only that loop's thread adds and removes
 // connections, so the lock is never waited for, except when the service is full and the
 // listener takes the longest-waiting connection of all loops to end it.
+template <class Stream>
 struct IdleConnections {
     std::mutex mutex;
-    Connection *first = nullptr;
-    Connection *last = nullptr;
+    Connection<Stream> *first = nullptr;
+    Connection<Stream> *last = nullptr;
 };
 
+template <class Stream>
 struct Shared {
     HttpLimits limits;
     const HttpApplication &application;
     AddressCounts addresses;
+    SSL_CTX *tls = nullptr; // TLS only
     std::size_t connectionCap = 0;
     std::atomic<std::size_t> openConnections{0};
-    std::vector<std::unique_ptr<IdleConnections>> idle{}; // one list per event loop
+    std::vector<std::unique_ptr<IdleConnections<Stream>>> idle{}; // one list per event loop
     net::thread_pool *slowPool = nullptr;
     net::thread_pool *waitingPool = nullptr;
 };
+
+// A new connection's stream, made in place (neither kind can be moved).
+template <class Stream>
+Stream OpenStream(TcpSocket &&socket, SSL_CTX *tls);
+template <>
+TlsSocket OpenStream<TlsSocket>(TcpSocket &&socket, SSL_CTX *tls)
+{
+    return TlsSocket(std::move(socket), tls);
+}
+template <>
+PlainSocket OpenStream<PlainSocket>(TcpSocket &&socket, SSL_CTX *)
+{
+    return PlainSocket(std::move(socket));
+}
 
 // The pool's threads run below the network threads: a burst of logins must not starve the
 // keep-alives of the players already in, whose sessions would otherwise time out. With spare
@@ -160,11 +184,14 @@ bool FramingIsUnambiguous(const http::request_parser<http::string_body>::value_t
     return beast::iequals(coding, "chunked");
 }
 
-class Connection : public std::enable_shared_from_this<Connection> {
+template <class Stream>
+class Connection : public std::enable_shared_from_this<Connection<Stream>> {
 public:
-    Connection(TlsSocket::Socket &&socket, ssl::context &tls, Shared &shared, std::string address,
-               IdleConnections &idle)
-        : stream_(std::move(socket), tls.native_handle()), deadline_(stream_.get_executor()), shared_(shared),
+    using std::enable_shared_from_this<Connection>::shared_from_this;
+    using std::enable_shared_from_this<Connection>::weak_from_this;
+
+    Connection(TcpSocket &&socket, Shared<Stream> &shared, std::string address, IdleConnections<Stream> &idle)
+        : stream_(OpenStream<Stream>(std::move(socket), shared.tls)), deadline_(stream_.get_executor()), shared_(shared),
           address_(std::move(address)), idle_(idle)
     {
         ++shared_.openConnections;
@@ -183,9 +210,9 @@ public:
 
     // Ends the connection that has waited longest for its client, of all loops; false when
     // none is waiting. Called by the listener when the service is full.
-    static bool EndLongestIdle(Shared &shared)
+    static bool EndLongestIdle(Shared<Stream> &shared)
     {
-        IdleConnections *oldest = nullptr;
+        IdleConnections<Stream> *oldest = nullptr;
         Clock::time_point since = Clock::time_point::max();
         for (const auto &idle : shared.idle) {
             std::lock_guard lock(idle->mutex);
@@ -451,12 +478,12 @@ private:
         });
     }
 
-    TlsSocket stream_;
+    Stream stream_;
     Timer deadline_;
-    Shared &shared_;
+    Shared<Stream> &shared_;
     std::string address_;
     // Its place on its loop's list of idle connections (guarded by the list's lock).
-    IdleConnections &idle_;
+    IdleConnections<Stream> &idle_;
     Connection *idlePrevious_ = nullptr;
     Connection *idleNext_ = nullptr;
     bool idleListed_ = false;
@@ -472,11 +499,13 @@ private:
 // Accepts on the first network thread's loop and hands each connection to the loops in turn.
 // A connection stays on its loop for good, so its handlers never run at once and the loops
 // share no queue: no locks or wake-ups between the network threads per request.
-class Listener : public std::enable_shared_from_this<Listener> {
+template <class Stream>
+class Listener : public std::enable_shared_from_this<Listener<Stream>> {
 public:
-    Listener(std::vector<std::unique_ptr<net::io_context>> &loops, ssl::context &tls, Shared &shared,
-             tcp::acceptor &acceptor)
-        : loops_(loops), tls_(tls), shared_(shared), acceptor_(acceptor), retry_(acceptor.get_executor())
+    using std::enable_shared_from_this<Listener>::shared_from_this;
+
+    Listener(std::vector<std::unique_ptr<net::io_context>> &loops, Shared<Stream> &shared, tcp::acceptor &acceptor)
+        : loops_(loops), shared_(shared), acceptor_(acceptor), retry_(acceptor.get_executor())
     {
     }
 
@@ -484,13 +513,13 @@ public:
     {
         loop_ = next_++ % loops_.size();
         acceptor_.async_accept(*loops_[loop_], [self = shared_from_this()](beast::error_code error,
-                                                                           TlsSocket::Socket socket) {
+                                                                           TcpSocket socket) {
             self->onAccept(error, std::move(socket));
         });
     }
 
 private:
-    void onAccept(beast::error_code error, TlsSocket::Socket socket)
+    void onAccept(beast::error_code error, TcpSocket socket)
     {
         if (error == net::error::operation_aborted)
             return;
@@ -499,7 +528,7 @@ private:
             // connection makes room) or memory for a moment: try again shortly instead of spinning.
             const bool outOfDescriptors = error == net::error::no_descriptors
                                           || error == boost::system::errc::too_many_files_open_in_system;
-            const bool roomMade = outOfDescriptors && Connection::EndLongestIdle(shared_);
+            const bool roomMade = outOfDescriptors && Connection<Stream>::EndLongestIdle(shared_);
             retry_.expires_after(std::chrono::milliseconds(roomMade ? 1 : 100));
             retry_.async_wait([self = shared_from_this()](beast::error_code) { self->accept(); });
             return;
@@ -510,7 +539,7 @@ private:
         if (!ignored && shared_.addresses.take(address)) {
             // When full, the connection that has waited longest for its client makes room; with
             // none waiting (all are in the middle of a request) the new one is turned away.
-            if (shared_.openConnections >= shared_.connectionCap && !Connection::EndLongestIdle(shared_)) {
+            if (shared_.openConnections >= shared_.connectionCap && !Connection<Stream>::EndLongestIdle(shared_)) {
                 shared_.addresses.give(address);
                 socket.close(ignored);
                 return accept();
@@ -519,7 +548,7 @@ private:
             // the peer's delayed acknowledgement (up to 40 ms).
             socket.set_option(tcp::no_delay(true), ignored);
             try {
-                std::make_shared<Connection>(std::move(socket), tls_, shared_, address, *shared_.idle[loop_])->start();
+                std::make_shared<Connection<Stream>>(std::move(socket), shared_, address, *shared_.idle[loop_])->start();
             } catch (const std::bad_alloc &) {
                 shared_.addresses.give(address); // the connection is dropped; its place is free again
             }
@@ -530,8 +559,7 @@ private:
     }
 
     std::vector<std::unique_ptr<net::io_context>> &loops_;
-    ssl::context &tls_;
-    Shared &shared_;
+    Shared<Stream> &shared_;
     tcp::acceptor &acceptor_;
     net::steady_timer retry_;
     std::size_t next_ = 0;
@@ -546,7 +574,7 @@ constexpr const char *Tls12Suites = "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES
                                     "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
                                     "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
 
-void LoadCertificate(ssl::context &tls, const HttpsEndpoint &endpoint)
+void LoadCertificate(ssl::context &tls, const HttpEndpoint &endpoint)
 {
     beast::error_code error;
     tls.use_certificate_chain_file(endpoint.certificate.string(), error);
@@ -560,7 +588,7 @@ void LoadCertificate(ssl::context &tls, const HttpsEndpoint &endpoint)
     SSL_CTX_set_options(tls.native_handle(), SSL_OP_CIPHER_SERVER_PREFERENCE);
 }
 
-tcp::endpoint ResolveListenAddress(net::io_context &io, const HttpsEndpoint &endpoint)
+tcp::endpoint ResolveListenAddress(net::io_context &io, const HttpEndpoint &endpoint)
 {
     beast::error_code error;
     tcp::resolver resolver(io);
@@ -596,26 +624,24 @@ std::size_t ConnectionCap(std::size_t setting)
     return std::max<std::size_t>(1, setting > 0 ? std::min(setting, derived) : derived);
 }
 
-} // namespace
-
-void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, const HttpThreads &threads,
-                    const HttpApplication &application, std::ostream &out)
+// Serves over `Stream`, TLS with the context `tls` or plain (no context).
+template <class Stream>
+void Serve(const HttpEndpoint &endpoint, const HttpLimits &limits, const HttpThreads &threads,
+           const HttpApplication &application, std::ostream &out, SSL_CTX *tls)
 {
-    ssl::context tls(ssl::context::tls_server);
-    LoadCertificate(tls, endpoint);
     RaiseDescriptorLimit();
     // A peer that goes away mid-reply must not end the process.
     std::signal(SIGPIPE, SIG_IGN);
 
     // Declared first so that it outlives the connections the loops still hold at the end.
-    Shared shared{limits, application, AddressCounts(limits.connectionsPerAddress)};
+    Shared<Stream> shared{limits, application, AddressCounts(limits.connectionsPerAddress), tls};
     shared.connectionCap = ConnectionCap(limits.connections);
     {
         // One event loop per network thread, each run by that thread alone.
         std::vector<std::unique_ptr<net::io_context>> loops;
         for (std::size_t i = 0; i < std::max<std::size_t>(1, threads.network); ++i) {
             loops.push_back(std::make_unique<net::io_context>(1));
-            shared.idle.push_back(std::make_unique<IdleConnections>());
+            shared.idle.push_back(std::make_unique<IdleConnections<Stream>>());
         }
         net::io_context &first = *loops.front();
         // Destroyed before the loops, so that requests it still holds end while those live.
@@ -626,6 +652,9 @@ void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, con
             shared.waitingPool = &waitingPool.emplace(threads.waiting);
         tcp::acceptor acceptor(first);
         const tcp::endpoint where = ResolveListenAddress(first, endpoint);
+        if (endpoint.plainHttp && !where.address().is_loopback())
+            throw ServiceError("Plain HTTP is served on a loopback address only (for a proxy on this machine that "
+                               "ends TLS); " + endpoint.address + " is not one. Serve TLS with --cert and --key.");
         beast::error_code error;
         acceptor.open(where.protocol(), error);
         if (!error)
@@ -647,8 +676,9 @@ void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, con
         std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
         for (auto &loop : loops)
             keepRunning.push_back(net::make_work_guard(*loop));
-        std::make_shared<Listener>(loops, tls, shared, acceptor)->accept();
-        out << "listening on https://" << endpoint.address << ":" << acceptor.local_endpoint().port() << std::endl;
+        std::make_shared<Listener<Stream>>(loops, shared, acceptor)->accept();
+        out << "listening on " << (endpoint.plainHttp ? "http" : "https") << "://" << endpoint.address << ":"
+            << acceptor.local_endpoint().port() << std::endl;
 
         std::vector<std::thread> runners;
         for (std::size_t i = 1; i < loops.size(); ++i)
@@ -665,6 +695,18 @@ void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, con
             }
         }
     }
+}
+
+} // namespace
+
+void RunHttpServer(const HttpEndpoint &endpoint, const HttpLimits &limits, const HttpThreads &threads,
+                   const HttpApplication &application, std::ostream &out)
+{
+    if (endpoint.plainHttp)
+        return Serve<PlainSocket>(endpoint, limits, threads, application, out, nullptr);
+    ssl::context tls(ssl::context::tls_server);
+    LoadCertificate(tls, endpoint);
+    Serve<TlsSocket>(endpoint, limits, threads, application, out, tls.native_handle());
 }
 
 } // namespace service

@@ -1,5 +1,5 @@
-// The event-driven HTTPS server: a few network threads serve every connection; an idle
-// connection costs no thread and no wake-up. Each request is bounded in size and time, each
+// The event-driven HTTP server, over TLS or, behind a proxy on the same machine, plain: a few
+// network threads serve every connection; an idle connection costs no thread and no wake-up. Each request is bounded in size and time, each
 // client address in the number of connections it may hold open, and all of them together in
 // number, below the descriptor limit.
 #pragma once
@@ -31,10 +31,13 @@ struct HttpLimits {
     std::size_t connections = 0;
 };
 
-struct HttpsEndpoint {
+struct HttpEndpoint {
     std::string address;
     int port = 0; // 0 picks a free port
-    std::filesystem::path certificate;
+    // Without TLS: for a proxy on the same machine that ends TLS itself, so a loopback address
+    // only. Requests are framed, bounded and timed alike either way.
+    bool plainHttp = false;
+    std::filesystem::path certificate; // TLS only
     std::filesystem::path privateKey;
 };
 
@@ -67,9 +70,10 @@ struct HttpThreads {
     std::size_t slow = 2;
 };
 
-// Serves until SIGINT or SIGTERM. Prints "listening on https://ADDRESS:PORT" once ready.
-// Throws ServiceError when the certificate, key or address cannot be used.
-void RunHttpsServer(const HttpsEndpoint &endpoint, const HttpLimits &limits, const HttpThreads &threads,
+// Serves until SIGINT or SIGTERM. Prints "listening on https://ADDRESS:PORT" (plain:
+// "http://") once ready. Throws ServiceError when the certificate, key or address cannot be
+// used, and for plain HTTP on an address other than a loopback one.
+void RunHttpServer(const HttpEndpoint &endpoint, const HttpLimits &limits, const HttpThreads &threads,
                     const HttpApplication &application, std::ostream &out);
 
 } // namespace service
