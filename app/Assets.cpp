@@ -2,6 +2,9 @@
 // seven interface sounds.
 #include "app/MainFrm.h"
 
+#include "app/MenuColumn.h"
+#include "app/StatusBar.h"
+
 #include "chat/ui/ChatPanel.h"
 #include "library/ui/GameDetailsView.h"
 #include "library/ui/MyGamesView.h"
@@ -21,22 +24,11 @@ struct PictureTarget {
 
 // Item names and the controls they fill, in loading order.
 const PictureTarget StartPictures[] = {
-    {"BtnHome", nullptr, &TMainForm::BtnHome},
-    {"BtnMyGames", nullptr, &TMainForm::BtnMyGames},
-    {"BtnShop", nullptr, &TMainForm::BtnShop},
-    {"BtnNews", nullptr, &TMainForm::BtnNews},
-    {"BtnSocial", nullptr, &TMainForm::BtnSocial},
-    {"BtnSettings", nullptr, &TMainForm::BtnSettings},
-    {"BtnMinimize", nullptr, &TMainForm::BtnMinimize},
-    {"BtnClose", nullptr, &TMainForm::BtnExit},
-    {"UIBckg1", &TMainForm::PanelInfo, nullptr},
-    {"UIBckg2", &TMainForm::StatusPanel, nullptr},
     {"BtnHome", &TMainForm::HomeText1, nullptr},
     {"BtnNews", &TMainForm::NewsText1, nullptr},
     {"Paper", &TMainForm::NewsPaperBckg, nullptr},
     {"BtnSocial", &TMainForm::SocialText1, nullptr},
     {"WebQuorvel", &TMainForm::WebQuorvel, nullptr},
-    {"BtnLogOut", nullptr, &TMainForm::LogOutBtn},
 };
 
 struct SoundSlot {
@@ -75,6 +67,8 @@ void TMainForm::LoadAssets()
         else
             (this->*target.button)->setEncodedPicture(picture);
     }
+    StatusBar->LoadPictures();
+    Menu->LoadPictures();
     Chat->LoadPictures();
     Login->LoadPictures();
     MyGames->LoadPictures();

@@ -2,6 +2,9 @@
 // screen reader says for each of them (most are pictures without a caption).
 #include "app/MainFrm.h"
 
+#include "app/MenuColumn.h"
+#include "app/StatusBar.h"
+
 #include "chat/ui/ChatPanel.h"
 #include "library/ui/CardPager.h"
 #include "library/ui/GameDetailsView.h"
@@ -24,12 +27,12 @@ struct SpokenControl {
 void TMainForm::SetUpKeyboardAccess()
 {
     const SpokenControl spoken[] = {
-        {BtnHome, "Home", "Show the home screen with the news"},
-        {BtnMyGames, "My Games", "Show the games installed on this computer"},
-        {BtnShop, "Shop", "Show the games available in the shop"},
-        {BtnNews, "News", "Show the launcher's news"},
-        {BtnSocial, "Social", "Show the web site and invite friends"},
-        {BtnDonate, "Donate", "Open the donation page in the web browser"},
+        {Menu->BtnHome, "Home", "Show the home screen with the news"},
+        {Menu->BtnMyGames, "My Games", "Show the games installed on this computer"},
+        {Menu->BtnShop, "Shop", "Show the games available in the shop"},
+        {Menu->BtnNews, "News", "Show the launcher's news"},
+        {Menu->BtnSocial, "Social", "Show the web site and invite friends"},
+        {Menu->BtnDonate, "Donate", "Open the donation page in the web browser"},
         {Login->EMailEdit, "E-mail", "Your account's e-mail address"},
         {Login->PasswordEdit, "Password", "Your account's password"},
         {Login->ShowPass, "Show password", "Show or hide the password as you type it"},
@@ -50,17 +53,19 @@ void TMainForm::SetUpKeyboardAccess()
         {Details->BtnPlay, "Play", "Start this game, or update it when an update is offered"},
         {Details->BtnInstall, "Install", "Download and install this game"},
         {Details->BtnDelete, "Delete", "Remove this game from this computer"},
+        {Details->BtnVerify, "Verify", "Check every file of this game against the list it was installed with"},
+        {Details->BtnRepair, "Repair", "Fetch again only the files the last verify found damaged"},
         {Details->BtnBack, "Back", "Return to the list of games"},
         {Details->BtnCancel, "Cancel", "Stop the download or the job that is running"},
         {WebQuorvel, "Web site", "Visit our web site"},
         {QRCode, "Web site QR code", "Visit our web site"},
         {BtnInvite, "Invite a friend", "Open the invitation page in the web browser"},
         {Chat->ChatEdit, "Chat", "Type a line for the chat; /? lists the commands"},
-        {BtnUpdate, "Update", "Update the launcher to the new version"},
-        {LogOutBtn, "Log Out", "End this session"},
-        {BtnSettings, "Settings", "Open the settings"},
-        {BtnMinimize, "Minimize", "Minimize the launcher's window"},
-        {BtnExit, "Exit", "Log out and close the launcher"},
+        {StatusBar->BtnUpdate, "Update", "Update the launcher to the new version"},
+        {StatusBar->LogOutBtn, "Log Out", "End this session"},
+        {StatusBar->BtnSettings, "Settings", "Open the settings"},
+        {StatusBar->BtnMinimize, "Minimize", "Minimize the launcher's window"},
+        {StatusBar->BtnExit, "Exit", "Log out and close the launcher"},
     };
     // The order a player tabs through: the menu column, the screen's own controls, the
     // download bar's Cancel, the chat line, then the status bar. Hidden controls are skipped.

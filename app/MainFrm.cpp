@@ -1,6 +1,8 @@
 // The main window's life: creation, activation, the refused close, minimise and the exit.
 #include "app/MainFrm.h"
 
+#include "app/StatusBar.h"
+
 #include "catalog/ServiceConstants.h"
 #include "chat/ui/ChatPanel.h"
 #include "library/ui/GameDetailsView.h"
@@ -86,7 +88,7 @@ void TMainForm::FormCreate()
     setPalette(black);
     setAutoFillBackground(true);
 
-    BtnUpdate->hide();
+    StatusBar->BtnUpdate->hide();
     Details->HideDownloadBar();
 
     LoggedIn = false;

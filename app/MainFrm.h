@@ -45,9 +45,11 @@ class TGameDetailsView;
 class TMyGamesView;
 class TSelfUpdate;
 class TShopView;
+class TStatusBar;
 class TImage;
 class TImageButton;
 class TLoginBox;
+class TMenuColumn;
 class TMessageForm;
 class TPulsingTitle;
 class QVariantAnimation;
@@ -211,17 +213,9 @@ public:
 
     // ----- Controls -----
     TImage *Pozadina = nullptr;
-    // Status bar
-    TImage *StatusPanel = nullptr;
-    TPulsingTitle *QuorvelTxt = nullptr;
-    TImageButton *BtnUpdate = nullptr, *BtnSettings = nullptr, *BtnMinimize = nullptr, *BtnExit = nullptr,
-        *LogOutBtn = nullptr;
-    QLabel *EMailText = nullptr;
-    // Menu column
-    TImage *PanelInfo = nullptr;
-    TImageButton *BtnHome = nullptr, *BtnMyGames = nullptr, *BtnShop = nullptr, *BtnNews = nullptr,
-        *BtnSocial = nullptr, *BtnDonate = nullptr;
-    QLabel *LPText2 = nullptr;
+    // The status bar and the menu column (app/StatusBar.h, app/MenuColumn.h).
+    TStatusBar *StatusBar = nullptr;
+    TMenuColumn *Menu = nullptr;
     // Content panels
     TImage *PanelHome = nullptr, *HomeText1 = nullptr, *News = nullptr;
     TImage *PanelNews = nullptr, *NewsText1 = nullptr, *NewsPaperBckg = nullptr;
@@ -230,8 +224,6 @@ public:
     TImageButton *BtnInvite = nullptr;
     TImage *ADS = nullptr;
     QWidget *ADSBrowser = nullptr; // the web view (platform/ui/AdsView.h), made at the first advertisement
-    // The title's pulse
-    QTimeLine *QuorvelTxtAnimation = nullptr, *ColorAnimation1 = nullptr;
 
     TAbout *About = nullptr;
     TConfig *Config = nullptr;
@@ -253,13 +245,10 @@ protected:
 private:
     // Building the controls (app/MainFrmComponents.cpp and the subsystem files).
     void CreateComponents();
-    void CreateStatusBar();
-    void CreateMenuColumn();
     void CreateContentPanels();
     void ConnectServiceSession(); // app/SessionRequests.cpp
     void OpenSession(const LoginReply &granted); // app/SessionRequests.cpp
     void PlaySoundItem(const WaveData &sound, const char *item); // app/Assets.cpp
-    void StartTitlePulse();      // app/ScreenNavigation.cpp
     void MakeDraggable(QWidget *surface);
     void ConnectHandlers();
     void ApplyLayoutFonts();
@@ -286,19 +275,11 @@ private:
     bool m_exiting = false;
     bool m_created = false;
 
-public:
-    void StoreAnimXFinish(); // app/ShopBounce.cpp
-    void StoreAnimYFinish();
-    // The Shop button's bounce (horizontal and vertical scale of BtnShop).
-    QVariantAnimation *StoreAnimX = nullptr, *StoreAnimY = nullptr;
-
 signals:
     // A download ended without its file: after the console line and the error sound.
     void downloadFailed(const QString &message);
 
 private:
-    void StartShopBounce();
-
     QRect ShopButtonRest; // BtnShop's geometry before a bounce
 };
 

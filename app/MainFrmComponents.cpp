@@ -2,6 +2,9 @@
 // social panels and the advertisement column; the wiring of every control to its handler.
 #include "app/MainFrm.h"
 
+#include "app/MenuColumn.h"
+#include "app/StatusBar.h"
+
 #include "chat/ui/ChatPanel.h"
 #include "dialogs/ui/MessageFrm.h"
 #include "library/ui/CardPager.h"
@@ -28,15 +31,6 @@
 namespace {
 const QColor PanelFill(6, 10, 26, 222);
 
-QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &color)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 TImage *MakePanel(QWidget *parent, const QString &name)
 {
     auto *panel = new TImage(parent, name);
@@ -60,8 +54,8 @@ void TMainForm::CreateComponents()
     Pozadina = new TImage(this, QStringLiteral("Pozadina"));
     // The background covers the whole window: the window's own black fill is then skipped.
     Pozadina->setAttribute(Qt::WA_OpaquePaintEvent);
-    CreateStatusBar();
-    CreateMenuColumn();
+    StatusBar = new TStatusBar(this, *this);
+    Menu = new TMenuColumn(this, *this);
     CreateContentPanels();
     MyGames = new TMyGamesView(this, *this, GameCatalog(), Installs);
     Shop = new TShopView(this, *this, GameCatalog());
@@ -72,7 +66,7 @@ void TMainForm::CreateComponents()
     Updater = new TSelfUpdate(this, *this, *Details, *this, Folders);
     Chat = new TChatPanel(this, *this, Session, *this);
     ConnectServiceSession();
-    StatusPanel->raise(); // the status bar is always on top of the screens
+    StatusBar->StatusPanel->raise(); // the status bar is always on top of the screens
 
     EngineTimer.setInterval(EngineFrameMs);
     AppEndTimer.setInterval(1500);
@@ -81,38 +75,6 @@ void TMainForm::CreateComponents()
     NewsTimer.setInterval(NewsTimerIntervalMs);
     for (QTimer *timer : {&EngineTimer, &AppEndTimer, &ADSTimer, &NewsTimer})
         timer->setTimerType(Qt::PreciseTimer);
-}
-
-void TMainForm::CreateStatusBar()
-{
-    StatusPanel = new TImage(this, QStringLiteral("StatusPanel"));
-    QuorvelTxt = new TPulsingTitle(StatusPanel, QStringLiteral("QuorvelTxt"));
-    QuorvelTxt->setText(QStringLiteral("Quorvel"));
-    BtnUpdate = new TImageButton(StatusPanel, QStringLiteral("BtnUpdate"));
-    BtnUpdate->setText(QStringLiteral("Update"));
-    BtnUpdate->setTextColor(QColor(255, 165, 0)); // orange
-    EMailText = MakeLabel(StatusPanel, QStringLiteral("EMailText"), QStringLiteral("#dfe9ff"));
-    BtnSettings = new TImageButton(StatusPanel, QStringLiteral("BtnSettings"));
-    BtnSettings->setToolTip(QStringLiteral("Settings"));
-    BtnMinimize = new TImageButton(StatusPanel, QStringLiteral("BtnMinimize"));
-    BtnExit = new TImageButton(StatusPanel, QStringLiteral("BtnExit"));
-    LogOutBtn = new TImageButton(StatusPanel, QStringLiteral("LogOutBtn"));
-    StartTitlePulse();
-}
-
-void TMainForm::CreateMenuColumn()
-{
-    PanelInfo = new TImage(this, QStringLiteral("PanelInfo"));
-    BtnHome = new TImageButton(PanelInfo, QStringLiteral("BtnHome"));
-    BtnMyGames = new TImageButton(PanelInfo, QStringLiteral("BtnMyGames"));
-    BtnShop = new TImageButton(PanelInfo, QStringLiteral("BtnShop"));
-    BtnNews = new TImageButton(PanelInfo, QStringLiteral("BtnNews"));
-    BtnSocial = new TImageButton(PanelInfo, QStringLiteral("BtnSocial"));
-    BtnDonate = new TImageButton(PanelInfo, QStringLiteral("BtnDonate"));
-    BtnDonate->setText(QStringLiteral("Donate"));
-    BtnDonate->setTextColor(QColor(0xFF, 0x8C, 0x00));
-    LPText2 = MakeLabel(PanelInfo, QStringLiteral("LPText2"), QStringLiteral("#cfd8e8"));
-    LPText2->setAlignment(Qt::AlignCenter);
 }
 
 void TMainForm::CreateContentPanels()
@@ -166,12 +128,12 @@ void TMainForm::ConnectHandlers()
     connect(&NewsTimer, &QTimer::timeout, this, &TMainForm::NewsTimerTimer);
 
     const std::pair<QAbstractButton *, void (TMainForm::*)()> clicks[] = {
-        {BtnSettings, &TMainForm::BtnSettingsClick}, {BtnMinimize, &TMainForm::BtnMinimizeClick},
-        {BtnExit, &TMainForm::BtnExitClick}, {LogOutBtn, &TMainForm::PlayerLogOutClick},
-{BtnHome, &TMainForm::BtnHomeClick},
-        {BtnMyGames, &TMainForm::BtnMyGamesClick}, {BtnShop, &TMainForm::BtnShopClick},
-        {BtnNews, &TMainForm::BtnNewsClick}, {BtnSocial, &TMainForm::BtnSocialClick},
-        {BtnDonate, &TMainForm::BtnDonateClick}, {BtnInvite, &TMainForm::BtnInviteClick},
+        {StatusBar->BtnSettings, &TMainForm::BtnSettingsClick}, {StatusBar->BtnMinimize, &TMainForm::BtnMinimizeClick},
+        {StatusBar->BtnExit, &TMainForm::BtnExitClick}, {StatusBar->LogOutBtn, &TMainForm::PlayerLogOutClick},
+{Menu->BtnHome, &TMainForm::BtnHomeClick},
+        {Menu->BtnMyGames, &TMainForm::BtnMyGamesClick}, {Menu->BtnShop, &TMainForm::BtnShopClick},
+        {Menu->BtnNews, &TMainForm::BtnNewsClick}, {Menu->BtnSocial, &TMainForm::BtnSocialClick},
+        {Menu->BtnDonate, &TMainForm::BtnDonateClick}, {BtnInvite, &TMainForm::BtnInviteClick},
         {Login->BtnForgotPass, &TMainForm::BtnForgotPassClick}, {Login->BtnRegister, &TMainForm::BtnRegisterClick},
         {Details->BtnBack, &TMainForm::BtnBackClick},
     };
@@ -185,11 +147,11 @@ void TMainForm::ConnectHandlers()
     ConnectLibraryViews();
 
     for (QWidget *surface : std::initializer_list<QWidget *>{
-             Pozadina, ADS, PanelInfo, LPText2, MyGames->PanelMyGames, MyGames->Cards->Frames[0],
+             Pozadina, ADS, Menu->PanelInfo, Menu->LPText2, MyGames->PanelMyGames, MyGames->Cards->Frames[0],
              MyGames->Cards->Frames[1], MyGames->Cards->Texts[0], MyGames->Cards->Texts[1], MyGames->PLText1,
              Shop->PanelStore, Shop->Cards->Frames[0], Shop->Cards->Frames[1], Shop->Cards->Texts[0],
-             Shop->Cards->Texts[1], Shop->PMText1, Shop->ShopText1, Details->PanelGames, StatusPanel,
-             EMailText, PanelNews, NewsPaperBckg, NewsText1, NewsMemo, PanelSocial, SocialText1,
+             Shop->Cards->Texts[1], Shop->PMText1, Shop->ShopText1, Details->PanelGames,
+             StatusBar->StatusPanel, StatusBar->EMailText, PanelNews, NewsPaperBckg, NewsText1, NewsMemo, PanelSocial, SocialText1,
              Login->LogInForm, Login->FrameBckg, PanelHome, HomeText1, News})
         MakeDraggable(surface);
 }
@@ -229,7 +191,8 @@ void TMainForm::ConnectLibraryViews()
         if (kind == GameJobKind::Delete)
             BtnBackClick();
     });
-    connect(BtnUpdate, &QAbstractButton::clicked, Updater, &TSelfUpdate::BtnUpdateClick);
+    connect(StatusBar->BtnUpdate, &QAbstractButton::clicked, Updater, &TSelfUpdate::BtnUpdateClick);
+    connect(StatusBar, &TStatusBar::titleClicked, this, &TMainForm::QuorvelTxtClick);
     connect(Updater, &TSelfUpdate::consoleLine, this, &TMainForm::ConsoleWriteLine);
     connect(Updater, &TSelfUpdate::exitWanted, this, &TMainForm::BtnExitClick);
     connect(Details, &TGameDetailsView::downloadFailed, this, &TMainForm::downloadFailed);
@@ -237,7 +200,7 @@ void TMainForm::ConnectLibraryViews()
 
 void TMainForm::PointAtShop()
 {
-    StartShopBounce();
+    Menu->StartShopBounce();
     ConsoleWriteLine(QString(ChooseFromShopText));
     PlayStoreSound();
 }
@@ -297,8 +260,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonRelease:
         m_dragPressPoint.reset();
-        if (watched == QuorvelTxt)
-            QuorvelTxtClick();
         break;
     default:
         break;

@@ -1,6 +1,9 @@
 // Applies the proportional geometry of app/WindowLayout to the controls.
 #include "app/MainFrm.h"
 
+#include "app/MenuColumn.h"
+#include "app/StatusBar.h"
+
 #include "library/ui/GameDetailsView.h"
 #include "library/ui/MyGamesView.h"
 #include "library/ui/ShopView.h"
@@ -25,29 +28,15 @@ void TMainForm::LayoutWindow(int screenWidth)
     resize(g.window); // the top-left corner stays where it is
     Pozadina->setGeometry(rect());
 
-    Place(StatusPanel, g.statusPanel);
+    StatusBar->Layout(g);
     Login->Layout(g);
-    Place(PanelInfo, g.panelInfo);
+    Menu->Layout(g);
     for (TImage *panel : {PanelHome, PanelNews, PanelSocial})
         Place(panel, g.contentPanel);
     MyGames->Layout(g);
     Shop->Layout(g);
     Place(ADS, g.ads);
 
-    QuorvelTxt->setFont(LauncherFont(g.quorvelTxt.fontSize, true));
-    PlaceText(QuorvelTxt, g.quorvelTxt);
-    Place(BtnUpdate, g.btnUpdate);
-    PlaceText(EMailText, g.eMailText, g.eMailTextHeight);
-    Place(BtnSettings, g.btnSettings);
-    Place(BtnMinimize, g.btnMinimize);
-    Place(BtnExit, g.btnExit);
-    Place(LogOutBtn, g.logOutBtn);
-
-    TImageButton *menu[5] = {BtnHome, BtnMyGames, BtnShop, BtnNews, BtnSocial};
-    for (int i = 0; i < 5; ++i)
-        Place(menu[i], g.menuButtons[i]);
-    Place(BtnDonate, g.btnDonate);
-    PlaceText(LPText2, g.lpText2);
 
     Place(HomeText1, g.homeText1);
     Place(News, g.news);

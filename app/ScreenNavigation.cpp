@@ -1,6 +1,9 @@
-// Screens: which panels each screen shows, the menu, the back button, the window's keys,
-// the two status-bar entries to the dialogs and the title's pulse.
+// Screens: which panels each screen shows, the menu, the back button, the window's keys and
+// the two status-bar entries to the dialogs.
 #include "app/MainFrm.h"
+
+#include "app/MenuColumn.h"
+#include "app/StatusBar.h"
 
 #include "catalog/ServiceConstants.h"
 #include "chat/ui/ChatPanel.h"
@@ -12,15 +15,11 @@
 #include "session/Rotation.h"
 #include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
-#include "widgets/PulsingTitle.h"
 #include "widgets/QrCodePicture.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
-#include <QElapsedTimer>
-#include <QTimeLine>
-#include <cmath>
 
 namespace {
 struct ScreenRow {
@@ -51,14 +50,14 @@ void TMainForm::ShowScreen()
         if (candidate.screen == ScreenState)
             row = &candidate;
     if (row) {
-        PanelInfo->setVisible(row->info);
+        Menu->PanelInfo->setVisible(row->info);
         PanelHome->setVisible(row->home);
         MyGames->PanelMyGames->setVisible(row->myGames);
         Shop->PanelStore->setVisible(row->store);
         Details->PanelGames->setVisible(row->games);
         PanelNews->setVisible(row->news);
         PanelSocial->setVisible(row->social);
-        LogOutBtn->setVisible(row->session);
+        StatusBar->LogOutBtn->setVisible(row->session);
         ADS->setVisible(row->session);
         Login->LogInForm->setVisible(!row->session);
         // Switched on or off only: a running timer goes on, so the pictures rotate while the
@@ -76,7 +75,7 @@ void TMainForm::ShowScreen()
     switch (ScreenState) {
     case 0:
         Login->LogInForm->raise();
-        EMailText->clear();
+        StatusBar->EMailText->clear();
         Login->ShowPass->setEnabled(!Login->CheckBoxSave->isChecked()); // a saved password is never revealed
         Pozadina->setEncodedPicture(ImagePack.item(QStringLiteral("LogInBckg")));
         Login->EMailEdit->setFocus();
@@ -108,7 +107,7 @@ void TMainForm::ShowScreen()
     } else {
         Details->HideDownloadBar();
     }
-    StatusPanel->raise();
+    StatusBar->StatusPanel->raise();
 }
 
 void TMainForm::BtnHomeClick()
@@ -202,43 +201,4 @@ void TMainForm::BtnSettingsClick()
     PlayClickSound();
     if (Config)
         Config->ShowModal();
-}
-
-namespace {
-// 0 -> 1 -> 0 over one period, each half eased like a sine.
-double SinePulse(double phase)
-{
-    return (1.0 - std::cos(2.0 * M_PI * phase)) / 2.0;
-}
-
-QTimeLine *MakePulse(QObject *parent, int halfPeriodMs)
-{
-    auto *line = new QTimeLine(2 * halfPeriodMs, parent);
-    line->setLoopCount(0); // for ever
-    line->setEasingCurve(QEasingCurve::Linear);
-    line->setUpdateInterval(200); // 5 steps a second: enough for a slow pulse, and an idle launcher stays idle
-    return line;
-}
-} // namespace
-
-void TMainForm::StartTitlePulse()
-{
-    // Opacity 1 -> 0.6 -> 1, 5 s each way; colour white -> gold -> white, 2 s each way. Both go
-    // into the text colour (its alpha is the opacity), and the opacity's timer steps both (the
-    // colour's time line is read at a clock started with it): a step is one wake-up and one
-    // plain repaint of the title.
-    QuorvelTxtAnimation = MakePulse(this, 5000);
-    ColorAnimation1 = MakePulse(this, 2000);
-    QElapsedTimer clock;
-    clock.start();
-    const auto apply = [this, clock] {
-        const double opacity = 1.0 - 0.4 * SinePulse(QuorvelTxtAnimation->currentValue());
-        const int colourTime = int(clock.elapsed() % ColorAnimation1->duration());
-        const double gold = SinePulse(ColorAnimation1->valueForTime(colourTime));
-        QColor colour(255, int(255 - 40 * gold), int(255 - 255 * gold));
-        colour.setAlphaF(opacity);
-        QuorvelTxt->setTextColour(colour);
-    };
-    connect(QuorvelTxtAnimation, &QTimeLine::valueChanged, this, apply);
-    QuorvelTxtAnimation->start();
 }

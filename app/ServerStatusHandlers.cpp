@@ -2,6 +2,9 @@
 // that the session reports.
 #include "app/MainFrm.h"
 
+#include "app/MenuColumn.h"
+#include "app/StatusBar.h"
+
 #include "chat/ui/ChatPanel.h"
 #include "library/ui/GameDetailsView.h"
 #include "widgets/ImageWidgets.h"
@@ -19,20 +22,18 @@ void TMainForm::NetCheckServerRequestCompleted(const ServerStatusReport &report)
 void TMainForm::CheckServerTOTimer(const ServerStatusReport &report)
 {
     // The session ended without a logoff request.
-    LogOutBtn->hide();
+    StatusBar->LogOutBtn->hide();
     ApplyServerStatus(report);
 }
 
 void TMainForm::ApplyServerStatus(const ServerStatusReport &report)
 {
     const ServerStatusDecision &decision = report.decision;
-    BtnUpdate->hide();
-    LPText2->setText(decision.statusWord);
-    LPText2->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                               .arg(QColor::fromRgba(decision.statusColour).name()));
+    StatusBar->BtnUpdate->hide();
+    Menu->ShowServerStatus(decision.statusWord, decision.statusColour);
     if (decision.logOutButtonVisible)
-        LogOutBtn->setVisible(*decision.logOutButtonVisible);
-    EMailText->setText(decision.eMailTextShowsSession ? SessionEMail : QString());
+        StatusBar->LogOutBtn->setVisible(*decision.logOutButtonVisible);
+    StatusBar->EMailText->setText(decision.eMailTextShowsSession ? SessionEMail : QString());
     if (decision.showLoginScreen) {
         ScreenState = 0;
         ShowScreen();
@@ -42,7 +43,7 @@ void TMainForm::ApplyServerStatus(const ServerStatusReport &report)
     if (decision.versionText)
         VersionText = decision.versionText->toLatin1();
     if (decision.updateButtonVisible)
-        BtnUpdate->show();
+        StatusBar->BtnUpdate->show();
     if (!report.consoleLine.isEmpty())
         Chat->ConsoleWriteLine(report.consoleLine);
     LayoutWindow();

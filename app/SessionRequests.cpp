@@ -3,6 +3,8 @@
 // endpoint, the session a granted login opens and the log-out button.
 #include "app/MainFrm.h"
 
+#include "app/StatusBar.h"
+
 #include "chat/ui/ChatPanel.h"
 #include "session/LoginReply.h"
 #include "session/SessionTexts.h"
@@ -39,8 +41,8 @@ void TMainForm::NetLogInRequestCompleted(const LoginReply &reply)
 void TMainForm::OpenSession(const LoginReply &granted)
 {
     // The session is open (SessionEMail, UserName, LoginId, the chat's join) when this runs.
-    EMailText->setText(SessionEMail);
-    LogOutBtn->show();
+    StatusBar->EMailText->setText(SessionEMail);
+    StatusBar->LogOutBtn->show();
     const bool passwordSaved = Login->SaveCredentials();
 
     Chat->ConsoleClear();

@@ -197,6 +197,9 @@ private:
     void RepairEnded(JobEnd end);
     void EndCheckJob();
     bool CheckJobRuns() const;
+    // One job at a time: while one runs, a click that would start another only gets refusal
+    // (a console line and the error sound). True when it was refused.
+    bool RefusedWhileJobRuns(QLatin1StringView refusal);
 
     QWidget *m_window;
     ViewHost &m_host;

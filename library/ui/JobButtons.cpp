@@ -11,6 +11,15 @@
 #include "widgets/ImageWidgets.h"
 #include "widgets/ViewHost.h"
 
+bool TGameDetailsView::RefusedWhileJobRuns(QLatin1StringView refusal)
+{
+    if (!JobActive)
+        return false;
+    emit consoleLine(QString(refusal));
+    m_host.PlayErrorSound();
+    return true;
+}
+
 void TGameDetailsView::BtnInstallClick()
 {
     if (!m_core.Session.LoggedIn) {
@@ -57,11 +66,8 @@ void TGameDetailsView::BtnDeleteClick()
 {
     m_host.PlayClickSound();
     // The steps of a running job and a delete would share one step machine.
-    if (JobActive) {
-        emit consoleLine(QString(DeleteRefusedDuringJobText));
-        m_host.PlayErrorSound();
+    if (RefusedWhileJobRuns(DeleteRefusedDuringJobText))
         return;
-    }
     // Removing a game of several GB is not undone by a click: ask first.
     const std::int16_t row = SelectedGame;
     emit questionAsked(DeleteQuestionText(m_core.Catalog.Rows[row].Title), [this, row] { StartGameDelete(row); });
@@ -70,11 +76,8 @@ void TGameDetailsView::BtnDeleteClick()
 void TGameDetailsView::StartGameDelete(std::int16_t row)
 {
     // Things may have moved on while the question was open.
-    if (JobActive) {
-        emit consoleLine(QString(DeleteRefusedDuringJobText));
-        m_host.PlayErrorSound();
+    if (RefusedWhileJobRuns(DeleteRefusedDuringJobText))
         return;
-    }
     SelectedGame = row;
     m_jobRow = row;
     const GameEntry &game = m_core.Catalog.Rows[row];

@@ -16,11 +16,8 @@ void TGameDetailsView::BtnPlayClick()
 {
     m_host.PlayClickSound();
     if (BtnPlayTag == 2) {
-        if (JobActive) { // one download at a time
-            emit consoleLine(QString(UpdateRefusedDuringJobText));
-            m_host.PlayErrorSound();
+        if (RefusedWhileJobRuns(UpdateRefusedDuringJobText)) // one download at a time
             return;
-        }
         StartUpdateDownload();
         return;
     }

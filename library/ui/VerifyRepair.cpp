@@ -16,11 +16,8 @@
 void TGameDetailsView::BtnVerifyClick()
 {
     m_host.PlayClickSound();
-    if (JobActive) {
-        emit consoleLine(QString(VerifyRefusedDuringJobText));
-        m_host.PlayErrorSound();
+    if (RefusedWhileJobRuns(VerifyRefusedDuringJobText))
         return;
-    }
     const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
     const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(row.FolderName.toStdString());
     if (!folder || !row.Installed)
@@ -37,11 +34,8 @@ void TGameDetailsView::BtnVerifyClick()
 void TGameDetailsView::BtnRepairClick()
 {
     m_host.PlayClickSound();
-    if (JobActive) {
-        emit consoleLine(QString(VerifyRefusedDuringJobText));
-        m_host.PlayErrorSound();
+    if (RefusedWhileJobRuns(VerifyRefusedDuringJobText))
         return;
-    }
     if (!m_damage || m_damage->Row != SelectedGame)
         return;
     const GameEntry &row = m_core.Catalog.Rows[SelectedGame];

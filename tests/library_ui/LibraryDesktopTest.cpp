@@ -90,7 +90,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     f.LoggedIn = true;
     f.SessionEMail = QStringLiteral("alice@example.com");
     f.SessionPassword = QStringLiteral("demo-password");
-    f.EMailText->setText(f.SessionEMail);
+    f.StatusBar->EMailText->setText(f.SessionEMail);
     f.LayoutWindow(); // the status bar places the e-mail as a status reply does
     for (GameEntry &row : GameCatalog().Rows)
         row.ServerVersion = "1.0.0.0";

@@ -870,14 +870,14 @@ void LibraryWindowTest::searchClearAndTheHintOfAnEmptySlot()
 
     // My Games without games: the empty slot points at the shop, and the Shop button bounces.
     f.BtnMyGamesClick();
-    const QRect rest = f.BtnShop->geometry();
+    const QRect rest = f.Menu->BtnShop->geometry();
     QTest::mouseClick(f.MyGames->Cards->Covers[1], Qt::LeftButton);
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Plaese choose a Game from Shop and Install."));
-    QVERIFY(f.StoreAnimX && f.StoreAnimX->state() == QAbstractAnimation::Running);
-    QVERIFY(f.StoreAnimY->state() == QAbstractAnimation::Running);
-    QTRY_VERIFY(f.BtnShop->geometry() != rest);
-    QTRY_VERIFY_WITH_TIMEOUT(f.StoreAnimX->state() == QAbstractAnimation::Stopped, 10000);
-    QCOMPARE(f.BtnShop->geometry(), rest);
+    QVERIFY(f.Menu->StoreAnimX && f.Menu->StoreAnimX->state() == QAbstractAnimation::Running);
+    QVERIFY(f.Menu->StoreAnimY->state() == QAbstractAnimation::Running);
+    QTRY_VERIFY(f.Menu->BtnShop->geometry() != rest);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Menu->StoreAnimX->state() == QAbstractAnimation::Stopped, 10000);
+    QCOMPARE(f.Menu->BtnShop->geometry(), rest);
 
     // A game the shop does not offer is still listed in My Games once its program exists.
     QVERIFY(!GameCatalog().Rows[0].ShopOffered);

@@ -119,12 +119,12 @@ void MainFormTest::startsOnTheLoginScreen()
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QCOMPARE(int(f.ScreenState), 0);
     QVERIFY(f.Login->LogInForm->isVisible());
-    QVERIFY(!f.PanelInfo->isVisible()); // no menu
+    QVERIFY(!f.Menu->PanelInfo->isVisible()); // no menu
     QVERIFY(!f.ADS->isVisible());       // no advertisement
-    QVERIFY(!f.LogOutBtn->isVisible());
+    QVERIFY(!f.StatusBar->LogOutBtn->isVisible());
     QVERIFY(!f.Chat->ChatPanel->isVisible());
     QVERIFY(!f.Details->DLInfo->isVisible());
-    QVERIFY(f.EMailText->text().isEmpty());
+    QVERIFY(f.StatusBar->EMailText->text().isEmpty());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.Login->EMailEdit));
     QVERIFY(f.EngineTimer.isActive());
     QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
@@ -168,11 +168,11 @@ void MainFormTest::screenTable()
                              static_cast<QWidget *>(f.Shop->PanelStore), static_cast<QWidget *>(f.PanelNews),
                              static_cast<QWidget *>(f.PanelSocial), static_cast<QWidget *>(f.Details->PanelGames)})
         QCOMPARE(content->isVisible(), content->objectName() == panel);
-    QVERIFY(f.PanelInfo->isVisible());
-    QVERIFY(f.LogOutBtn->isVisible());
+    QVERIFY(f.Menu->PanelInfo->isVisible());
+    QVERIFY(f.StatusBar->LogOutBtn->isVisible());
     QVERIFY(f.ADS->isVisible());
     QVERIFY(!f.Login->LogInForm->isVisible());
-    QVERIFY(f.StatusPanel->isVisible());
+    QVERIFY(f.StatusBar->StatusPanel->isVisible());
     QCOMPARE(f.NewsTimer.isActive(), newsTimer);
     QVERIFY(f.ADSTimer.isActive());
 
@@ -185,7 +185,7 @@ void MainFormTest::screenTable()
     f.ScreenState = 0;
     f.ShowScreen();
     QVERIFY(f.Login->LogInForm->isVisible());
-    QVERIFY(!f.PanelInfo->isVisible());
+    QVERIFY(!f.Menu->PanelInfo->isVisible());
     QVERIFY(!f.ADSTimer.isActive());
     QVERIFY(!f.NewsTimer.isActive());
     QVERIFY(!f.Details->DLInfo->isVisible());
@@ -519,7 +519,7 @@ void MainFormTest::activationLaysTheWindowOutAgain()
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&f, &activate);
     QCOMPARE(f.size(), expected);
-    QCOMPARE(f.StatusPanel->width(), expected.width());
+    QCOMPARE(f.StatusBar->StatusPanel->width(), expected.width());
 }
 
 void MainFormTest::settingsOkWritesConfigCancelDoesNot()
@@ -619,7 +619,7 @@ void MainFormTest::creditsAndMessageDialogsCloseOnEnterAndEscape()
 {
     Launcher l;
     TMainForm &f = l.form;
-    QTest::mouseClick(f.QuorvelTxt, Qt::LeftButton);
+    QTest::mouseClick(f.StatusBar->QuorvelTxt, Qt::LeftButton);
     QVERIFY(l.about.isVisible());
     QVERIFY(l.about.CreditsTxt->text().contains(QString::fromLatin1(f.VersionText) + QStringLiteral("\n")));
     QCOMPARE(l.about.CreditsTxtB->text(), l.about.CreditsTxt->text());
@@ -650,8 +650,8 @@ void MainFormTest::picturesComeFromThePack()
     QVERIFY(!f.LoadPicture(QStringLiteral("btnhome")).isNull()); // names are matched without case
     QVERIFY(!f.LoadPicture(QStringLiteral("LogInBckg")).isNull()); // a JPEG
     QVERIFY(f.LoadPicture(QStringLiteral("NoSuchPicture")).isNull());
-    QVERIFY(f.BtnHome->hasPicture());
-    QVERIFY(f.StatusPanel->hasPicture());
+    QVERIFY(f.Menu->BtnHome->hasPicture());
+    QVERIFY(f.StatusBar->StatusPanel->hasPicture());
     f.Details->Open(1); // row 1 has no cover: an empty picture, no failure
     QVERIFY(!f.Details->PanelGames->hasPicture());
     f.Details->Open(2);
@@ -792,7 +792,7 @@ void MainFormTest::dialogsAreShapedLikeTheirPlate()
 void MainFormTest::titlePulsesInColourAndOpacity()
 {
     Launcher l;
-    const TPulsingTitle *title = l.form.QuorvelTxt;
+    const TPulsingTitle *title = l.form.StatusBar->QuorvelTxt;
     const QRgb unset = title->textColour().rgba(); // before the first step
     QSet<QRgb> seen;
     const auto look = [&] {
@@ -842,23 +842,23 @@ void MainFormTest::onlyAPressThatMovesTheBackgroundDragsTheWindow()
     Launcher l;
     TMainForm &f = l.form;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    const QPoint grip(f.StatusPanel->width() / 4, f.StatusPanel->height() / 2);
+    const QPoint grip(f.StatusBar->StatusPanel->width() / 4, f.StatusBar->StatusPanel->height() / 2);
     const QPoint where = f.pos();
 
-    QTest::mousePress(f.StatusPanel, Qt::LeftButton, {}, grip);
+    QTest::mousePress(f.StatusBar->StatusPanel, Qt::LeftButton, {}, grip);
     QVERIFY(!f.Dragging);
-    QTest::mouseRelease(f.StatusPanel, Qt::LeftButton, {}, grip);
+    QTest::mouseRelease(f.StatusBar->StatusPanel, Qt::LeftButton, {}, grip);
     QVERIFY(!f.Dragging);
-    QTest::mouseMove(f.StatusPanel, grip + QPoint(40, 20)); // no button held: the click is over
+    QTest::mouseMove(f.StatusBar->StatusPanel, grip + QPoint(40, 20)); // no button held: the click is over
     QVERIFY(!f.Dragging);
     QCOMPARE(f.pos(), where);
 
-    QTest::mousePress(f.StatusPanel, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(f.StatusPanel, grip + QPoint(1, 1));
+    QTest::mousePress(f.StatusBar->StatusPanel, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(f.StatusBar->StatusPanel, grip + QPoint(1, 1));
     QVERIFY(!f.Dragging); // a tremble is no drag
-    QTest::mouseMove(f.StatusPanel, grip + QPoint(40, 20));
+    QTest::mouseMove(f.StatusBar->StatusPanel, grip + QPoint(40, 20));
     QVERIFY(f.Dragging);
-    QTest::mouseRelease(f.StatusPanel, Qt::LeftButton, {}, grip + QPoint(40, 20));
+    QTest::mouseRelease(f.StatusBar->StatusPanel, Qt::LeftButton, {}, grip + QPoint(40, 20));
 }
 
 void MainFormTest::aPrefetchedPictureIsTheOneAPaintWouldDecode()
@@ -931,7 +931,7 @@ void MainFormTest::tabWalksTheControlsInOrderAndEnterPressesTheFocusedOne()
         walked << QApplication::focusWidget();
     }
     const QList<QWidget *> expected{f.Login->PasswordEdit, f.Login->ShowPass,   f.Login->CheckBoxSave, f.Login->OKBtn,  f.Login->BtnForgotPass,
-                                    f.Login->BtnRegister,  f.BtnSettings, f.BtnMinimize,  f.BtnExit};
+                                    f.Login->BtnRegister,  f.StatusBar->BtnSettings, f.StatusBar->BtnMinimize,  f.StatusBar->BtnExit};
     QCOMPARE(walked, expected);
 
     // Enter on the focused eye shows the password; Enter in the e-mail box logs in as before.
@@ -951,17 +951,17 @@ void MainFormTest::tabWalksTheControlsInOrderAndEnterPressesTheFocusedOne()
     f.ScreenState = 2;
     f.ShowScreen();
     f.Login->EMailEdit->clearFocus();
-    QTest::mouseClick(f.BtnShop, Qt::LeftButton);
-    QVERIFY(!f.BtnShop->hasFocus());
+    QTest::mouseClick(f.Menu->BtnShop, Qt::LeftButton);
+    QVERIFY(!f.Menu->BtnShop->hasFocus());
 
     // On the shop, the menu column comes first, then the search.
-    f.BtnHome->setFocus(Qt::TabFocusReason);
+    f.Menu->BtnHome->setFocus(Qt::TabFocusReason);
     QList<QWidget *> menu;
     for (int i = 0; i < 6; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         menu << QApplication::focusWidget();
     }
-    QCOMPARE(menu, (QList<QWidget *>{f.BtnMyGames, f.BtnShop, f.BtnNews, f.BtnSocial, f.BtnDonate, f.Shop->SearchEdit}));
+    QCOMPARE(menu, (QList<QWidget *>{f.Menu->BtnMyGames, f.Menu->BtnShop, f.Menu->BtnNews, f.Menu->BtnSocial, f.Menu->BtnDonate, f.Shop->SearchEdit}));
 }
 
 // Every button, picture and field a player can use says what it is and what it does.
@@ -980,7 +980,7 @@ void MainFormTest::everyControlTellsAScreenReaderWhatItIs()
         QVERIFY2(!spoken->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
         QVERIFY2(!spoken->text(QAccessible::Description).isEmpty(), qPrintable(control->objectName()));
     }
-    QAccessibleInterface *exit = QAccessible::queryAccessibleInterface(l.form.BtnExit);
+    QAccessibleInterface *exit = QAccessible::queryAccessibleInterface(l.form.StatusBar->BtnExit);
     QCOMPARE(exit->role(), QAccessible::Button);
     QCOMPARE(exit->text(QAccessible::Name), QStringLiteral("Exit"));
     QVERIFY(exit->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));

@@ -112,7 +112,7 @@ bool SelfUpdateWindowTest::waitForUpdateButton(TMainForm &form) const
     form.SoundsEnabled = false;
     form.Updater->SetAcceptedPublisherKeys({PublicKeyHex(m_publisher), QString()});
     // The test program carries 1.0.0.1 (see CMakeLists.txt): the announced version is newer.
-    return QTest::qWaitFor([&] { return form.BtnUpdate->isVisible(); }, Generous)
+    return QTest::qWaitFor([&] { return form.StatusBar->BtnUpdate->isVisible(); }, Generous)
         && form.Status.LatestLauncherVersion == Announced;
 }
 
@@ -167,7 +167,7 @@ void SelfUpdateWindowTest::refusedInstallersAreDeletedAndTheLauncherStays()
     f.Updater->SetAcceptedPublisherKeys(acceptedKeys);
     QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
 
-    QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
+    QTest::mouseClick(f.StatusBar->BtnUpdate, Qt::LeftButton);
     QVERIFY(f.Details->JobActive);
     QVERIFY(f.Details->DLInfo->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!LinesStartingWith(lines, RefusalPrefix).isEmpty(), Generous);
@@ -195,11 +195,11 @@ void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLaunc
     QVERIFY(waitForUpdateButton(f));
     QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
 
-    QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
+    QTest::mouseClick(f.StatusBar->BtnUpdate, Qt::LeftButton);
     QCOMPARE(f.Details->BtnUpdateTag, 1);
     QVERIFY(f.Details->DLInfo->isVisible());
     QCOMPARE(f.Details->DLInfo->x(), int(f.width() * 0.5 - f.Details->DLInfo->width() / 2.0));
-    QTest::mouseClick(f.BtnUpdate, Qt::LeftButton); // ignored: its own job runs
+    QTest::mouseClick(f.StatusBar->BtnUpdate, Qt::LeftButton); // ignored: its own job runs
     QCOMPARE(f.Jobs.findChildren<GameJob *>().size(), 1);
 
     // The check step shows as PendingJob 1; one check runs and one installer starts.
@@ -229,7 +229,7 @@ void SelfUpdateWindowTest::installerThatCannotStartIsReportedAndTheLauncherStays
     QVERIFY(waitForUpdateButton(f));
     QSignalSpy lines(f.Chat, &TChatPanel::consoleLineWritten);
 
-    QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
+    QTest::mouseClick(f.StatusBar->BtnUpdate, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!LinesStartingWith(lines, RefusalPrefix).isEmpty(), Generous);
     QCOMPARE(LinesStartingWith(lines, RefusalPrefix),
              QStringList{RefusalPrefix + QStringLiteral("The installer could not be started.")});
@@ -247,7 +247,7 @@ void SelfUpdateWindowTest::failedDownloadEndsTheJobWithoutRestarting()
     QVERIFY(waitForUpdateButton(f));
     QSignalSpy failures(&f, &TMainForm::downloadFailed);
 
-    QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
+    QTest::mouseClick(f.StatusBar->BtnUpdate, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, Generous);
     QVERIFY2(failures.at(0).at(0).toString().contains(QStringLiteral("QuorvelSetup.exe")),
              qPrintable(failures.at(0).at(0).toString()));
@@ -257,7 +257,7 @@ void SelfUpdateWindowTest::failedDownloadEndsTheJobWithoutRestarting()
 
     // The player can try again, and a good installer then goes through.
     serve(signedBy(m_publisher));
-    QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
+    QTest::mouseClick(f.StatusBar->BtnUpdate, Qt::LeftButton);
     QVERIFY(f.Details->JobActive);
     QTRY_VERIFY_WITH_TIMEOUT(f.IsExiting(), Generous);
     f.AppEndTimer.stop();
@@ -273,7 +273,7 @@ void SelfUpdateWindowTest::theUpdateDownloadCanBeCancelledOnTheLoginScreen()
     QVERIFY(waitForUpdateButton(f));
     QCOMPARE(int(f.ScreenState), 0);
 
-    QTest::mouseClick(f.BtnUpdate, Qt::LeftButton);
+    QTest::mouseClick(f.StatusBar->BtnUpdate, Qt::LeftButton);
     QVERIFY(f.Details->JobActive);
     // Cancel sits in the re-centred bar, above the login box, and takes the click.
     QVERIFY(f.Details->BtnCancel->isVisible());

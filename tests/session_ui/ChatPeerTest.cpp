@@ -56,7 +56,7 @@ TMainForm &ChatPeerTest::startLoggedIn()
 {
     TMainForm &f = m_env->start();
     [&] {
-        QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(f.Menu->LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
         f.Login->EMailEdit->setText(QStringLiteral("ann@example.org"));
         f.Login->PasswordEdit->setText(QStringLiteral("pw"));
         f.Login->OKBtnClick();

@@ -97,7 +97,7 @@ void ServiceEndToEndTest::savedCredentialsLogInAndTheChatArrives()
     QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn, ReplyLimitMs);
     QVERIFY2(loginClickAfterMs >= 0 && loginClickAfterMs < 1000, qPrintable(QString::number(loginClickAfterMs)));
     QCOMPARE(f.UserName, QStringLiteral("alice"));
-    QCOMPARE(f.LPText2->text(), QStringLiteral("ONLINE"));
+    QCOMPARE(f.Menu->LPText2->text(), QStringLiteral("ONLINE"));
     QCOMPARE(int(f.ScreenState), 1);
     QCOMPARE(log.lines().mid(0, 2), QStringList({"Welcome alice.", "Type '/?' to display commands."}));
 
@@ -122,7 +122,7 @@ void ServiceEndToEndTest::savedCredentialsLogInAndTheChatArrives()
              QStringLiteral("[Global] alice: hi bob"));
 
     // The log-out button ends the session at the service too.
-    QTest::mouseClick(f.LogOutBtn, Qt::LeftButton);
+    QTest::mouseClick(f.StatusBar->LogOutBtn, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(log.lines().last(), QStringLiteral("LogOff successful."), ReplyLimitMs);
     QVERIFY(!f.Chat->ChatAll->toPlainText().contains(QStringLiteral("alice-pw")));
 }

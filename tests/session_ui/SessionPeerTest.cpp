@@ -94,7 +94,7 @@ void SessionPeerTest::cleanup()
 void SessionPeerTest::logIn(const QByteArray &grantedReply, const QString &password)
 {
     TMainForm &f = m_env->launcher->form;
-    QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Menu->LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
     m_env->peer.queueReply(LoginPath, ScriptedReply::Text(grantedReply));
     f.Login->EMailEdit->setText(QStringLiteral("Ann@Example.ORG"));
     f.Login->PasswordEdit->setText(password);
@@ -150,11 +150,11 @@ void SessionPeerTest::statusReplies()
     QCOMPARE(first.header("user-agent"), QByteArray("Quorvel"));
     QCOMPARE(first.header("content-type"), QByteArray("application/x-www-form-urlencoded"));
 
-    QTEST(f.LPText2->text(), "word");
+    QTEST(f.Menu->LPText2->text(), "word");
     QFETCH(QString, colour);
-    QVERIFY2(f.LPText2->styleSheet().contains(QStringLiteral("color: ") + colour), qPrintable(f.LPText2->styleSheet()));
+    QVERIFY2(f.Menu->LPText2->styleSheet().contains(QStringLiteral("color: ") + colour), qPrintable(f.Menu->LPText2->styleSheet()));
     QTEST(QString::fromLatin1(f.VersionText), "versionText");
-    QTEST(!f.BtnUpdate->isHidden(), "updateShown");
+    QTEST(!f.StatusBar->BtnUpdate->isHidden(), "updateShown");
     QTEST(int(f.Status.AdCount), "adCount");
     QTEST(int(f.Status.NewsCount), "newsCount");
     QFETCH(bool, loginScreen);
@@ -186,7 +186,7 @@ void SessionPeerTest::versionListsFillTheCatalogAndSurviveATimeOut()
     QCOMPARE(catalog.Rows[2].ServerVersion, QByteArray("old"));
 
     // No reply: unreachable, the versions of the last reply stay.
-    QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("Unavaiable"), ReplyLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Menu->LPText2->text(), QStringLiteral("Unavaiable"), ReplyLimitMs);
     QCOMPARE(f.Status.LatestLauncherVersion, QStringLiteral("Unknown"));
     QCOMPARE(catalog.Rows[0].ServerVersion, QByteArray("A2"));
     QVERIFY(f.Session.keepAliveReady());
@@ -223,7 +223,7 @@ void SessionPeerTest::loginReplies()
     QFETCH(QByteArray, reply);
     QFETCH(int, status);
     TMainForm &f = m_env->start();
-    QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Menu->LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
     m_env->peer.queueReply(LoginPath, ScriptedReply::Text(reply, status));
     f.Login->EMailEdit->setText(QStringLiteral("Ann@Example.ORG"));
     f.Login->PasswordEdit->setText(Password);
@@ -278,11 +278,11 @@ void SessionPeerTest::grantedLoginOpensTheSession()
 
     QCOMPARE(f.Chat->ChatAll->toPlainText(), QStringLiteral("Welcome Ann.\nType '/?' to display commands."));
     QCOMPARE(f.SessionEMail, QStringLiteral("ann@example.org"));
-    QCOMPARE(f.EMailText->text(), QStringLiteral("ann@example.org"));
+    QCOMPARE(f.StatusBar->EMailText->text(), QStringLiteral("ann@example.org"));
     QCOMPARE(f.UserName, QStringLiteral("Ann"));
     QCOMPARE(f.LoginId, QStringLiteral("42"));
     QVERIFY(f.SessionPassword == Password);
-    QVERIFY(f.LogOutBtn->isVisible());
+    QVERIFY(f.StatusBar->LogOutBtn->isVisible());
     QVERIFY(!f.Login->LogInForm->isVisible());
     QCOMPARE(int(f.ScreenState), 1);
     QVERIFY(f.PanelHome->isVisible());
@@ -361,7 +361,7 @@ void SessionPeerTest::grantedReplySplitsAtTheLastBar()
 void SessionPeerTest::loginTimeOutAddsALineQuietly()
 {
     TMainForm &f = m_env->start();
-    QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Menu->LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
     m_env->peer.setReply(LoginPath, ScriptedReply::NoReply());
     f.Login->EMailEdit->setText(QStringLiteral("ann@example.org"));
     f.Login->PasswordEdit->setText(Password);
@@ -383,13 +383,13 @@ void SessionPeerTest::enterAfterAnEnterLoginOpensTheChat()
 {
     TMainForm &f = m_env->start();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Menu->LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
     m_env->peer.queueReply(LoginPath, ScriptedReply::Text("LogIn Granted! Ann|42"));
     f.Login->EMailEdit->setText(QStringLiteral("ann@example.org"));
     f.Login->PasswordEdit->setText(Password);
     f.Login->PasswordEdit->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.Login->PasswordEdit, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn && f.LogOutBtn->isVisible(), ReplyLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn && f.StatusBar->LogOutBtn->isVisible(), ReplyLimitMs);
     QWidget *focused = QApplication::focusWidget();
     QVERIFY(focused);
     QVERIFY2(!qobject_cast<QAbstractButton *>(focused) && focused->focusPolicy() != Qt::TabFocus,
@@ -407,7 +407,7 @@ void SessionPeerTest::logOutSendsTheLogoffOnce()
     QTRY_VERIFY_WITH_TIMEOUT(!m_env->peer.requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
     m_env->peer.queueReply(LoginPath, ScriptedReply::Late("LogOffOK!", 300));
     m_env->log->clear();
-    QTest::mouseClick(f.LogOutBtn, Qt::LeftButton);
+    QTest::mouseClick(f.StatusBar->LogOutBtn, Qt::LeftButton);
     QCOMPARE(m_env->log->events.mid(0, 2), QStringList({"sound:SndBtnClick", "line:Bye bye Ann..."}));
     QVERIFY(!f.LoggedIn);
     QVERIFY(!f.AutoLogIn);
@@ -436,7 +436,7 @@ void SessionPeerTest::logOutWithSavedCredentialsStaysLoggedOut()
     logIn();
     f.Login->CredentialsSaved = true; // as after a login with "save" ticked
     m_env->peer.queueReply(LoginPath, ScriptedReply::Text("LogOffOK!"));
-    QTest::mouseClick(f.LogOutBtn, Qt::LeftButton);
+    QTest::mouseClick(f.StatusBar->LogOutBtn, Qt::LeftButton);
     QVERIFY(!f.LoggedIn);
     QTRY_COMPARE_WITH_TIMEOUT(m_env->peer.requestsTo(LoginPath).last().field("message"), QStringLiteral("LogOFF!"),
                               ReplyLimitMs);
@@ -483,10 +483,10 @@ void SessionPeerTest::statusForcesALogOut()
     QSignalSpy replies(&f.Session, &ServiceSession::statusReplyRead);
     QTRY_VERIFY_WITH_TIMEOUT(replies.count() >= 1, ReplyLimitMs); // the same reply again, logged out
     QCOMPARE(m_env->log->lines().count(QStringLiteral("Bye bye Ann...")), 1);
-    QTEST(f.LPText2->text(), "word");
-    QTEST(!f.BtnUpdate->isHidden(), "updateShown");
-    QVERIFY(!f.LogOutBtn->isVisible());
-    QVERIFY(f.EMailText->text().isEmpty());
+    QTEST(f.Menu->LPText2->text(), "word");
+    QTEST(!f.StatusBar->BtnUpdate->isHidden(), "updateShown");
+    QVERIFY(!f.StatusBar->LogOutBtn->isVisible());
+    QVERIFY(f.StatusBar->EMailText->text().isEmpty());
     QCOMPARE(int(f.ScreenState), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_env->peer.requestsTo(LoginPath).size(), 2, ReplyLimitMs);
     QCOMPARE(m_env->peer.requestsTo(LoginPath).last().field("message"), QStringLiteral("LogOFF!"));
@@ -513,7 +513,7 @@ void SessionPeerTest::linksOpenTheServicePages()
                                           QUrl(origin + "/index.php?id=register"), QUrl(origin), QUrl(origin),
                                           QUrl(origin + "/index.php?id=donate")}));
 
-    QTRY_COMPARE_WITH_TIMEOUT(f.LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Menu->LPText2->text(), QStringLiteral("ONLINE"), ReplyLimitMs);
     m_env->peer.queueReply(LoginPath, ScriptedReply::Text("LogIn Granted! Ann|42"));
     f.Login->EMailEdit->setText(QStringLiteral("Ann+Games@Example.ORG"));
     f.Login->PasswordEdit->setText(Password);

@@ -7,6 +7,8 @@
 #include "dialogs/ui/AboutFrm.h"
 #include "dialogs/ui/ConfigFrm.h"
 #include "dialogs/ui/MessageFrm.h"
+#include "app/MenuColumn.h"
+#include "app/StatusBar.h"
 #include "library/ui/CardPager.h"
 #include "library/ui/GameDetailsView.h"
 #include "library/ui/MyGamesView.h"
