@@ -101,14 +101,15 @@ void GameJob::ChooseRoad(bool folderMade, bool archiveKept)
 
 // The archive's end first: with its central directory in hand the extraction starts beside
 // the download. A server without ranges, or an end that is not a ZIP archive's, leaves the
-// usual way (the whole download, then the extraction), which also reports what is wrong.
+// usual way (the whole download, then the extraction), which also reports what is wrong; so
+// does an archive no longer than its end, which has nothing to gain beside its download.
 void GameJob::FetchArchiveEnd()
 {
     auto *end = new ArchiveEndJob(FileDownloadJob::UrlFor(Plan.DownloadBaseUrl, Plan.ArchiveName), Plan.Download);
     RunPart(end, [this, end](JobEnd ended, const QString &message) {
         if (ended == JobEnd::Cancelled)
             return AfterStep(ended, message, {});
-        if (ended == JobEnd::Succeeded)
+        if (ended == JobEnd::Succeeded && end->Result().Offset > 0)
             StartStreamedExtraction(*end);
         StartDownload();
     });
