@@ -81,7 +81,7 @@ void ManifestFetchJob::MakeManifest(const FileRangeJob::Stretch &end)
         mail.Post([this, outcome = std::move(outcome)]() mutable {
             if (auto *failure = std::get_if<ManifestFetchFailure>(&outcome))
                 return Fail(std::move(*failure));
-            Made = std::get<GameManifest>(std::move(outcome));
+            Made = std::make_shared<const GameManifest>(std::get<GameManifest>(std::move(outcome)));
             Finish(JobEnd::Succeeded);
         });
     });

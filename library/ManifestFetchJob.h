@@ -18,7 +18,10 @@
 #include <optional>
 #include <string>
 
-// Where the archive of an installed game lies on the service.
+// Where the archive of an installed game lies on the service. Give it only for a game that is
+// up to date (its installed version the service's): the install archive holds the newest
+// version, and a manifest made from it for an older game would count every file an update
+// changes as damage, which a repair would then replace one by one.
 struct ArchiveSource {
     QString BaseUrl;         // the archives' folder (see FileDownloadJob::UrlFor)
     QString ArchiveName;     // the game's install archive
@@ -46,7 +49,7 @@ public:
     ManifestFetchJob(std::filesystem::path gameFolder, ArchiveSource source, QObject *parent = nullptr);
 
     // After Succeeded: the manifest written into the record.
-    const GameManifest &Manifest() const { return Made; }
+    std::shared_ptr<const GameManifest> Manifest() const { return Made; }
     // After Failed.
     const std::optional<ManifestFetchFailure> &Failure() const { return Fault; }
 
@@ -57,6 +60,6 @@ private:
 
     std::filesystem::path GameFolder;
     ArchiveSource Source;
-    GameManifest Made;
+    std::shared_ptr<const GameManifest> Made;
     std::optional<ManifestFetchFailure> Fault;
 };

@@ -106,7 +106,7 @@ void VerifyJob::Begin()
     Work = std::make_shared<Shared>();
     EnterPhase(Phase, VerifyState::Checking);
     if (Given)
-        return Check(std::make_shared<const GameManifest>(*Given));
+        return Check(std::make_shared<const GameManifest>(std::move(*Given)));
     RunInBackground([this, mail = Mailbox(), folder = GameFolder] {
         auto loaded = GameRecord::LoadManifest(folder);
         mail.Post([this, loaded = std::move(loaded)]() mutable {
@@ -136,7 +136,7 @@ void VerifyJob::FetchManifest()
         }
         Made = true;
         EnterPhase(Phase, VerifyState::Checking);
-        Check(std::make_shared<const GameManifest>(fetch->Manifest()));
+        Check(fetch->Manifest());
     });
 }
 
@@ -166,7 +166,7 @@ void VerifyJob::Check(std::shared_ptr<const GameManifest> manifest)
                 return Finish(JobEnd::Cancelled);
             SetProgress({total, total});
             Outcome = std::move(result);
-            Checked = *manifest;
+            Checked = std::move(manifest);
             Finish(JobEnd::Succeeded);
         });
     });

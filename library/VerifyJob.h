@@ -73,7 +73,7 @@ public:
     // True when the manifest was made from the archive by this job (and is now in the record).
     bool MadeManifest() const { return Made; }
     // The manifest the game was checked against (after Succeeded): what a repair needs.
-    const GameManifest &Manifest() const { return Checked; }
+    const GameManifest &Manifest() const { return *Checked; }
 
 private:
     struct Shared;
@@ -89,7 +89,7 @@ private:
     std::shared_ptr<Shared> Work;
     VerifyState Phase = VerifyState::Idle;
     VerifyResult Outcome;
-    GameManifest Checked;
+    std::shared_ptr<const GameManifest> Checked = std::make_shared<const GameManifest>();
     std::optional<GameRecord::ManifestLoadFailure> LoadFailure;
     std::optional<ManifestFetchFailure> MakeFailure;
     bool Made = false;
