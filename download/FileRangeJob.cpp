@@ -43,7 +43,10 @@ struct FileRangeJob::Worker : TransferRequest::Observer {
         stretch.Offset = from >= 0 ? std::min(from, length) : std::max<std::int64_t>(length - lastBytes, 0);
         if (stretch.Offset >= length)
             return QStringLiteral("the file has no bytes there");
-        const TransferRequest::Result get = request.Get(*this, stretch.Offset, stretch.File.IfRange());
+        // From the file's start the range's end is named: a file shorter than the bytes asked
+        // for is still fetched as a range, which If-Range guards, never as a plain download.
+        const TransferRequest::Result get =
+            request.Get(*this, stretch.Offset, stretch.File.IfRange(), stretch.Offset == 0 ? length - 1 : -1);
         if (Stop)
             return QString();
         if (TooLong)

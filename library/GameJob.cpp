@@ -1,8 +1,8 @@
 #include "library/GameJob.h"
 
 #include "download/FileDownloadJob.h"
-#include "download/FileRangeJob.h"
 #include "download/PartialDownload.h"
+#include "library/ArchiveEndJob.h"
 #include "library/ExtractionJob.h"
 #include "library/FolderRemovalJob.h"
 #include "library/GrowingArchive.h"
@@ -94,35 +94,28 @@ void GameJob::ChooseRoad(bool folderMade, bool archiveKept)
     const bool extracts = Plan.Kind == GameJobKind::Install || Plan.Kind == GameJobKind::Update;
     if (extracts && Plan.ExtractWhileDownloading && !archiveKept
         && !FileDownloadJob::UrlFor(Plan.DownloadBaseUrl, Plan.ArchiveName).isEmpty())
-        FetchArchiveEnd(-1);
+        FetchArchiveEnd();
     else
         StartDownload();
 }
 
 // The archive's end first: with its central directory in hand the extraction starts beside
 // the download. A server without ranges, or an end that is not a ZIP archive's, leaves the
-// usual way (the whole download, then the extraction), which also reports what is wrong.
-void GameJob::FetchArchiveEnd(std::int64_t from)
+// usual way (the whole download, then the extraction), which also reports what is wrong; so
+// does an archive no longer than its end, which has nothing to gain beside its download.
+void GameJob::FetchArchiveEnd()
 {
-    constexpr std::int64_t MaxDirectoryBytes = 16 * 1024 * 1024;
-    auto *end = new FileRangeJob(FileDownloadJob::UrlFor(Plan.DownloadBaseUrl, Plan.ArchiveName), Plan.Download,
-                                 GrowingArchive::EndSearchBytes, from, MaxDirectoryBytes);
-    RunPart(end, [this, end, from](JobEnd ended, const QString &message) {
+    auto *end = new ArchiveEndJob(FileDownloadJob::UrlFor(Plan.DownloadBaseUrl, Plan.ArchiveName), Plan.Download);
+    RunPart(end, [this, end](JobEnd ended, const QString &message) {
         if (ended == JobEnd::Cancelled)
             return AfterStep(ended, message, {});
-        if (ended == JobEnd::Succeeded) {
-            const FileRangeJob::Stretch &got = end->Result();
-            const auto start = GrowingArchive::CentralDirectoryStart(got.Bytes, got.Offset, got.File.Length);
-            if (start && *start < got.Offset && from < 0)
-                return FetchArchiveEnd(*start); // a directory longer than the last bytes
-            if (start && *start >= got.Offset)
-                StartStreamedExtraction(*end);
-        }
+        if (ended == JobEnd::Succeeded && end->Result().Offset > 0)
+            StartStreamedExtraction(*end);
         StartDownload();
     });
 }
 
-void GameJob::StartStreamedExtraction(const FileRangeJob &end)
+void GameJob::StartStreamedExtraction(const ArchiveEndJob &end)
 {
     const FileRangeJob::Stretch &got = end.Result();
     Stream = std::make_shared<GrowingArchive>(PartialDownload::PartPath(ArchivePath().toStdString()), got.File.Length,

@@ -33,7 +33,7 @@
 
 class ExtractionJob;
 class FileDownloadJob;
-class FileRangeJob;
+class ArchiveEndJob;
 class GrowingArchive;
 
 enum class GameJobState { Idle, Downloading, Verifying, Extracting, Removing, CleaningUp, Done, Failed, Cancelled };
@@ -108,8 +108,8 @@ private:
     void StopWork() override;
     void Download();
     void ChooseRoad(bool folderMade, bool archiveKept);
-    void FetchArchiveEnd(std::int64_t from);
-    void StartStreamedExtraction(const FileRangeJob &end);
+    void FetchArchiveEnd();
+    void StartStreamedExtraction(const ArchiveEndJob &end);
     void StartDownload();
     void Settle();
     ExtractionJob *MakeExtraction();

@@ -105,23 +105,46 @@ void VerifyJob::Begin()
 {
     Work = std::make_shared<Shared>();
     EnterPhase(Phase, VerifyState::Checking);
-    RunInBackground([this, mail = Mailbox(), work = Work, folder = GameFolder, given = Given, workers = Workers] {
-        GameManifest manifest;
-        if (given) {
-            manifest = *given;
-        } else {
-            auto loaded = GameRecord::LoadManifest(folder);
-            if (auto *failure = std::get_if<GameRecord::ManifestLoadFailure>(&loaded)) {
-                mail.Post([this, failure = *failure] {
-                    LoadFailure = failure;
-                    Finish(JobEnd::Failed);
-                });
-                return;
-            }
-            manifest = std::get<GameManifest>(std::move(loaded));
+    if (Given)
+        return Check(std::make_shared<const GameManifest>(std::move(*Given)));
+    RunInBackground([this, mail = Mailbox(), folder = GameFolder] {
+        auto loaded = GameRecord::LoadManifest(folder);
+        mail.Post([this, loaded = std::move(loaded)]() mutable {
+            if (IsCancelRequested())
+                return Finish(JobEnd::Cancelled);
+            if (auto *manifest = std::get_if<GameManifest>(&loaded))
+                return Check(std::make_shared<const GameManifest>(std::move(*manifest)));
+            const auto failure = std::get<GameRecord::ManifestLoadFailure>(loaded);
+            if (failure.Fault == GameRecord::LoadFault::Missing && Source)
+                return FetchManifest();
+            LoadFailure = failure;
+            Finish(JobEnd::Failed);
+        });
+    });
+}
+
+void VerifyJob::FetchManifest()
+{
+    EnterPhase(Phase, VerifyState::FetchingManifest);
+    auto *fetch = new ManifestFetchJob(GameFolder, *Source);
+    RunPart(fetch, [this, fetch](JobEnd ended, const QString &) {
+        if (ended == JobEnd::Cancelled)
+            return Finish(ended);
+        if (ended == JobEnd::Failed) {
+            MakeFailure = fetch->Failure();
+            return Finish(JobEnd::Failed);
         }
-        const std::int64_t total = manifest.TotalBytes();
-        mail.Post([this, total] { SetProgress({0, total}); });
+        Made = true;
+        EnterPhase(Phase, VerifyState::Checking);
+        Check(fetch->Manifest());
+    });
+}
+
+void VerifyJob::Check(std::shared_ptr<const GameManifest> manifest)
+{
+    const std::int64_t total = manifest->TotalBytes();
+    SetProgress({0, total});
+    RunInBackground([this, mail = Mailbox(), work = Work, folder = GameFolder, manifest, workers = Workers, total] {
         // The reads run on threads of their own; this one reports their progress meanwhile.
         std::thread reporter([&, mail] {
             std::unique_lock guard(work->Lock);
@@ -130,7 +153,7 @@ void VerifyJob::Begin()
                 mail.Post([this, done, total] { SetProgress({done, total}); });
             }
         });
-        VerifyResult result = CheckGameFiles(folder, manifest, {}, workers, work->Checked, work->Stop);
+        VerifyResult result = CheckGameFiles(folder, *manifest, {}, workers, work->Checked, work->Stop);
         {
             std::lock_guard guard(work->Lock);
             work->Done = true;
@@ -138,7 +161,7 @@ void VerifyJob::Begin()
         work->Wake.notify_all();
         reporter.join();
         const bool stopped = work->Stop;
-        mail.Post([this, stopped, total, result = std::move(result), manifest = std::move(manifest)]() mutable {
+        mail.Post([this, stopped, total, result = std::move(result), manifest]() mutable {
             if (stopped)
                 return Finish(JobEnd::Cancelled);
             SetProgress({total, total});
@@ -153,4 +176,5 @@ void VerifyJob::StopWork()
 {
     if (Work)
         Work->Stop = true;
+    BackgroundJob::StopWork(); // the manifest's fetch, when it runs
 }

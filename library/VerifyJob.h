@@ -1,14 +1,19 @@
 // Verify of an installed game, off the UI thread: every file of its manifest is read once,
 // by several threads, and compared in size and CRC-32 (see GameFileCheck.h). Files the
-// manifest does not name (saves, settings) are never opened. Progress: bytes checked of the
-// manifest's total; cancel() stops the reads. The job ends Succeeded with its Result() (the
-// game may still be damaged: that is the result, not a failure), Failed when no manifest
-// can be read (Failure() says why) or Cancelled.
+// manifest does not name (saves, settings) are never opened. A game installed before
+// manifests has none in its record: given where its archive lies, the job makes it first
+// from the archive's central directory (see ManifestFetchJob.h) and then verifies.
+//   (FetchingManifest ->) Checking -> Done | Failed | Cancelled
+// Progress: bytes checked of the manifest's total; cancel() stops the fetch or the reads.
+// The job ends Succeeded with its Result() (the game may still be damaged: that is the
+// result, not a failure), Failed when no manifest can be read or made (Failure() or
+// FetchFailure() says why) or Cancelled.
 #pragma once
 
 #include "library/GameFileCheck.h"
 #include "library/GameManifest.h"
 #include "library/GameRecord.h"
+#include "library/ManifestFetchJob.h"
 #include "platform/BackgroundJob.h"
 
 #include <atomic>
@@ -32,7 +37,7 @@ struct VerifyResult {
     std::int64_t RepairBytes = 0;     // the damaged files' FetchBytes added up
 };
 
-enum class VerifyState { Idle, Checking, Done, Failed, Cancelled };
+enum class VerifyState { Idle, FetchingManifest, Checking, Done, Failed, Cancelled };
 
 // Checks `files` of `manifest` (every one when empty) inside `gameFolder` with `workers`
 // threads; blocks. `checked` gets the bytes read so far (and the sizes of files that need no
@@ -50,6 +55,10 @@ public:
     VerifyJob(std::filesystem::path gameFolder, GameManifest manifest, QObject *parent = nullptr);
     ~VerifyJob() override; // never waits: the reads are told to stop
 
+    // Where the game's archive lies: when the record holds no manifest, it is made from there.
+    // Without it such a game fails with LoadFault::Missing.
+    void setArchiveSource(ArchiveSource source) { Source = std::move(source); }
+
     // Threads that read (default: the cores there are, at most MaxWorkers).
     void setWorkerCount(int count) { Workers = count; }
     static constexpr int MaxWorkers = 8;
@@ -57,22 +66,31 @@ public:
     VerifyState State() const;
     // After Succeeded.
     const VerifyResult &Result() const { return Outcome; }
-    // After Failed: why no manifest could be read.
+    // After Failed: why no manifest could be read (Missing: none, and no archive to make it).
     std::optional<GameRecord::ManifestLoadFailure> Failure() const { return LoadFailure; }
+    // After Failed: why the missing manifest could not be made from the archive.
+    const std::optional<ManifestFetchFailure> &FetchFailure() const { return MakeFailure; }
+    // True when the manifest was made from the archive by this job (and is now in the record).
+    bool MadeManifest() const { return Made; }
     // The manifest the game was checked against (after Succeeded): what a repair needs.
-    const GameManifest &Manifest() const { return Checked; }
+    const GameManifest &Manifest() const { return *Checked; }
 
 private:
     struct Shared;
     void Begin() override;
     void StopWork() override;
+    void FetchManifest();
+    void Check(std::shared_ptr<const GameManifest> manifest);
 
     std::filesystem::path GameFolder;
     std::optional<GameManifest> Given;
+    std::optional<ArchiveSource> Source;
     int Workers;
     std::shared_ptr<Shared> Work;
     VerifyState Phase = VerifyState::Idle;
     VerifyResult Outcome;
-    GameManifest Checked;
+    std::shared_ptr<const GameManifest> Checked = std::make_shared<const GameManifest>();
     std::optional<GameRecord::ManifestLoadFailure> LoadFailure;
+    std::optional<ManifestFetchFailure> MakeFailure;
+    bool Made = false;
 };

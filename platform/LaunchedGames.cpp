@@ -58,24 +58,39 @@ bool SessionHasLiveProcess(qint64 session)
 
 void LaunchedGames::recordStarted(int row, qint64 pid)
 {
+    if (const auto it = m_started.find(row); it != m_started.end() && !it->second.ended)
+        m_ended.push_back({row, it->second.started, m_clock()});
     const ProcessStatus status = ReadProcessStatus(pid);
     // A game left in the launcher's own session cannot be told apart from the launcher by
     // its session: only its own process counts then.
     const qint64 session = status.session == qint64(::getsid(0)) ? 0 : status.session;
-    m_started[row] = {pid, status.startTime, session};
+    m_started[row] = {pid, status.startTime, session, m_clock(), false};
 }
 
 bool LaunchedGames::isRunning(int row)
 {
     const auto it = m_started.find(row);
-    if (it == m_started.end())
+    return it != m_started.end() && stillRuns(row, it->second);
+}
+
+bool LaunchedGames::stillRuns(int row, Mark &mark)
+{
+    if (mark.ended)
         return false;
-    Mark &mark = it->second;
     const ProcessStatus now = ReadProcessStatus(mark.pid);
     if (now.alive && now.startTime == mark.startTime)
         return true;
     if (SessionHasLiveProcess(mark.session))
         return true;
     mark.session = 0; // the game has ended: no more walks over /proc for it
+    mark.ended = true;
+    m_ended.push_back({row, mark.started, m_clock()});
     return false;
+}
+
+std::vector<EndedGameSession> LaunchedGames::takeEndedSessions()
+{
+    for (auto &[row, mark] : m_started)
+        stillRuns(row, mark);
+    return std::exchange(m_ended, {});
 }

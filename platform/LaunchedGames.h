@@ -4,11 +4,25 @@
 #pragma once
 
 #include <QtGlobal>
+#include <chrono>
+#include <functional>
 #include <map>
+#include <vector>
+
+// One run of a game from its start to the moment it was first found ended.
+struct EndedGameSession {
+    int Row = 0;
+    std::chrono::system_clock::time_point Started, Ended;
+};
 
 class LaunchedGames {
 public:
-    // Records the process started for a row (replacing an earlier one).
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    // `clock` gives the wall-clock time of starts and ends (the system's; tests give their own).
+    explicit LaunchedGames(Clock clock = &std::chrono::system_clock::now) : m_clock(std::move(clock)) {}
+
+    // Records the process started for a row (replacing an earlier one: a run still followed
+    // then counts as ended now, as far as this launcher can tell).
     void recordStarted(int row, qint64 pid);
     // True while that process, or a process of the session it was started in, exists and has
     // not ended (a zombie counts as ended). A process id reused by an unrelated program is
@@ -18,13 +32,25 @@ public:
     // True once a process was started for the row, running or not.
     bool wasStarted(int row) const { return m_started.count(row) != 0; }
 
+    // Every run found ended since the last call, each once, in the order the ends were found;
+    // looks at every game still followed (call it from a timer: its period is how late an
+    // end may be noticed). What the playtime of each game adds up.
+    std::vector<EndedGameSession> takeEndedSessions();
+
 private:
     struct Mark {
         qint64 pid = 0;
         quint64 startTime = 0;
         qint64 session = 0; // 0 when the game shares the launcher's session: then the pid alone
+        std::chrono::system_clock::time_point started;
+        bool ended = false; // found ended, and its run handed to m_ended
     };
+    // Whether the mark's game still runs; the first time it does not, its run is ended.
+    bool stillRuns(int row, Mark &mark);
+
+    Clock m_clock;
     std::map<int, Mark> m_started;
+    std::vector<EndedGameSession> m_ended;
 };
 
 // Start time of a process in clock ticks since boot (field 22 of /proc/<pid>/stat), its
