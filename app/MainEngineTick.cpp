@@ -93,6 +93,7 @@ void TMainForm::CheckGameWindow()
 {
     if (const std::optional<bool> chatAllowed = Details->CheckGameWindow())
         ChatAllowed = *chatAllowed;
+    Details->RecordEndedSessions();
 }
 
 void TMainForm::ChatPollStep()

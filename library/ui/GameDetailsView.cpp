@@ -148,6 +148,8 @@ void TGameDetailsView::Open(std::int16_t row)
 {
     SelectedGame = row;
     m_moreFacts.clear(); // they were another game's
+    m_playtimeFact.clear();
+    ReadPlaytime(row);
     const QByteArray name = row >= 0 && row < GameCount ? m_core.Catalog.Rows[row].ResourceName : QByteArray();
     PanelGames->setEncodedPicture(m_host.PackItem(QString::fromLatin1(name)));
 }
@@ -195,7 +197,10 @@ void TGameDetailsView::ShowFacts()
 {
     if (SelectedGame < 0 || SelectedGame >= GameCount)
         return;
-    QStringList lines = GameFactLines(m_core.Catalog.Rows[SelectedGame]);
+    const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
+    QStringList lines = GameFactLines(row);
+    if (row.Installed && !m_playtimeFact.isEmpty())
+        lines << m_playtimeFact;
     lines += m_moreFacts;
     FactsText->setText(lines.join(QLatin1Char('\n')));
     // The plate is as tall as its lines, up to the room the layout gives it.

@@ -8,6 +8,7 @@
 
 #include "library/GameJob.h"
 #include "library/JobQueue.h"
+#include "library/PlaytimeJob.h"
 #include "library/RepairJob.h"
 #include "library/VerifyJob.h"
 #include "platform/DesktopNotifier.h"
@@ -84,6 +85,9 @@ public:
     // --- Verify and Repair of the installed game (VerifyRepair.cpp) ---
     void BtnVerifyClick();
     void BtnRepairClick();
+    // --- Playtime (Playtime.cpp) ---
+    // The sessions of games started here that ended since the last call go into their records.
+    void RecordEndedSessions();
 
     // --- The jobs (JobSteps.cpp) ---
     // The plan of a job on the launcher's own folders (Temp, Games, the service's files).
@@ -227,4 +231,8 @@ private:
         std::int64_t FetchBytes = 0;
     };
     std::optional<FoundDamage> m_damage;
+    // The shown game's playtime line, once read from its record.
+    QString m_playtimeFact;
+    void ReadPlaytime(std::int16_t row);
+    void StartPlaytimeJob(PlaytimeJob *job, std::int16_t row);
 };

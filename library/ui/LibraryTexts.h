@@ -4,10 +4,12 @@
 
 #include "catalog/GameCatalog.h"
 
+#include <QDateTime>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 inline constexpr QLatin1StringView DeleteRefusedDuringJobText(
     "A download or another job is running: let it end (or cancel it) before deleting a game.");
@@ -113,7 +115,13 @@ inline QString VerifyDamagedText(const QString &title, int damaged, int files, q
 }
 inline QString VerifyNoRecordText(const QString &title)
 {
-    return QStringLiteral("%1 was installed before this launcher kept a list of its files: it cannot be verified yet.")
+    return QStringLiteral("%1 was installed before this launcher kept a list of its files, and the service has another "
+                          "version now: update it to verify it.")
+        .arg(title);
+}
+inline QString VerifyNoListFetchedText(const QString &title)
+{
+    return QStringLiteral("The list of the files of %1 could not be read from the service's archive: it cannot be verified now.")
         .arg(title);
 }
 inline QString VerifyUnreadableRecordText(const QString &title)
@@ -157,4 +165,18 @@ inline QString RepairedFact(int files)
 inline QString CheckSpeedLine(qint64 bytesPerMs)
 {
     return QStringLiteral("Speed: %1 MB/s").arg(double(std::max<qint64>(bytesPerMs, 0)) / 1024, 0, 'f', 2);
+}
+
+// The facts plate's playtime line: "Played 3 h 12 min, last on 2027-01-03" (the day in local time).
+inline QString PlayedFact(qint64 totalSeconds, std::optional<qint64> lastPlayed)
+{
+    if (totalSeconds <= 0 && !lastPlayed)
+        return QStringLiteral("Not played yet");
+    const qint64 minutes = totalSeconds / 60;
+    QString line = minutes >= 60 ? QStringLiteral("Played %1 h %2 min").arg(minutes / 60).arg(minutes % 60)
+                                 : QStringLiteral("Played %1 min").arg(minutes);
+    if (lastPlayed)
+        line += QStringLiteral(", last on ")
+              + QDateTime::fromSecsSinceEpoch(*lastPlayed).toLocalTime().date().toString(Qt::ISODate);
+    return line;
 }

@@ -7,6 +7,7 @@
 #include "catalog/GameCatalog.h"
 #include "download/DownloadFigures.h"
 #include "download/DownloadSettings.h"
+#include "library/InstalledGames.h"
 #include "library/ui/LibraryTexts.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/ViewHost.h"
@@ -25,6 +26,12 @@ void TGameDetailsView::BtnVerifyClick()
     m_jobRow = SelectedGame;
     m_damage.reset();
     m_verify = std::make_unique<VerifyJob>(*folder);
+    // A game installed before manifests gets one from its archive's end, but only while the
+    // service's archive is the version installed: a newer one would count every updated file
+    // as damage.
+    if (IsUpToDate(row) && !row.ServerVersion.isEmpty())
+        m_verify->setArchiveSource({DownloadBaseUrl, QString::fromLatin1(row.ArchiveName),
+                                    row.ServerVersion.toStdString(), DownloadSettings::FromEnvironment()});
     connect(m_verify.get(), &BackgroundJob::progressChanged, this,
             [this](const JobProgress &progress) { ShowCheckProgress(progress, false); });
     connect(m_verify.get(), &BackgroundJob::finished, this, [this](JobEnd end) { VerifyEnded(end); });
@@ -107,8 +114,12 @@ void TGameDetailsView::VerifyEnded(JobEnd end)
         }
     } else if (end == JobEnd::Failed) {
         const auto failure = m_verify->Failure();
-        emit consoleLine(failure && failure->Fault == GameRecord::LoadFault::Missing ? VerifyNoRecordText(row.Title)
-                                                                                      : VerifyUnreadableRecordText(row.Title));
+        if (m_verify->FetchFailure())
+            emit consoleLine(VerifyNoListFetchedText(row.Title));
+        else
+            emit consoleLine(failure && failure->Fault == GameRecord::LoadFault::Missing
+                                 ? VerifyNoRecordText(row.Title)
+                                 : VerifyUnreadableRecordText(row.Title));
         m_host.PlayErrorSound();
     }
     m_verify.release()->deleteLater();

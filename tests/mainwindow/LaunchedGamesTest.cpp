@@ -116,6 +116,9 @@ TEST(LaunchedGames, EachEndedRunIsHandedOnOnceWithItsStartAndTheTimeItsEndWasFou
             ended = games.takeEndedSessions();
         }
         EXPECT_EQ(ended.size(), 1u);
+        if (!ended.empty()) {
+            EXPECT_EQ(ended.front().Row, row);
+        }
         return ended.empty() ? EndedGameSession{} : ended.front();
     };
     const system_clock::time_point t0 = now;
