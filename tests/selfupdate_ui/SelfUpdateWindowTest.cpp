@@ -200,10 +200,15 @@ void SelfUpdateWindowTest::signedInstallerRunsOnceFromItsVerifiedCopyAndTheLaunc
     QVERIFY(f.Details->DLInfo->isVisible());
     QCOMPARE(f.Details->DLInfo->x(), int(f.width() * 0.5 - f.Details->DLInfo->width() / 2.0));
     QTest::mouseClick(f.StatusBar->BtnUpdate, Qt::LeftButton); // ignored: its own job runs
-    QCOMPARE(f.Jobs.findChildren<GameJob *>().size(), 1);
+    const QList<GameJob *> jobs = f.Jobs.findChildren<GameJob *>();
+    QCOMPARE(jobs.size(), 1);
 
-    // The check step shows as PendingJob 1; one check runs and one installer starts.
-    QTRY_COMPARE_WITH_TIMEOUT(int(f.Details->PendingJob()), 1, Generous);
+    // The check step shows as PendingJob 1 (seen at the job's step, however short the check is);
+    // one check runs and one installer starts.
+    auto checkShown = std::make_shared<bool>(false);
+    QObject::connect(jobs.front(), &GameJob::stateChanged, &f,
+                     [&f, checkShown] { *checkShown = *checkShown || f.Details->PendingJob() == 1; });
+    QTRY_VERIFY_WITH_TIMEOUT(*checkShown, Generous);
     QTRY_VERIFY_WITH_TIMEOUT(f.IsExiting(), Generous);
     QTRY_VERIFY_WITH_TIMEOUT(f.findChildren<InstallerVerifyJob *>().isEmpty(), Generous); // every check ended
     QCOMPARE(LinesStartingWith(lines, StartedLine).size(), 1);
