@@ -48,12 +48,6 @@ bool WriteAll(int fd, const char *data, std::size_t size)
     return true;
 }
 
-bool InflatesWhole(const PlannedFile &file)
-{
-    return file.Method == ZIP_CM_DEFLATE && file.Crc && file.Size <= EntryExtractor::WholeEntryBytes
-        && file.CompressedSize <= EntryExtractor::WholeEntryBytes;
-}
-
 // The data, as the entry's local header places them, must end where the plan allows: an
 // archive still downloading was planned from its central directory alone.
 std::optional<QString> RefuseLocalHeader(ArchiveReader &reader, const PlannedFile &file)
@@ -81,9 +75,15 @@ struct EntryExtractor::Buffers {
 };
 
 EntryExtractor::EntryExtractor(ArchiveOpener archive, std::filesystem::path root,
-                               ExtractionProgress &progress, const std::atomic<bool> &stop)
-    : Archive(std::move(archive)), Root(std::move(root)), Progress(progress), Stop(stop)
+                               ExtractionProgress &progress, const std::atomic<bool> &stop, int workers)
+    : Archive(std::move(archive)), Root(std::move(root)), Progress(progress), Stop(stop),
+      WholeBytes(WholeEntryBytesFor(workers))
 {
+}
+
+bool EntryExtractor::InflatesWhole(const PlannedFile &file) const
+{
+    return file.Method == ZIP_CM_DEFLATE && file.Crc && file.Size <= WholeBytes && file.CompressedSize <= WholeBytes;
 }
 
 std::optional<QString> EntryExtractor::Extract(const std::vector<const PlannedFile *> &files,

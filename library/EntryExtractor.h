@@ -6,6 +6,7 @@
 #include "library/ExtractionProgress.h"
 
 #include <QString>
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -16,16 +17,24 @@
 class EntryExtractor {
 public:
     static constexpr std::size_t BufferBytes = 256 * 1024;
-    // Deflate entries of at most this size, compressed and uncompressed, are inflated in one
-    // call (libdeflate) from and into two buffers of the worker, made once for the largest such
-    // entry: at most 8 MiB per worker, 16 MiB for two, which keeps the whole launcher under
-    // 100 MB during an install while most files of a game (code, libraries, scripts, small
-    // assets) fit. Larger entries and other methods stream through libzip in BufferBytes steps.
+    // Deflate entries up to a bound, compressed and uncompressed, are inflated in one call
+    // (libdeflate) from and into two buffers of the worker, made once for the largest such
+    // entry. All workers' buffers together stay within WholeEntryBudget, which keeps the whole
+    // launcher under 100 MB during an install: each worker's bound is its share, at most
+    // WholeEntryBytes (4 MiB for one or two workers, 2 MiB each for four), while most files of
+    // a game (code, libraries, scripts, small assets) fit. Larger entries and other methods
+    // stream through libzip in BufferBytes steps.
     static constexpr std::int64_t WholeEntryBytes = 4 * 1024 * 1024;
+    static constexpr std::int64_t WholeEntryBudget = 16 * 1024 * 1024;
+    static constexpr std::int64_t WholeEntryBytesFor(int workers)
+    {
+        return std::min(WholeEntryBytes, WholeEntryBudget / (2 * std::max(workers, 1)));
+    }
 
-    // Opens its own handle on the archive, so several extractors can run side by side.
+    // Opens its own handle on the archive, so several extractors can run side by side; one of
+    // `workers` extractors (which sets its bound of entries inflated whole).
     EntryExtractor(ArchiveOpener archive, std::filesystem::path root, ExtractionProgress &progress,
-                   const std::atomic<bool> &stop);
+                   const std::atomic<bool> &stop, int workers);
 
     // Writes files below the root, whose folders already exist: files[next], taking the next
     // index each time (shared with other extractors), until none is left. Each file's local
@@ -45,9 +54,11 @@ private:
     std::optional<QString> Stream(struct zip *zip, int fd, const PlannedFile &file, Buffers &buffers,
                                   std::int64_t &credited);
     void Credit(const PlannedFile &file, std::int64_t written, std::int64_t &credited);
+    bool InflatesWhole(const PlannedFile &file) const;
 
     ArchiveOpener Archive;
     std::filesystem::path Root;
     ExtractionProgress &Progress;
     const std::atomic<bool> &Stop;
+    std::int64_t WholeBytes;
 };

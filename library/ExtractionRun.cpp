@@ -132,8 +132,8 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
     std::vector<std::thread> threads;
     for (int i = 0; i < workers; ++i) {
         threads.emplace_back([&] {
-            LowerCurrentThreadPriority();
-            EntryExtractor extractor(Opener(), staging, progress, Stop);
+            LowerCurrentThreadPriority(ThreadWork::CpuBound);
+            EntryExtractor extractor(Opener(), staging, progress, Stop, workers);
             std::optional<QString> error = extractor.Extract(order, next);
             std::lock_guard guard(lock);
             if (error && !failure) {
