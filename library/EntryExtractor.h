@@ -22,8 +22,10 @@ public:
     // entry. All workers' buffers together stay within WholeEntryBudget, which keeps the whole
     // launcher under 100 MB during an install: each worker's bound is its share, at most
     // WholeEntryBytes (4 MiB for one or two workers, 2 MiB each for four), while most files of
-    // a game (code, libraries, scripts, small assets) fit. Larger entries and other methods
-    // stream through libzip in BufferBytes steps.
+    // a game (code, libraries, scripts, small assets) fit. Larger deflate entries stream
+    // through zlib, stored ones are copied, in BufferBytes steps; other methods stream through
+    // libzip, whose handle (a few MiB for an archive of many entries) a worker opens only for
+    // them.
     static constexpr std::int64_t WholeEntryBytes = 4 * 1024 * 1024;
     static constexpr std::int64_t WholeEntryBudget = 16 * 1024 * 1024;
     static constexpr std::int64_t WholeEntryBytesFor(int workers)
@@ -31,8 +33,8 @@ public:
         return std::min(WholeEntryBytes, WholeEntryBudget / (2 * std::max(workers, 1)));
     }
 
-    // Opens its own handle on the archive, so several extractors can run side by side; one of
-    // `workers` extractors (which sets its bound of entries inflated whole).
+    // Reads the archive through handles of its own, so several extractors can run side by
+    // side; one of `workers` extractors (which sets its bound of entries inflated whole).
     EntryExtractor(ArchiveOpener archive, std::filesystem::path root, ExtractionProgress &progress,
                    const std::atomic<bool> &stop, int workers);
 
@@ -48,11 +50,18 @@ public:
 private:
     struct Buffers;
 
-    std::optional<QString> ExtractFile(struct zip *zip, class ArchiveReader &reader, const PlannedFile &file,
-                                       Buffers &buffers);
-    std::optional<QString> InflateWhole(struct zip *zip, int fd, const PlannedFile &file, Buffers &buffers);
-    std::optional<QString> Stream(struct zip *zip, int fd, const PlannedFile &file, Buffers &buffers,
-                                  std::int64_t &credited);
+    std::optional<QString> ExtractFile(class ArchiveReader &reader, const PlannedFile &file, Buffers &buffers);
+    std::optional<QString> InflateWhole(ArchiveReader &reader, std::int64_t data, int fd, const PlannedFile &file,
+                                        Buffers &buffers);
+    std::optional<QString> CopyStored(ArchiveReader &reader, std::int64_t data, int fd, const PlannedFile &file,
+                                      Buffers &buffers, std::int64_t &credited);
+    std::optional<QString> InflateInSteps(ArchiveReader &reader, std::int64_t data, int fd, const PlannedFile &file,
+                                          Buffers &buffers, std::int64_t &credited);
+    std::optional<QString> StreamThroughLibzip(int fd, const PlannedFile &file, Buffers &buffers,
+                                               std::int64_t &credited);
+    // Writes one step of a file's bytes, checked against its declared size; `crc` grows.
+    std::optional<QString> WriteStep(int fd, const PlannedFile &file, const char *data, std::size_t size,
+                                     std::int64_t &written, std::uint32_t &crc, std::int64_t &credited);
     void Credit(const PlannedFile &file, std::int64_t written, std::int64_t &credited);
     bool InflatesWhole(const PlannedFile &file) const;
 

@@ -1,10 +1,11 @@
 // How many threads an extraction writes files with. One core is left to the UI thread and the
-// download beside a streamed extraction; beyond four the workers mostly wait for the same
-// disk and page cache (bench/extract), while each holds its own libzip handle on the archive
-// and up to WholeEntryBudget / workers of inflation buffers (see EntryExtractor.h).
+// download beside a streamed extraction. At most six: each further worker gained less (a 1.4 GB
+// tree on six cores: 0.73 s with four, 0.66 with five, 0.61 with six), and as the workers share
+// one budget of whole-entry buffers (see EntryExtractor.h), more of them means a lower bound of
+// entries inflated whole (1.3 MiB each at six), more of the files inflated in steps.
 #pragma once
 
-constexpr int MaxExtractionWorkers = 4;
+constexpr int MaxExtractionWorkers = 6;
 
 // For a process that may run on `usableCores` cores: one less, at least two (the workers run
 // below the UI's priority, so on two cores the second takes only the time the UI leaves), at

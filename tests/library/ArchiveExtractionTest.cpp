@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libdeflate.h>
+#include <zip.h>
 #include <csignal>
 #include <functional>
 #include <cstring>
@@ -140,11 +141,12 @@ struct DamageCase {
 class DamagedArchiveTest : public ExtractionTest,
                            public ::testing::WithParamInterface<std::tuple<DamageCase, Arrival>> {};
 
-// The victims: a stored entry, a deflated one inflated whole, and a deflated one beyond that
-// bound, which streams.
+// The victims: a stored entry, a deflated one inflated whole, a deflated one beyond that
+// bound, which is inflated in steps, and one of another method, which streams through libzip.
 QByteArray StoredVictim() { return ZipFixture::Text(200000, 'v'); }
 QByteArray InflatedVictim() { return ZipFixture::Text(150000, 'i'); }
 const int StreamedVictimBytes = int(EntryExtractor::WholeEntryBytes) + 4096;
+QByteArray OtherMethodVictim() { return ZipFixture::Text(120000, 'o'); }
 
 // A CRC-32 that is not the one of `data`.
 quint32 WrongCrc(const QByteArray &data)
@@ -160,6 +162,7 @@ TEST_P(DamagedArchiveTest, FailsWithoutTouchingTheOldGame)
     entries.push_back({"victim.bin", StoredVictim(), Rw, true});
     entries.push_back({"inflated.txt", InflatedVictim(), Rw});
     entries.push_back({"streamed.pak", ZipFixture::Text(StreamedVictimBytes, 's'), Rw});
+    entries.push_back({"packed.bz2", OtherMethodVictim(), Rw, false, ZIP_CM_BZIP2});
     entries.push_back({"zz-after.txt", "after", Rw});
     ZipFixture::Write(Archive, entries);
     const DamageCase &damage = std::get<0>(GetParam());
@@ -216,6 +219,20 @@ INSTANTIATE_TEST_SUITE_P(
                        ZipFixture::SetCrc(path, "streamed.pak", WrongCrc(ZipFixture::Text(StreamedVictimBytes, 's')));
                    },
                    "\"streamed.pak\" cannot be extracted: CRC error"},
+        DamageCase{"streamed_data",
+                   [](const QString &path) {
+                       // A run of the deflate data in the middle of the entry becomes other bytes.
+                       QFile file(path);
+                       ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                       const QByteArray bytes = file.readAll();
+                       const qsizetype at = bytes.indexOf("streamed.pak") + 12 + StreamedVictimBytes / 2000;
+                       file.seek(at);
+                       file.write(QByteArray(64, '\xff'));
+                   },
+                   "\"streamed.pak\" cannot be extracted: "},
+        DamageCase{"other_method_crc",
+                   [](const QString &path) { ZipFixture::SetCrc(path, "packed.bz2", WrongCrc(OtherMethodVictim())); },
+                   "\"packed.bz2\" cannot be extracted: CRC error"},
         DamageCase{"truncated",
                    [](const QString &path) { ZipFixture::Truncate(path, QFileInfo(path).size() * 6 / 10); },
                    "damaged"},
@@ -347,6 +364,7 @@ TEST_P(GoodArchiveTest, WritesFilesModesAndAMonotonicBarEndingAtTheArchiveSize)
         {"levels/one/map.dat", ZipFixture::Text(250000, 'm'), Rw, true},
         {"levels/big.pak", ZipFixture::Text(int(EntryExtractor::WholeEntryBytes) + 1, 'b'), Rw}, // streams
         {"levels/mid.pak", ZipFixture::Text(BetweenTheBoundsBytes, 'w'), Rw},
+        {"levels/packed.bz2", ZipFixture::Text(300000, 'z'), Rw, false, ZIP_CM_BZIP2}, // through libzip
         {"assets/empty", {}, Rw},
         {"deep/er/still/file.txt", "deep", Rw},
         {"zz-folder/", {}, S_IFDIR | 0700},
@@ -360,6 +378,7 @@ TEST_P(GoodArchiveTest, WritesFilesModesAndAMonotonicBarEndingAtTheArchiveSize)
     EXPECT_EQ(Read("levels/one/map.dat"), ZipFixture::Text(250000, 'm'));
     EXPECT_EQ(Read("levels/big.pak"), ZipFixture::Text(int(EntryExtractor::WholeEntryBytes) + 1, 'b'));
     EXPECT_EQ(Read("levels/mid.pak"), ZipFixture::Text(BetweenTheBoundsBytes, 'w'));
+    EXPECT_EQ(Read("levels/packed.bz2"), ZipFixture::Text(300000, 'z'));
     EXPECT_EQ(Read("deep/er/still/file.txt"), "deep");
     EXPECT_EQ(Read("assets/empty"), "");
     EXPECT_EQ(Mode("Game.exe"), 0755u);
@@ -441,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, SeveralWorkersTest, ::testing::Values(Arrival
 // the inflation buffers of all workers together stay within their budget.
 TEST(ExtractionWorkersTest, CountFollowsTheCoresWithinItsBounds)
 {
-    const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {5, 4}, {6, 4}, {15, 4}, {256, 4}};
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {6, 5}, {7, 6}, {15, 6}, {256, 6}};
     for (const auto &[cores, workers] : cases)
         EXPECT_EQ(ExtractionWorkersFor(cores), workers) << cores << " cores";
     EXPECT_GE(UsableCores(), 1);
