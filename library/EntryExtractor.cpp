@@ -75,6 +75,16 @@ QString EndsEarly(std::int64_t written, const PlannedFile &file)
 }
 
 const QString CrcError = QStringLiteral("CRC error"); // libzip's words, on its path
+
+// Once an entry's data have ended: all of its declared bytes were written, with its CRC.
+std::optional<QString> CheckEnd(const PlannedFile &file, std::int64_t written, std::uint32_t crc)
+{
+    if (written != file.Size)
+        return EndsEarly(written, file);
+    if (crc != *file.Crc)
+        return CrcError;
+    return std::nullopt;
+}
 const QString DataUnreadable = QStringLiteral("its data cannot be read");
 const QString DataDamaged = QStringLiteral("its compressed data is damaged");
 
@@ -235,11 +245,7 @@ std::optional<QString> EntryExtractor::CopyStored(ArchiveReader &reader, std::in
         if (auto error = WriteStep(fd, file, buffers.Step.get(), step, written, crc, credited))
             return error;
     }
-    if (written != file.Size)
-        return EndsEarly(written, file);
-    if (crc != *file.Crc)
-        return CrcError;
-    return std::nullopt;
+    return CheckEnd(file, written, crc);
 }
 
 // A deflate entry too large to inflate whole: its raw data read and inflated by zlib in
@@ -284,11 +290,7 @@ std::optional<QString> EntryExtractor::InflateInSteps(ArchiveReader &reader, std
         if (auto error = WriteStep(fd, file, buffers.Step.get(), BufferBytes - z.avail_out, written, crc, credited))
             return error;
     }
-    if (written != file.Size)
-        return EndsEarly(written, file);
-    if (crc != *file.Crc)
-        return CrcError;
-    return std::nullopt;
+    return CheckEnd(file, written, crc);
 }
 
 // Any other method, in BufferBytes steps through libzip, which inflates it and compares the
