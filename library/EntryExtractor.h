@@ -20,14 +20,15 @@ public:
     // Deflate entries up to a bound, compressed and uncompressed, are inflated in one call
     // (libdeflate) from and into two buffers of the worker, made once for the largest such
     // entry. All workers' buffers together stay within WholeEntryBudget, which keeps the whole
-    // launcher under 100 MB during an install: each worker's bound is its share, at most
-    // WholeEntryBytes (4 MiB for one or two workers, 2 MiB each for four), while most files of
-    // a game (code, libraries, scripts, small assets) fit. Larger deflate entries stream
+    // launcher under 100 MB during an install (with the whole archive's check beside the
+    // workers at the download's end): each worker's bound is its share, at most WholeEntryBytes
+    // (4 MiB for one worker, 3 MiB for two, 1.5 MiB for four), while most files of a game
+    // (code, libraries, scripts, small assets) fit. Larger deflate entries stream
     // through zlib, stored ones are copied, in BufferBytes steps; other methods stream through
     // libzip, whose handle (a few MiB for an archive of many entries) a worker opens only for
     // them.
     static constexpr std::int64_t WholeEntryBytes = 4 * 1024 * 1024;
-    static constexpr std::int64_t WholeEntryBudget = 16 * 1024 * 1024;
+    static constexpr std::int64_t WholeEntryBudget = 12 * 1024 * 1024;
     static constexpr std::int64_t WholeEntryBytesFor(int workers)
     {
         return std::min(WholeEntryBytes, WholeEntryBudget / (2 * std::max(workers, 1)));

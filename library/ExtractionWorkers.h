@@ -2,7 +2,7 @@
 // download beside a streamed extraction. At most six: each further worker gained less (a 1.4 GB
 // tree on six cores: 0.73 s with four, 0.66 with five, 0.61 with six), and as the workers share
 // one budget of whole-entry buffers (see EntryExtractor.h), more of them means a lower bound of
-// entries inflated whole (1.3 MiB each at six), more of the files inflated in steps.
+// entries inflated whole (1 MiB each at six), more of the files inflated in steps.
 #pragma once
 
 constexpr int MaxExtractionWorkers = 6;

@@ -349,7 +349,7 @@ TEST_F(ExtractionTest, StagingFoldersLeftByAnInterruptedRunAreCleared)
 // With one, two and four workers, whole and while it downloads. With four, the entry between
 // the bounds of whole inflation for four and for two workers streams; with two it does not.
 class GoodArchiveTest : public ExtractionTest, public ::testing::WithParamInterface<std::tuple<int, Arrival>> {};
-const int BetweenTheBoundsBytes = int(EntryExtractor::WholeEntryBytesFor(4) + EntryExtractor::WholeEntryBytes) / 2;
+const int BetweenTheBoundsBytes = int(EntryExtractor::WholeEntryBytesFor(4) + EntryExtractor::WholeEntryBytesFor(2)) / 2;
 
 TEST_P(GoodArchiveTest, WritesFilesModesAndAMonotonicBarEndingAtTheArchiveSize)
 {
@@ -468,8 +468,9 @@ TEST(ExtractionWorkersTest, CountFollowsTheCoresWithinItsBounds)
         EXPECT_LE(EntryExtractor::WholeEntryBytesFor(workers), EntryExtractor::WholeEntryBytes) << workers;
         EXPECT_LE(2 * workers * EntryExtractor::WholeEntryBytesFor(workers), EntryExtractor::WholeEntryBudget) << workers;
     }
-    EXPECT_EQ(EntryExtractor::WholeEntryBytesFor(2), EntryExtractor::WholeEntryBytes);
-    EXPECT_EQ(EntryExtractor::WholeEntryBytesFor(4), EntryExtractor::WholeEntryBytes / 2);
+    EXPECT_EQ(EntryExtractor::WholeEntryBytesFor(1), EntryExtractor::WholeEntryBytes);
+    EXPECT_EQ(EntryExtractor::WholeEntryBytesFor(4), EntryExtractor::WholeEntryBudget / 8);
+    EXPECT_LT(EntryExtractor::WholeEntryBytesFor(4), EntryExtractor::WholeEntryBytesFor(2));
 }
 
 TEST_F(ExtractionTest, AnArchiveOfFoldersOnlyStillEnds)
