@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 namespace {
 
@@ -48,51 +49,80 @@ bool WriteAll(int fd, const char *data, std::size_t size)
     return true;
 }
 
-bool InflatesWhole(const PlannedFile &file)
-{
-    return file.Method == ZIP_CM_DEFLATE && file.Crc && file.Size <= EntryExtractor::WholeEntryBytes
-        && file.CompressedSize <= EntryExtractor::WholeEntryBytes;
-}
-
-// The data, as the entry's local header places them, must end where the plan allows: an
-// archive still downloading was planned from its central directory alone.
-std::optional<QString> RefuseLocalHeader(ArchiveReader &reader, const PlannedFile &file)
+// Where the entry's data start, as its local header places them; they must end where the plan
+// allows: an archive still downloading was planned from its central directory alone.
+std::optional<QString> LocateData(ArchiveReader &reader, const PlannedFile &file, std::int64_t &data)
 {
     const auto headerBytes = LocalHeaderBytes(reader, file.LocalHeaderOffset);
     if (!headerBytes)
         return QStringLiteral("its local header cannot be read");
     std::int64_t end = 0;
-    if (__builtin_add_overflow(file.LocalHeaderOffset, *headerBytes, &end)
-        || __builtin_add_overflow(end, file.CompressedSize, &end) || end > file.DataLimit)
+    if (__builtin_add_overflow(file.LocalHeaderOffset, *headerBytes, &data)
+        || __builtin_add_overflow(data, file.CompressedSize, &end) || end > file.DataLimit)
         return file.LimitIsDirectory ? QStringLiteral("its local header places its data in the central directory")
                                      : QStringLiteral("its local header places its data over the next entry");
     return std::nullopt;
 }
 
+QString HoldsMore(const PlannedFile &file)
+{
+    return QStringLiteral("it holds more data than its declared %1 bytes").arg(file.Size);
+}
+
+QString EndsEarly(std::int64_t written, const PlannedFile &file)
+{
+    return QStringLiteral("it ends after %1 of its declared %2 bytes").arg(written).arg(file.Size);
+}
+
+const QString CrcError = QStringLiteral("CRC error"); // libzip's words, on its path
+
+// Once an entry's data have ended: all of its declared bytes were written, with its CRC.
+std::optional<QString> CheckEnd(const PlannedFile &file, std::int64_t written, std::uint32_t crc)
+{
+    if (written != file.Size)
+        return EndsEarly(written, file);
+    if (crc != *file.Crc)
+        return CrcError;
+    return std::nullopt;
+}
+const QString DataUnreadable = QStringLiteral("its data cannot be read");
+const QString DataDamaged = QStringLiteral("its compressed data is damaged");
+
 } // namespace
 
-// Reused from entry to entry by one worker.
+// Reused from entry to entry by one worker; each part made on first need.
 struct EntryExtractor::Buffers {
     std::unique_ptr<char[]> Step = std::make_unique_for_overwrite<char[]>(BufferBytes);
-    // Only when there are entries to inflate whole, each sized for the largest one.
+    std::unique_ptr<char[]> Input; // raw data of an entry inflated in steps
+    std::optional<z_stream> Steps;
+    // For entries inflated whole, each sized for the largest one.
     std::unique_ptr<libdeflate_decompressor, InflaterFreer> Inflater;
     std::unique_ptr<char[]> Compressed;
     std::unique_ptr<char[]> Inflated;
+    std::unique_ptr<zip_t, ZipCloser> Zip;
+
+    ~Buffers()
+    {
+        if (Steps)
+            inflateEnd(&*Steps);
+    }
 };
 
 EntryExtractor::EntryExtractor(ArchiveOpener archive, std::filesystem::path root,
-                               ExtractionProgress &progress, const std::atomic<bool> &stop)
-    : Archive(std::move(archive)), Root(std::move(root)), Progress(progress), Stop(stop)
+                               ExtractionProgress &progress, const std::atomic<bool> &stop, int workers)
+    : Archive(std::move(archive)), Root(std::move(root)), Progress(progress), Stop(stop),
+      WholeBytes(WholeEntryBytesFor(workers))
 {
+}
+
+bool EntryExtractor::InflatesWhole(const PlannedFile &file) const
+{
+    return file.Method == ZIP_CM_DEFLATE && file.Crc && file.Size <= WholeBytes && file.CompressedSize <= WholeBytes;
 }
 
 std::optional<QString> EntryExtractor::Extract(const std::vector<const PlannedFile *> &files,
                                                std::atomic<std::size_t> &next)
 {
-    QString openError;
-    std::unique_ptr<zip_t, ZipCloser> zip(Archive.Open(false, openError));
-    if (!zip)
-        return QStringLiteral("the archive cannot be opened again: %1").arg(openError);
     ArchiveReader reader(Archive);
     if (!reader.IsOpen())
         return QStringLiteral("the archive cannot be opened again");
@@ -118,17 +148,17 @@ std::optional<QString> EntryExtractor::Extract(const std::vector<const PlannedFi
         const PlannedFile *file = files[i];
         if (Stop.load(std::memory_order_relaxed))
             return std::nullopt;
-        if (auto error = ExtractFile(zip.get(), reader, *file, buffers))
+        if (auto error = ExtractFile(reader, *file, buffers))
             return QStringLiteral("the archive entry \"%1\" cannot be extracted: %2")
                 .arg(QString::fromStdString(file->Name), *error);
     }
     return std::nullopt;
 }
 
-std::optional<QString> EntryExtractor::ExtractFile(zip_t *zip, ArchiveReader &reader, const PlannedFile &file,
-                                                   Buffers &buffers)
+std::optional<QString> EntryExtractor::ExtractFile(ArchiveReader &reader, const PlannedFile &file, Buffers &buffers)
 {
-    if (auto refusal = RefuseLocalHeader(reader, file))
+    std::int64_t data = 0;
+    if (auto refusal = LocateData(reader, file, data))
         return refusal;
     const std::filesystem::path target = Root / file.Name;
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -137,8 +167,15 @@ std::optional<QString> EntryExtractor::ExtractFile(zip_t *zip, ArchiveReader &re
     FdCloser closeFd{fd};
 
     std::int64_t credited = 0;
-    std::optional<QString> error = InflatesWhole(file) ? InflateWhole(zip, fd, file, buffers)
-                                                       : Stream(zip, fd, file, buffers, credited);
+    std::optional<QString> error;
+    if (InflatesWhole(file))
+        error = InflateWhole(reader, data, fd, file, buffers);
+    else if (file.Crc && file.Method == ZIP_CM_STORE)
+        error = CopyStored(reader, data, fd, file, buffers, credited);
+    else if (file.Crc && file.Method == ZIP_CM_DEFLATE)
+        error = InflateInSteps(reader, data, fd, file, buffers, credited);
+    else
+        error = StreamThroughLibzip(fd, file, buffers, credited);
     if (error)
         return error;
     if (Stop.load(std::memory_order_relaxed))
@@ -152,45 +189,122 @@ std::optional<QString> EntryExtractor::ExtractFile(zip_t *zip, ArchiveReader &re
 
 // The whole raw deflate data in, the whole file out, in one call each; libdeflate never
 // writes past the buffer, whose size is exactly the declared one.
-std::optional<QString> EntryExtractor::InflateWhole(zip_t *zip, int fd, const PlannedFile &file, Buffers &buffers)
+std::optional<QString> EntryExtractor::InflateWhole(ArchiveReader &reader, std::int64_t data, int fd,
+                                                    const PlannedFile &file, Buffers &buffers)
 {
-    // libzip reads the local header to find the data and keeps the read within the entry's
-    // compressed size.
-    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(zip, file.Index, ZIP_FL_COMPRESSED));
-    if (!entry)
-        return QString::fromUtf8(zip_strerror(zip));
-    const zip_int64_t read = zip_fread(entry.get(), buffers.Compressed.get(), zip_uint64_t(file.CompressedSize));
-    if (read < 0)
-        return QString::fromUtf8(zip_file_strerror(entry.get()));
-    if (read != file.CompressedSize)
-        return QStringLiteral("its compressed data ends after %1 of its declared %2 bytes")
-            .arg(read)
-            .arg(file.CompressedSize);
-
+    if (!reader.Read(data, buffers.Compressed.get(), std::size_t(file.CompressedSize)))
+        return DataUnreadable;
     std::size_t inflated = 0;
-    switch (libdeflate_deflate_decompress(buffers.Inflater.get(), buffers.Compressed.get(), std::size_t(read),
-                                          buffers.Inflated.get(), std::size_t(file.Size), &inflated)) {
+    switch (libdeflate_deflate_decompress(buffers.Inflater.get(), buffers.Compressed.get(),
+                                          std::size_t(file.CompressedSize), buffers.Inflated.get(),
+                                          std::size_t(file.Size), &inflated)) {
     case LIBDEFLATE_SUCCESS:
         break;
     case LIBDEFLATE_INSUFFICIENT_SPACE:
-        return QStringLiteral("it holds more data than its declared %1 bytes").arg(file.Size);
+        return HoldsMore(file);
     default:
-        return QStringLiteral("its compressed data is damaged");
+        return DataDamaged;
     }
     if (std::int64_t(inflated) != file.Size)
-        return QStringLiteral("it ends after %1 of its declared %2 bytes").arg(inflated).arg(file.Size);
+        return EndsEarly(std::int64_t(inflated), file);
     if (libdeflate_crc32(0, buffers.Inflated.get(), inflated) != *file.Crc)
-        return QStringLiteral("CRC error"); // libzip's words on the streaming path
+        return CrcError;
     if (!WriteAll(fd, buffers.Inflated.get(), inflated))
         return SystemText(errno);
     return std::nullopt;
 }
 
-// Any other entry, in BufferBytes steps through libzip, which inflates it (or copies it when
-// stored) and compares the CRC once the data ends.
-std::optional<QString> EntryExtractor::Stream(zip_t *zip, int fd, const PlannedFile &file, Buffers &buffers,
-                                              std::int64_t &credited)
+std::optional<QString> EntryExtractor::WriteStep(int fd, const PlannedFile &file, const char *data, std::size_t size,
+                                                 std::int64_t &written, std::uint32_t &crc, std::int64_t &credited)
 {
+    if (std::int64_t(size) > file.Size - written)
+        return HoldsMore(file); // checked before the step reaches the disk
+    crc = libdeflate_crc32(crc, data, size);
+    if (!WriteAll(fd, data, size))
+        return SystemText(errno);
+    written += std::int64_t(size);
+    Credit(file, written, credited);
+    return std::nullopt;
+}
+
+// A stored entry: its raw data copied in steps; a compressed size other than the declared
+// one is a size the data do not have.
+std::optional<QString> EntryExtractor::CopyStored(ArchiveReader &reader, std::int64_t data, int fd,
+                                                  const PlannedFile &file, Buffers &buffers, std::int64_t &credited)
+{
+    if (file.CompressedSize > file.Size)
+        return HoldsMore(file);
+    std::int64_t written = 0;
+    std::uint32_t crc = 0;
+    while (written < file.CompressedSize) {
+        if (Stop.load(std::memory_order_relaxed))
+            return std::nullopt;
+        const auto step = std::size_t(std::min<std::int64_t>(std::int64_t(BufferBytes), file.CompressedSize - written));
+        if (!reader.Read(data + written, buffers.Step.get(), step))
+            return DataUnreadable;
+        if (auto error = WriteStep(fd, file, buffers.Step.get(), step, written, crc, credited))
+            return error;
+    }
+    return CheckEnd(file, written, crc);
+}
+
+// A deflate entry too large to inflate whole: its raw data read and inflated by zlib in
+// steps, each step's output checked against the declared size before it is written.
+std::optional<QString> EntryExtractor::InflateInSteps(ArchiveReader &reader, std::int64_t data, int fd,
+                                                      const PlannedFile &file, Buffers &buffers, std::int64_t &credited)
+{
+    if (!buffers.Steps) {
+        buffers.Steps.emplace();
+        *buffers.Steps = z_stream{};
+        if (inflateInit2(&*buffers.Steps, -MAX_WBITS) != Z_OK) {
+            buffers.Steps.reset();
+            return SystemText(ENOMEM);
+        }
+        buffers.Input = std::make_unique_for_overwrite<char[]>(BufferBytes);
+    } else {
+        inflateReset(&*buffers.Steps);
+    }
+    z_stream &z = *buffers.Steps;
+    z.avail_in = 0;
+    std::int64_t consumed = 0;
+    std::int64_t written = 0;
+    std::uint32_t crc = 0;
+    for (int status = Z_OK; status != Z_STREAM_END;) {
+        if (Stop.load(std::memory_order_relaxed))
+            return std::nullopt;
+        if (z.avail_in == 0) {
+            const auto step = std::size_t(std::min<std::int64_t>(std::int64_t(BufferBytes), file.CompressedSize - consumed));
+            if (step == 0)
+                return DataDamaged; // the stream goes on past the entry's compressed size
+            if (!reader.Read(data + consumed, buffers.Input.get(), step))
+                return DataUnreadable;
+            consumed += std::int64_t(step);
+            z.next_in = reinterpret_cast<Bytef *>(buffers.Input.get());
+            z.avail_in = uInt(step);
+        }
+        z.next_out = reinterpret_cast<Bytef *>(buffers.Step.get());
+        z.avail_out = uInt(BufferBytes);
+        status = inflate(&z, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END && !(status == Z_BUF_ERROR && z.avail_in == 0))
+            return DataDamaged;
+        if (auto error = WriteStep(fd, file, buffers.Step.get(), BufferBytes - z.avail_out, written, crc, credited))
+            return error;
+    }
+    return CheckEnd(file, written, crc);
+}
+
+// Any other method, in BufferBytes steps through libzip, which inflates it and compares the
+// CRC once the data ends.
+std::optional<QString> EntryExtractor::StreamThroughLibzip(int fd, const PlannedFile &file, Buffers &buffers,
+                                                           std::int64_t &credited)
+{
+    if (!buffers.Zip) {
+        QString openError;
+        buffers.Zip.reset(Archive.Open(false, openError));
+        if (!buffers.Zip)
+            return QStringLiteral("the archive cannot be opened again: %1").arg(openError);
+    }
+    zip_t *zip = buffers.Zip.get();
     std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(zip, file.Index, 0));
     if (!entry)
         return QString::fromUtf8(zip_strerror(zip));
@@ -208,14 +322,14 @@ std::optional<QString> EntryExtractor::Stream(zip_t *zip, int fd, const PlannedF
         if (n == 0)
             break;
         if (n > left)
-            return QStringLiteral("it holds more data than its declared %1 bytes").arg(file.Size);
+            return HoldsMore(file);
         if (!WriteAll(fd, buffers.Step.get(), std::size_t(n)))
             return SystemText(errno);
         written += n;
         Credit(file, written, credited);
     }
     if (written != file.Size)
-        return QStringLiteral("it ends after %1 of its declared %2 bytes").arg(written).arg(file.Size);
+        return EndsEarly(written, file);
     return std::nullopt;
 }
 

@@ -1,14 +1,14 @@
 #include "library/ExtractionJob.h"
 
 #include "library/ExtractionRun.h"
+#include "library/ExtractionWorkers.h"
 
 #include <QDir>
-#include <thread>
 
 ExtractionJob::ExtractionJob(const QString &archivePath, const QString &gamesFolder, const QString &folderName,
                              ExtractionMode mode, QObject *parent)
     : BackgroundJob(parent), ArchivePath(archivePath), GamesFolder(gamesFolder), FolderName(folderName), Mode(mode),
-      Workers(std::thread::hardware_concurrency() > 1 ? 2 : 1)
+      Workers(ExtractionWorkersFor(UsableCores()))
 {
 }
 

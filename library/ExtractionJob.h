@@ -22,7 +22,7 @@ public:
                   ExtractionMode mode, QObject *parent = nullptr);
     ~ExtractionJob() override; // never waits: a running extraction is told to stop
 
-    // Number of threads that write files (default: 2, or 1 on a single core).
+    // Number of threads that write files (default: ExtractionWorkersFor the usable cores).
     void setWorkerCount(int count) { Workers = count; }
     // The most the archive's files may add up to (-1 = no bound, the default), and where the
     // free bytes of the disk come from (unset = not checked); both are checked before a byte

@@ -129,11 +129,17 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
     std::condition_variable wake;
     std::size_t running = std::size_t(workers);
     std::optional<QString> failure;
+    // A streamed archive is checked whole as soon as its download ends, while the workers
+    // still write its last entries.
+    std::optional<Outcome> wholeRefused;
+    std::thread wholeCheck;
+    if (Stream)
+        wholeCheck = std::thread([&] { wholeRefused = CheckWholeArchive(); });
     std::vector<std::thread> threads;
     for (int i = 0; i < workers; ++i) {
         threads.emplace_back([&] {
-            LowerCurrentThreadPriority();
-            EntryExtractor extractor(Opener(), staging, progress, Stop);
+            LowerCurrentThreadPriority(ThreadWork::CpuBound);
+            EntryExtractor extractor(Opener(), staging, progress, Stop, workers);
             std::optional<QString> error = extractor.Extract(order, next);
             std::lock_guard guard(lock);
             if (error && !failure) {
@@ -154,15 +160,20 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
     }
     for (std::thread &thread : threads)
         thread.join();
+    // Whether the download under a failed run broke, before the check stops waiting for it.
+    const bool broke = failure && Stream && Stream->Broken();
+    if (wholeCheck.joinable()) {
+        if (failure || CancelRequested)
+            Stream->Abandon(); // the download may end only once this run has
+        wholeCheck.join();
+    }
 
     if (CancelRequested)
         return {ExtractionState::Cancelled, QString()};
     if (failure)
-        return {ExtractionState::Failed, *failure, Stream && Stream->Broken()};
-    if (Stream) {
-        if (auto outcome = CheckWholeArchive())
-            return *outcome;
-    }
+        return {ExtractionState::Failed, *failure, broke};
+    if (wholeRefused)
+        return *wholeRefused;
 
     Report.Phase(ExtractionState::Placing);
     if (auto error = GamePlacement::MoveIntoPlace(staging, GamesFolder / FolderName))

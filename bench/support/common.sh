@@ -48,6 +48,36 @@ alternate_round() {
     theirs_seconds=("${_seconds[@]}")
   fi
 }
+# round_order ROUND NAME...: the names in the order given in odd rounds, reversed in even ones.
+round_order() {
+  local round=$1 i
+  shift
+  if [ $((round % 2)) -eq 1 ]; then printf '%s\n' "$@"; else for ((i = $#; i >= 1; --i)); do printf '%s\n' "${!i}"; done; fi
+}
+# settle_page_cache FILE...: before a side is timed, the earlier sides' writes reach the disk
+# (sync) and the page cache is dropped (root only; a container may refuse it), then FILE...
+# (what the server reads) is read back in, so that every side starts from the same cache. Sets
+# page_cache to "dropped", or to "flushed" when it could not be dropped or FLUSH is set: each
+# side's figure then includes the fsync of its own file (flush_seconds).
+settle_page_cache() {
+  local file
+  sync
+  if [ -z "${FLUSH:-}" ] && { echo 3 > /proc/sys/vm/drop_caches; } 2>/dev/null; then
+    page_cache=dropped
+  else
+    page_cache=flushed
+  fi
+  for file in "$@"; do cat "$file" > /dev/null; done
+}
+# flush_seconds FILE: the seconds an fsync of FILE takes when page_cache is "flushed", else 0.
+flush_seconds() {
+  [ "$page_cache" = flushed ] || { echo 0; return; }
+  local start end
+  start=$(now)
+  sync "$1"
+  end=$(now)
+  awk -v s="$start" -v e="$end" 'BEGIN { print e - s }'
+}
 # kill_at_half PID FILE BYTES: SIGKILL to PID once FILE holds half of BYTES (or PID has ended).
 kill_at_half() {
   local size

@@ -3,6 +3,7 @@
 #include "ZipFixture.h"
 #include "library/EntryExtractor.h"
 #include "library/ExtractionJob.h"
+#include "library/ExtractionWorkers.h"
 #include "library/GrowingArchive.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libdeflate.h>
+#include <zip.h>
 #include <csignal>
 #include <functional>
 #include <cstring>
@@ -139,11 +141,12 @@ struct DamageCase {
 class DamagedArchiveTest : public ExtractionTest,
                            public ::testing::WithParamInterface<std::tuple<DamageCase, Arrival>> {};
 
-// The victims: a stored entry, a deflated one inflated whole, and a deflated one beyond that
-// bound, which streams.
+// The victims: a stored entry, a deflated one inflated whole, a deflated one beyond that
+// bound, which is inflated in steps, and one of another method, which streams through libzip.
 QByteArray StoredVictim() { return ZipFixture::Text(200000, 'v'); }
 QByteArray InflatedVictim() { return ZipFixture::Text(150000, 'i'); }
 const int StreamedVictimBytes = int(EntryExtractor::WholeEntryBytes) + 4096;
+QByteArray OtherMethodVictim() { return ZipFixture::Text(120000, 'o'); }
 
 // A CRC-32 that is not the one of `data`.
 quint32 WrongCrc(const QByteArray &data)
@@ -159,6 +162,7 @@ TEST_P(DamagedArchiveTest, FailsWithoutTouchingTheOldGame)
     entries.push_back({"victim.bin", StoredVictim(), Rw, true});
     entries.push_back({"inflated.txt", InflatedVictim(), Rw});
     entries.push_back({"streamed.pak", ZipFixture::Text(StreamedVictimBytes, 's'), Rw});
+    entries.push_back({"packed.bz2", OtherMethodVictim(), Rw, false, ZIP_CM_BZIP2});
     entries.push_back({"zz-after.txt", "after", Rw});
     ZipFixture::Write(Archive, entries);
     const DamageCase &damage = std::get<0>(GetParam());
@@ -215,6 +219,20 @@ INSTANTIATE_TEST_SUITE_P(
                        ZipFixture::SetCrc(path, "streamed.pak", WrongCrc(ZipFixture::Text(StreamedVictimBytes, 's')));
                    },
                    "\"streamed.pak\" cannot be extracted: CRC error"},
+        DamageCase{"streamed_data",
+                   [](const QString &path) {
+                       // A run of the deflate data in the middle of the entry becomes other bytes.
+                       QFile file(path);
+                       ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                       const QByteArray bytes = file.readAll();
+                       const qsizetype at = bytes.indexOf("streamed.pak") + 12 + StreamedVictimBytes / 2000;
+                       file.seek(at);
+                       file.write(QByteArray(64, '\xff'));
+                   },
+                   "\"streamed.pak\" cannot be extracted: "},
+        DamageCase{"other_method_crc",
+                   [](const QString &path) { ZipFixture::SetCrc(path, "packed.bz2", WrongCrc(OtherMethodVictim())); },
+                   "\"packed.bz2\" cannot be extracted: CRC error"},
         DamageCase{"truncated",
                    [](const QString &path) { ZipFixture::Truncate(path, QFileInfo(path).size() * 6 / 10); },
                    "damaged"},
@@ -328,7 +346,10 @@ TEST_F(ExtractionTest, StagingFoldersLeftByAnInterruptedRunAreCleared)
 
 // --- what a good archive gives ---------------------------------------------------------------
 
-class GoodArchiveTest : public ExtractionTest, public ::testing::WithParamInterface<int> {};
+// With one, two and four workers, whole and while it downloads. With four, the entry between
+// the bounds of whole inflation for four and for two workers streams; with two it does not.
+class GoodArchiveTest : public ExtractionTest, public ::testing::WithParamInterface<std::tuple<int, Arrival>> {};
+const int BetweenTheBoundsBytes = int(EntryExtractor::WholeEntryBytesFor(4) + EntryExtractor::WholeEntryBytesFor(2)) / 2;
 
 TEST_P(GoodArchiveTest, WritesFilesModesAndAMonotonicBarEndingAtTheArchiveSize)
 {
@@ -342,17 +363,22 @@ TEST_P(GoodArchiveTest, WritesFilesModesAndAMonotonicBarEndingAtTheArchiveSize)
         {"levels/", {}, {}},
         {"levels/one/map.dat", ZipFixture::Text(250000, 'm'), Rw, true},
         {"levels/big.pak", ZipFixture::Text(int(EntryExtractor::WholeEntryBytes) + 1, 'b'), Rw}, // streams
+        {"levels/mid.pak", ZipFixture::Text(BetweenTheBoundsBytes, 'w'), Rw},
+        {"levels/packed.bz2", ZipFixture::Text(300000, 'z'), Rw, false, ZIP_CM_BZIP2}, // through libzip
         {"assets/empty", {}, Rw},
         {"deep/er/still/file.txt", "deep", Rw},
         {"zz-folder/", {}, S_IFDIR | 0700},
     });
-    const Observed result = Extract(ExtractionMode::Install, GetParam());
+    HowItArrives = std::get<1>(GetParam());
+    const Observed result = Extract(ExtractionMode::Install, std::get<0>(GetParam()));
     ASSERT_EQ(result.End, ExtractionState::Succeeded) << result.Message.toStdString();
     EXPECT_EQ(result.FinishedSignals, 1);
 
     EXPECT_EQ(Read("Game.exe"), ZipFixture::Text(400000, 'g'));
     EXPECT_EQ(Read("levels/one/map.dat"), ZipFixture::Text(250000, 'm'));
     EXPECT_EQ(Read("levels/big.pak"), ZipFixture::Text(int(EntryExtractor::WholeEntryBytes) + 1, 'b'));
+    EXPECT_EQ(Read("levels/mid.pak"), ZipFixture::Text(BetweenTheBoundsBytes, 'w'));
+    EXPECT_EQ(Read("levels/packed.bz2"), ZipFixture::Text(300000, 'z'));
     EXPECT_EQ(Read("deep/er/still/file.txt"), "deep");
     EXPECT_EQ(Read("assets/empty"), "");
     EXPECT_EQ(Mode("Game.exe"), 0755u);
@@ -375,7 +401,77 @@ TEST_P(GoodArchiveTest, WritesFilesModesAndAMonotonicBarEndingAtTheArchiveSize)
     EXPECT_EQ(result.Reports.back().first, archiveBytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, GoodArchiveTest, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Workers, GoodArchiveTest,
+                         ::testing::Combine(::testing::Values(1, 2, 4), ::testing::Values(Arrival::Whole, Arrival::Streamed)),
+                         [](const auto &info) {
+                             return std::to_string(std::get<0>(info.param)) + "_workers_" + ArrivalName(std::get<1>(info.param));
+                         });
+
+// --- several workers at once ------------------------------------------------------------------
+
+// Many entries for four workers, whole and while the archive downloads.
+class SeveralWorkersTest : public ExtractionTest, public ::testing::WithParamInterface<Arrival> {
+protected:
+    static constexpr int Workers = 4;
+    static QByteArray Content(int i) { return ZipFixture::Text(100000 + i, char('a' + i % 26)); }
+    static std::vector<ZipEntrySpec> ManyEntries()
+    {
+        std::vector<ZipEntrySpec> entries;
+        for (int i = 0; i < 200; ++i)
+            entries.push_back({"file" + std::to_string(i), Content(i), Rw, i % 3 == 0});
+        return entries;
+    }
+};
+
+// One worker meets a damaged entry while the others write theirs: the whole extraction fails
+// once, with that entry's error, the bar never reaches the end, and the old game stays as it was.
+TEST_P(SeveralWorkersTest, AFailureInOneWorkerStopsAllAndLeavesTheOldGame)
+{
+    MakeOldGame();
+    ZipFixture::Write(Archive, ManyEntries());
+    ZipFixture::SetCrc(Archive, "file21", libdeflate_crc32(0, Content(21).constData(), std::size_t(Content(21).size())) ^ 1);
+    HowItArrives = GetParam();
+    const Observed result = Extract(ExtractionMode::Update, Workers);
+    EXPECT_EQ(result.End, ExtractionState::Failed);
+    EXPECT_EQ(result.FinishedSignals, 1);
+    EXPECT_TRUE(result.Message.contains("\"file21\" cannot be extracted: CRC error")) << result.Message.toStdString();
+    for (const auto &report : result.Reports)
+        EXPECT_LT(report.first, QFileInfo(Archive).size());
+    EXPECT_EQ(GamesContent(), QStringList{"Game"});
+    EXPECT_EQ(Read("Game.exe"), "old program");
+    EXPECT_EQ(Read("data.txt"), "old data");
+    EXPECT_EQ(Read("file0"), "<missing>");
+}
+
+TEST_P(SeveralWorkersTest, CancelWhileTheyWriteLeavesNoTrace)
+{
+    ZipFixture::Write(Archive, ManyEntries());
+    HowItArrives = GetParam();
+    const Observed result = Extract(ExtractionMode::Install, Workers, true);
+    EXPECT_EQ(result.End, ExtractionState::Cancelled);
+    EXPECT_EQ(result.FinishedSignals, 1);
+    EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, SeveralWorkersTest, ::testing::Values(Arrival::Whole, Arrival::Streamed),
+                         [](const auto &info) { return ArrivalName(info.param); });
+
+// One core is left to the UI thread, two workers even on two cores, never more than the cap;
+// the inflation buffers of all workers together stay within their budget.
+TEST(ExtractionWorkersTest, CountFollowsTheCoresWithinItsBounds)
+{
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {6, 5}, {7, 6}, {15, 6}, {256, 6}};
+    for (const auto &[cores, workers] : cases)
+        EXPECT_EQ(ExtractionWorkersFor(cores), workers) << cores << " cores";
+    EXPECT_GE(UsableCores(), 1);
+    for (int workers = 1; workers <= MaxExtractionWorkers; ++workers) {
+        EXPECT_LE(EntryExtractor::WholeEntryBytesFor(workers), EntryExtractor::WholeEntryBytes) << workers;
+        EXPECT_LE(2 * workers * EntryExtractor::WholeEntryBytesFor(workers), EntryExtractor::WholeEntryBudget) << workers;
+    }
+    EXPECT_EQ(EntryExtractor::WholeEntryBytesFor(1), EntryExtractor::WholeEntryBytes);
+    EXPECT_EQ(EntryExtractor::WholeEntryBytesFor(4), EntryExtractor::WholeEntryBudget / 8);
+    EXPECT_LT(EntryExtractor::WholeEntryBytesFor(4), EntryExtractor::WholeEntryBytesFor(2));
+}
 
 TEST_F(ExtractionTest, AnArchiveOfFoldersOnlyStillEnds)
 {

@@ -56,6 +56,8 @@ void Write(const QString &path, const std::vector<ZipEntrySpec> &entries)
                 zip_source_free(source);
             else if (entry.Stored)
                 zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+            else if (entry.Method)
+                zip_set_file_compression(zip, zip_uint64_t(index), zip_int32_t(*entry.Method), 0);
         }
         if (index < 0)
             throw std::runtime_error("cannot add " + entry.Name + ": " + zip_strerror(zip));

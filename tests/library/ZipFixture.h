@@ -12,6 +12,7 @@ struct ZipEntrySpec {
     QByteArray Data;
     std::optional<unsigned> UnixMode;  // full st_mode (type and permissions), stored as such
     bool Stored = false;               // no compression
+    std::optional<int> Method = std::nullopt; // a compression other than deflate (ZIP_CM_*)
 };
 
 namespace ZipFixture {
