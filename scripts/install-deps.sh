@@ -12,6 +12,8 @@ PACKAGES=(
   libzip-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
   # whole-buffer inflation of the smaller archive entries when a game is extracted
   libdeflate-dev
+  # update patches (zstd with the old file as reference) and xdelta3, the update bench's reference
+  libzstd-dev xdelta3
   libxcb1-dev libqrencode-dev
   # the saved password in the desktop's keyring (QtKeychain loads libsecret when it runs)
   qtkeychain-qt6-dev libsecret-1-0

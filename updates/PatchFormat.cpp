@@ -1,0 +1,153 @@
+#include "updates/PatchFormat.h"
+
+#include "library/EntryNameCheck.h"
+#include "updates/GameVersion.h"
+
+#include <unordered_set>
+
+namespace {
+
+void PutInteger(std::string &out, std::uint64_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(char(value >> (8 * i) & 0xff));
+}
+
+void PutText(std::string &out, std::string_view text, int lengthBytes)
+{
+    PutInteger(out, text.size(), lengthBytes);
+    out += text;
+}
+
+// Reads the head front to back; any read past the end fails and stays failed.
+class HeadReader {
+public:
+    explicit HeadReader(std::string_view bytes) : rest_(bytes) {}
+    std::optional<std::uint64_t> integer(int bytes)
+    {
+        if (rest_.size() < std::size_t(bytes))
+            return std::nullopt;
+        std::uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= std::uint64_t(std::uint8_t(rest_[std::size_t(i)])) << (8 * i);
+        rest_.remove_prefix(std::size_t(bytes));
+        return value;
+    }
+    std::optional<std::string_view> bytes(std::uint64_t count)
+    {
+        if (rest_.size() < count)
+            return std::nullopt;
+        const std::string_view taken = rest_.substr(0, count);
+        rest_.remove_prefix(count);
+        return taken;
+    }
+    std::optional<std::string_view> text(int lengthBytes)
+    {
+        const auto length = integer(lengthBytes);
+        return length ? bytes(*length) : std::nullopt;
+    }
+    std::size_t remaining() const { return rest_.size(); }
+
+private:
+    std::string_view rest_;
+};
+
+std::optional<Patch> Refuse(std::string *error, std::string reason)
+{
+    if (error)
+        *error = std::move(reason);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string WritePatchHead(const std::string &baseVersion, const VersionManifest &target,
+                           const std::vector<PatchChange> &changes, const std::vector<std::uint64_t> &payloadLengths)
+{
+    std::string head(PatchMagic);
+    PutText(head, baseVersion, 2);
+    PutText(head, target.version, 2);
+    PutText(head, WriteVersionManifest(target), 4);
+    PutInteger(head, changes.size(), 4);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const PatchChange &change = changes[i];
+        PutInteger(head, std::uint8_t(change.kind), 1);
+        PutText(head, change.path, 2);
+        if (change.kind == PatchChangeKind::Delta) {
+            PutInteger(head, change.baseSize, 8);
+            head.append(reinterpret_cast<const char *>(change.baseSha256.data()), change.baseSha256.size());
+        }
+        PutInteger(head, payloadLengths[i], 8);
+    }
+    return head;
+}
+
+std::optional<Patch> ParsePatch(std::string_view bytes, std::string *error)
+{
+    if (!bytes.starts_with(PatchMagic))
+        return Refuse(error, "not a patch");
+    HeadReader head(bytes.substr(PatchMagic.size()));
+    Patch patch;
+    const auto base = head.text(2), targetVersion = head.text(2);
+    if (!base || !targetVersion || !ParseGameVersion(*base) || !ParseGameVersion(*targetVersion))
+        return Refuse(error, "bad versions");
+    patch.baseVersion = std::string(*base);
+    const auto manifestText = head.text(4);
+    if (!manifestText)
+        return Refuse(error, "manifest beyond the end");
+    std::string manifestError;
+    auto target = ParseVersionManifest(*manifestText, &manifestError);
+    if (!target)
+        return Refuse(error, "bad target manifest: " + manifestError);
+    if (target->version != *targetVersion)
+        return Refuse(error, "target manifest of another version");
+    patch.target = std::move(*target);
+    const auto count = head.integer(4);
+    // The smallest change (a removal of a one-byte name) takes 12 bytes of the head.
+    if (!count || *count > head.remaining() / 12)
+        return Refuse(error, "bad change count");
+    patch.changes.reserve(std::size_t(*count));
+    std::vector<std::uint64_t> lengths;
+    std::unordered_set<std::string> seen;
+    std::uint64_t payloadTotal = 0;
+    for (std::uint64_t i = 0; i < *count; ++i) {
+        PatchChange change;
+        const auto kind = head.integer(1);
+        const auto path = head.text(2);
+        if (!kind || *kind < 1 || *kind > 3 || !path)
+            return Refuse(error, "bad change " + std::to_string(i + 1));
+        change.kind = PatchChangeKind(*kind);
+        if (RefuseEntryName(*path) || path->ends_with('/'))
+            return Refuse(error, "refused path in change " + std::to_string(i + 1));
+        change.path = std::string(*path);
+        if (change.kind == PatchChangeKind::Delta) {
+            const auto size = head.integer(8);
+            const auto sha = head.bytes(32);
+            if (!size || !sha)
+                return Refuse(error, "change " + std::to_string(i + 1) + " beyond the end");
+            change.baseSize = *size;
+            std::copy(sha->begin(), sha->end(), change.baseSha256.begin());
+        }
+        const auto length = head.integer(8);
+        if (!length || (change.kind == PatchChangeKind::Removed && *length != 0))
+            return Refuse(error, "bad payload length in change " + std::to_string(i + 1));
+        const bool inTarget = patch.target.find(change.path) != nullptr;
+        if (inTarget == (change.kind == PatchChangeKind::Removed))
+            return Refuse(error, change.path + ": a change that does not fit the target manifest");
+        if (!seen.insert(change.path).second)
+            return Refuse(error, change.path + " changed twice");
+        if (*length > bytes.size() || payloadTotal + *length > bytes.size())
+            return Refuse(error, "payloads beyond the end");
+        payloadTotal += *length;
+        lengths.push_back(*length);
+        patch.changes.push_back(std::move(change));
+    }
+    if (payloadTotal != head.remaining())
+        return Refuse(error, "payloads do not fill the rest of the patch");
+    std::size_t offset = bytes.size() - head.remaining();
+    for (std::size_t i = 0; i < patch.changes.size(); ++i) {
+        patch.changes[i].payload = bytes.substr(offset, lengths[i]);
+        offset += lengths[i];
+    }
+    return patch;
+}
