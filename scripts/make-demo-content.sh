@@ -5,7 +5,11 @@
 #   - the launcher version LAUNCHER_VERSION, 3 advertisement pages, 5 news pictures;
 #   - for every catalog game an install archive "<Folder>.zip" holding the sample game 1.0.0.0
 #     and an update archive "<Folder>.U.1.1.0.0.zip" holding the sample game 1.1.0.0, each as
-#     "<Folder>.exe" at the top level with its executable mode set.
+#     "<Folder>.exe" at the top level with its executable mode set;
+#   - but StarfallDrift is published as a publisher ships a game ("quorvel-service publish"):
+#     1.0.0.0 and then 1.1.0.0, each the sample game and a 2 MiB pack "data/Starfall.pak",
+#     with 4 KiB of the pack changed between them, so that the service also keeps the
+#     manifests and a small patch from 1.0.0.0 to 1.1.0.0.
 # Announced versions: most games 1.0.0.0 (Play after install), StarfallDrift 1.1.0.0 (Update
 # after install), PocketPlanets NoVer (always Play, started without credentials).
 # Usage: make-demo-content.sh DATA_DIR BIN_DIR LAUNCHER_VERSION [DATABASE]
@@ -76,9 +80,29 @@ done
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
+
+# publish_demo_versions FOLDER: two published versions of one game and the patch between them.
+publish_demo_versions() {
+  local folder=$1 old=$stage/$installed_version new=$stage/$update_version
+  rm -rf "$data/builds/$folder" "$data/download/$folder".*
+  mkdir -p "$old/data" "$new/data"
+  install -m 755 "$bin/quorvel-sample-game" "$old/$folder.exe"
+  install -m 755 "$bin/quorvel-sample-game-next" "$new/$folder.exe"
+  # The same pseudo-random pack on every run, and 4 KiB of it rewritten in the next version.
+  head -c $((2 << 20)) /dev/zero | openssl enc -aes-128-ctr -nosalt -K 51756f7276656c44656d6f5061636b31 \
+    -iv 00000000000000000000000000000000 > "$old/data/Starfall.pak"
+  cp "$old/data/Starfall.pak" "$new/data/Starfall.pak"
+  head -c 4096 /dev/zero | tr '\0' 'N' | dd of="$new/data/Starfall.pak" bs=4096 seek=300 conv=notrunc status=none
+  "$service" publish "$data" "$folder" "$old" "$installed_version" >/dev/null
+  "$service" publish "$data" "$folder" "$new" "$update_version" >/dev/null
+}
 # The catalog's folder names, in catalog order, as the service knows them.
 folders=$(service_command show | sed -n 's/^game \([^:]*\):.*/\1/p')
 for folder in $folders; do
+  if [ "$folder" = StarfallDrift ]; then
+    publish_demo_versions "$folder"
+    continue
+  fi
   for kind in install update; do
     rm -rf "$stage/$kind" && mkdir -p "$stage/$kind"
     if [ $kind = install ]; then
@@ -91,7 +115,6 @@ for folder in $folders; do
     mv -f "$stage/$archive" "$data/download/$archive"
   done
   case $folder in
-    StarfallDrift) version=$update_version ;;
     PocketPlanets) version=NoVer ;;
     *) version=$installed_version ;;
   esac

@@ -2,8 +2,10 @@
 
 #include "service/Accounts.h"
 #include "service/Backend.h"
+#include "service/Publishing.h"
 #include "service/Server.h"
 #include "service/ServiceSettings.h"
+#include "updates/PatchWriter.h"
 
 #include <arpa/inet.h>
 #include <termios.h>
@@ -30,6 +32,12 @@ const char *const Usage = R"(Usage: quorvel-service COMMAND DATA_DIR [ARGUMENTS]
   set-launcher-version DATA_DIR VERSION  newest launcher version, e.g. 1.0.0.1
   set-game-version DATA_DIR FOLDER VERSION
                                          newest version of a catalog game, or NoVer
+  publish DATA_DIR FOLDER FILES_DIR VERSION [--level N]
+                                         publish the files of FILES_DIR as VERSION of
+                                         the catalog game FOLDER and announce it: the
+                                         install and update archives, the version's
+                                         manifest and a patch from each earlier published
+                                         version (zstd level N, default 19), in download/
   switch DATA_DIR on|off                 the service's online state
   set DATA_DIR ads|news|max-sessions|account-sessions|session-timeout NUMBER
                                          account-sessions: open sessions per account;
@@ -216,6 +224,20 @@ void ServeCommand(const ServiceData &data, const Args &args, std::istream &, std
     Serve(data, options, out);
 }
 
+void Publish(const ServiceData &data, const Args &args, std::istream &, std::ostream &out)
+{
+    if (args.size() != 3 && !(args.size() == 5 && args[3] == "--level"))
+        throw ServiceError("publish takes FOLDER FILES_DIR VERSION and, optionally, --level N.");
+    const int level = args.size() == 5 ? std::max(1, ParsePort(args[4], 22)) : DefaultPatchLevel;
+    // The database is opened first: a version is published only where it can be announced.
+    const Backend backend = OpenBackend(data, false);
+    const Publication publication = PublishVersion(data.folder, args[0], args[1], args[2], level);
+    for (const PublishedFile &file : publication.files)
+        out << "published " << file.name << " (" << file.size << " bytes)\n";
+    ServiceSettings(*backend.database).setGameVersion(args[0], args[2]);
+    out << args[0] << " " << args[2] << " (" << publication.versionBytes << " bytes of files) published and announced.\n";
+}
+
 const std::map<std::string, Command, std::less<>> &Commands()
 {
     static const std::map<std::string, Command, std::less<>> commands = {
@@ -242,6 +264,7 @@ const std::map<std::string, Command, std::less<>> &Commands()
              out << "Service switched " << args[0] << ".\n";
          }}},
         {"set", {2, SetSetting}},
+        {"publish", {SIZE_MAX, Publish}},
         {"show", {0, Show}},
         {"serve", {SIZE_MAX, ServeCommand}},
     };

@@ -12,6 +12,8 @@ struct DataFolder {
     std::filesystem::path commitCount() const { return database() += "-commits"; }
     std::filesystem::path downloads() const { return root / "download"; }
     std::filesystem::path ads() const { return root / "ads"; }
+    // Every published build of the games, unpacked: what patches are made from.
+    std::filesystem::path builds() const { return root / "builds"; }
 };
 
 // The data folder (downloads, advertisement pages) and the database: the SQLite file of the

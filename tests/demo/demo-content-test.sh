@@ -37,7 +37,15 @@ step() {
 }
 
 make_content 1.0.0.1 >/dev/null
-[ "$(ls "$data"/download/*.zip | wc -l)" -eq 26 ] || fail "the first run made $(ls "$data"/download/*.zip | wc -l) archives"
+# Two archives per game, and the update archive of the first published version of the game
+# that is published with a patch.
+[ "$(ls "$data"/download/*.zip | wc -l)" -eq 27 ] || fail "the first run made $(ls "$data"/download/*.zip | wc -l) archives"
+patch_file=$data/download/StarfallDrift.P.1.0.0.0-1.1.0.0.patch
+update_archive=$data/download/StarfallDrift.U.1.1.0.0.zip
+[ -f "$patch_file" ] && [ -f "$data/download/StarfallDrift.M.1.1.0.0.manifest" ] || fail "no patch or manifest published"
+[ -f "$patch_file" ] && [ "$(stat -c %s "$patch_file")" -lt $(( $(stat -c %s "$update_archive") / 10 )) ] ||
+  fail "the patch is not small beside the update archive"
+"$work/bin/quorvel-service" show "$data" | grep -qx "game StarfallDrift: 1.1.0.0" || fail "StarfallDrift 1.1.0.0 not announced"
 accounts=$(cat "$data/demo-accounts.txt")
 
 step "same inputs" 1.0.0.1 true kept
