@@ -3,6 +3,8 @@
 #include "library/EntryNameCheck.h"
 #include "updates/GameVersion.h"
 
+#include <zstd.h>
+
 #include <unordered_set>
 
 namespace {
@@ -59,6 +61,28 @@ std::optional<Patch> Refuse(std::string *error, std::string reason)
     return std::nullopt;
 }
 
+std::string CompressedManifest(const VersionManifest &manifest)
+{
+    const std::string text = WriteVersionManifest(manifest);
+    std::string frame(ZSTD_compressBound(text.size()), '\0');
+    frame.resize(ZSTD_compress(frame.data(), frame.size(), text.data(), text.size(), 19));
+    return frame;
+}
+
+// The manifest's text from its frame, within the bounds; nothing for anything else.
+std::optional<std::string> ManifestText(std::string_view frame)
+{
+    const unsigned long long size = ZSTD_getFrameContentSize(frame.data(), frame.size());
+    if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN || size > MaxPatchManifestText
+        || size > frame.size() * MaxPatchManifestRatio || ZSTD_findFrameCompressedSize(frame.data(), frame.size()) != frame.size())
+        return std::nullopt;
+    std::string text(std::size_t(size), '\0');
+    const std::size_t decoded = ZSTD_decompress(text.data(), text.size(), frame.data(), frame.size());
+    if (ZSTD_isError(decoded) || decoded != size)
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 std::string WritePatchHead(const std::string &baseVersion, const VersionManifest &target,
@@ -67,7 +91,7 @@ std::string WritePatchHead(const std::string &baseVersion, const VersionManifest
     std::string head(PatchMagic);
     PutText(head, baseVersion, 2);
     PutText(head, target.version, 2);
-    PutText(head, WriteVersionManifest(target), 4);
+    PutText(head, CompressedManifest(target), 4);
     PutInteger(head, changes.size(), 4);
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const PatchChange &change = changes[i];
@@ -92,9 +116,12 @@ std::optional<Patch> ParsePatch(std::string_view bytes, std::string *error)
     if (!base || !targetVersion || !ParseGameVersion(*base) || !ParseGameVersion(*targetVersion))
         return Refuse(error, "bad versions");
     patch.baseVersion = std::string(*base);
-    const auto manifestText = head.text(4);
-    if (!manifestText)
+    const auto manifestFrame = head.text(4);
+    if (!manifestFrame)
         return Refuse(error, "manifest beyond the end");
+    const auto manifestText = ManifestText(*manifestFrame);
+    if (!manifestText)
+        return Refuse(error, "target manifest not a zstd frame of a bounded size");
     std::string manifestError;
     auto target = ParseVersionManifest(*manifestText, &manifestError);
     if (!target)

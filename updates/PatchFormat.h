@@ -2,7 +2,9 @@
 // launcher fetches it like any download:
 //   "QVPATCH1"
 //   u16 length + base version, u16 length + target version
-//   u32 length + the target's version manifest (text, see VersionManifest.h)
+//   u32 length + the target's version manifest (text, see VersionManifest.h), as one zstd
+//       frame that names its size: a game of thousands of files has a manifest of
+//       hundreds of KB, about half of it digests
 //   u32 count of changes, each: u8 kind, u16 length + path,
 //       for a delta: u64 size + 32-byte SHA-256 of the file it applies to,
 //       u64 length of its payload
@@ -41,6 +43,10 @@ inline constexpr std::string_view PatchMagic = "QVPATCH1";
 // refers to all of its old file; the decoder accepts any window, it writes into the file.
 inline constexpr int MinPatchWindowLog = 10;
 inline constexpr int MaxPatchWindowLog = 31;
+// Bounds of the target manifest in a patch: its text, and its text over its frame (a
+// manifest compresses about 2:1; a frame claiming far more is refused before it is decoded).
+inline constexpr std::uint64_t MaxPatchManifestText = std::uint64_t(256) << 20;
+inline constexpr std::uint64_t MaxPatchManifestRatio = 64;
 
 // The head of a patch (everything before the payloads) for these changes, whose payloads
 // have the given lengths; the payloads follow it in the same order.

@@ -4,6 +4,7 @@
 #include "updates/PatchFormat.h"
 
 #include <gtest/gtest.h>
+#include <zstd.h>
 
 namespace {
 
@@ -24,6 +25,26 @@ std::string Head(const std::string &base, const VersionManifest &target, const s
 PatchChange Change(PatchChangeKind kind, std::string path)
 {
     return {kind, std::move(path), 0, {}, {}};
+}
+
+std::string ZstdFrame(std::string_view text)
+{
+    std::string frame(ZSTD_compressBound(text.size()), '\0');
+    frame.resize(ZSTD_compress(frame.data(), frame.size(), text.data(), text.size(), 3));
+    return frame;
+}
+
+// The patch with its manifest field (after the magic and the two versions of 1.x.x.x) replaced.
+std::string WithManifestField(const std::string &patch, const std::string &field)
+{
+    constexpr std::size_t At = 8 + 2 + 7 + 2 + 7;
+    std::uint32_t old = 0;
+    for (int i = 3; i >= 0; --i)
+        old = old << 8 | std::uint8_t(patch[At + std::size_t(i)]);
+    std::string length;
+    for (int i = 0; i < 4; ++i)
+        length.push_back(char(field.size() >> (8 * i) & 0xff));
+    return patch.substr(0, At) + length + field + patch.substr(At + 4 + old);
 }
 
 } // namespace
@@ -73,8 +94,17 @@ TEST(PatchFormat, HostileHeadsAreRefused)
     manifestLengthTooLarge.replace(8 + 2 + 7 + 2 + 7, 4, std::string("\xff\xff\xff\xff", 4));
     std::string unknownKind = valid;
     unknownKind[valid.size() - 4 - 8 - 1 - 2 - 1] = 9;
+    const std::string manifestText = WriteVersionManifest(target);
+    // The fixture's field rebuilt from the text is accepted, so each refusal below is its change.
+    ASSERT_TRUE(ParsePatch(WithManifestField(valid, ZstdFrame(manifestText))));
+    const std::string cutFrame = ZstdFrame(manifestText).substr(0, ZstdFrame(manifestText).size() - 1);
+    // A few hundred bytes that claim 10 MB: far more than a manifest compresses to.
+    const std::string bomb = ZstdFrame(std::string(10 << 20, '\0'));
     const Case cases[] = {
         {"empty", ""},
+        {"manifest as plain text", WithManifestField(valid, manifestText)},
+        {"manifest frame cut short", WithManifestField(valid, cutFrame)},
+        {"manifest frame claiming far more than its size", WithManifestField(valid, bomb)},
         {"other magic", "QVPATCH2" + valid.substr(8)},
         {"cut in the head", valid.substr(0, 40)},
         {"cut in the payload", valid.substr(0, valid.size() - 1)},
