@@ -8,6 +8,9 @@
 
 #include <zip.h>
 
+#include <fstream>
+#include <regex>
+
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -138,6 +141,14 @@ TEST_F(PublishTest, EveryEarlierVersionGetsADirectPatch)
                              "StarfallDrift.P.1.0.1.0-1.1.0.0.patch", "StarfallDrift.M.1.0.0.0.manifest",
                              "StarfallDrift.M.1.0.1.0.manifest", "StarfallDrift.M.1.1.0.0.manifest"})
         EXPECT_TRUE(fs::is_regular_file(downloads / name)) << name;
+    // nginx in front serves only the names its rule for /download/ accepts.
+    std::ifstream site(std::string(qgetenv("QUORVEL_SOURCE_DIR")) + "/dist/service/nginx-site.conf.in");
+    const std::string config((std::istreambuf_iterator<char>(site)), std::istreambuf_iterator<char>());
+    const std::size_t from = config.find("\"^/download/"), to = config.find("$\"", from);
+    ASSERT_NE(from, std::string::npos);
+    const std::regex rule("^" + config.substr(from + 12, to - from - 12) + "$");
+    for (const auto &entry : fs::directory_iterator(downloads))
+        EXPECT_TRUE(std::regex_match(entry.path().filename().string(), rule)) << entry.path().filename();
 }
 
 TEST_F(PublishTest, RefusedPublicationsKeepAndAnnounceNothing)
