@@ -14,7 +14,12 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    const auto patch = ParsePatch(bytes);
+    // The base manifest the seeds were made against; a patch for another base is refused.
+    static const VersionManifest base = *ParseVersionManifest(
+        "quorvel-version-manifest 1\nversion 1.0.0.0\nfiles 2\n"
+        "755 7 0a2b3c4d 18b4a5a4b4d2b0bde0da6e3e1ddc0a0f4c3a4fd5bd8a6c0e0a1e3c1b2a5d6e7f Game.exe\n"
+        "644 4 0b2c3d4e 2f0e1d2c3b4a59687766554433221100ffeeddccbbaa99887766554433221100 data/a.pak\n");
+    const auto patch = ParsePatch(bytes, base);
     if (!patch)
         return 0;
     for (const PatchChange &change : patch->changes)

@@ -5,6 +5,10 @@
 
 #include <zstd.h>
 
+#include <algorithm>
+#include <bit>
+#include <memory>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace {
@@ -61,23 +65,40 @@ std::optional<Patch> Refuse(std::string *error, std::string reason)
     return std::nullopt;
 }
 
-std::string CompressedManifest(const VersionManifest &manifest)
+struct CctxFree {
+    void operator()(ZSTD_CCtx *context) const { ZSTD_freeCCtx(context); }
+};
+struct DctxFree {
+    void operator()(ZSTD_DCtx *context) const { ZSTD_freeDCtx(context); }
+};
+
+std::string CompressedManifest(const VersionManifest &base, const VersionManifest &target)
 {
-    const std::string text = WriteVersionManifest(manifest);
+    const std::string text = WriteVersionManifest(target), reference = WriteVersionManifest(base);
+    const std::unique_ptr<ZSTD_CCtx, CctxFree> context(ZSTD_createCCtx());
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, 19);
+    ZSTD_CCtx_setParameter(context.get(), ZSTD_c_windowLog, PatchWindowLog(reference.size(), text.size()));
+    ZSTD_CCtx_refPrefix(context.get(), reference.data(), reference.size());
     std::string frame(ZSTD_compressBound(text.size()), '\0');
-    frame.resize(ZSTD_compress(frame.data(), frame.size(), text.data(), text.size(), 19));
+    const std::size_t size = ZSTD_compress2(context.get(), frame.data(), frame.size(), text.data(), text.size());
+    if (ZSTD_isError(size))
+        throw std::runtime_error(std::string("zstd: ") + ZSTD_getErrorName(size));
+    frame.resize(size);
     return frame;
 }
 
 // The manifest's text from its frame, within the bounds; nothing for anything else.
-std::optional<std::string> ManifestText(std::string_view frame)
+std::optional<std::string> ManifestText(std::string_view frame, const std::string &reference)
 {
     const unsigned long long size = ZSTD_getFrameContentSize(frame.data(), frame.size());
     if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN || size > MaxPatchManifestText
-        || size > frame.size() * MaxPatchManifestRatio || ZSTD_findFrameCompressedSize(frame.data(), frame.size()) != frame.size())
+        || size > (frame.size() + reference.size()) * MaxPatchManifestRatio || ZSTD_findFrameCompressedSize(frame.data(), frame.size()) != frame.size())
         return std::nullopt;
     std::string text(std::size_t(size), '\0');
-    const std::size_t decoded = ZSTD_decompress(text.data(), text.size(), frame.data(), frame.size());
+    const std::unique_ptr<ZSTD_DCtx, DctxFree> context(ZSTD_createDCtx());
+    ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, MaxPatchWindowLog);
+    ZSTD_DCtx_refPrefix(context.get(), reference.data(), reference.size());
+    const std::size_t decoded = ZSTD_decompressDCtx(context.get(), text.data(), text.size(), frame.data(), frame.size());
     if (ZSTD_isError(decoded) || decoded != size)
         return std::nullopt;
     return text;
@@ -85,13 +106,13 @@ std::optional<std::string> ManifestText(std::string_view frame)
 
 } // namespace
 
-std::string WritePatchHead(const std::string &baseVersion, const VersionManifest &target,
+std::string WritePatchHead(const VersionManifest &base, const VersionManifest &target,
                            const std::vector<PatchChange> &changes, const std::vector<std::uint64_t> &payloadLengths)
 {
     std::string head(PatchMagic);
-    PutText(head, baseVersion, 2);
+    PutText(head, base.version, 2);
     PutText(head, target.version, 2);
-    PutText(head, CompressedManifest(target), 4);
+    PutText(head, CompressedManifest(base, target), 4);
     PutInteger(head, changes.size(), 4);
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const PatchChange &change = changes[i];
@@ -106,7 +127,23 @@ std::string WritePatchHead(const std::string &baseVersion, const VersionManifest
     return head;
 }
 
-std::optional<Patch> ParsePatch(std::string_view bytes, std::string *error)
+int PatchWindowLog(std::uint64_t referenceSize, std::uint64_t size)
+{
+    const std::uint64_t span = referenceSize + size;
+    const int log = span <= 1 ? 0 : int(std::bit_width(span - 1));
+    return std::clamp(log, MinPatchWindowLog, MaxPatchWindowLog);
+}
+
+std::optional<std::string> PatchBaseVersion(std::string_view bytes)
+{
+    if (!bytes.starts_with(PatchMagic))
+        return std::nullopt;
+    HeadReader head(bytes.substr(PatchMagic.size()));
+    const auto base = head.text(2);
+    return base && ParseGameVersion(*base) ? std::optional<std::string>(*base) : std::nullopt;
+}
+
+std::optional<Patch> ParsePatch(std::string_view bytes, const VersionManifest &baseManifest, std::string *error)
 {
     if (!bytes.starts_with(PatchMagic))
         return Refuse(error, "not a patch");
@@ -116,10 +153,12 @@ std::optional<Patch> ParsePatch(std::string_view bytes, std::string *error)
     if (!base || !targetVersion || !ParseGameVersion(*base) || !ParseGameVersion(*targetVersion))
         return Refuse(error, "bad versions");
     patch.baseVersion = std::string(*base);
+    if (patch.baseVersion != baseManifest.version)
+        return Refuse(error, "a patch from version " + patch.baseVersion + ", not " + baseManifest.version);
     const auto manifestFrame = head.text(4);
     if (!manifestFrame)
         return Refuse(error, "manifest beyond the end");
-    const auto manifestText = ManifestText(*manifestFrame);
+    const auto manifestText = ManifestText(*manifestFrame, WriteVersionManifest(baseManifest));
     if (!manifestText)
         return Refuse(error, "target manifest not a zstd frame of a bounded size");
     std::string manifestError;

@@ -3,8 +3,9 @@
 //   "QVPATCH1"
 //   u16 length + base version, u16 length + target version
 //   u32 length + the target's version manifest (text, see VersionManifest.h), as one zstd
-//       frame that names its size: a game of thousands of files has a manifest of
-//       hundreds of KB, about half of it digests
+//       frame that names its size, made with the base version's manifest text as its
+//       reference: a game of thousands of files has a manifest of hundreds of KB, mostly
+//       digests, and the lines of unchanged files then cost next to nothing
 //   u32 count of changes, each: u8 kind, u16 length + path,
 //       for a delta: u64 size + 32-byte SHA-256 of the file it applies to,
 //       u64 length of its payload
@@ -43,19 +44,28 @@ inline constexpr std::string_view PatchMagic = "QVPATCH1";
 // refers to all of its old file; the decoder accepts any window, it writes into the file.
 inline constexpr int MinPatchWindowLog = 10;
 inline constexpr int MaxPatchWindowLog = 31;
-// Bounds of the target manifest in a patch: its text, and its text over its frame (a
-// manifest compresses about 2:1; a frame claiming far more is refused before it is decoded).
+// The zstd window log that lets a frame of `size` bytes refer to all of a reference of
+// `referenceSize` bytes before it.
+int PatchWindowLog(std::uint64_t referenceSize, std::uint64_t size);
+
+// Bounds of the target manifest in a patch: its text, and its text over its frame and the
+// base manifest together (a frame claiming far more is refused before it is decoded).
 inline constexpr std::uint64_t MaxPatchManifestText = std::uint64_t(256) << 20;
 inline constexpr std::uint64_t MaxPatchManifestRatio = 64;
 
 // The head of a patch (everything before the payloads) for these changes, whose payloads
 // have the given lengths; the payloads follow it in the same order.
-std::string WritePatchHead(const std::string &baseVersion, const VersionManifest &target,
+std::string WritePatchHead(const VersionManifest &base, const VersionManifest &target,
                            const std::vector<PatchChange> &changes, const std::vector<std::uint64_t> &payloadLengths);
 
 // Nothing (and *error says why) unless `bytes` is exactly a patch: bounded lengths and
 // counts, versions of four numbers, a valid target manifest, every path checked like an
 // archive entry, a path changed at most once, deltas and whole files only for paths of the
 // target, removals only for paths not in it, payloads that fill the rest exactly. The
-// payloads point into `bytes`, which must outlive the patch.
-std::optional<Patch> ParsePatch(std::string_view bytes, std::string *error = nullptr);
+// payloads point into `bytes`, which must outlive the patch. `base` is the manifest of the
+// version the patch is from (the launcher keeps the installed version's, the service serves
+// every version's); a patch from another version is refused.
+std::optional<Patch> ParsePatch(std::string_view bytes, const VersionManifest &base, std::string *error = nullptr);
+
+// The version a patch is from, read from its head alone: which base manifest it needs.
+std::optional<std::string> PatchBaseVersion(std::string_view bytes);

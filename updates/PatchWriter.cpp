@@ -20,6 +20,8 @@ struct CctxFree {
     void operator()(ZSTD_CCtx *context) const { ZSTD_freeCCtx(context); }
 };
 
+constexpr std::size_t LargeReference = std::size_t(16) << 20;
+
 MappedFile MapOrThrow(const std::filesystem::path &path)
 {
     auto mapped = MappedFile::open(path);
@@ -48,6 +50,11 @@ std::uint64_t CompressTo(int out, const std::filesystem::path &outPath, std::str
     check(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_checksumFlag, 0)); // the manifest's SHA-256 checks the result
     check(ZSTD_CCtx_setPledgedSrcSize(context.get(), data.size()));
     if (!reference.empty()) {
+        // zstd 1.5.4's optimal parsers (levels 16 and up) miss the matches of a large reference
+        // (measured: 300 MB of a 512 MB file with one 54-byte edit sent literally); the
+        // strongest level below them finds them all, at the same size on small files.
+        if (reference.size() > LargeReference)
+            check(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, std::min(level, 15)));
         check(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_enableLongDistanceMatching, 1));
         check(ZSTD_CCtx_setParameter(context.get(), ZSTD_c_windowLog, PatchWindowLog(reference.size(), data.size())));
         check(ZSTD_CCtx_refPrefix(context.get(), reference.data(), reference.size()));
@@ -66,13 +73,6 @@ std::uint64_t CompressTo(int out, const std::filesystem::path &outPath, std::str
 }
 
 } // namespace
-
-int PatchWindowLog(std::uint64_t referenceSize, std::uint64_t size)
-{
-    const std::uint64_t span = referenceSize + size;
-    const int log = span <= 1 ? 0 : int(std::bit_width(span - 1));
-    return std::clamp(log, MinPatchWindowLog, MaxPatchWindowLog);
-}
 
 void WritePatch(const PatchSource &base, const PatchSource &target, const std::filesystem::path &patchFile, int level)
 {
@@ -113,7 +113,7 @@ void WritePatch(const PatchSource &base, const PatchSource &target, const std::f
             lengths.push_back(0);
         }
 
-    const std::string head = WritePatchHead(base.manifest.version, target.manifest, changes, lengths);
+    const std::string head = WritePatchHead(base.manifest, target.manifest, changes, lengths);
     const std::filesystem::path partial = patchFile.string() + ".partial";
     const PosixFile::Fd out(::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!out.isOpen())

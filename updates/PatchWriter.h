@@ -18,7 +18,3 @@ inline constexpr int DefaultPatchLevel = 19;
 // and the target's manifest. Throws std::runtime_error with the reason.
 void WritePatch(const PatchSource &base, const PatchSource &target, const std::filesystem::path &patchFile,
                 int level = DefaultPatchLevel);
-
-// The zstd window log that lets a frame of `size` bytes refer to all of a reference of
-// `referenceSize` bytes before it.
-int PatchWindowLog(std::uint64_t referenceSize, std::uint64_t size);

@@ -1,5 +1,6 @@
 // The launcher's side of the update bench, as a program that can be killed at any moment:
-//   bench_update_apply apply GAME PATCH VERSION   recover, apply the patch into GAME.staging,
+//   bench_update_apply apply GAME PATCH BASE_MANIFEST
+//                                                 recover, apply the patch into GAME.staging,
 //                                                 check it whole, switch it in
 //   bench_update_apply check GAME OLD_MANIFEST NEW_MANIFEST
 //                                                 recover, then print "old" or "new" when GAME
@@ -40,16 +41,17 @@ int main(int argc, char **argv)
 {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "apply" && argc == 5) {
+        const auto base = ReadManifest(argv[4]);
         const fs::path game = argv[2];
         const auto start = std::chrono::steady_clock::now();
         RecoverInterruptedSwitch(game);
         const auto mapped = MappedFile::open(argv[3]);
-        const auto patch = mapped ? ParsePatch(mapped->bytes()) : std::nullopt;
+        const auto patch = mapped && base ? ParsePatch(mapped->bytes(), *base) : std::nullopt;
         if (!patch) {
             std::fprintf(stderr, "bench_update_apply: not a patch\n");
             return 1;
         }
-        const PatchApplication applied = ApplyPatch(*patch, argv[4], game, StagingFolderOf(game));
+        const PatchApplication applied = ApplyPatch(*patch, base->version, game, StagingFolderOf(game));
         if (applied.outcome != PatchApplication::Outcome::Built || !applied.filesToFetch.empty()
             || !FilesNotAsInManifest(patch->target, StagingFolderOf(game)).empty()) {
             std::fprintf(stderr, "bench_update_apply: not built: %s\n", applied.error.c_str());
@@ -72,6 +74,6 @@ int main(int argc, char **argv)
         std::puts(HoldsExactly(game, *before, *after) ? "old" : HoldsExactly(game, *after, *before) ? "new" : "mix");
         return 0;
     }
-    std::fprintf(stderr, "usage: bench_update_apply apply GAME PATCH VERSION | check GAME OLD_MANIFEST NEW_MANIFEST\n");
+    std::fprintf(stderr, "usage: bench_update_apply apply GAME PATCH BASE_MANIFEST | check GAME OLD_MANIFEST NEW_MANIFEST\n");
     return 2;
 }

@@ -30,9 +30,9 @@ xdelta_sum() {
   while IFS= read -r path; do
     if [ -f "$2/$path" ]; then
       window=$(( $(stat -c %s "$2/$path") > 16777216 ? $(stat -c %s "$2/$path") : 16777216 ))
-      xdelta3 -9 -e -f -B "$window" -s "$2/$path" "$3/$path" "$out"
+      xdelta3 -9 -e -f -D -R -B "$window" -s "$2/$path" "$3/$path" "$out"
     else
-      xdelta3 -9 -e -f "$3/$path" "$out"
+      xdelta3 -9 -e -f -D -R "$3/$path" "$out"
     fi
     sum=$((sum + $(stat -c %s "$out")))
   done < "$1"
@@ -63,7 +63,7 @@ for kind in few pack all; do
   rm -rf "$work/Games" && mkdir "$work/Games"
   cp -al "$work/v0" "$work/Games/$game"
   apply_seconds=$("$build/bin/bench_update_apply" apply "$work/Games/$game" \
-    "$data/download/$game.P.1.0.0.0-1.1.0.0.patch" 1.0.0.0 | sed -n 's/^applied \([0-9.]*\) s$/\1/p')
+    "$data/download/$game.P.1.0.0.0-1.1.0.0.patch" "$data/download/$game.M.1.0.0.0.manifest" | sed -n 's/^applied \([0-9.]*\) s$/\1/p')
   [ "$("$build/bin/bench_update_apply" check "$work/Games/$game" "$data/download/$game.M.1.0.0.0.manifest" \
         "$data/download/$game.M.1.1.0.0.manifest")" = new ] || { echo "update: $kind did not give the new version" >&2; exit 1; }
 
@@ -86,7 +86,7 @@ for round in $(seq "$kills"); do
   rm -rf "$work/Games" && mkdir "$work/Games"
   cp -al "$work/v0" "$work/Games/$game"
   "$build/bin/bench_update_apply" apply "$work/Games/$game" "$kill_data/download/$game.P.1.0.0.0-1.1.0.0.patch" \
-    1.0.0.0 >/dev/null 2>&1 &
+    "$kill_data/download/$game.M.1.0.0.0.manifest" >/dev/null 2>&1 &
   pid=$!
   sleep "$(awk -v t="$kill_apply" -v r="$RANDOM" 'BEGIN { printf "%.3f", t * 1.2 * r / 32767 }')"
   kill -KILL "$pid" 2>/dev/null || true

@@ -112,7 +112,13 @@ TEST_F(PublishTest, InstalledVersionUpdatesByThePatchTheServiceServes)
     ASSERT_TRUE(manifestReply);
     const auto manifest = ParseVersionManifest(manifestReply->body);
     ASSERT_TRUE(manifest);
-    const auto patch = ParsePatch(patchReply->body);
+    // What the launcher keeps of the installed version: its manifest, served with it.
+    const auto baseReply = service.get("/download/StarfallDrift.M.1.0.0.0.manifest");
+    ASSERT_TRUE(baseReply);
+    const auto base = ParseVersionManifest(baseReply->body);
+    ASSERT_TRUE(base);
+    EXPECT_EQ(PatchBaseVersion(patchReply->body), "1.0.0.0");
+    const auto patch = ParsePatch(patchReply->body, *base);
     ASSERT_TRUE(patch);
     EXPECT_EQ(patch->target, *manifest);
 

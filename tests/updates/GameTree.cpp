@@ -60,7 +60,7 @@ ScratchFolder::~ScratchFolder()
     fs::remove_all(path_, ignored);
 }
 
-std::string PatchBetween(const ScratchFolder &scratch, const Tree &from, const std::string &fromVersion,
+WrittenPatch PatchBetween(const ScratchFolder &scratch, const Tree &from, const std::string &fromVersion,
                          const Tree &to, const std::string &toVersion)
 {
     const fs::path fromFolder = scratch.path() / ("build-" + fromVersion), toFolder = scratch.path() / ("build-" + toVersion);
@@ -76,5 +76,5 @@ std::string PatchBetween(const ScratchFolder &scratch, const Tree &from, const s
     WritePatch({base, fromFolder}, {target, toFolder}, patchFile, 3);
     std::ostringstream bytes;
     bytes << std::ifstream(patchFile, std::ios::binary).rdbuf();
-    return bytes.str();
+    return {bytes.str(), base};
 }

@@ -32,6 +32,11 @@ private:
     std::filesystem::path path_;
 };
 
-// The patch bytes from `from` to `to`, written by the service's writer from two folders.
-std::string PatchBetween(const ScratchFolder &scratch, const Tree &from, const std::string &fromVersion,
+// The patch from `from` to `to`, written by the service's writer from two folders, and the
+// manifest of `from` that reading it needs.
+struct WrittenPatch {
+    std::string bytes;
+    VersionManifest base;
+};
+WrittenPatch PatchBetween(const ScratchFolder &scratch, const Tree &from, const std::string &fromVersion,
                          const Tree &to, const std::string &toVersion);

@@ -18,13 +18,14 @@ struct Installed {
     ScratchFolder scratch;
     fs::path game = scratch.path() / "Game";
     fs::path staging = scratch.path() / "Game.staging";
-    std::string patchBytes;
+    WrittenPatch written;
+    std::string &patchBytes = written.bytes;
     Patch patch;
 
     Installed(const Tree &from, const Tree &to, const Tree &playerFiles = {})
     {
-        patchBytes = PatchBetween(scratch, from, "1.0.0.0", to, "1.1.0.0");
-        patch = *ParsePatch(patchBytes);
+        written = PatchBetween(scratch, from, "1.0.0.0", to, "1.1.0.0");
+        patch = *ParsePatch(patchBytes, written.base);
         fs::create_directories(game);
         WriteTree(game, from);
         WriteTree(game, playerFiles);

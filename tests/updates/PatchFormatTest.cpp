@@ -19,7 +19,7 @@ VersionManifest Target(std::vector<std::string> paths)
 std::string Head(const std::string &base, const VersionManifest &target, const std::vector<PatchChange> &changes,
                  const std::vector<std::uint64_t> &lengths)
 {
-    return WritePatchHead(base, target, changes, lengths);
+    return WritePatchHead(VersionManifest{base, {}}, target, changes, lengths);
 }
 
 PatchChange Change(PatchChangeKind kind, std::string path)
@@ -57,9 +57,9 @@ TEST(PatchFormat, WrittenPatchParsesWithEveryKindOfChange)
     to.erase("old.txt");
     to["Game.exe"].bytes.replace(1000, 5, "PATCH");
     to["data/new.pak"] = {Pattern(3000, 2), 0644};
-    const std::string bytes = PatchBetween(scratch, from, "1.0.0.0", to, "1.1.0.0");
+    const WrittenPatch written = PatchBetween(scratch, from, "1.0.0.0", to, "1.1.0.0");
     std::string error;
-    const auto patch = ParsePatch(bytes, &error);
+    const auto patch = ParsePatch(written.bytes, written.base, &error);
     ASSERT_TRUE(patch) << error;
     EXPECT_EQ(patch->baseVersion, "1.0.0.0");
     EXPECT_EQ(patch->target.version, "1.1.0.0");
@@ -79,11 +79,33 @@ TEST(PatchFormat, WrittenPatchParsesWithEveryKindOfChange)
     }
 }
 
+TEST(PatchFormat, UnchangedFilesCostNextToNothingInTheTargetManifest)
+{
+    ScratchFolder scratch;
+    Tree from;
+    for (int i = 0; i < 400; ++i)
+        from["files/file" + std::to_string(i)] = {Pattern(100, unsigned(i)), 0644};
+    Tree to = from;
+    to["files/file7"].bytes = "changed";
+    const WrittenPatch written = PatchBetween(scratch, from, "1.0.0.0", to, "1.1.0.0");
+    // 400 lines of about 100 bytes, 64 of them digest digits, each its own: without the base
+    // manifest as reference they would cost some 40 bytes a file.
+    EXPECT_LT(written.bytes.size(), 1500u);
+    const auto patch = ParsePatch(written.bytes, written.base);
+    ASSERT_TRUE(patch);
+    EXPECT_EQ(patch->target.files.size(), 400u);
+}
+
 TEST(PatchFormat, HostileHeadsAreRefused)
 {
     const VersionManifest target = Target({"a", "b"});
     const std::string valid = Head("1.0.0.0", target, {Change(PatchChangeKind::Whole, "a")}, {4}) + "zstd";
-    ASSERT_TRUE(ParsePatch(valid));
+    const VersionManifest base{"1.0.0.0", {}};
+    ASSERT_TRUE(ParsePatch(valid, base));
+    EXPECT_EQ(PatchBaseVersion(valid), "1.0.0.0");
+    std::string error;
+    EXPECT_FALSE(ParsePatch(valid, VersionManifest{"1.0.5.0", {}}, &error));
+    EXPECT_NE(error.find("from version 1.0.0.0"), std::string::npos) << error;
     struct Case {
         const char *what;
         std::string bytes;
@@ -96,7 +118,7 @@ TEST(PatchFormat, HostileHeadsAreRefused)
     unknownKind[valid.size() - 4 - 8 - 1 - 2 - 1] = 9;
     const std::string manifestText = WriteVersionManifest(target);
     // The fixture's field rebuilt from the text is accepted, so each refusal below is its change.
-    ASSERT_TRUE(ParsePatch(WithManifestField(valid, ZstdFrame(manifestText))));
+    ASSERT_TRUE(ParsePatch(WithManifestField(valid, ZstdFrame(manifestText)), base));
     const std::string cutFrame = ZstdFrame(manifestText).substr(0, ZstdFrame(manifestText).size() - 1);
     // A few hundred bytes that claim 10 MB: far more than a manifest compresses to.
     const std::string bomb = ZstdFrame(std::string(10 << 20, '\0'));
@@ -130,7 +152,7 @@ TEST(PatchFormat, HostileHeadsAreRefused)
     };
     for (const Case &c : cases) {
         std::string error;
-        EXPECT_FALSE(ParsePatch(c.bytes, &error)) << c.what;
+        EXPECT_FALSE(ParsePatch(c.bytes, base, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
 }
@@ -140,16 +162,17 @@ TEST(PatchFormat, EveryCutAndEveryFlippedHeadByteIsRefusedOrStaysInBounds)
     ScratchFolder scratch;
     const Tree from = {{"Game.exe", {Pattern(3000, 1), 0755}}, {"gone", {"x", 0644}}};
     Tree to = {{"Game.exe", {Pattern(3000, 3), 0755}}, {"new", {"y", 0644}}};
-    const std::string bytes = PatchBetween(scratch, from, "1.0.0.0", to, "1.1.0.0");
+    const WrittenPatch written = PatchBetween(scratch, from, "1.0.0.0", to, "1.1.0.0");
+    const std::string &bytes = written.bytes;
     for (std::size_t cut = 0; cut < bytes.size(); ++cut)
-        EXPECT_FALSE(ParsePatch(std::string_view(bytes).substr(0, cut))) << cut;
-    const auto head = ParsePatch(bytes);
+        EXPECT_FALSE(ParsePatch(std::string_view(bytes).substr(0, cut), written.base)) << cut;
+    const auto head = ParsePatch(bytes, written.base);
     ASSERT_TRUE(head);
     const std::size_t headSize = std::size_t(head->changes.front().payload.data() - bytes.data());
     for (std::size_t at = 0; at < headSize; ++at) {
         std::string flipped = bytes;
         flipped[at] = char(flipped[at] ^ 0x41);
-        const auto patch = ParsePatch(flipped);
+        const auto patch = ParsePatch(flipped, written.base);
         if (!patch)
             continue;
         // What still parses keeps every payload inside the bytes and every path acceptable.
