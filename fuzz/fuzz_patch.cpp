@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
     // Decoding costs the target's size on disk: large targets are the parser's alone.
     std::uint64_t total = 0;
-    for (const ManifestFile &file : patch->target.files)
+    for (const VersionFile &file : patch->target.files)
         total += file.size;
     if (total > (1u << 20) || patch->target.files.size() > 256)
         return 0;

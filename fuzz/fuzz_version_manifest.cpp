@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!manifest)
         return 0;
     const std::filesystem::path root("/scratch/game");
-    for (const ManifestFile &file : manifest->files)
+    for (const VersionFile &file : manifest->files)
         if (!IsPathInside((root / file.path).lexically_normal(), root) || file.mode > 0777)
             std::abort();
     const auto again = ParseVersionManifest(WriteVersionManifest(*manifest));

@@ -28,7 +28,7 @@ void WriteGameArchive(const std::filesystem::path &archive, const std::filesyste
         zip_error_fini(&failure);
         Fail(archive, reason.c_str());
     }
-    for (const ManifestFile &file : manifest.files) {
+    for (const VersionFile &file : manifest.files) {
         // A length of -1 reads the file to its end.
         zip_source_t *source = zip_source_file(zip, (folder / file.path).c_str(), 0, -1);
         const zip_int64_t index = source ? zip_file_add(zip, file.path.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;

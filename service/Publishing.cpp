@@ -4,7 +4,7 @@
 #include "service/GameArchive.h"
 #include "service/ServiceError.h"
 #include "service/ServiceSettings.h"
-#include "updates/GameVersion.h"
+#include "updates/VersionNumbers.h"
 #include "updates/PatchWriter.h"
 
 #include <QByteArray>
@@ -21,7 +21,7 @@ namespace service {
 namespace {
 
 struct KeptVersion {
-    GameVersion number;
+    VersionNumbers number;
     std::string version;
 };
 
@@ -138,7 +138,7 @@ Publication PublishVersion(const DataFolder &data, const std::string &game, cons
         throw ServiceError("The folder " + folder.string() + " holds no file to publish.");
 
     Publication publication;
-    for (const ManifestFile &file : manifest.files)
+    for (const VersionFile &file : manifest.files)
         publication.versionBytes += file.size;
     const auto published = [&](const std::string &name) {
         publication.files.push_back({name, std::uint64_t(fs::file_size(data.downloads() / name, error))});

@@ -94,7 +94,7 @@ PatchApplication ApplyPatch(const Patch &patch, std::string_view installedVersio
             removed.insert(change.path);
     }
     std::uint64_t placed = 0;
-    for (const ManifestFile &file : patch.target.files) {
+    for (const VersionFile &file : patch.target.files) {
         if (keepGoing && !keepGoing(placed))
             return fail(Outcome::Cancelled, {});
         const fs::path from = installed / file.path, to = staging / file.path;
@@ -137,7 +137,7 @@ PatchApplication ApplyPatch(const Patch &patch, std::string_view installedVersio
 std::vector<std::string> FilesNotAsInManifest(const VersionManifest &manifest, const fs::path &folder)
 {
     std::vector<std::string> wrong;
-    for (const ManifestFile &file : manifest.files) {
+    for (const VersionFile &file : manifest.files) {
         struct stat info {};
         const auto digest = DigestOfFile(folder / file.path);
         if (!digest || digest->size != file.size || digest->sha256 != file.sha256

@@ -1,7 +1,7 @@
 #include "updates/PatchFormat.h"
 
 #include "library/EntryNameCheck.h"
-#include "updates/GameVersion.h"
+#include "updates/VersionNumbers.h"
 
 #include <zstd.h>
 

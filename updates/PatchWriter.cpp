@@ -88,8 +88,8 @@ void WritePatch(const PatchSource &base, const PatchSource &target, const std::f
 
     std::vector<PatchChange> changes;
     std::vector<std::uint64_t> lengths;
-    for (const ManifestFile &file : target.manifest.files) {
-        const ManifestFile *old = base.manifest.find(file.path);
+    for (const VersionFile &file : target.manifest.files) {
+        const VersionFile *old = base.manifest.find(file.path);
         if (old && old->size == file.size && old->sha256 == file.sha256)
             continue; // unchanged; a new mode alone is the target manifest's to say
         const MappedFile now = MapOrThrow(target.folder / file.path);
@@ -107,7 +107,7 @@ void WritePatch(const PatchSource &base, const PatchSource &target, const std::f
         changes.push_back(std::move(change));
         lengths.push_back(length);
     }
-    for (const ManifestFile &old : base.manifest.files)
+    for (const VersionFile &old : base.manifest.files)
         if (!target.manifest.find(old.path)) {
             changes.push_back({PatchChangeKind::Removed, old.path, 0, {}, {}});
             lengths.push_back(0);

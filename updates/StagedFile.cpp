@@ -42,7 +42,7 @@ PosixFile::Fd CreateReserved(const std::filesystem::path &staged, std::uint64_t 
     return file;
 }
 
-bool FinishMode(int fd, const ManifestFile &target)
+bool FinishMode(int fd, const VersionFile &target)
 {
     return ::fchmod(fd, mode_t(target.mode)) == 0;
 }
@@ -50,7 +50,7 @@ bool FinishMode(int fd, const ManifestFile &target)
 } // namespace
 
 StagedFileResult WriteDecodedFile(const std::filesystem::path &staged, std::string_view frame,
-                                  std::string_view reference, const ManifestFile &target)
+                                  std::string_view reference, const VersionFile &target)
 {
     // A frame that claims another size is not the target file: refused before any space is taken.
     const unsigned long long claimed = ZSTD_getFrameContentSize(frame.data(), frame.size());
@@ -84,7 +84,7 @@ StagedFileResult WriteDecodedFile(const std::filesystem::path &staged, std::stri
 }
 
 StagedFileResult PlaceInstalledFile(const std::filesystem::path &installed, const std::filesystem::path &staged,
-                                    const ManifestFile &target)
+                                    const VersionFile &target)
 {
     const PosixFile::Fd source(::open(installed.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat info {};

@@ -23,10 +23,10 @@ struct StagedFileResult {
 // which must not exist: its space is reserved first, so a full disk fails before a byte, and
 // the result must have the target's size and SHA-256. Nothing stays at `staged` unless Written.
 StagedFileResult WriteDecodedFile(const std::filesystem::path &staged, std::string_view frame,
-                                  std::string_view reference, const ManifestFile &target);
+                                  std::string_view reference, const VersionFile &target);
 
 // Puts the installed file at `staged` when its bytes are the target's: a hard link when the
 // mode is the same and the file system allows one, otherwise a copy. Mismatch when it is
 // missing, not a regular file or different.
 StagedFileResult PlaceInstalledFile(const std::filesystem::path &installed, const std::filesystem::path &staged,
-                                    const ManifestFile &target);
+                                    const VersionFile &target);

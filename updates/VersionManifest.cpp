@@ -1,7 +1,7 @@
 #include "updates/VersionManifest.h"
 
 #include "library/EntryNameCheck.h"
-#include "updates/GameVersion.h"
+#include "updates/VersionNumbers.h"
 
 #include <sys/stat.h>
 
@@ -59,7 +59,7 @@ std::optional<VersionManifest> Refuse(std::string *error, std::string reason)
     return std::nullopt;
 }
 
-void ListFolder(const std::filesystem::path &root, const std::filesystem::path &folder, std::vector<ManifestFile> &files)
+void ListFolder(const std::filesystem::path &root, const std::filesystem::path &folder, std::vector<VersionFile> &files)
 {
     for (const auto &entry : std::filesystem::directory_iterator(folder)) {
         const std::string path = entry.path().lexically_relative(root).generic_string();
@@ -82,10 +82,10 @@ void ListFolder(const std::filesystem::path &root, const std::filesystem::path &
 
 } // namespace
 
-const ManifestFile *VersionManifest::find(std::string_view path) const
+const VersionFile *VersionManifest::find(std::string_view path) const
 {
     const auto at = std::lower_bound(files.begin(), files.end(), path,
-                                     [](const ManifestFile &file, std::string_view p) { return file.path < p; });
+                                     [](const VersionFile &file, std::string_view p) { return file.path < p; });
     return at != files.end() && at->path == path ? &*at : nullptr;
 }
 
@@ -94,7 +94,7 @@ std::string WriteVersionManifest(const VersionManifest &manifest)
     std::string text(Header);
     text += "version " + manifest.version + "\nfiles " + std::to_string(manifest.files.size()) + "\n";
     char fields[64];
-    for (const ManifestFile &file : manifest.files) {
+    for (const VersionFile &file : manifest.files) {
         std::snprintf(fields, sizeof fields, "%o %llu %08x ", unsigned(file.mode), static_cast<unsigned long long>(file.size),
                       unsigned(file.crc32));
         text += fields + HexOf(file.sha256) + " " + file.path + "\n";
@@ -115,7 +115,7 @@ std::optional<VersionManifest> ParseVersionManifest(std::string_view text, std::
     const auto countLine = lines.line();
     const auto count = countLine && countLine->starts_with("files ")
                            ? Number<std::size_t>(countLine->substr(6), 10, 7) : std::nullopt;
-    if (!count || *count > MaxManifestFiles)
+    if (!count || *count > MaxVersionFiles)
         return Refuse(error, "bad file count");
     // Every line holds at least the fixed fields, so a count the text cannot hold is refused
     // before anything is reserved.
@@ -129,20 +129,20 @@ std::optional<VersionManifest> ParseVersionManifest(std::string_view text, std::
         auto line = lines.line();
         if (!line)
             return Refuse(error, "fewer files than counted");
-        ManifestFile file;
+        VersionFile file;
         const auto mode = Number<std::uint32_t>(TakeField(*line), 8, 4);
         const auto size = Number<std::uint64_t>(TakeField(*line), 10, 20);
         const std::string_view crc = TakeField(*line);
         const auto crc32 = crc.size() == 8 ? Number<std::uint32_t>(crc, 16, 8) : std::nullopt;
         const auto sha = Sha256FromHex(TakeField(*line));
-        if (!mode || *mode > 0777 || !size || *size > MaxManifestFileSize || !crc32 || !sha)
+        if (!mode || *mode > 0777 || !size || *size > MaxVersionFileSize || !crc32 || !sha)
             return Refuse(error, "bad fields in file line " + std::to_string(i + 1));
         if (RefuseEntryName(*line) || line->ends_with('/'))
             return Refuse(error, "refused path in file line " + std::to_string(i + 1));
         if (!manifest.files.empty() && !(manifest.files.back().path < *line))
             return Refuse(error, "paths twice or out of order at file line " + std::to_string(i + 1));
         total += *size;
-        if (total > MaxManifestTotalSize)
+        if (total > MaxVersionTotalSize)
             return Refuse(error, "files larger than the bound");
         file.mode = *mode;
         file.size = *size;
@@ -154,9 +154,9 @@ std::optional<VersionManifest> ParseVersionManifest(std::string_view text, std::
     if (!lines.atEnd())
         return Refuse(error, "text after the last file");
     // A file may not stand where another file's folder is ("a" and "a/b").
-    for (const ManifestFile &file : manifest.files)
+    for (const VersionFile &file : manifest.files)
         paths.insert(file.path);
-    for (const ManifestFile &file : manifest.files)
+    for (const VersionFile &file : manifest.files)
         for (auto slash = file.path.find('/'); slash != std::string::npos; slash = file.path.find('/', slash + 1))
             if (paths.count(std::string_view(file.path).substr(0, slash)))
                 return Refuse(error, "a file where a folder of " + file.path + " is");
@@ -168,6 +168,6 @@ VersionManifest ManifestOfFolder(const std::filesystem::path &folder, const std:
     VersionManifest manifest{version, {}};
     ListFolder(folder, folder, manifest.files);
     std::sort(manifest.files.begin(), manifest.files.end(),
-              [](const ManifestFile &a, const ManifestFile &b) { return a.path < b.path; });
+              [](const VersionFile &a, const VersionFile &b) { return a.path < b.path; });
     return manifest;
 }

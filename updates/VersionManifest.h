@@ -18,27 +18,27 @@
 #include <string_view>
 #include <vector>
 
-struct ManifestFile {
+struct VersionFile {
     std::string path; // '/'-separated, relative, checked like an archive entry name
     std::uint64_t size = 0;
     std::uint32_t crc32 = 0;
     Sha256Digest sha256{};
     std::uint32_t mode = 0644; // permission bits only
-    bool operator==(const ManifestFile &) const = default;
+    bool operator==(const VersionFile &) const = default;
 };
 
 struct VersionManifest {
     std::string version;
-    std::vector<ManifestFile> files; // sorted by path, no path twice
+    std::vector<VersionFile> files; // sorted by path, no path twice
 
-    const ManifestFile *find(std::string_view path) const;
+    const VersionFile *find(std::string_view path) const;
     bool operator==(const VersionManifest &) const = default;
 };
 
 // Bounds of what a parser accepts from outside.
-inline constexpr std::size_t MaxManifestFiles = 1'000'000;
-inline constexpr std::uint64_t MaxManifestFileSize = std::uint64_t(1) << 42; // 4 TiB
-inline constexpr std::uint64_t MaxManifestTotalSize = std::uint64_t(1) << 44;
+inline constexpr std::size_t MaxVersionFiles = 1'000'000;
+inline constexpr std::uint64_t MaxVersionFileSize = std::uint64_t(1) << 42; // 4 TiB
+inline constexpr std::uint64_t MaxVersionTotalSize = std::uint64_t(1) << 44;
 
 std::string WriteVersionManifest(const VersionManifest &manifest);
 // Nothing (and *error says why) for text that is not exactly a manifest as written above:

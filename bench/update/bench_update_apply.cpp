@@ -29,7 +29,7 @@ bool HoldsExactly(const fs::path &game, const VersionManifest &version, const Ve
 {
     if (!FilesNotAsInManifest(version, game).empty())
         return false;
-    for (const ManifestFile &file : other.files)
+    for (const VersionFile &file : other.files)
         if (!version.find(file.path) && fs::exists(fs::symlink_status(game / file.path)))
             return false;
     return true;

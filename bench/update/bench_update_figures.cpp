@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     const VersionManifest after = ManifestOfFolder(newDir, "1.1.0.0");
 
     std::set<Sha256Digest> oldChunks;
-    for (const ManifestFile &file : before.files) {
+    for (const VersionFile &file : before.files) {
         const auto mapped = MappedFile::open(oldDir / file.path);
         for (std::size_t at = 0; at < file.size; at += Chunk)
             oldChunks.insert(Sha256Of(mapped->bytes().data() + at, std::min<std::size_t>(Chunk, file.size - at)));
@@ -68,8 +68,8 @@ int main(int argc, char **argv)
     std::ofstream changedList(argv[4]);
     std::uint64_t changedFiles = 0, changedBytes = 0, chunkBytes = 0;
     std::string compressed(ZSTD_compressBound(Chunk), '\0');
-    for (const ManifestFile &file : after.files) {
-        const ManifestFile *old = before.find(file.path);
+    for (const VersionFile &file : after.files) {
+        const VersionFile *old = before.find(file.path);
         if (old && old->sha256 == file.sha256)
             continue;
         ++changedFiles;
@@ -97,7 +97,7 @@ int main(int argc, char **argv)
     for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
         zip_stat_t stat;
         zip_stat_index(zip, zip_uint64_t(i), 0, &stat);
-        const ManifestFile *old = before.find(stat.name);
+        const VersionFile *old = before.find(stat.name);
         if (!old || old->size != stat.size || old->crc32 != stat.crc)
             entryBytes += stat.comp_size + 30 + strlen(stat.name);
     }

@@ -29,7 +29,7 @@ std::string SeventeenLargestFiles()
 {
     std::string lines;
     for (char name = 'a'; name < 'a' + 17; ++name)
-        lines += Line(std::string(1, name), std::to_string(MaxManifestFileSize));
+        lines += Line(std::string(1, name), std::to_string(MaxVersionFileSize));
     return lines;
 }
 
@@ -45,7 +45,7 @@ TEST(VersionManifest, FolderRoundTripsWithSizesDigestsAndModes)
     WriteTree(scratch.path(), tree);
     const VersionManifest manifest = ManifestOfFolder(scratch.path(), "1.0.0.3");
     ASSERT_EQ(manifest.files.size(), tree.size());
-    const ManifestFile *game = manifest.find("Game.exe");
+    const VersionFile *game = manifest.find("Game.exe");
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->size, 5000u);
     EXPECT_EQ(game->mode, 0755u);

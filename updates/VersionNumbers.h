@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-using GameVersion = std::array<std::uint16_t, 4>;
+using VersionNumbers = std::array<std::uint16_t, 4>;
 
 // "1.2.0.10" -> {1, 2, 0, 10}; nothing for anything else (signs, blanks, leading '+', 5 parts).
-std::optional<GameVersion> ParseGameVersion(std::string_view text);
+std::optional<VersionNumbers> ParseGameVersion(std::string_view text);

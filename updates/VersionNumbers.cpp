@@ -1,10 +1,10 @@
-#include "updates/GameVersion.h"
+#include "updates/VersionNumbers.h"
 
 #include <charconv>
 
-std::optional<GameVersion> ParseGameVersion(std::string_view text)
+std::optional<VersionNumbers> ParseGameVersion(std::string_view text)
 {
-    GameVersion version{};
+    VersionNumbers version{};
     std::size_t start = 0;
     for (std::size_t part = 0; part < version.size(); ++part) {
         const std::size_t dot = part + 1 < version.size() ? text.find('.', start) : text.size();
