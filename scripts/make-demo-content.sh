@@ -9,7 +9,7 @@
 #   - but StarfallDrift is published as a publisher ships a game ("quorvel-service publish"):
 #     1.0.0.0 and then 1.1.0.0, each the sample game and a 2 MiB pack "data/Starfall.pak",
 #     with 4 KiB of the pack changed between them, so that the service also keeps the
-#     manifests and a small patch from 1.0.0.0 to 1.1.0.0.
+#     manifests and a small patch from 1.0.0.0 to 1.1.0.0; its install archive stays 1.0.0.0.
 # Announced versions: most games 1.0.0.0 (Play after install), StarfallDrift 1.1.0.0 (Update
 # after install), PocketPlanets NoVer (always Play, started without credentials).
 # Usage: make-demo-content.sh DATA_DIR BIN_DIR LAUNCHER_VERSION [DATABASE]
@@ -94,7 +94,11 @@ publish_demo_versions() {
   cp "$old/data/Starfall.pak" "$new/data/Starfall.pak"
   head -c 4096 /dev/zero | tr '\0' 'N' | dd of="$new/data/Starfall.pak" bs=4096 seek=300 conv=notrunc status=none
   "$service" publish "$data" "$folder" "$old" "$installed_version" >/dev/null
+  cp "$data/download/$folder.zip" "$stage/$folder.first.zip"
   "$service" publish "$data" "$folder" "$new" "$update_version" >/dev/null
+  # A publisher's install archive is of the newest version; the demo keeps the first one's, so
+  # that an install of the game is followed by its update.
+  mv -f "$stage/$folder.first.zip" "$data/download/$folder.zip"
 }
 # The catalog's folder names, in catalog order, as the service knows them.
 folders=$(service_command show | sed -n 's/^game \([^:]*\):.*/\1/p')
