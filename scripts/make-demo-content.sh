@@ -93,9 +93,9 @@ publish_demo_versions() {
     -iv 00000000000000000000000000000000 > "$old/data/Starfall.pak"
   cp "$old/data/Starfall.pak" "$new/data/Starfall.pak"
   head -c 4096 /dev/zero | tr '\0' 'N' | dd of="$new/data/Starfall.pak" bs=4096 seek=300 conv=notrunc status=none
-  "$service" publish "$data" "$folder" "$old" "$installed_version" >/dev/null
+  service_command publish "$folder" "$old" "$installed_version" >/dev/null
   cp "$data/download/$folder.zip" "$stage/$folder.first.zip"
-  "$service" publish "$data" "$folder" "$new" "$update_version" >/dev/null
+  service_command publish "$folder" "$new" "$update_version" >/dev/null
   # A publisher's install archive is of the newest version; the demo keeps the first one's, so
   # that an install of the game is followed by its update.
   mv -f "$stage/$folder.first.zip" "$data/download/$folder.zip"
