@@ -69,11 +69,8 @@ void TGameDetailsView::FitFigureLines()
     const int room = m_figuresRow.width() - m_figuresGap;
     const int sizeNeed = DLText1->fontMetrics().horizontalAdvance(DLText1->text()) + 2;
     const int speedNeed = DLText2->fontMetrics().horizontalAdvance(DLText2->text()) + 2;
-    int sizeWidth = DLText1->width();
-    if (sizeNeed + speedNeed <= room)
-        sizeWidth = room - speedNeed;
-    else
-        sizeWidth = int(double(room) * sizeNeed / (sizeNeed + speedNeed));
+    const int sizeWidth =
+        sizeNeed + speedNeed <= room ? room - speedNeed : int(double(room) * sizeNeed / (sizeNeed + speedNeed));
     const QRect size(m_figuresRow.left(), m_figuresRow.top(), sizeWidth, m_figuresRow.height());
     const QRect speed(size.right() + 1 + m_figuresGap, m_figuresRow.top(), room - sizeWidth, m_figuresRow.height());
     if (DLText1->geometry() != size)
