@@ -1,0 +1,119 @@
+// The real window as a screen reader sees it over AT-SPI: the launcher on an Xvfb of the test's
+// own with the accessibility bus on, against the reference service with its demo content, read
+// and driven by screen_reader.py through pyatspi in a process of its own. The window's event
+// loop runs meanwhile, so the reader's calls are answered as a player's would be. Run under
+// dbus-run-session (CTest does), which gives the session bus that the accessibility bus is
+// found on.
+#include "catalog/GameCatalog.h"
+#include "tests/session_ui/SessionHarness.h"
+#include "tests/support/PrivateXvfb.h"
+#include "tests/support/ServiceProcess.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+
+namespace {
+constexpr int ReaderLimitMs = 240000;
+
+// Debian's own interpreter first: pyatspi is a Debian package, which another python3 on the
+// PATH (a virtual environment's) does not see.
+QString SystemPython()
+{
+    if (QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
+        return QStringLiteral("/usr/bin/python3");
+    return QStandardPaths::findExecutable(QStringLiteral("python3"));
+}
+
+bool PythonHasPyatspi(const QString &python)
+{
+    QProcess probe;
+    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import pyatspi")});
+    return probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+} // namespace
+
+class ScreenReaderTest : public QObject {
+    Q_OBJECT
+public:
+    bool XServerUp = false;
+
+private slots:
+    void logInAndInstallThroughTheAccessibleActions();
+};
+
+void ScreenReaderTest::logInAndInstallThroughTheAccessibleActions()
+{
+    if (!XServerUp)
+        QSKIP("Xvfb is not installed or did not start");
+    if (qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").endsWith(QLatin1String("/no-session-bus")))
+        QSKIP("no session bus: run under dbus-run-session");
+    const QString python = SystemPython();
+    if (python.isEmpty() || !PythonHasPyatspi(python))
+        QSKIP("python3-pyatspi is not installed");
+
+    ServiceProcess service;
+    QVERIFY2(service.ready(), qPrintable(service.lastError()));
+    QProcess demo;
+    demo.start(TestSourceDir() + QStringLiteral("/scripts/make-demo-content.sh"),
+               {service.dataDir(), TestBinDir(), QStringLiteral("1.0.0.4")});
+    QVERIFY(demo.waitForFinished(120000));
+    QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
+    const QString email = QStringLiteral("dana@example.com"), password = QStringLiteral("dana-reads-aloud");
+    QVERIFY(service.addUser(email, QStringLiteral("dana"), password));
+    QVERIFY2(service.start(), qPrintable(service.lastError()));
+    PointLauncherAt(service.origin(), service.authorityFile());
+    ScratchFolder folder;
+
+    LauncherWindow launcher;
+    TMainForm &f = launcher.form;
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const std::int16_t row = 4;
+    const GameEntry &game = GameCatalog().Rows[row];
+
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::MergedChannels);
+    QSignalSpy ended(&reader, &QProcess::finished);
+    reader.start(python, {TestSourceDir() + QStringLiteral("/tests/accessibility/screen_reader.py"),
+                          QString::number(QCoreApplication::applicationPid()), email, password, game.Title});
+    QVERIFY(reader.waitForStarted());
+    // The reader's lines are passed on as they come: the trees it prints are the test's record.
+    QByteArray output;
+    connect(&reader, &QProcess::readyRead, this, [&] {
+        const QByteArray more = reader.readAll();
+        output += more;
+        fputs(more.constData(), stdout);
+        fflush(stdout);
+    });
+    QVERIFY2(ended.wait(ReaderLimitMs), "the screen reader did not finish in time");
+    output += reader.readAll();
+    QVERIFY2(reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0, "the screen reader found problems");
+
+    // What the reader did through the actions, seen from the window's side.
+    QVERIFY(f.LoggedIn);
+    QCOMPARE(f.UserName, QStringLiteral("dana"));
+    QVERIFY(game.Installed);
+    QVERIFY(QFileInfo::exists(QStringLiteral("Games/") + QString::fromLatin1(game.FolderName)));
+    QVERIFY(!output.contains(password.toUtf8())); // the password is typed, never printed
+}
+
+// The accessibility bridge is on before the application object exists; the web view of the
+// advertisements runs without its sandbox, which cannot run as root (as CI runs it).
+int main(int argc, char **argv)
+{
+    PrivateXvfb xvfb;
+    const bool up = xvfb.start(QStringLiteral("1366x768x24")).isEmpty();
+    if (up)
+        qputenv("DISPLAY", xvfb.display());
+    qputenv("QT_QPA_PLATFORM", up ? "xcb" : "offscreen");
+    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    ScreenReaderTest test;
+    test.XServerUp = up;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ScreenReaderTest.moc"
