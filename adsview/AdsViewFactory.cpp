@@ -58,6 +58,13 @@ public:
         });
         view->setPage(page);
         view->setFocusPolicy(Qt::NoFocus);
+        // The page draws in a child of the view that takes the focus by itself when a page
+        // loads: an advertisement must never take the keyboard (or a screen reader) from the
+        // player's screen.
+        QObject::connect(page, &QWebEnginePage::loadStarted, view, [view] {
+            if (QWidget *content = view->focusProxy())
+                content->setFocusPolicy(Qt::NoFocus);
+        });
         auto *layout = new QVBoxLayout(column);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);

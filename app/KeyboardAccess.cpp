@@ -15,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <utility>
 
 namespace {
 struct SpokenControl {
@@ -77,4 +79,13 @@ void TMainForm::SetUpKeyboardAccess()
             QWidget::setTabOrder(previous, entry.control);
         previous = entry.control;
     }
+    // The screens' titles are words drawn in pictures: read as headings.
+    const std::pair<TImage *, const char *> headings[] = {
+        {HomeText1, "Home"}, {NewsText1, "News"}, {SocialText1, "Social"}};
+    for (const auto &[title, name] : headings) {
+        title->setHeading(true);
+        title->setAccessibleName(QString::fromUtf8(name));
+    }
+    News->setAccessibleName(QStringLiteral("Latest news"));
+    NewsMemo->setAccessibleName(QStringLiteral("Release notes"));
 }

@@ -1,5 +1,8 @@
 #include "widgets/ImageWidgets.h"
 
+#include "widgets/AccessibleWidgets.h"
+
+#include <QAccessible>
 #include <QBuffer>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -120,6 +123,7 @@ TImage::TImage(QWidget *parent, const QString &name)
     : QWidget(parent)
 {
     setObjectName(name);
+    InstallAccessibleWidgets();
 }
 
 void TImage::setPicture(const QPixmap &picture)
@@ -204,6 +208,7 @@ TImageButton::TImageButton(QWidget *parent, const QString &name)
     : QAbstractButton(parent)
 {
     setObjectName(name);
+    InstallAccessibleWidgets();
     setCursor(Qt::PointingHandCursor);
     // Reached with Tab only: a click leaves the keyboard focus where it was, so Enter keeps
     // its meaning on the screen (log in, open the chat) after a mouse click.
@@ -295,12 +300,18 @@ TProgressBar::TProgressBar(QWidget *parent, const QString &name)
     : QWidget(parent)
 {
     setObjectName(name);
+    InstallAccessibleWidgets();
 }
 
 void TProgressBar::setValue(float value)
 {
+    const float previous = m_value;
     m_value = std::clamp(value, 0.0f, m_max);
     update();
+    if (m_value != previous && QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, double(m_value));
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TProgressBar::setMax(float maximum)

@@ -47,6 +47,10 @@ public:
     void setFill(const QColor &fill, qreal radius);
     // Clicks: a press and a release inside, or Enter when reached with Tab.
     void setClickable(bool clickable);
+    bool isClickable() const { return m_clickable; }
+    // A screen's title drawn in a picture: read as a heading (by its accessible name).
+    void setHeading(bool heading) { m_heading = heading; }
+    bool isHeading() const { return m_heading; }
 
 signals:
     void clicked();
@@ -62,6 +66,7 @@ private:
     QColor m_fill;
     qreal m_radius = 0;
     bool m_clickable = false;
+    bool m_heading = false;
     bool m_pressed = false;
 };
 

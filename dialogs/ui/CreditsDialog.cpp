@@ -1,6 +1,7 @@
 #include "dialogs/ui/CreditsDialog.h"
 
 #include "dialogs/ui/DialogHost.h"
+#include "widgets/AccessibleWidgets.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/LauncherFont.h"
 
@@ -9,9 +10,9 @@
 #include <QScreen>
 
 namespace {
-QLabel *MakeText(QWidget *parent, const QString &name, const QString &color)
+TReadableLabel *MakeText(QWidget *parent, const QString &name, const QString &color)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new TReadableLabel(parent);
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
@@ -27,6 +28,7 @@ TCreditsDialog::TCreditsDialog(DialogHost &host, CreditsDialogKind kind, const Q
     , m_kind(kind)
 {
     CreditsTxtB = MakeText(this, QStringLiteral("CreditsTxtB"), QStringLiteral("rgba(0, 0, 0, 190)"));
+    CreditsTxtB->setReadAloud(false);
     CreditsTxt = MakeText(this, QStringLiteral("CreditsTxt"), QStringLiteral("#FFEFD5")); // papaya whip
     CloseAboutBtn = new TImageButton(this, QStringLiteral("CloseAboutBtn"));
     OKAboutBtn = MakeTextButton(QStringLiteral("OKAboutBtn"), QStringLiteral("OK"));

@@ -4,8 +4,8 @@
 
 #include "dialogs/DialogLayout.h"
 #include "dialogs/ui/DialogFrame.h"
+#include "widgets/AccessibleWidgets.h"
 
-class QLabel;
 
 class TCreditsDialog : public TDialogFrame {
     Q_OBJECT
@@ -13,8 +13,9 @@ public:
     void CloseAboutBtnClick();
     void FormKeyDown(int key);
 
-    QLabel *CreditsTxtB = nullptr;
-    QLabel *CreditsTxt = nullptr;
+    // The text's shadow, drawn under the text and passed over by screen readers.
+    TReadableLabel *CreditsTxtB = nullptr;
+    TReadableLabel *CreditsTxt = nullptr;
     TImageButton *CloseAboutBtn = nullptr;
     TImageButton *OKAboutBtn = nullptr;
 

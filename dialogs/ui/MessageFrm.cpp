@@ -1,6 +1,7 @@
 #include "dialogs/ui/MessageFrm.h"
 
 #include "dialogs/ui/DialogHost.h"
+#include "widgets/AccessibleWidgets.h"
 #include "widgets/ImageWidgets.h"
 
 TMessageForm::TMessageForm(DialogHost &host)
@@ -10,6 +11,9 @@ TMessageForm::TMessageForm(DialogHost &host)
     CancelAskBtn = MakeTextButton(QStringLiteral("CancelAskBtn"), QStringLiteral("Cancel"));
     CancelAskBtn->setAccessibleDescription(QStringLiteral("Close this window and change nothing"));
     CancelAskBtn->hide();
+    // The dialog is named by its text (a screen reader says it as the dialog opens), so the
+    // text itself is not read a second time.
+    CreditsTxt->setReadAloud(false);
     setTabOrder(OKAboutBtn, CancelAskBtn);
     setTabOrder(CancelAskBtn, CloseAboutBtn);
     connect(CancelAskBtn, &QAbstractButton::clicked, this, &TMessageForm::CloseAboutBtnClick);
@@ -29,6 +33,7 @@ void TMessageForm::Ask(std::function<void()> confirmed)
 void TMessageForm::FormShow()
 {
     TCreditsDialog::FormShow();
+    setAccessibleName(ShownText());
     CancelAskBtn->setVisible(IsAsking());
     if (!IsAsking())
         return;

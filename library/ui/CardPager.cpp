@@ -41,11 +41,12 @@ TCardPager::TCardPager(TImage *panel, const Names &names, Forward forward, ViewH
 }
 
 void TCardPager::SetCards(const std::array<std::int32_t, ListCapacity> &list, const std::uint32_t &count,
-                          ShowCard show)
+                          ShowCard show, NameCard name)
 {
     m_list = &list;
     m_count = &count;
     m_show = std::move(show);
+    m_name = std::move(name);
 }
 
 ListPageView TCardPager::View() const
@@ -59,6 +60,10 @@ void TCardPager::Show()
     if (m_show) {
         m_show(0, view.leftRow);
         m_show(1, view.rightRow);
+    }
+    if (m_name) {
+        Covers[0]->setAccessibleName(m_name(view.leftRow));
+        Covers[1]->setAccessibleName(m_name(view.rightRow));
     }
     BackArrow->setVisible(view.leftArrow);
     ForwardArrow->setVisible(view.rightArrow);

@@ -29,12 +29,16 @@ public:
     enum class Forward { Unbounded, WithinCount };
     // What a card shows of a row of the list; row -1 for a card with no game.
     using ShowCard = std::function<void(int slot, int row)>;
+    // What a screen reader calls a card's cover: its game's title (row -1: the card without one).
+    using NameCard = std::function<QString(int row)>;
 
     // The controls are made in panel, in the window's stacking order.
     TCardPager(TImage *panel, const Names &names, Forward forward, ViewHost &host);
 
-    // The list and its count the page is read from (both live on), and what a card shows.
-    void SetCards(const std::array<std::int32_t, ListCapacity> &list, const std::uint32_t &count, ShowCard show);
+    // The list and its count the page is read from (both live on), what a card shows and what
+    // its cover is called.
+    void SetCards(const std::array<std::int32_t, ListCapacity> &list, const std::uint32_t &count, ShowCard show,
+                  NameCard name);
     // Shows the page: each card, and the arrows where the page leads on.
     void Show();
     ListPageView View() const;
@@ -74,4 +78,5 @@ private:
     const std::uint32_t *m_count = nullptr;
     std::uint32_t m_page = 0;
     ShowCard m_show;
+    NameCard m_name;
 };

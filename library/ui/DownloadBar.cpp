@@ -9,6 +9,16 @@
 #include <QLabel>
 #include <algorithm>
 
+namespace {
+// A screen reader reads the bar by what it follows: the status line is the bar's name.
+void NameProgressBar(TProgressBar *bar, const QString &status)
+{
+    const QString name = status.isEmpty() ? QString(DownloadProgressSpokenName) : status;
+    if (bar->accessibleName() != name)
+        bar->setAccessibleName(name);
+}
+} // namespace
+
 void TGameDetailsView::ResetDownloadBar()
 {
     DownloadJob.ProgressValue = 0;
@@ -104,6 +114,7 @@ bool TGameDetailsView::DeleteBarRuns() const
 void TGameDetailsView::ShowProgressDisplay()
 {
     LabelGlobalSpeed->setText(DownloadJob.StatusLine);
+    NameProgressBar(ProgressBarDownload, DownloadJob.StatusLine);
     DLText1->setText(DownloadJob.SizeLine);
     DLText2->setText(DownloadJob.SpeedLine);
     DLText3->setText(DownloadJob.RemainLine);
@@ -147,6 +158,7 @@ void TGameDetailsView::ShowStepStatus(const QString &status)
     DownloadJob.SpeedLine.clear();
     DownloadJob.RemainLine.clear();
     LabelGlobalSpeed->setText(status);
+    NameProgressBar(ProgressBarDownload, status);
     for (QLabel *label : {DLText1, DLText2, DLText3})
         label->clear();
 }

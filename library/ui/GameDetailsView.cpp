@@ -60,6 +60,7 @@ TGameDetailsView::TGameDetailsView(QWidget *window, ViewHost &host, const Core &
 void TGameDetailsView::CreateDownloadBar()
 {
     DLInfo = new TImage(m_window, QStringLiteral("DLInfo"));
+    DLInfo->setAccessibleName(QString(DownloadBarSpokenName));
     const auto text = [this](const QString &name) {
         auto *label = new TElidedLabel(DLInfo);
         label->setObjectName(name);
@@ -72,6 +73,7 @@ void TGameDetailsView::CreateDownloadBar()
     LabelGlobalSpeed->setWordWrap(true);
     LabelGlobalSpeed->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ProgressBarDownload = new TProgressBar(DLInfo, QStringLiteral("ProgressBarDownload"));
+    ProgressBarDownload->setAccessibleName(QString(DownloadProgressSpokenName));
     LabelPerc = text(QStringLiteral("LabelPerc"));
     LabelPerc->setText(QStringLiteral("0%"));
     DLText1 = text(QStringLiteral("DLText1"));
@@ -152,6 +154,8 @@ void TGameDetailsView::Open(std::int16_t row)
     ReadPlaytime(row);
     const QByteArray name = row >= 0 && row < GameCount ? m_core.Catalog.Rows[row].ResourceName : QByteArray();
     PanelGames->setEncodedPicture(m_host.PackItem(QString::fromLatin1(name)));
+    // The cover is the screen's picture of the game: read as the game's title.
+    PanelGames->setAccessibleName(name.isEmpty() ? QString() : m_core.Catalog.Rows[row].Title);
 }
 
 void TGameDetailsView::ShowInstallState()
@@ -167,6 +171,8 @@ void TGameDetailsView::ShowInstallState()
             const bool upToDate = IsUpToDate(selected);
             BtnPlayTag = upToDate ? 1 : 2;
             BtnPlay->setPicture(m_host.LoadPicture(upToDate ? QStringLiteral("ButtonPlay") : QStringLiteral("ButtonUpdate")));
+            BtnPlay->setAccessibleName(PlaySpokenName(upToDate));
+            BtnPlay->setAccessibleDescription(PlaySpokenDescription(upToDate));
             const bool damageFound = m_damage && m_damage->Row == SelectedGame;
             BtnVerify->setVisible(!damageFound);
             BtnRepair->setVisible(damageFound);

@@ -34,6 +34,22 @@ inline constexpr QLatin1StringView ChooseFromShopText("Plaese choose a Game from
 inline constexpr QLatin1StringView BackToMenuTip("Back to main Menu");
 inline constexpr QLatin1StringView SearchPlaceholder("   Search...");
 
+// What a screen reader says of the library's pictures: the details' Play in its two modes,
+// the download bar, the screens' titles and My Games' card without a game.
+inline QString PlaySpokenName(bool upToDate)
+{
+    return upToDate ? QStringLiteral("Play") : QStringLiteral("Update");
+}
+inline QString PlaySpokenDescription(bool upToDate)
+{
+    return upToDate ? QStringLiteral("Start this game") : QStringLiteral("Download and install this game's update");
+}
+inline constexpr QLatin1StringView DownloadBarSpokenName("Download");
+inline constexpr QLatin1StringView DownloadProgressSpokenName("Progress");
+inline constexpr QLatin1StringView ShopTitleSpokenName("Shop");
+inline constexpr QLatin1StringView MyGamesTitleSpokenName("My Games");
+inline constexpr QLatin1StringView EmptyCardSpokenName("No game here: choose one in the shop");
+
 // The download bar's status line during each step of a job.
 inline QString InstallingStatus(const QString &title)
 {

@@ -4,6 +4,7 @@
 #include "library/InstalledGames.h"
 #include "library/Installations.h"
 #include "library/ui/CardPager.h"
+#include "library/ui/LibraryTexts.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/Placement.h"
 #include "widgets/ViewHost.h"
@@ -19,6 +20,8 @@ TMyGamesView::TMyGamesView(QWidget *window, ViewHost &host, TGameCatalog &catalo
     PanelMyGames = new TImage(window, QStringLiteral("PanelMyGames"));
     PanelMyGames->setFill(QColor(6, 10, 26, 222), 14);
     PLText1 = new TImage(PanelMyGames, QStringLiteral("PLText1"));
+    PLText1->setHeading(true);
+    PLText1->setAccessibleName(QString(MyGamesTitleSpokenName));
     Cards = new TCardPager(PanelMyGames,
                            {{QStringLiteral("MG1Bckg"), QStringLiteral("MG2Bckg")},
                             {QStringLiteral("MyGameBtn01"), QStringLiteral("MyGameBtn02")},
@@ -34,7 +37,7 @@ TMyGamesView::TMyGamesView(QWidget *window, ViewHost &host, TGameCatalog &catalo
             Cards->Covers[slot]->setPicture(m_host.LoadPicture(QStringLiteral("Scroll")));
             Cards->Texts[slot]->clear();
         }
-    });
+    }, [this](int row) { return row >= 0 ? m_catalog.Rows[row].Title : QString(EmptyCardSpokenName); });
     connect(Cards, &TCardPager::gameChosen, this, &TMyGamesView::gameChosen);
     connect(Cards, &TCardPager::emptyCardChosen, this, &TMyGamesView::emptyCardChosen);
 }

@@ -21,6 +21,8 @@ TShopView::TShopView(QWidget *window, ViewHost &host, TGameCatalog &catalog)
     PanelStore = new TImage(window, QStringLiteral("PanelStore"));
     PanelStore->setFill(QColor(6, 10, 26, 222), 14);
     PMText1 = new TImage(PanelStore, QStringLiteral("PMText1"));
+    PMText1->setHeading(true);
+    PMText1->setAccessibleName(QString(ShopTitleSpokenName));
     Cards = new TCardPager(PanelStore,
                            {{QStringLiteral("G1Bckg"), QStringLiteral("G2Bckg")},
                             {QStringLiteral("ShopBtn01"), QStringLiteral("ShopBtn02")},
@@ -38,7 +40,7 @@ TShopView::TShopView(QWidget *window, ViewHost &host, TGameCatalog &catalog)
         }
         Cards->Covers[slot]->setVisible(shown);
         Cards->Frames[slot]->setVisible(shown);
-    });
+    }, [this](int row) { return row >= 0 ? m_catalog.Rows[row].Title : QString(); });
     connect(Cards, &TCardPager::gameChosen, this, &TShopView::gameChosen);
 
     ShopText1 = new QLabel(PanelStore);
