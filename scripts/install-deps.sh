@@ -32,6 +32,8 @@ PACKAGES=(
   libxcb-damage0-dev
   # desktop tests: a window manager, a headless Wayland compositor, a private session bus
   openbox weston dbus
+  # the screen-reader test: the accessibility bus and its registry, read through pyatspi
+  at-spi2-core python3-pyatspi
   # the keyring tests: a keyring daemon on a private session bus, and an independent reader
   gnome-keyring libsecret-tools
   curl unzip zip wrk valgrind
