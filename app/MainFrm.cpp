@@ -51,6 +51,7 @@ TMainForm::TMainForm(QWidget *parent)
     CreateComponents();
     ConnectHandlers();
     SetUpKeyboardAccess();
+    ConnectGamepad();
     qApp->installEventFilter(this);
     FormCreate();
 }

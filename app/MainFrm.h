@@ -14,6 +14,7 @@
 #include "platform/ResourcePack.h"
 #include "platform/WaveData.h"
 #include "platform/ui/GameWindowFinder.h"
+#include "platform/ui/GamepadInput.h"
 #include "platform/ui/SoundPlayer.h"
 #include "session/CredentialStore.h"
 #include "session/LocalSettings.h"
@@ -90,6 +91,10 @@ public:
     void BringToFront();
     // Tab order and accessible names of the controls (app/KeyboardAccess.cpp).
     void SetUpKeyboardAccess();
+    // --- The game controller (app/GamepadHook.cpp) ---
+    void ConnectGamepad();
+    void GamepadAction(GamepadInput::Action action);
+    GamepadInput *Gamepad = nullptr;
 
     // --- Assets and sounds (app/Assets.cpp) ---
     void LoadAssets();

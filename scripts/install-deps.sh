@@ -15,6 +15,8 @@ PACKAGES=(
   # update patches (zstd with the old file as reference) and xdelta3, the update bench's reference
   libzstd-dev xdelta3
   libxcb1-dev libqrencode-dev
+  # game controllers (SDL2's game controller API)
+  libsdl2-dev
   # the saved password in the desktop's keyring (QtKeychain loads libsecret when it runs)
   qtkeychain-qt6-dev libsecret-1-0
   # the launcher as a native Wayland client

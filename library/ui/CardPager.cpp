@@ -103,18 +103,18 @@ void TCardPager::ForwardClick()
     emit pageChanged();
 }
 
-void TCardPager::Wheel(int delta)
+void TCardPager::Turn(int step)
 {
-    if (delta < 0 && !ForwardArrow->isHidden())
+    if (step > 0 && !ForwardArrow->isHidden())
         ForwardClick();
-    else if (delta > 0 && !BackArrow->isHidden())
+    else if (step < 0 && !BackArrow->isHidden())
         BackClick();
 }
 
 bool TCardPager::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Wheel)
-        Wheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
+        Turn(-static_cast<QWheelEvent *>(event)->angleDelta().y()); // the wheel down pages on
     return QObject::eventFilter(watched, event);
 }
 

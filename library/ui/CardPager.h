@@ -47,6 +47,8 @@ public:
 
     void BackClick();
     void ForwardClick();
+    // A page back (step < 0) or on (step > 0), as the arrow would, where that arrow is shown.
+    void Turn(int step);
     void Layout(const MainWindowGeometry &g, double textFont);
     // The frames' picture and the arrows', once the image pack is open.
     void LoadPictures(const QString &frameItem);
@@ -70,7 +72,6 @@ protected:
 
 private:
     void CardClick(int slot);
-    void Wheel(int delta);
 
     ViewHost &m_host;
     Forward m_forward;

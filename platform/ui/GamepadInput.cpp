@@ -1,0 +1,176 @@
+#include "platform/ui/GamepadInput.h"
+
+#include <QDir>
+#include <QApplication>
+#include <QWindow>
+#include <SDL.h>
+#include <cstdlib>
+
+namespace {
+// Where the kernel makes a node for each input device as it is plugged in.
+const char *const DeviceFolder = "/dev/input";
+
+int StickDirection(int x, int y)
+{
+    if (std::abs(y) >= std::abs(x) && std::abs(y) > GamepadInput::StickThreshold)
+        return y > 0 ? 1 : -1; // down steps on, up steps back
+    if (std::abs(x) > GamepadInput::StickThreshold)
+        return x > 0 ? 1 : -1;
+    return 0;
+}
+} // namespace
+
+GamepadInput::GamepadInput(QObject *parent) : QObject(parent)
+{
+    // SDL leaves the program's signals alone and reads controllers without a window of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    m_available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!m_available)
+        return;
+    m_poll.setInterval(PollIntervalMs);
+    connect(&m_poll, &QTimer::timeout, this, &GamepadInput::Poll);
+    if (QDir(QString::fromLatin1(DeviceFolder)).exists())
+        m_deviceFolder.addPath(QString::fromLatin1(DeviceFolder));
+    connect(&m_deviceFolder, &QFileSystemWatcher::directoryChanged, this, &GamepadInput::CheckDevices);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &GamepadInput::UpdatePolling);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &GamepadInput::UpdatePolling);
+    CheckDevices();
+}
+
+GamepadInput::~GamepadInput()
+{
+    if (!m_available)
+        return;
+    CloseController();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void GamepadInput::CheckDevices()
+{
+    if (!m_available)
+        return;
+    // SDL finds devices that came and went as it pumps its events; what it read while the
+    // application was in the background is not acted on.
+    SDL_PumpEvents();
+    if (m_controller && !SDL_GameControllerGetAttached(m_controller))
+        CloseController();
+    if (!m_controller)
+        OpenFirstController();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    UpdatePolling();
+}
+
+void GamepadInput::OpenFirstController()
+{
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i))
+            continue;
+        m_controller = SDL_GameControllerOpen(i);
+        if (!m_controller)
+            continue;
+        m_instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_controller));
+        emit connectedChanged(true);
+        return;
+    }
+}
+
+void GamepadInput::CloseController()
+{
+    if (!m_controller)
+        return;
+    SDL_GameControllerClose(m_controller);
+    m_controller = nullptr;
+    m_instance = -1;
+    m_padDirection = m_stickDirection = m_heldDirection = 0;
+    emit connectedChanged(false);
+}
+
+void GamepadInput::UpdatePolling()
+{
+    // Active: one of the launcher's windows (the main window or a dialog) has the keyboard.
+    const bool wanted = m_controller && QGuiApplication::applicationState() == Qt::ApplicationActive
+                     && QApplication::activeWindow();
+    if (wanted == m_poll.isActive())
+        return;
+    if (wanted) {
+        // Presses made while the window was in the background are not acted on.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        m_poll.start();
+    } else {
+        m_poll.stop();
+        m_padDirection = m_stickDirection = m_heldDirection = 0;
+    }
+}
+
+void GamepadInput::Poll()
+{
+    SDL_Event event;
+    bool devicesChanged = false;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED)
+            devicesChanged = true;
+        else
+            Handle(event);
+    }
+    if (devicesChanged) {
+        CheckDevices();
+        return;
+    }
+    if (m_heldDirection != 0 && m_nextRepeat.hasExpired()) {
+        m_nextRepeat.setRemainingTime(m_repeatIntervalMs);
+        emit action(m_heldDirection > 0 ? Action::Next : Action::Previous);
+    }
+}
+
+void GamepadInput::Handle(const SDL_Event &event)
+{
+    if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP) {
+        if (event.cbutton.which != m_instance)
+            return;
+        const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            m_padDirection = down ? 1 : (m_padDirection == 1 ? 0 : m_padDirection);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            m_padDirection = down ? -1 : (m_padDirection == -1 ? 0 : m_padDirection);
+            break;
+        default:
+            if (!down)
+                return;
+            switch (event.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_A: emit action(Action::Confirm); break;
+            case SDL_CONTROLLER_BUTTON_B: emit action(Action::Back); break;
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: emit action(Action::PageBack); break;
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: emit action(Action::PageForward); break;
+            case SDL_CONTROLLER_BUTTON_START: emit action(Action::OpenChat); break;
+            default: break;
+            }
+            return;
+        }
+    } else if (event.type == SDL_CONTROLLERAXISMOTION) {
+        if (event.caxis.which != m_instance
+            || (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY))
+            return;
+        m_stickDirection = StickDirection(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTX),
+                                          SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTY));
+    } else {
+        return;
+    }
+    HoldDirection(m_padDirection != 0 ? m_padDirection : m_stickDirection);
+}
+
+void GamepadInput::HoldDirection(int direction)
+{
+    if (direction == m_heldDirection)
+        return;
+    m_heldDirection = direction;
+    if (direction == 0)
+        return;
+    m_nextRepeat.setRemainingTime(m_repeatDelayMs);
+    emit action(direction > 0 ? Action::Next : Action::Previous);
+}
