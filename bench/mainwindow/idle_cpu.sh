@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # CPU used by an idle launcher on the login screen under Xvfb, from /proc/<pid>/stat: with the
 # reference service on loopback answering the keep-alives (online), and with no service at
-# all (every status request times out). Each case: the median of 3 runs.
+# all (every status request times out); and online with a game controller connected (SDL's
+# virtual one, attached inside quorvel_bench_gamepad_window, which shows the same window). Each
+# case: the median of 3 runs.
 # Usage: bench/mainwindow/idle_cpu.sh [build-dir] [seconds per run]
 set -euo pipefail
 BUILD=${1:-build}
@@ -27,11 +29,11 @@ start_bench_service "$BIN" "$WORK"
 ticks() { awk '{ split($0, a, ") "); split(a[2], f, " "); print f[12] + f[13] }' "/proc/$APP_PID/stat"; }
 hz=$(getconf CLK_TCK)
 
-# measure ORIGIN: the launcher's share of one core in percent, over SECONDS_MEASURED.
+# measure ORIGIN [PROGRAM]: the launcher's share of one core in percent, over SECONDS_MEASURED.
 measure() {
   mkdir -p "$WORK/launcher" && cd "$WORK/launcher"
   QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$WORK/runtime" QUORVEL_SERVICE_ORIGIN="$1" \
-    QUORVEL_CA_FILE="$CA_FILE" "$BIN/Quorvel" >/dev/null 2>&1 &
+    QUORVEL_CA_FILE="$CA_FILE" "${2:-$BIN/Quorvel}" >/dev/null 2>"$WORK/stderr" &
   APP_PID=$!
   sleep 4 # past the start-up
   local before after
@@ -44,11 +46,16 @@ measure() {
   awk -v t=$((after - before)) -v hz="$hz" -v s="$SECONDS_MEASURED" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
 }
 
-for case in online offline; do
-  origin=$ORIGIN
+cases="online offline"
+# The controller case where the build has its program (not in builds from before it).
+[ -x "$BIN/quorvel_bench_gamepad_window" ] && cases="$cases controller"
+for case in $cases; do
+  origin=$ORIGIN program=$BIN/Quorvel
   [ "$case" = offline ] && origin=https://127.0.0.1:9 # nothing listens there
+  [ "$case" = controller ] && program=$BIN/quorvel_bench_gamepad_window
   runs=()
-  for run in 1 2 3; do runs+=("$(measure "$origin")"); done
+  for run in 1 2 3; do runs+=("$(measure "$origin" "$program")"); done
+  [ "$case" = controller ] && grep -h "controller connected" "$WORK/stderr" || true
   median=$(printf '%s\n' "${runs[@]}" | sort -g | sed -n 2p)
   echo "idle CPU, login screen, $case: median $median % of one core (runs ${runs[*]} %, ${SECONDS_MEASURED} s each; target < 1 %)"
 done
