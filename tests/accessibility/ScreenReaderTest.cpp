@@ -9,6 +9,7 @@
 #include "tests/support/PrivateXvfb.h"
 #include "tests/support/ServiceProcess.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
@@ -92,8 +93,10 @@ void ScreenReaderTest::logInAndInstallThroughTheAccessibleActions()
     // What the reader did through the actions, seen from the window's side.
     QVERIFY(f.LoggedIn);
     QCOMPARE(f.UserName, QStringLiteral("dana"));
-    QVERIFY(game.Installed);
-    QVERIFY(QFileInfo::exists(QStringLiteral("Games/") + QString::fromLatin1(game.FolderName)));
+    // Installed (the reader saw Play), then deleted through the question's OK.
+    QVERIFY(!game.Installed);
+    QVERIFY(QDir(QStringLiteral("Games")).exists());
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Games/") + QString::fromLatin1(game.FolderName)));
     QVERIFY(!output.contains(password.toUtf8())); // the password is typed, never printed
 }
 

@@ -2,7 +2,8 @@
 # What a screen reader finds in the launcher's window over AT-SPI, and the road a blind player
 # takes through it with the accessible actions alone: type the e-mail and the password, press
 # Log In, choose a game in the shop by its title, press Install, follow the download bar to its
-# end, ask for the delete and answer the question with Cancel. Every console line written on
+# end, ask for the delete and answer the question with Cancel, then again with OK and follow
+# the delete's bar. Every console line written on
 # the way must be announced as inserted text of the console.
 #
 # Usage: screen_reader.py PID EMAIL PASSWORD GAME_TITLE
@@ -39,7 +40,7 @@ def pump():
         context.iteration(False)
 
 
-def wait_for(what, predicate, timeout=TIMEOUT_S):
+def wait_for(what, predicate, timeout=TIMEOUT_S, show_on_timeout=None):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         pump()
@@ -51,6 +52,8 @@ def wait_for(what, predicate, timeout=TIMEOUT_S):
             return found
         time.sleep(0.05)
     fail("timed out waiting for " + what)
+    if show_on_timeout is not None:
+        dump("what shows instead", show_on_timeout)
     report_and_exit()
 
 
@@ -271,11 +274,13 @@ def main():
         fail("the progress bar was never called by the step it follows")
 
     # The question before a delete: a dialog named by its question, whose text is read once.
-    delete = wait_for("Delete", lambda: find(window, pyatspi.ROLE_PUSH_BUTTON, "Delete"))
-    press(delete)
-    dialog = wait_for("the delete's question", lambda: next(
-        (app.getChildAtIndex(i) for i in range(app.childCount)
-         if app.getChildAtIndex(i).getRole() == pyatspi.ROLE_DIALOG and showing(app.getChildAtIndex(i))), None))
+    def ask_delete():
+        press(wait_for("Delete", lambda: find(window, pyatspi.ROLE_PUSH_BUTTON, "Delete")))
+        return wait_for("the delete's question", lambda: next(
+            (app.getChildAtIndex(i) for i in range(app.childCount)
+             if app.getChildAtIndex(i).getRole() == pyatspi.ROLE_DIALOG and showing(app.getChildAtIndex(i))), None))
+
+    dialog = ask_delete()
     dump("question", dialog)
     check_screen("question", dialog)
     if game_title not in dialog.name:
@@ -283,15 +288,34 @@ def main():
     readings = [node for node, depth in walk(dialog) if depth > 0 and game_title in (node.name or "")]
     if readings:
         fail("the question is read %d times" % (len(readings) + 1))
-    cancel = find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Cancel")
-    if cancel is None:
-        fail("the question has no Cancel")
-        report_and_exit()
-    press(cancel)
+    for answer in ("Cancel", "OK"):
+        if find(dialog, pyatspi.ROLE_PUSH_BUTTON, answer) is None:
+            fail("the question has no %s" % answer)
+            report_and_exit()
+    press(find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Cancel"))
     wait_for("the question to close", lambda: not showing(dialog))
     if find(window, pyatspi.ROLE_PUSH_BUTTON, "Play") is None:
         fail("Cancel did not keep the game")
     print("answered the question with Cancel; the game stays", flush=True)
+
+    # Asked again and answered OK: the delete's bar runs over a set time, its value rising.
+    dialog = ask_delete()
+    del bar_values[:]
+    press(find(dialog, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+    # The player is taken back to the list the game was chosen from.
+    wait_for("the list after the delete", lambda: find(window, pyatspi.ROLE_HEADING, "Shop")
+             or find(window, pyatspi.ROLE_HEADING, "My Games"), show_on_timeout=window)
+    pump()
+    # The values of the delete's own step (the bar is emptied for the clean-up after it).
+    values = [value for name, value, _ in bar_values if game_title in name]
+    print("the delete's bar announced %d values, the highest %g of %g; it was called %s" % (
+        len(values), max(values or [0]), max([m for _, _, m in bar_values] or [0]),
+        ", ".join(sorted({name for name, _, _ in bar_values}))), flush=True)
+    if not values or max(values) <= 0:
+        fail("the delete's progress bar, called by its step, never announced a value above 0")
+    if values != sorted(values):
+        fail("the delete's progress went back: %s" % values)
+    print("answered the question with OK; the game is deleted", flush=True)
     # The console hides a while after its last line; what it holds stays readable.
     console = next((node for node, _ in walk(window, hidden_too=True)
                     if node.getRole() == pyatspi.ROLE_TEXT and node.name == "Console"), None)

@@ -3,12 +3,13 @@
 // the D-pad and the stick step the focus as Tab and Shift+Tab do, A presses, B goes back, the
 // shoulders page the shop, Start opens the chat line; unplugged, it stops by itself.
 #include "catalog/GameCatalog.h"
+#include "app/MenuColumn.h"
 #include "tests/support/LauncherWindow.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QLineEdit>
-#include <QWindow>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 #include <SDL.h>
 
@@ -122,7 +123,7 @@ void GamepadTest::aControllerWalksTheShopInstallsAndBacksOut()
     QCOMPARE(connected.count(), 1);
 
     // The D-pad and the stick step as Tab and Shift+Tab do, in both directions.
-    QWidget *start = f.BtnShop;
+    QWidget *start = f.Menu->BtnShop;
     QWidget *afterTab = TabFrom(start, true), *beforeTab = TabFrom(start, false);
     QVERIFY(afterTab != start && beforeTab != start);
     const struct {
