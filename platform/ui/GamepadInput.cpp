@@ -32,7 +32,15 @@ GamepadInput::GamepadInput(QObject *parent) : QObject(parent)
     connect(&m_poll, &QTimer::timeout, this, &GamepadInput::Poll);
     if (QDir(QString::fromLatin1(DeviceFolder)).exists())
         m_deviceFolder.addPath(QString::fromLatin1(DeviceFolder));
-    connect(&m_deviceFolder, &QFileSystemWatcher::directoryChanged, this, &GamepadInput::CheckDevices);
+    // The node appears before udev has finished with the device (its permissions, its
+    // properties that SDL reads): look at once, and once more a moment later.
+    m_recheck.setSingleShot(true);
+    m_recheck.setInterval(RecheckDelayMs);
+    connect(&m_recheck, &QTimer::timeout, this, &GamepadInput::CheckDevices);
+    connect(&m_deviceFolder, &QFileSystemWatcher::directoryChanged, this, [this] {
+        CheckDevices();
+        m_recheck.start();
+    });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &GamepadInput::UpdatePolling);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &GamepadInput::UpdatePolling);
     CheckDevices();

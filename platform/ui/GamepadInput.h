@@ -25,6 +25,7 @@ public:
     static constexpr int DefaultRepeatIntervalMs = 120;
     // How far the stick must lean (of 32767) to count as a direction.
     static constexpr int StickThreshold = 16000;
+    static constexpr int RecheckDelayMs = 1000;
 
     explicit GamepadInput(QObject *parent = nullptr);
     ~GamepadInput() override;
@@ -59,6 +60,7 @@ private:
     _SDL_GameController *m_controller = nullptr;
     int m_instance = -1;
     QTimer m_poll;
+    QTimer m_recheck; // one shot after the device folder changed
     QFileSystemWatcher m_deviceFolder;
     // The direction held by the D-pad and by the stick, and when it steps again.
     int m_padDirection = 0, m_stickDirection = 0, m_heldDirection = 0;

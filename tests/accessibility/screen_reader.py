@@ -3,12 +3,12 @@
 # takes through it with the accessible actions alone: type the e-mail and the password, press
 # Log In, choose a game in the shop by its title, press Install, follow the download bar to its
 # end, ask for the delete and answer the question with Cancel, then again with OK and follow
-# the delete's bar. Every console line written on
-# the way must be announced as inserted text of the console.
+# the delete's bar. Every console line written on the way must be announced as inserted text
+# of the console.
 #
 # Usage: screen_reader.py PID EMAIL PASSWORD GAME_TITLE
-# Prints the trees of the login, shop and details screens and of the question (role and name per node) and one line per
-# step; exits 1 with the reasons when a check fails.
+# Prints the trees of the login, shop and details screens and of the question (role and name
+# per node) and one line per step; exits 1 with the reasons when a check fails.
 import sys
 import time
 
