@@ -51,7 +51,6 @@ TMainForm::TMainForm(QWidget *parent)
     CreateComponents();
     ConnectHandlers();
     SetUpKeyboardAccess();
-    ConnectGamepad();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -131,6 +130,9 @@ void TMainForm::FormCreate()
     // The audio output (Qt Multimedia and the sound server's libraries) loads on a worker
     // once the window is on the screen, in time for the first click.
     AfterFirstPaint(this, [this] { Sounds.preload(); });
+    // The game controllers (SDL's subsystem, the device folder's watch) come once the window is on
+    // the screen: nothing of them delays its first paint.
+    AfterFirstPaint(this, [this] { ConnectGamepad(); });
 
     Details->CleanUpTemp();
     Details->RemoveStaleStagingFolders();

@@ -30,6 +30,8 @@ int main(int argc, char **argv)
         return 1;
     }
     SDL_Joystick *joystick = SDL_JoystickOpen(index);
+    while (!form.Gamepad) // made once the window has painted
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     form.Gamepad->CheckDevices();
     QTimer::singleShot(3000, &form, [&form] {
         std::fprintf(stderr, "controller connected %d, read %d\n", form.Gamepad->isConnected(),

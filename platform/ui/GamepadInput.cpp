@@ -22,12 +22,6 @@ int StickDirection(int x, int y)
 
 GamepadInput::GamepadInput(QObject *parent) : QObject(parent)
 {
-    // SDL leaves the program's signals alone and reads controllers without a window of its own.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    m_available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!m_available)
-        return;
     m_poll.setInterval(PollIntervalMs);
     connect(&m_poll, &QTimer::timeout, this, &GamepadInput::Poll);
     if (QDir(QString::fromLatin1(DeviceFolder)).exists())
@@ -36,14 +30,14 @@ GamepadInput::GamepadInput(QObject *parent) : QObject(parent)
     // properties that SDL reads): look at once, and once more a moment later.
     m_recheck.setSingleShot(true);
     m_recheck.setInterval(RecheckDelayMs);
-    connect(&m_recheck, &QTimer::timeout, this, &GamepadInput::CheckDevices);
+    connect(&m_recheck, &QTimer::timeout, this, &GamepadInput::CheckDevicesIfAny);
     connect(&m_deviceFolder, &QFileSystemWatcher::directoryChanged, this, [this] {
-        CheckDevices();
+        CheckDevicesIfAny();
         m_recheck.start();
     });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &GamepadInput::UpdatePolling);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &GamepadInput::UpdatePolling);
-    CheckDevices();
+    CheckDevicesIfAny();
 }
 
 GamepadInput::~GamepadInput()
@@ -54,9 +48,38 @@ GamepadInput::~GamepadInput()
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+bool GamepadInput::available()
+{
+    if (!m_started) {
+        m_started = true;
+        // SDL leaves the program's signals alone and reads controllers without a window of its own.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        m_available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
+    return m_available;
+}
+
+// SDL's controller subsystem (its libraries, its device scan) starts only once something like a
+// controller is plugged in: a joystick node, or udev's name for one. A launcher without one pays
+// nothing for it.
+void GamepadInput::CheckDevicesIfAny()
+{
+    if (m_started || JoystickNodePresent())
+        CheckDevices();
+}
+
+bool GamepadInput::JoystickNodePresent()
+{
+    if (!QDir(QString::fromLatin1(DeviceFolder)).entryList({QStringLiteral("js*")}, QDir::System).isEmpty())
+        return true;
+    const QDir byId(QString::fromLatin1(DeviceFolder) + QStringLiteral("/by-id"));
+    return !byId.entryList({QStringLiteral("*joystick*")}, QDir::System | QDir::Files).isEmpty();
+}
+
 void GamepadInput::CheckDevices()
 {
-    if (!m_available)
+    if (!available())
         return;
     // SDL finds devices that came and went as it pumps its events; what it read while the
     // application was in the background is not acted on.

@@ -31,7 +31,8 @@ public:
     ~GamepadInput() override;
 
     // SDL's controller support started (it can fail on a system without it: no controller then).
-    bool available() const { return m_available; }
+    // Starts SDL's controller subsystem the first time; false where it cannot start.
+    bool available();
     bool isConnected() const { return m_controller != nullptr; }
     bool isPolling() const { return m_poll.isActive(); }
 
@@ -49,6 +50,8 @@ signals:
     void connectedChanged(bool connected);
 
 private:
+    void CheckDevicesIfAny();
+    static bool JoystickNodePresent();
     void Poll();
     void Handle(const SDL_Event &event);
     void HoldDirection(int direction); // -1 previous, 0 none, 1 next
@@ -57,6 +60,7 @@ private:
     void UpdatePolling();
 
     bool m_available = false;
+    bool m_started = false;
     _SDL_GameController *m_controller = nullptr;
     int m_instance = -1;
     QTimer m_poll;

@@ -96,12 +96,14 @@ void GamepadTest::showShop(TMainForm &f)
     f.BtnShopClick();
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTRY_VERIFY(f.Gamepad != nullptr); // made once the window has painted
 }
 
 void GamepadTest::nothingRunsWithoutAController()
 {
     LauncherWindow l;
     QVERIFY(QTest::qWaitForWindowActive(&l.form));
+    QTRY_VERIFY(l.form.Gamepad != nullptr); // made once the window has painted
     QVERIFY2(l.form.Gamepad->available(), SDL_GetError());
     l.form.Gamepad->CheckDevices();
     QVERIFY(!l.form.Gamepad->isConnected());
