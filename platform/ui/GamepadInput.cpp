@@ -1,9 +1,10 @@
 #include "platform/ui/GamepadInput.h"
 
-#include <QDir>
+#include "platform/ui/SdlLibrary.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QWindow>
-#include <SDL.h>
 #include <cstdlib>
 
 namespace {
@@ -45,17 +46,20 @@ GamepadInput::~GamepadInput()
     if (!m_available)
         return;
     CloseController();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    m_sdl->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool GamepadInput::available()
 {
     if (!m_started) {
         m_started = true;
+        m_sdl = SdlLibrary::Load();
+        if (!m_sdl)
+            return false;
         // SDL leaves the program's signals alone and reads controllers without a window of its own.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        m_available = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        m_sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        m_sdl->SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        m_available = m_sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
     return m_available;
 }
@@ -83,24 +87,24 @@ void GamepadInput::CheckDevices()
         return;
     // SDL finds devices that came and went as it pumps its events; what it read while the
     // application was in the background is not acted on.
-    SDL_PumpEvents();
-    if (m_controller && !SDL_GameControllerGetAttached(m_controller))
+    m_sdl->PumpEvents();
+    if (m_controller && !m_sdl->GameControllerGetAttached(m_controller))
         CloseController();
     if (!m_controller)
         OpenFirstController();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    m_sdl->FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     UpdatePolling();
 }
 
 void GamepadInput::OpenFirstController()
 {
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (!SDL_IsGameController(i))
+    for (int i = 0; i < m_sdl->NumJoysticks(); ++i) {
+        if (!m_sdl->IsGameController(i))
             continue;
-        m_controller = SDL_GameControllerOpen(i);
+        m_controller = m_sdl->GameControllerOpen(i);
         if (!m_controller)
             continue;
-        m_instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_controller));
+        m_instance = m_sdl->JoystickInstanceID(m_sdl->GameControllerGetJoystick(m_controller));
         emit connectedChanged(true);
         return;
     }
@@ -110,7 +114,7 @@ void GamepadInput::CloseController()
 {
     if (!m_controller)
         return;
-    SDL_GameControllerClose(m_controller);
+    m_sdl->GameControllerClose(m_controller);
     m_controller = nullptr;
     m_instance = -1;
     m_padDirection = m_stickDirection = m_heldDirection = 0;
@@ -126,8 +130,8 @@ void GamepadInput::UpdatePolling()
         return;
     if (wanted) {
         // Presses made while the window was in the background are not acted on.
-        SDL_PumpEvents();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        m_sdl->PumpEvents();
+        m_sdl->FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         m_poll.start();
     } else {
         m_poll.stop();
@@ -139,7 +143,7 @@ void GamepadInput::Poll()
 {
     SDL_Event event;
     bool devicesChanged = false;
-    while (SDL_PollEvent(&event)) {
+    while (m_sdl->PollEvent(&event)) {
         if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED)
             devicesChanged = true;
         else
@@ -187,8 +191,8 @@ void GamepadInput::Handle(const SDL_Event &event)
         if (event.caxis.which != m_instance
             || (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY))
             return;
-        m_stickDirection = StickDirection(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTX),
-                                          SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTY));
+        m_stickDirection = StickDirection(m_sdl->GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTX),
+                                          m_sdl->GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTY));
     } else {
         return;
     }

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QTimer>
 
+struct SdlLibrary;
 struct _SDL_GameController;
 union SDL_Event;
 
@@ -61,6 +62,7 @@ private:
 
     bool m_available = false;
     bool m_started = false;
+    const SdlLibrary *m_sdl = nullptr;
     _SDL_GameController *m_controller = nullptr;
     int m_instance = -1;
     QTimer m_poll;
