@@ -16,6 +16,7 @@
 #include "session/ui/LoginBox.h"
 #include "session/ui/SelfUpdate.h"
 #include "widgets/ImageWidgets.h"
+#include "widgets/PanelParts.h"
 #include "widgets/PulsingTitle.h"
 
 #include <QApplication>
@@ -29,15 +30,6 @@
 #include <utility>
 
 namespace {
-const QColor PanelFill(6, 10, 26, 222);
-
-TImage *MakePanel(QWidget *parent, const QString &name)
-{
-    auto *panel = new TImage(parent, name);
-    panel->setFill(PanelFill, 14);
-    return panel;
-}
-
 // The release notes on the paper of the news panel.
 const char *ReleaseNotes =
     "Quorvel Launcher release notes\n\n"
@@ -60,7 +52,7 @@ void TMainForm::CreateComponents()
     MyGames = new TMyGamesView(this, *this, GameCatalog(), Installs);
     Shop = new TShopView(this, *this, GameCatalog());
     Details = new TGameDetailsView(this, *this, {GameCatalog(), Folders, Jobs, *this, *m_gameWindows});
-    ADS = MakePanel(this, QStringLiteral("ADS"));
+    ADS = MakeContentPanel(this, QStringLiteral("ADS"));
     Login = new TLoginBox(this, *this, Session, Credentials);
     Details->CreateDownloadBar();
     Updater = new TSelfUpdate(this, *this, *Details, *this, Folders);
@@ -79,11 +71,11 @@ void TMainForm::CreateComponents()
 
 void TMainForm::CreateContentPanels()
 {
-    PanelHome = MakePanel(this, QStringLiteral("PanelHome"));
+    PanelHome = MakeContentPanel(this, QStringLiteral("PanelHome"));
     HomeText1 = new TImage(PanelHome, QStringLiteral("HomeText1"));
     News = new TImage(PanelHome, QStringLiteral("News"));
 
-    PanelNews = MakePanel(this, QStringLiteral("PanelNews"));
+    PanelNews = MakeContentPanel(this, QStringLiteral("PanelNews"));
     NewsText1 = new TImage(PanelNews, QStringLiteral("NewsText1"));
     NewsPaperBckg = new TImage(PanelNews, QStringLiteral("NewsPaperBckg"));
     NewsMemo = new QPlainTextEdit(PanelNews);
@@ -97,7 +89,7 @@ void TMainForm::CreateContentPanels()
     NewsMemo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: #8A2BE2; }"));
     NewsMemo->setPlainText(QString::fromUtf8(ReleaseNotes));
 
-    PanelSocial = MakePanel(this, QStringLiteral("PanelSocial"));
+    PanelSocial = MakeContentPanel(this, QStringLiteral("PanelSocial"));
     SocialText1 = new TImage(PanelSocial, QStringLiteral("SocialText1"));
     WebQuorvel = new TImage(PanelSocial, QStringLiteral("WebQuorvel"));
     WebQuorvel->setClickable(true);

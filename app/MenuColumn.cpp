@@ -1,6 +1,7 @@
 #include "app/MenuColumn.h"
 
 #include "widgets/ImageWidgets.h"
+#include "widgets/PanelParts.h"
 #include "widgets/Placement.h"
 #include "widgets/ViewHost.h"
 
@@ -22,10 +23,7 @@ TMenuColumn::TMenuColumn(QWidget *window, ViewHost &host)
     BtnDonate = new TImageButton(PanelInfo, QStringLiteral("BtnDonate"));
     BtnDonate->setText(QStringLiteral("Donate"));
     BtnDonate->setTextColor(QColor(0xFF, 0x8C, 0x00));
-    LPText2 = new QLabel(PanelInfo);
-    LPText2->setObjectName(QStringLiteral("LPText2"));
-    LPText2->setStyleSheet(QStringLiteral("color: #cfd8e8; background: transparent;"));
-    LPText2->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LPText2 = MakeOverlayText(PanelInfo, QStringLiteral("LPText2"), QStringLiteral("#cfd8e8"));
     LPText2->setAlignment(Qt::AlignCenter);
 }
 

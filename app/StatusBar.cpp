@@ -2,6 +2,7 @@
 
 #include "widgets/ImageWidgets.h"
 #include "widgets/LauncherFont.h"
+#include "widgets/PanelParts.h"
 #include "widgets/Placement.h"
 #include "widgets/PulsingTitle.h"
 #include "widgets/ViewHost.h"
@@ -39,10 +40,7 @@ TStatusBar::TStatusBar(QWidget *window, ViewHost &host)
     BtnUpdate = new TImageButton(StatusPanel, QStringLiteral("BtnUpdate"));
     BtnUpdate->setText(QStringLiteral("Update"));
     BtnUpdate->setTextColor(QColor(255, 165, 0)); // orange
-    EMailText = new QLabel(StatusPanel);
-    EMailText->setObjectName(QStringLiteral("EMailText"));
-    EMailText->setStyleSheet(QStringLiteral("color: #dfe9ff; background: transparent;"));
-    EMailText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    EMailText = MakeOverlayText(StatusPanel, QStringLiteral("EMailText"), QStringLiteral("#dfe9ff"));
     BtnSettings = new TImageButton(StatusPanel, QStringLiteral("BtnSettings"));
     BtnSettings->setToolTip(QStringLiteral("Settings"));
     BtnMinimize = new TImageButton(StatusPanel, QStringLiteral("BtnMinimize"));

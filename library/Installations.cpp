@@ -19,7 +19,7 @@ void Installations::Scan(const TGameCatalog &catalog)
     for (int i = 0; i < GameCount; ++i) {
         const GameEntry &row = catalog.Rows[i];
         Installation seen;
-        seen.Folder = Where.GameFolder(row.FolderName.toStdString()).value_or(std::filesystem::path());
+        seen.Folder = Where.GameFolder(row).value_or(std::filesystem::path());
         seen.Program = Where.GameProgram(row).value_or(std::filesystem::path());
         seen.Installed = ProgramFileExists(Where, row);
         if (seen.Installed)

@@ -38,9 +38,14 @@ std::optional<fs::path> PlayerFolders::GameFolder(std::string_view folderName) c
     return folder;
 }
 
+std::optional<fs::path> PlayerFolders::GameFolder(const GameEntry &row) const
+{
+    return GameFolder(row.FolderName.toStdString());
+}
+
 std::optional<fs::path> PlayerFolders::GameProgram(const GameEntry &row) const
 {
-    const auto folder = GameFolder(row.FolderName.toStdString());
+    const auto folder = GameFolder(row);
     if (!folder)
         return std::nullopt;
     const fs::path exe(row.ExeName.toStdString());

@@ -22,6 +22,8 @@ public:
     // Games/<folderName>; nothing when the name leads anywhere but strictly inside Games
     // ("..", an absolute name, an empty one).
     std::optional<std::filesystem::path> GameFolder(std::string_view folderName) const;
+    // Games/<FolderName> of a row.
+    std::optional<std::filesystem::path> GameFolder(const GameEntry &row) const;
     // Games/<FolderName>/<ExeName> of a row; nothing when either name leaves its folder.
     std::optional<std::filesystem::path> GameProgram(const GameEntry &row) const;
 

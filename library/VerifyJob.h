@@ -74,6 +74,8 @@ public:
     bool MadeManifest() const { return Made; }
     // The manifest the game was checked against (after Succeeded): what a repair needs.
     const GameManifest &Manifest() const { return *Checked; }
+    // The same, kept alive by its holder after the job has gone.
+    std::shared_ptr<const GameManifest> SharedManifest() const { return Checked; }
 
 private:
     struct Shared;

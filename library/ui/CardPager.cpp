@@ -1,24 +1,20 @@
 #include "library/ui/CardPager.h"
 
 #include "widgets/ImageWidgets.h"
+#include "widgets/PanelParts.h"
 #include "widgets/Placement.h"
 #include "widgets/ViewHost.h"
 
 #include <QLabel>
 #include <QWheelEvent>
 
-namespace {
-QLabel *MakeCardText(QWidget *parent, const QString &name)
+QLabel *TCardPager::MakeCardText(QWidget *parent, const QString &name)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
+    QLabel *label = MakeOverlayText(parent, name, QStringLiteral("#eef3ff"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setStyleSheet(QStringLiteral("color: #eef3ff; background: transparent;"));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
-} // namespace
 
 TCardPager::TCardPager(TImage *panel, const Names &names, Forward forward, ViewHost &host)
     : QObject(panel)

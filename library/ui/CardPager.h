@@ -32,6 +32,9 @@ public:
     // What a screen reader calls a card's cover: its game's title (row -1: the card without one).
     using NameCard = std::function<QString(int row)>;
 
+    // A text of a card, or one beside the cards in their style.
+    static QLabel *MakeCardText(QWidget *parent, const QString &name);
+
     // The controls are made in panel, in the window's stacking order.
     TCardPager(TImage *panel, const Names &names, Forward forward, ViewHost &host);
 

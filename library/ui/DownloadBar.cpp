@@ -113,13 +113,16 @@ bool TGameDetailsView::DeleteBarRuns() const
 
 void TGameDetailsView::ShowProgressDisplay()
 {
+    // Measuring the figure lines' texts is left to the frames in which they change.
+    const bool figuresChanged = DLText1->text() != DownloadJob.SizeLine || DLText2->text() != DownloadJob.SpeedLine;
     LabelGlobalSpeed->setText(DownloadJob.StatusLine);
     NameProgressBar(ProgressBarDownload, DownloadJob.StatusLine);
     DLText1->setText(DownloadJob.SizeLine);
     DLText2->setText(DownloadJob.SpeedLine);
     DLText3->setText(DownloadJob.RemainLine);
     FitStatusLine();
-    FitFigureLines();
+    if (figuresChanged)
+        FitFigureLines();
     const ProgressFigures figures = ComputeProgressFigures(DownloadJob.ProgressValue, DownloadJob.ProgressMax);
     ProgressBarDownload->setMax(figures.maximum);
     ProgressBarDownload->setValue(figures.value);

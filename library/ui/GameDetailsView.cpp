@@ -11,6 +11,7 @@
 #include "widgets/ElidedLabel.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/LauncherFont.h"
+#include "widgets/PanelParts.h"
 #include "widgets/Placement.h"
 #include "widgets/ViewHost.h"
 
@@ -35,11 +36,9 @@ TGameDetailsView::TGameDetailsView(QWidget *window, ViewHost &host, const Core &
     GameFacts = new TImage(PanelGames, QStringLiteral("GameFacts"));
     GameFacts->setFill(QColor(6, 10, 26, 190), 12);
     GameFacts->setAttribute(Qt::WA_TransparentForMouseEvents);
-    FactsText = new QLabel(GameFacts);
-    FactsText->setObjectName(QStringLiteral("FactsText"));
+    FactsText = MakeOverlayText(GameFacts, QStringLiteral("FactsText"), QStringLiteral("#F5F5DC"));
     FactsText->setWordWrap(true);
     FactsText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FactsText->setStyleSheet(QStringLiteral("color: #F5F5DC; background: transparent;"));
     connect(BtnPlay, &QAbstractButton::clicked, this, &TGameDetailsView::BtnPlayClick);
     connect(BtnInstall, &QAbstractButton::clicked, this, &TGameDetailsView::BtnInstallClick);
     connect(BtnDelete, &QAbstractButton::clicked, this, &TGameDetailsView::BtnDeleteClick);
@@ -114,7 +113,7 @@ void TGameDetailsView::Layout(const GameDetailsGeometry &g)
     const int pad = int(g.factsFont * 0.6);
     FactsText->setFont(LauncherFont(g.factsFont));
     FactsText->setGeometry(GameFacts->rect().adjusted(pad, pad, -pad, -pad));
-    ShowFacts();
+    FitFactsPlate();
     Place(DLInfo, g.dlInfo);
     Place(LabelGlobalSpeed, g.labelGlobalSpeed);
     m_statusWidthBesideCancel = int(g.labelGlobalSpeedWidth);
@@ -209,7 +208,15 @@ void TGameDetailsView::ShowFacts()
         lines << m_playtimeFact;
     lines += m_moreFacts;
     FactsText->setText(lines.join(QLatin1Char('\n')));
-    // The plate is as tall as its lines, up to the room the layout gives it.
+    FitFactsPlate();
+}
+
+// The plate is as tall as its lines, up to the room the layout gives it (nothing to lay out
+// before a game is shown: the window's start does not wait for it).
+void TGameDetailsView::FitFactsPlate()
+{
+    if (FactsText->text().isEmpty())
+        return;
     const int pad = FactsText->x();
     GameFacts->resize(GameFacts->width(), std::min(m_factsMaxHeight, FactsText->heightForWidth(FactsText->width()) + 2 * pad));
 }

@@ -186,6 +186,7 @@ private:
     void EndJobAfterFailure(GameJobKind kind, const QString &message);
     void ShowCancelWhileCancellable();
     void ShowFacts();
+    void FitFactsPlate();
 
     void ShowProgressDisplay();
     bool DeleteBarRuns() const;
@@ -226,7 +227,7 @@ private:
     // What the last verify found damaged, for the Repair it offers.
     struct FoundDamage {
         std::int16_t Row = -1;
-        GameManifest Manifest;
+        std::shared_ptr<const GameManifest> Manifest; // the verify's own, not a copy
         std::vector<std::string> Paths;
         std::int64_t FetchBytes = 0;
     };

@@ -6,6 +6,7 @@
 #include "library/ui/CardPager.h"
 #include "library/ui/LibraryTexts.h"
 #include "widgets/ImageWidgets.h"
+#include "widgets/PanelParts.h"
 #include "widgets/Placement.h"
 #include "widgets/ViewHost.h"
 
@@ -17,8 +18,7 @@ TMyGamesView::TMyGamesView(QWidget *window, ViewHost &host, TGameCatalog &catalo
     , m_catalog(catalog)
     , m_installs(installs)
 {
-    PanelMyGames = new TImage(window, QStringLiteral("PanelMyGames"));
-    PanelMyGames->setFill(QColor(6, 10, 26, 222), 14);
+    PanelMyGames = MakeContentPanel(window, QStringLiteral("PanelMyGames"));
     PLText1 = new TImage(PanelMyGames, QStringLiteral("PLText1"));
     PLText1->setHeading(true);
     PLText1->setAccessibleName(QString(MyGamesTitleSpokenName));

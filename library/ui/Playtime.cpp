@@ -12,9 +12,7 @@ void TGameDetailsView::RecordEndedSessions()
     for (const EndedGameSession &ended : m_core.GameWindows.launched().takeEndedSessions()) {
         if (ended.Row < 0 || ended.Row >= GameCount)
             continue;
-        const std::optional<std::filesystem::path> folder =
-            m_core.Folders.GameFolder(m_core.Catalog.Rows[ended.Row].FolderName.toStdString());
-        if (folder)
+        if (const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(m_core.Catalog.Rows[ended.Row]))
             StartPlaytimeJob(new PlaytimeJob(*folder, PlaySession{ended.Started, ended.Ended}), std::int16_t(ended.Row));
     }
 }
@@ -23,8 +21,7 @@ void TGameDetailsView::ReadPlaytime(std::int16_t row)
 {
     if (row < 0 || row >= GameCount || !m_core.Catalog.Rows[row].Installed)
         return;
-    if (const std::optional<std::filesystem::path> folder =
-            m_core.Folders.GameFolder(m_core.Catalog.Rows[row].FolderName.toStdString()))
+    if (const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(m_core.Catalog.Rows[row]))
         StartPlaytimeJob(new PlaytimeJob(*folder), row);
 }
 

@@ -6,6 +6,7 @@
 #include "library/ui/LibraryTexts.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/LauncherFont.h"
+#include "widgets/PanelParts.h"
 #include "widgets/Placement.h"
 #include "widgets/ViewHost.h"
 
@@ -18,8 +19,7 @@ TShopView::TShopView(QWidget *window, ViewHost &host, TGameCatalog &catalog)
     , m_host(host)
     , m_catalog(catalog)
 {
-    PanelStore = new TImage(window, QStringLiteral("PanelStore"));
-    PanelStore->setFill(QColor(6, 10, 26, 222), 14);
+    PanelStore = MakeContentPanel(window, QStringLiteral("PanelStore"));
     PMText1 = new TImage(PanelStore, QStringLiteral("PMText1"));
     PMText1->setHeading(true);
     PMText1->setAccessibleName(QString(ShopTitleSpokenName));
@@ -43,12 +43,7 @@ TShopView::TShopView(QWidget *window, ViewHost &host, TGameCatalog &catalog)
     }, [this](int row) { return row >= 0 ? m_catalog.Rows[row].Title : QString(); });
     connect(Cards, &TCardPager::gameChosen, this, &TShopView::gameChosen);
 
-    ShopText1 = new QLabel(PanelStore);
-    ShopText1->setObjectName(QStringLiteral("ShopText1"));
-    ShopText1->setWordWrap(true);
-    ShopText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ShopText1->setStyleSheet(QStringLiteral("color: #eef3ff; background: transparent;"));
-    ShopText1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ShopText1 = TCardPager::MakeCardText(PanelStore, QStringLiteral("ShopText1"));
     ShopText1->setText(ShopCountText(0));
     SearchEdit = new QLineEdit(PanelStore);
     SearchEdit->setObjectName(QStringLiteral("SearchEdit"));

@@ -20,7 +20,7 @@ void TGameDetailsView::BtnVerifyClick()
     if (RefusedWhileJobRuns(VerifyRefusedDuringJobText))
         return;
     const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
-    const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(row.FolderName.toStdString());
+    const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(row);
     if (!folder || !row.Installed)
         return;
     m_jobRow = SelectedGame;
@@ -46,11 +46,11 @@ void TGameDetailsView::BtnRepairClick()
     if (!m_damage || m_damage->Row != SelectedGame)
         return;
     const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
-    const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(row.FolderName.toStdString());
+    const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(row);
     if (!folder)
         return;
     m_jobRow = SelectedGame;
-    m_repair = std::make_unique<RepairJob>(*folder, m_damage->Manifest, m_damage->Paths, DownloadBaseUrl,
+    m_repair = std::make_unique<RepairJob>(*folder, *m_damage->Manifest, m_damage->Paths, DownloadBaseUrl,
                                            DownloadSettings::FromEnvironment());
     emit consoleLine(RepairStartText(row.Title, m_repair->PlannedBytes()));
     connect(m_repair.get(), &BackgroundJob::progressChanged, this,
@@ -102,7 +102,7 @@ void TGameDetailsView::VerifyEnded(JobEnd end)
             emit consoleLine(VerifyIntactText(row.Title, result.Files));
             SetMoreFacts({VerifiedFact(result.Files)});
         } else {
-            FoundDamage damage{m_jobRow, m_verify->Manifest(), {}, result.RepairBytes};
+            FoundDamage damage{m_jobRow, m_verify->SharedManifest(), {}, result.RepairBytes};
             for (const DamagedFile &file : result.Damaged)
                 damage.Paths.push_back(file.Path);
             m_damage = std::move(damage);

@@ -8,6 +8,7 @@
 #include "session/SessionTexts.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/LauncherFont.h"
+#include "widgets/PanelParts.h"
 #include "widgets/Placement.h"
 #include "widgets/ViewHost.h"
 
@@ -35,10 +36,8 @@ QLineEdit *MakeEdit(QWidget *parent, const QString &name, const QString &placeho
 
 QLabel *MakeCaption(QWidget *parent, const QString &name, const QString &text)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setStyleSheet(QStringLiteral("color: #e8eefc; background: transparent;"));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QLabel *label = MakeOverlayText(parent, name, QStringLiteral("#e8eefc"));
+    label->setText(text);
     return label;
 }
 
