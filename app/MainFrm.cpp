@@ -32,8 +32,9 @@ bool X11SearchPossible()
 }
 } // namespace
 
-TMainForm::TMainForm(QWidget *parent)
+TMainForm::TMainForm(const TGameCatalog &catalog, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , Catalog(catalog)
     , Settings(ServiceConstants::ScrambleKey())
     , m_gameWindows(std::make_unique<GameWindowFinder>(X11SearchPossible()))
 {

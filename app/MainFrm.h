@@ -59,7 +59,8 @@ class QVariantAnimation;
 class TMainForm : public QWidget, public SessionState, public DialogHost {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget *parent = nullptr);
+    // The window shows `catalog` (a copy of it, unchanged while the window lives).
+    explicit TMainForm(const TGameCatalog &catalog = GameCatalog(), QWidget *parent = nullptr);
     ~TMainForm() override;
 
     // The dialogs are created after the main window; the program entry hands them over.
@@ -182,6 +183,7 @@ public:
     QByteArray VersionText;
     QString CaptionText;
     QString DownloadBaseUrl;
+    const TGameCatalog Catalog;
     // Games/, Temp/ and every game's folder, below the directory the launcher started in.
     const PlayerFolders Folders = PlayerFolders::FromCurrentDirectory();
     // Per game: installed, version, folder (read again by ScanInstalledGames).

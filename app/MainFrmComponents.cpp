@@ -49,9 +49,9 @@ void TMainForm::CreateComponents()
     StatusBar = new TStatusBar(this, *this);
     Menu = new TMenuColumn(this, *this);
     CreateContentPanels();
-    MyGames = new TMyGamesView(this, *this, GameCatalog(), Installs);
-    Shop = new TShopView(this, *this, GameCatalog());
-    Details = new TGameDetailsView(this, *this, {GameCatalog(), Folders, Jobs, *this, *m_gameWindows});
+    MyGames = new TMyGamesView(this, *this, Catalog, Installs);
+    Shop = new TShopView(this, *this, Catalog, Installs);
+    Details = new TGameDetailsView(this, *this, {Catalog, Installs, Folders, Jobs, *this, *m_gameWindows});
     ADS = MakeContentPanel(this, QStringLiteral("ADS"));
     Login = new TLoginBox(this, *this, Session, Credentials);
     Details->CreateDownloadBar();

@@ -182,8 +182,7 @@ void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         Chat->RunChatCommand();
     }
     if (alt && key == Qt::Key_F9) {
-        GameEntry &first = GameCatalog().Rows[0];
-        first.ShopOffered = !first.ShopOffered;
+        Shop->InvertOffered(GameId::All().front());
         Shop->CountShopGames();
         BtnShopClick();
     }

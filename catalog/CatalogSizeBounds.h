@@ -3,16 +3,12 @@
 // beyond it, an archive or download is refused before it fills the disk.
 #pragma once
 
-#include <QByteArrayView>
 #include <cstdint>
 
 namespace CatalogSizeBounds {
 
-// Whole megabytes of a catalog size text (decimal digits, surrounding blanks allowed), or -1.
-std::int64_t WholeMB(QByteArrayView text);
-
-// The most bytes a size of `sizeMB` may really be: a quarter more plus 100 MiB. A size that
-// is not a whole number gives the margin alone.
-std::int64_t MaxBytesFor(QByteArrayView sizeMB);
+// The most bytes a size of `sizeMB` may really be: a quarter more plus 100 MiB. A negative
+// size gives the margin alone.
+std::int64_t MaxBytesFor(std::int32_t sizeMB);
 
 } // namespace CatalogSizeBounds

@@ -1,8 +1,5 @@
 #include "catalog/FreeSpace.h"
 
-#include "catalog/CatalogSizeBounds.h"
-
-#include <QByteArray>
 #include <QDir>
 #include <QStorageInfo>
 #include <limits>
@@ -12,16 +9,13 @@ namespace FreeSpace {
 namespace {
 constexpr std::int64_t MiB = 1024 * 1024;
 constexpr std::int64_t Unaffordable = std::numeric_limits<std::int64_t>::max();
-using CatalogSizeBounds::WholeMB;
 } // namespace
 
-std::int64_t NeededBytes(QByteArrayView sizeMB, QByteArrayView archiveSizeMB)
+std::int64_t NeededBytes(std::int32_t sizeMB, std::int32_t archiveSizeMB)
 {
-    const std::int64_t size = WholeMB(sizeMB);
-    const std::int64_t archive = WholeMB(archiveSizeMB);
-    if (size < 0 || archive < 0)
+    if (sizeMB < 0 || archiveSizeMB < 0)
         return Unaffordable;
-    return (size + archive) * MiB + SpareBytes;
+    return (std::int64_t{sizeMB} + archiveSizeMB) * MiB + SpareBytes; // 32-bit sizes: no overflow
 }
 
 bool HasRoomFor(std::int64_t freeBytes, std::int64_t neededBytes)

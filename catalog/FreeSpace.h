@@ -1,7 +1,6 @@
 // Whether the disk can take a game: its installed size, its archive and 100 MiB to spare.
 #pragma once
 
-#include <QByteArrayView>
 #include <cstdint>
 
 namespace FreeSpace {
@@ -13,9 +12,9 @@ inline constexpr std::int64_t SpareBytes = std::int64_t{100} * 1024 * 1024;
 // a sum that overflows does not fit.
 bool HasRoomBeside(std::int64_t freeBytes, std::int64_t bytes, std::int64_t reserveBytes);
 
-// The bytes a game needs: (SizeMB + ArchiveSizeMB + 100) MiB. The catalog's sizes are whole
-// decimal numbers; a size that is not one counts as needing more than any disk holds.
-std::int64_t NeededBytes(QByteArrayView sizeMB, QByteArrayView archiveSizeMB);
+// The bytes a game needs: (SizeMB + ArchiveSizeMB + 100) MiB. A negative size counts as
+// needing more than any disk holds.
+std::int64_t NeededBytes(std::int32_t sizeMB, std::int32_t archiveSizeMB);
 
 // The install goes ahead only when the free bytes are larger than the need.
 bool HasRoomFor(std::int64_t freeBytes, std::int64_t neededBytes);

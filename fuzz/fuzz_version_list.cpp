@@ -1,5 +1,4 @@
 // The "^"-separated version list of the status reply, and the version texts of installers.
-#include "catalog/GameCatalog.h"
 #include "session/InstallerTrailer.h"
 #include "session/VersionList.h"
 
@@ -8,10 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    static TGameCatalog shipped = MakeShippedCatalog();
-    TGameCatalog catalog = shipped;
+    PerGame<QByteArray> serverVersion;
     QString latest;
-    ParseVersionList(text, latest, catalog);
+    ParseVersionList(text, latest, serverVersion);
     // A version that parses prints back as the same text.
     if (const auto version = InstallerTrailer::Version::parse(latest); version && version->text() != latest)
         std::abort();

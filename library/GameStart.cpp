@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-QStringList GameArguments(const GameEntry &row, const QString &email, const QString &password)
+QStringList GameArguments(const QByteArray &serverVersion, const QString &email, const QString &password)
 {
-    if (row.ServerVersion == "NoVer")
+    if (serverVersion == "NoVer")
         return {};
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     return (email + QLatin1Char(' ') + password).split(blanks, Qt::SkipEmptyParts);
@@ -19,8 +19,8 @@ bool IsWindowsProgram(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(2) == "MZ";
 }
 
-GameStart PlanGameStart(const PlayerFolders &folders, const GameEntry &row, const QString &email,
-                        const QString &password, const QString &wineProgram)
+GameStart PlanGameStart(const PlayerFolders &folders, const GameEntry &row, const QByteArray &serverVersion,
+                        const QString &email, const QString &password, const QString &wineProgram)
 {
     GameStart start;
     const auto path = folders.GameProgram(row);
@@ -30,7 +30,7 @@ GameStart PlanGameStart(const PlayerFolders &folders, const GameEntry &row, cons
     }
     const QFileInfo program(QString::fromStdString(path->string()));
     start.WorkingFolder = program.absolutePath();
-    start.Arguments = GameArguments(row, email, password);
+    start.Arguments = GameArguments(serverVersion, email, password);
     if (!IsWindowsProgram(program.filePath())) {
         start.Program = program.absoluteFilePath();
         return start;
@@ -44,8 +44,8 @@ GameStart PlanGameStart(const PlayerFolders &folders, const GameEntry &row, cons
     return start;
 }
 
-QString UpdateArchiveName(const GameEntry &row)
+QString UpdateArchiveName(const GameEntry &row, const QByteArray &serverVersion)
 {
-    return QString::fromLatin1(row.FolderName) + QStringLiteral(".U.") + QString::fromLatin1(row.ServerVersion)
+    return QString::fromLatin1(row.FolderName) + QStringLiteral(".U.") + QString::fromLatin1(serverVersion)
          + QStringLiteral(".zip");
 }

@@ -15,17 +15,18 @@ struct GameStart {
     QString Refusal;
 };
 
-// The arguments a game gets: none when the service keeps no versions for it ("NoVer"),
-// otherwise the text "<email> <password>" split at blanks, as the game splits its command line.
-QStringList GameArguments(const GameEntry &row, const QString &email, const QString &password);
+// The arguments a game gets: none when the service keeps no versions for it (its server
+// version "NoVer"), otherwise the text "<email> <password>" split at blanks, as the game splits
+// its command line.
+QStringList GameArguments(const QByteArray &serverVersion, const QString &email, const QString &password);
 
 // True when the file is a Windows (PE) program: it starts with "MZ".
 bool IsWindowsProgram(const QString &path);
 
 // Plans the start of a row's program. `wineProgram` is the path of wine, empty when it is not
 // installed; a Windows program then cannot be started.
-GameStart PlanGameStart(const PlayerFolders &folders, const GameEntry &row, const QString &email,
-                        const QString &password, const QString &wineProgram);
+GameStart PlanGameStart(const PlayerFolders &folders, const GameEntry &row, const QByteArray &serverVersion,
+                        const QString &email, const QString &password, const QString &wineProgram);
 
-// The update archive of a row: "<Folder>.U.<ServerVersion>.zip".
-QString UpdateArchiveName(const GameEntry &row);
+// The update archive of a row to the service's version: "<Folder>.U.<ServerVersion>.zip".
+QString UpdateArchiveName(const GameEntry &row, const QByteArray &serverVersion);

@@ -16,21 +16,16 @@ Installations::Installations(PlayerFolders folders) : Where(std::move(folders)) 
 
 void Installations::Scan(const TGameCatalog &catalog)
 {
-    for (int i = 0; i < GameCount; ++i) {
-        const GameEntry &row = catalog.Rows[i];
+    for (GameId id : GameId::All()) {
+        const GameEntry &row = catalog[id];
         Installation seen;
         seen.Folder = Where.GameFolder(row).value_or(std::filesystem::path());
         seen.Program = Where.GameProgram(row).value_or(std::filesystem::path());
         seen.Installed = ProgramFileExists(Where, row);
         if (seen.Installed)
             seen.Version = FileVersionText(QString::fromStdString(seen.Program.string()));
-        Rows[i] = std::move(seen);
+        Rows[id] = std::move(seen);
     }
-}
-
-const Installation &Installations::Of(int row) const
-{
-    return Rows.at(std::size_t(row));
 }
 
 int Installations::InstalledCount() const

@@ -8,7 +8,6 @@
 #include "library/PlayerFolders.h"
 
 #include <QByteArray>
-#include <array>
 #include <filesystem>
 
 struct Installation {
@@ -30,8 +29,8 @@ public:
     // Looks at the disk again for every row. Reads each program file's version: a few
     // kilobytes per installed game, as the launcher always did on the UI thread.
     void Scan(const TGameCatalog &catalog);
-    // The record of one row (every row not installed before the first scan).
-    const Installation &Of(int row) const;
+    // The record of one game (not installed before the first scan).
+    const Installation &Of(GameId id) const { return Rows[id]; }
     // The rows installed at the last scan, in catalog order.
     int InstalledCount() const;
 
@@ -39,5 +38,5 @@ public:
 
 private:
     PlayerFolders Where;
-    std::array<Installation, GameCount> Rows;
+    PerGame<Installation> Rows;
 };

@@ -1,20 +1,15 @@
 #include "library/InstalledGames.h"
 
-std::uint32_t ScanInstalledGames(const Installations &installations, TGameCatalog &catalog)
+std::uint32_t ScanInstalledGames(const Installations &installations, GameRowList &myGamesList)
 {
     std::uint32_t count = 0;
-    for (int i = 0; i < GameCount; ++i) {
-        GameEntry &row = catalog.Rows[i];
-        const Installation &installed = installations.Of(i);
-        row.Installed = installed.Installed;
-        row.InstalledVersion = installed.Version;
-        if (row.Installed)
-            catalog.MyGamesList[count++] = i;
-    }
+    for (GameId id : GameId::All())
+        if (installations.Of(id).Installed)
+            myGamesList[count++] = id.Row();
     return count;
 }
 
-bool IsUpToDate(const GameEntry &row)
+bool IsUpToDate(const Installation &installed, const QByteArray &serverVersion)
 {
-    return row.ServerVersion == "NoVer" || row.InstalledVersion == row.ServerVersion;
+    return serverVersion == "NoVer" || installed.Version == serverVersion;
 }

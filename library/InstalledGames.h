@@ -1,13 +1,15 @@
-// Which games are installed, as the catalog's columns show them: Installed, InstalledVersion
-// and MyGamesList are copied from the installations' last scan (see Installations.h).
+// Which games My Games lists: the rows the installations' last scan found installed (see
+// Installations.h), and whether an installed game needs the service's newer version.
 #pragma once
 
-#include "catalog/GameCatalog.h"
 #include "library/Installations.h"
+#include "library/ListPage.h"
 
+#include <QByteArray>
 #include <cstdint>
 
-// Sets Installed and InstalledVersion of every row and rebuilds MyGamesList; returns the count.
-std::uint32_t ScanInstalledGames(const Installations &installations, TGameCatalog &catalog);
+// Rebuilds myGamesList from the installed rows in catalog order; returns the count. Positions
+// at or beyond the count keep what they held.
+std::uint32_t ScanInstalledGames(const Installations &installations, GameRowList &myGamesList);
 // Installed and needing no update: the versions agree exactly or the service keeps none.
-bool IsUpToDate(const GameEntry &row);
+bool IsUpToDate(const Installation &installed, const QByteArray &serverVersion);

@@ -17,14 +17,14 @@ QString Text(const std::filesystem::path &path)
 }
 } // namespace
 
-JobKey JobKey::Game(int row, const GameEntry &entry)
+JobKey JobKey::OfGame(GameId id, const GameEntry &entry)
 {
-    return {row, entry.FolderName.toStdString()};
+    return {id, entry.FolderName.toStdString()};
 }
 
 JobKey JobKey::Launcher()
 {
-    return {-1, LauncherJobFolder};
+    return {std::nullopt, LauncherJobFolder};
 }
 
 JobQueue::JobQueue(PlayerFolders folders, QObject *parent) : QObject(parent), Folders(std::move(folders)) {}

@@ -23,12 +23,12 @@ class FolderRemovalJob;
 enum class QueuedJobState { Queued, Running, Paused, Done };
 
 struct JobKey {
-    int Row = -1;           // the game's catalog row; -1 for the launcher's own update
-    std::string FolderName; // the job's folder below Temp/
+    std::optional<GameId> Game; // the game worked on; none for the launcher's own update
+    std::string FolderName;     // the job's folder below Temp/
 
-    static JobKey Game(int row, const GameEntry &entry);
+    static JobKey OfGame(GameId id, const GameEntry &entry);
     static JobKey Launcher();
-    bool operator==(const JobKey &other) const { return Row == other.Row; }
+    bool operator==(const JobKey &other) const { return Game == other.Game; }
 };
 
 class JobQueue : public QObject {

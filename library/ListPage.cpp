@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace {
-int RowAt(const std::array<std::int32_t, ListCapacity> &list, std::uint32_t position)
+int RowAt(const GameRowList &list, std::uint32_t position)
 {
     if (position >= list.size())
         return -1;
@@ -12,7 +12,7 @@ int RowAt(const std::array<std::int32_t, ListCapacity> &list, std::uint32_t posi
 }
 } // namespace
 
-ListPageView ComputeListPage(const std::array<std::int32_t, ListCapacity> &list, std::uint32_t count,
+ListPageView ComputeListPage(const GameRowList &list, std::uint32_t count,
                              std::uint32_t page)
 {
     ListPageView view;

@@ -2,12 +2,19 @@
 
 #include <QLocale>
 
-std::uint32_t CountShopGames(TGameCatalog &catalog)
+ShopList::ShopList()
+{
+    for (GameId id : GameId::All())
+        m_offered[id] = !IsServiceGame(id);
+    m_list.fill(-1);
+}
+
+std::uint32_t ShopList::CountShopGames()
 {
     std::uint32_t count = 0;
-    for (int row = 0; row < GameCount; ++row)
-        if (catalog.Rows[row].ShopOffered)
-            catalog.ShopList[count++] = row;
+    for (GameId id : GameId::All())
+        if (m_offered[id])
+            m_list[count++] = id.Row();
     return count;
 }
 
@@ -24,16 +31,14 @@ bool TitleHasPiece(const QString &title, const QString &wantedLower, qsizetype s
 }
 } // namespace
 
-std::uint32_t FilterShopGames(TGameCatalog &catalog, const QString &search)
+std::uint32_t ShopList::FilterShopGames(const TGameCatalog &catalog, const QString &search)
 {
     const QLocale locale = QLocale::system();
     const QString wanted = locale.toLower(search);
     std::uint32_t count = 0;
-    for (int row = 0; row < GameCount; ++row) {
-        const GameEntry &entry = catalog.Rows[row];
-        if (entry.ShopOffered && TitleHasPiece(entry.Title, wanted, search.size(), locale))
-            catalog.ShopList[count++] = row;
-    }
+    for (GameId id : GameId::All())
+        if (m_offered[id] && TitleHasPiece(catalog[id].Title, wanted, search.size(), locale))
+            m_list[count++] = id.Row();
     return count;
 }
 
@@ -48,10 +53,10 @@ QString ShopFoundText(std::uint32_t found, std::uint32_t total)
         + QString::number(total) + QStringLiteral(" Available In Shop");
 }
 
-QString ShopSlotText(const GameEntry &row)
+QString ShopSlotText(const GameEntry &row, bool installed)
 {
     return row.Title + QStringLiteral("\n \n") + QStringLiteral("Genre:   ") + row.Genre + QStringLiteral("\n")
-        + QStringLiteral("Collected:  ") + (row.Installed ? QStringLiteral("Yes") : QStringLiteral("No"))
-        + QStringLiteral("      Size:  ") + QString::fromLatin1(row.SizeMB) + QStringLiteral("MB")
+        + QStringLiteral("Collected:  ") + (installed ? QStringLiteral("Yes") : QStringLiteral("No"))
+        + QStringLiteral("      Size:  ") + MegabytesText(row.SizeMB) + QStringLiteral("MB")
         + QStringLiteral("\n") + QStringLiteral("Developer:  ") + row.Developer;
 }

@@ -63,8 +63,7 @@ const std::vector<std::string> &CatalogFolders()
 {
     static const std::vector<std::string> folders = [] {
         std::vector<std::string> names;
-        const TGameCatalog catalog = MakeShippedCatalog();
-        for (const GameEntry &row : catalog.Rows)
+        for (const GameEntry &row : GameCatalog())
             names.push_back(row.FolderName.toStdString());
         return names;
     }();

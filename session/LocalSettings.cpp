@@ -1,6 +1,5 @@
 #include "session/LocalSettings.h"
 
-#include "catalog/GameCatalog.h"
 #include "catalog/ServiceConstants.h"
 #include "platform/PosixFile.h"
 #include "session/GridFile.h"

@@ -27,8 +27,7 @@ void ReadDecimalCount(QStringView text, Int &target)
 } // namespace
 
 StatusReplyEffects ServerStatus::readStatusReply(const QString &reply,
-                                                 const QString &launcherVersion, bool loggedIn,
-                                                 TGameCatalog &catalog)
+                                                 const QString &launcherVersion, bool loggedIn)
 {
     StatusReplyEffects effects;
     QString versionList;
@@ -52,7 +51,7 @@ StatusReplyEffects ServerStatus::readStatusReply(const QString &reply,
     effects.forceLogOut =
         loggedIn && text.mid(LogOutAt, LogOutLength) == QLatin1StringView("LO|");
 
-    ParseVersionList(versionList, LatestLauncherVersion, catalog);
+    ParseVersionList(versionList, LatestLauncherVersion, ServerVersion);
     return effects;
 }
 

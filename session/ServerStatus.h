@@ -1,7 +1,9 @@
 // The service's state as the status replies report it.
 #pragma once
 
-#include "catalog/GameCatalog.h"
+#include "catalog/GameId.h"
+
+#include <QByteArray>
 
 #include <QString>
 #include <cstdint>
@@ -19,13 +21,15 @@ struct ServerStatus {
     QString LatestLauncherVersion; // newest launcher version, "Unknown" when unknown
     std::int32_t AdCount = 0;
     std::int16_t NewsCount = 0;
+    // Each game's newest version as the service announced it, "Unknown" when unknown; empty
+    // before the first reply.
+    PerGame<QByteArray> ServerVersion;
 
     // Reads a status reply (as ReadReplyText gives it) by position: "ON!|" / "OFF|" at 1..4,
     // "LO|" at 5..7, AdCount at 8..11, NewsCount at 13..15, the version list from 17. A count
-    // that is not a decimal number keeps its previous value. Updates the catalog's
-    // ServerVersion column.
+    // that is not a decimal number keeps its previous value. Updates ServerVersion.
     StatusReplyEffects readStatusReply(const QString &reply, const QString &launcherVersion,
-                                       bool loggedIn, TGameCatalog &catalog);
+                                       bool loggedIn);
 
     // No reply in time: the service counts as unreachable. ServerVersion keeps its values.
     void readTimeout();

@@ -1,6 +1,5 @@
 #include "session/ServiceSession.h"
 
-#include "catalog/GameCatalog.h"
 #include "catalog/ServiceConstants.h"
 #include "platform/FormPostClient.h"
 #include "session/KeepAliveRequest.h"
@@ -150,7 +149,7 @@ void ServiceSession::readStatusReply(quint64 requestId, const QByteArray &body)
     if (watched)
         m_checkServerGuard.stop();
     const StatusReplyEffects effects =
-        m_state.Status.readStatusReply(ReadReplyText(body), m_launcherVersion, m_state.LoggedIn, GameCatalog());
+        m_state.Status.readStatusReply(ReadReplyText(body), m_launcherVersion, m_state.LoggedIn);
     if (effects.rearmAutoLogIn && !m_state.AutoLogInHeldByLogOut)
         m_state.AutoLogIn = true;
     if (effects.forceLogOut)

@@ -3,17 +3,16 @@
 #include <QStringList>
 
 void ParseVersionList(const QString &versionList, QString &latestLauncherVersion,
-                      TGameCatalog &catalog)
+                      PerGame<QByteArray> &serverVersion)
 {
     if (versionList == UnknownVersion) {
         latestLauncherVersion = UnknownVersion;
-        for (GameEntry &row : catalog.Rows)
-            row.ServerVersion = QByteArray(UnknownVersion.data(), UnknownVersion.size());
+        serverVersion.Fill(QByteArray(UnknownVersion.data(), UnknownVersion.size()));
         return;
     }
     const QStringList fields = versionList.split(QLatin1Char('^'), Qt::KeepEmptyParts);
     latestLauncherVersion = fields.first();
-    const qsizetype rows = qMin<qsizetype>(fields.size() - 1, GameCount);
-    for (qsizetype i = 0; i < rows; ++i)
-        catalog.Rows[i].ServerVersion = fields[i + 1].toLatin1();
+    for (GameId id : GameId::All())
+        if (id.Row() + 1 < fields.size())
+            serverVersion[id] = fields[id.Row() + 1].toLatin1();
 }

@@ -30,13 +30,15 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::int16_t row = 4;
-    GameCatalog().Rows[row].ArchiveName = argv[2];
+    const GameId game = *GameId::FromRow(row);
+    GameEntry entry = GameCatalog()[game];
+    entry.ArchiveName = argv[2];
     // The catalog's sizes of the game bound its archive and what that may unpack to: room for
     // any bench archive.
-    GameCatalog().Rows[row].SizeMB = "100000";
-    GameCatalog().Rows[row].ArchiveSizeMB = "100000";
+    entry.SizeMB = 100000;
+    entry.ArchiveSizeMB = 100000;
 
-    TMainForm form;
+    TMainForm form(GameCatalog().WithRow(game, entry));
     form.SetMessageBoxesShown(false);
     form.Details->FreeBytesQuery = [] { return std::int64_t(1) << 50; };
     form.Details->DownloadBaseUrl = QString::fromLocal8Bit(argv[1]);

@@ -36,7 +36,7 @@ TCardPager::TCardPager(TImage *panel, const Names &names, Forward forward, ViewH
     panel->installEventFilter(this);
 }
 
-void TCardPager::SetCards(const std::array<std::int32_t, ListCapacity> &list, const std::uint32_t &count,
+void TCardPager::SetCards(const GameRowList &list, const std::uint32_t &count,
                           ShowCard show, NameCard name)
 {
     m_list = &list;

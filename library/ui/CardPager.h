@@ -40,7 +40,7 @@ public:
 
     // The list and its count the page is read from (both live on), what a card shows and what
     // its cover is called.
-    void SetCards(const std::array<std::int32_t, ListCapacity> &list, const std::uint32_t &count, ShowCard show,
+    void SetCards(const GameRowList &list, const std::uint32_t &count, ShowCard show,
                   NameCard name);
     // Shows the page: each card, and the arrows where the page leads on.
     void Show();
@@ -78,7 +78,7 @@ private:
 
     ViewHost &m_host;
     Forward m_forward;
-    const std::array<std::int32_t, ListCapacity> *m_list = nullptr;
+    const GameRowList *m_list = nullptr;
     const std::uint32_t *m_count = nullptr;
     std::uint32_t m_page = 0;
     ShowCard m_show;

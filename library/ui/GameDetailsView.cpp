@@ -150,33 +150,36 @@ void TGameDetailsView::Open(std::int16_t row)
     SelectedGame = row;
     m_moreFacts.clear(); // they were another game's
     m_playtimeFact.clear();
-    ReadPlaytime(row);
-    const QByteArray name = row >= 0 && row < GameCount ? m_core.Catalog.Rows[row].ResourceName : QByteArray();
+    const std::optional<GameId> game = Selected();
+    if (game)
+        ReadPlaytime(*game);
+    const QByteArray name = game ? m_core.Catalog[*game].ResourceName : QByteArray();
     PanelGames->setEncodedPicture(m_host.PackItem(QString::fromLatin1(name)));
     // The cover is the screen's picture of the game: read as the game's title.
-    PanelGames->setAccessibleName(name.isEmpty() ? QString() : m_core.Catalog.Rows[row].Title);
+    PanelGames->setAccessibleName(name.isEmpty() ? QString() : m_core.Catalog[*game].Title);
 }
 
 void TGameDetailsView::ShowInstallState()
 {
-    if (SelectedGame >= 0 && SelectedGame < GameCount) {
-        const GameEntry &selected = m_core.Catalog.Rows[SelectedGame];
-        if (selected.Installed) {
+    if (const std::optional<GameId> game = Selected()) {
+        const Installation &installed = m_core.Installs.Of(*game);
+        const bool running = m_core.GameWindows.foundRunning(game->Row());
+        if (installed.Installed) {
             BtnInstall->hide();
             BtnPlay->show();
             BtnDelete->show();
-            BtnPlay->setEnabled(!selected.GameRunning);
-            BtnDelete->setEnabled(!selected.GameRunning);
-            const bool upToDate = IsUpToDate(selected);
+            BtnPlay->setEnabled(!running);
+            BtnDelete->setEnabled(!running);
+            const bool upToDate = IsUpToDate(installed, m_core.Session.Status.ServerVersion[*game]);
             BtnPlayTag = upToDate ? 1 : 2;
             BtnPlay->setPicture(m_host.LoadPicture(upToDate ? QStringLiteral("ButtonPlay") : QStringLiteral("ButtonUpdate")));
             BtnPlay->setAccessibleName(PlaySpokenName(upToDate));
             BtnPlay->setAccessibleDescription(PlaySpokenDescription(upToDate));
-            const bool damageFound = m_damage && m_damage->Row == SelectedGame;
+            const bool damageFound = m_damage && m_damage->Game == *game;
             BtnVerify->setVisible(!damageFound);
             BtnRepair->setVisible(damageFound);
-            BtnVerify->setEnabled(!selected.GameRunning);
-            BtnRepair->setEnabled(!selected.GameRunning);
+            BtnVerify->setEnabled(!running);
+            BtnRepair->setEnabled(!running);
         } else {
             BtnInstall->setVisible(!JobActive);
             BtnPlay->setEnabled(false);
@@ -200,11 +203,12 @@ void TGameDetailsView::SetMoreFacts(const QStringList &lines)
 
 void TGameDetailsView::ShowFacts()
 {
-    if (SelectedGame < 0 || SelectedGame >= GameCount)
+    const std::optional<GameId> game = Selected();
+    if (!game)
         return;
-    const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
-    QStringList lines = GameFactLines(row);
-    if (row.Installed && !m_playtimeFact.isEmpty())
+    const Installation &installed = m_core.Installs.Of(*game);
+    QStringList lines = GameFactLines(m_core.Catalog[*game], installed, m_core.Session.Status.ServerVersion[*game]);
+    if (installed.Installed && !m_playtimeFact.isEmpty())
         lines << m_playtimeFact;
     lines += m_moreFacts;
     FactsText->setText(lines.join(QLatin1Char('\n')));
@@ -223,20 +227,20 @@ void TGameDetailsView::FitFactsPlate()
 
 std::optional<bool> TGameDetailsView::CheckGameWindow()
 {
-    if (SelectedGame < 0 || SelectedGame >= GameCount)
+    const std::optional<GameId> game = Selected();
+    if (!game)
         return std::nullopt;
-    TGameCatalog &catalog = m_core.Catalog;
-    GameEntry &selected = catalog.Rows[SelectedGame];
+    const TGameCatalog &catalog = m_core.Catalog;
+    const GameEntry &selected = catalog[*game];
     const bool searched =
         WorthSearchingGameWindow(SelectedGame, m_core.GameWindows.launched().wasStarted(SelectedGame),
                                  ProgramFileExists(m_core.Folders, selected), m_core.Session.LoggedIn);
-    const bool running = searched && m_core.GameWindows.isGameRunning(SelectedGame, selected.WindowTitle);
-    selected.GameRunning = running;
+    const bool running = m_core.GameWindows.checkGameWindow(SelectedGame, selected.WindowTitle, searched);
     for (QWidget *button : {static_cast<QWidget *>(BtnPlay), static_cast<QWidget *>(BtnDelete),
                             static_cast<QWidget *>(BtnVerify), static_cast<QWidget *>(BtnRepair)})
         button->setEnabled(!running);
     // The service's own games suspend the launcher's chat while they run.
-    const bool ownGame =
-        selected.WindowTitle == catalog.Rows[0].WindowTitle || selected.WindowTitle == catalog.Rows[1].WindowTitle;
+    const bool ownGame = std::any_of(catalog.begin(), catalog.begin() + 2,
+                                     [&](const GameEntry &own) { return own.WindowTitle == selected.WindowTitle; });
     return !(running && ownGame);
 }

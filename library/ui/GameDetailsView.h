@@ -6,6 +6,8 @@
 // (the job's steps as the player sees them) and DownloadBar.cpp.
 #pragma once
 
+#include "catalog/GameId.h"
+
 #include "library/GameJob.h"
 #include "library/JobQueue.h"
 #include "library/PlaytimeJob.h"
@@ -29,6 +31,7 @@ class PlayerFolders;
 class QLabel;
 class QWidget;
 class TBusyIndicator;
+class Installations;
 class TGameCatalog;
 class TImage;
 class TImageButton;
@@ -43,7 +46,8 @@ class TGameDetailsView : public QObject {
     Q_OBJECT
 public:
     struct Core {
-        TGameCatalog &Catalog;
+        const TGameCatalog &Catalog;
+        const Installations &Installs;
         const PlayerFolders &Folders;
         JobQueue &Jobs;
         const SessionState &Session;
@@ -62,8 +66,8 @@ public:
     void LoadPictures();
     // The details of row: its cover, and its buttons as the last scan found the game.
     void Open(std::int16_t row);
-    // Play, Install and Delete as the catalog's columns show the selected game, and its facts;
-    // the bar hidden and emptied.
+    // Play, Install and Delete as the installations, the window check and the service show the
+    // selected game, and its facts; the bar hidden and emptied.
     void ShowInstallState();
     // Lines the facts plate shows under the game's sizes and versions (a verify's result, the
     // playtime, a place in the queue); empty for none.
@@ -77,7 +81,7 @@ public:
     void BtnInstallClick();
     void BtnPlayClick();
     void BtnDeleteClick();
-    void StartGameDelete(std::int16_t row); // after the player confirmed the delete
+    void StartGameDelete(GameId game); // after the player confirmed the delete
     void BtnCancelClick();
     // Stops the shown job; keepDownload leaves what a download fetched for the next install.
     void StopJob(bool keepDownload);
@@ -134,6 +138,8 @@ public:
     QString DownloadBaseUrl;
 
     std::int16_t SelectedGame = 0;
+    // SelectedGame as a game; none when it names no catalog row.
+    std::optional<GameId> Selected() const { return GameId::FromRow(SelectedGame); }
     bool JobActive = false;
     DownloadJobState DownloadJob;
     bool DownloadIdle = true;
@@ -193,7 +199,7 @@ private:
     void DeleteTimerTimer();
     // A job that ends while the window is in the background is told on the desktop; a failed
     // one is also one line on standard error.
-    void ReportJobEnd(GameJobKind kind, int row, const QString &failure);
+    void ReportJobEnd(GameJobKind kind, std::optional<GameId> game, const QString &failure);
     static double DeleteWaitMs(const GameEntry &row);
     // A verify or a repair: the bar follows it and Cancel stops it.
     void StartCheckJob(BackgroundJob *job, const QString &status);
@@ -217,8 +223,9 @@ private:
     int m_statusWidthBesideCancel = 0, m_statusFullWidth = 0;
     QRect m_figuresRow;
     int m_figuresGap = 0;
-    // The job runs on the row it was started for, whatever the details screen shows meanwhile.
-    std::int16_t m_jobRow = 0;
+    // The job runs on the game it was started for, whatever the details screen shows meanwhile;
+    // none before the first game job.
+    std::optional<GameId> m_jobGame;
     QString m_jobTitle;
     // The verify or repair running (at most one, and never beside a game job).
     std::unique_ptr<VerifyJob> m_verify;
@@ -226,7 +233,7 @@ private:
     QElapsedTimer m_checkClock;
     // What the last verify found damaged, for the Repair it offers.
     struct FoundDamage {
-        std::int16_t Row = -1;
+        GameId Game;
         std::shared_ptr<const GameManifest> Manifest; // the verify's own, not a copy
         std::vector<std::string> Paths;
         std::int64_t FetchBytes = 0;
@@ -234,6 +241,6 @@ private:
     std::optional<FoundDamage> m_damage;
     // The shown game's playtime line, once read from its record.
     QString m_playtimeFact;
-    void ReadPlaytime(std::int16_t row);
-    void StartPlaytimeJob(PlaytimeJob *job, std::int16_t row);
+    void ReadPlaytime(GameId game);
+    void StartPlaytimeJob(PlaytimeJob *job, GameId game);
 };

@@ -27,7 +27,10 @@ void TGameDetailsView::BtnInstallClick()
         emit consoleLine(QString(NeedToLogInText));
         return;
     }
-    const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
+    const std::optional<GameId> game = Selected();
+    if (!game)
+        return;
+    const GameEntry &row = m_core.Catalog[*game];
     if (!FreeSpace::HasRoomFor(FreeBytesQuery(), FreeSpace::NeededBytes(row.SizeMB, row.ArchiveSizeMB))) {
         m_host.PlayErrorSound();
         emit messageShown(QString(NoRoomToInstallText));
@@ -41,25 +44,28 @@ void TGameDetailsView::BtnInstallClick()
 
 void TGameDetailsView::StartUpdateDownload()
 {
-    StartGameDownload(GameJobKind::Update, UpdateArchiveName(m_core.Catalog.Rows[SelectedGame]));
+    if (const std::optional<GameId> game = Selected())
+        StartGameDownload(GameJobKind::Update, UpdateArchiveName(m_core.Catalog[*game], m_core.Session.Status.ServerVersion[*game]));
 }
 
 void TGameDetailsView::StartGameDownload(GameJobKind kind, const QString &fileName)
 {
-    m_jobRow = SelectedGame;
-    const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
+    const std::optional<GameId> game = Selected();
+    if (!game)
+        return;
+    m_jobGame = game;
+    const GameEntry &row = m_core.Catalog[*game];
     GameJobPlan plan = PlanJob(kind, fileName);
     plan.GameFolderName = QString::fromLatin1(row.FolderName);
     // The version the service announces is the one the archive holds (the game's manifest keeps it).
-    plan.GameVersion = QString::fromLatin1(row.ServerVersion);
+    plan.GameVersion = QString::fromLatin1(m_core.Session.Status.ServerVersion[*game]);
     // The archive (an update's too) may be only so much larger than the catalog says, and
     // must fit on the disk beside the installed game; so much may its files add up to.
     plan.Download.MaxBytes = CatalogSizeBounds::MaxBytesFor(row.ArchiveSizeMB);
-    plan.Download.ReserveBytes =
-        std::max<std::int64_t>(CatalogSizeBounds::WholeMB(row.SizeMB), 0) * 1024 * 1024 + FreeSpace::SpareBytes;
+    plan.Download.ReserveBytes = std::max<std::int64_t>(row.SizeMB, 0) * 1024 * 1024 + FreeSpace::SpareBytes;
     plan.Download.FreeBytes = FreeBytesQuery;
     plan.MaxUnpackedBytes = CatalogSizeBounds::MaxBytesFor(row.SizeMB);
-    StartJob(JobKey::Game(m_jobRow, row), std::move(plan), row.Title);
+    StartJob(JobKey::OfGame(*game, row), std::move(plan), row.Title);
 }
 
 void TGameDetailsView::BtnDeleteClick()
@@ -69,23 +75,25 @@ void TGameDetailsView::BtnDeleteClick()
     if (RefusedWhileJobRuns(DeleteRefusedDuringJobText))
         return;
     // Removing a game of several GB is not undone by a click: ask first.
-    const std::int16_t row = SelectedGame;
-    emit questionAsked(DeleteQuestionText(m_core.Catalog.Rows[row].Title), [this, row] { StartGameDelete(row); });
+    const std::optional<GameId> game = Selected();
+    if (!game)
+        return;
+    emit questionAsked(DeleteQuestionText(m_core.Catalog[*game].Title), [this, game = *game] { StartGameDelete(game); });
 }
 
-void TGameDetailsView::StartGameDelete(std::int16_t row)
+void TGameDetailsView::StartGameDelete(GameId game)
 {
     // Things may have moved on while the question was open.
     if (RefusedWhileJobRuns(DeleteRefusedDuringJobText))
         return;
-    SelectedGame = row;
-    m_jobRow = row;
-    const GameEntry &game = m_core.Catalog.Rows[row];
+    SelectedGame = std::int16_t(game.Row());
+    m_jobGame = game;
+    const GameEntry &entry = m_core.Catalog[game];
     GameJobPlan plan = PlanJob(GameJobKind::Delete, QString());
-    plan.GameFolderName = QString::fromLatin1(game.FolderName);
-    plan.MinimumRemovalTime = std::chrono::milliseconds(qint64(DeleteWaitMs(game)));
-    if (StartJob(JobKey::Game(row, game), std::move(plan), game.Title))
-        ShowStepStatus(DeletingStatus(game.Title));
+    plan.GameFolderName = QString::fromLatin1(entry.FolderName);
+    plan.MinimumRemovalTime = std::chrono::milliseconds(qint64(DeleteWaitMs(entry)));
+    if (StartJob(JobKey::OfGame(game, entry), std::move(plan), entry.Title))
+        ShowStepStatus(DeletingStatus(entry.Title));
 }
 
 void TGameDetailsView::BtnCancelClick()

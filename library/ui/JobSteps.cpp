@@ -116,7 +116,7 @@ void TGameDetailsView::ShowJobState()
     if (!job || job != ShownJob())
         return; // a job the player cancelled cleans up unseen
     ShowCancelWhileCancellable();
-    const GameEntry &row = m_core.Catalog.Rows[m_jobRow];
+    const QString title = m_jobGame ? m_core.Catalog[*m_jobGame].Title : QString();
     switch (job->State()) {
     case GameJobState::Downloading:
         if (job->DownloadRetrying())
@@ -128,12 +128,12 @@ void TGameDetailsView::ShowJobState()
     case GameJobState::Extracting:
         DownloadIdle = true;
         DownloadJob.ProgressValue = 0; // the extraction's own bar follows
-        ShowStepStatus(job->Kind() == GameJobKind::Update ? UpdatingStatus(row.Title) : InstallingStatus(row.Title));
+        ShowStepStatus(job->Kind() == GameJobKind::Update ? UpdatingStatus(title) : InstallingStatus(title));
         break;
     case GameJobState::Removing: {
         // The bar runs over the game's DeleteTicks x 15 ms.
         m_deleteElapsedMs = 0;
-        DownloadJob.ProgressMax = DeleteWaitMs(row);
+        DownloadJob.ProgressMax = m_jobGame ? DeleteWaitMs(m_core.Catalog[*m_jobGame]) : 0.0;
         ProgressBarDownload->setMax(float(DownloadJob.ProgressMax));
         break;
     }
@@ -188,7 +188,7 @@ void TGameDetailsView::JobEnded(GameJob *job, JobEnd end, const QString &message
 
 void TGameDetailsView::FinishGameJob(GameJobKind kind)
 {
-    ReportJobEnd(kind, m_jobRow, QString());
+    ReportJobEnd(kind, m_jobGame, QString());
     DownloadJob.ProgressMax = 100;
     DownloadJob.ProgressValue = 100;
     ProgressBarDownload->setMax(100);
@@ -201,7 +201,7 @@ void TGameDetailsView::FinishGameJob(GameJobKind kind)
 // game's buttons show its real state again (Install for a game that is not installed).
 void TGameDetailsView::EndJobAfterFailure(GameJobKind kind, const QString &message)
 {
-    ReportJobEnd(kind, m_jobRow, message);
+    ReportJobEnd(kind, m_jobGame, message);
     DownloadIdle = true;
     JobActive = false;
     ShowCancelWhileCancellable();
@@ -242,9 +242,9 @@ void TGameDetailsView::ExitCleanUp()
     CleanUpTemp();
 }
 
-void TGameDetailsView::ReportJobEnd(GameJobKind kind, int row, const QString &failure)
+void TGameDetailsView::ReportJobEnd(GameJobKind kind, std::optional<GameId> game, const QString &failure)
 {
-    if (kind == GameJobKind::None || kind == GameJobKind::LauncherUpdate || row < 0 || row >= GameCount)
+    if (kind == GameJobKind::None || kind == GameJobKind::LauncherUpdate || !game)
         return;
     if (!failure.isEmpty()) {
         // One line for the log of a launcher started from a desktop entry; the texts carry
@@ -255,6 +255,6 @@ void TGameDetailsView::ReportJobEnd(GameJobKind kind, int row, const QString &fa
     }
     if (m_window->isActiveWindow())
         return;
-    const JobEndNotice notice = MakeJobEndNotice(kind, m_core.Catalog.Rows[row].Title, failure);
+    const JobEndNotice notice = MakeJobEndNotice(kind, m_core.Catalog[*game].Title, failure);
     m_notifier.notify(notice.summary, notice.body);
 }

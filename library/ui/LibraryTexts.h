@@ -3,6 +3,7 @@
 #pragma once
 
 #include "catalog/GameCatalog.h"
+#include "library/Installations.h"
 
 #include <QDateTime>
 #include <QLatin1StringView>
@@ -77,19 +78,17 @@ inline QString DownloadKeptText(const QString &title, qint64 keptMB)
 
 // The facts plate of the details screen: the download and the size on disk as the catalog gives
 // them, the installed version, and the service's when it differs (or when not installed).
-inline QStringList GameFactLines(const GameEntry &row)
+inline QStringList GameFactLines(const GameEntry &row, const Installation &installed, const QByteArray &serverVersion)
 {
     QStringList lines;
-    const auto megabytes = [](const QByteArray &figure) { return QString::fromLatin1(figure.trimmed()) + QStringLiteral(" MB"); };
-    if (!row.ArchiveSizeMB.trimmed().isEmpty())
-        lines << QStringLiteral("Download: ") + megabytes(row.ArchiveSizeMB);
-    if (!row.SizeMB.trimmed().isEmpty())
-        lines << QStringLiteral("Size on disk: ") + megabytes(row.SizeMB);
-    if (row.Installed && !row.InstalledVersion.isEmpty())
-        lines << QStringLiteral("Installed: v") + QString::fromLatin1(row.InstalledVersion);
-    if (!row.ServerVersion.isEmpty() && (!row.Installed || row.ServerVersion != row.InstalledVersion))
-        lines << (row.Installed ? QStringLiteral("Available: v") : QStringLiteral("Version: v"))
-                     + QString::fromLatin1(row.ServerVersion);
+    const auto megabytes = [](std::int32_t figure) { return MegabytesText(figure) + QStringLiteral(" MB"); };
+    lines << QStringLiteral("Download: ") + megabytes(row.ArchiveSizeMB);
+    lines << QStringLiteral("Size on disk: ") + megabytes(row.SizeMB);
+    if (installed.Installed && !installed.Version.isEmpty())
+        lines << QStringLiteral("Installed: v") + QString::fromLatin1(installed.Version);
+    if (!serverVersion.isEmpty() && (!installed.Installed || serverVersion != installed.Version))
+        lines << (installed.Installed ? QStringLiteral("Available: v") : QStringLiteral("Version: v"))
+                     + QString::fromLatin1(serverVersion);
     return lines;
 }
 

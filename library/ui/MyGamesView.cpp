@@ -12,12 +12,13 @@
 
 #include <QLabel>
 
-TMyGamesView::TMyGamesView(QWidget *window, ViewHost &host, TGameCatalog &catalog, Installations &installs)
+TMyGamesView::TMyGamesView(QWidget *window, ViewHost &host, const TGameCatalog &catalog, Installations &installs)
     : QObject(window)
     , m_host(host)
     , m_catalog(catalog)
     , m_installs(installs)
 {
+    MyGamesList.fill(-1);
     PanelMyGames = MakeContentPanel(window, QStringLiteral("PanelMyGames"));
     PLText1 = new TImage(PanelMyGames, QStringLiteral("PLText1"));
     PLText1->setHeading(true);
@@ -29,15 +30,18 @@ TMyGamesView::TMyGamesView(QWidget *window, ViewHost &host, TGameCatalog &catalo
                             QStringLiteral("BtnLeft"),
                             QStringLiteral("BtnRight")},
                            TCardPager::Forward::WithinCount, host);
-    Cards->SetCards(catalog.MyGamesList, InstalledCount, [this](int slot, int row) {
-        if (row >= 0) {
-            Cards->Covers[slot]->setPicture(m_host.LoadPicture(QString::fromLatin1(m_catalog.Rows[row].ResourceName)));
-            Cards->Texts[slot]->setText(m_catalog.Rows[row].Title);
+    Cards->SetCards(MyGamesList, InstalledCount, [this](int slot, int row) {
+        if (const std::optional<GameId> id = GameId::FromRow(row)) {
+            Cards->Covers[slot]->setPicture(m_host.LoadPicture(QString::fromLatin1(m_catalog[*id].ResourceName)));
+            Cards->Texts[slot]->setText(m_catalog[*id].Title);
         } else {
             Cards->Covers[slot]->setPicture(m_host.LoadPicture(QStringLiteral("Scroll")));
             Cards->Texts[slot]->clear();
         }
-    }, [this](int row) { return row >= 0 ? m_catalog.Rows[row].Title : QString(EmptyCardSpokenName); });
+    }, [this](int row) {
+        const std::optional<GameId> id = GameId::FromRow(row);
+        return id ? m_catalog[*id].Title : QString(EmptyCardSpokenName);
+    });
     connect(Cards, &TCardPager::gameChosen, this, &TMyGamesView::gameChosen);
     connect(Cards, &TCardPager::emptyCardChosen, this, &TMyGamesView::emptyCardChosen);
 }
@@ -58,7 +62,7 @@ void TMyGamesView::LoadPictures()
 void TMyGamesView::ScanInstalledGames()
 {
     m_installs.Scan(m_catalog);
-    InstalledCount = ::ScanInstalledGames(m_installs, m_catalog);
+    InstalledCount = ::ScanInstalledGames(m_installs, MyGamesList);
 }
 
 void TMyGamesView::ShowMyGamesPage()

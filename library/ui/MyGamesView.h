@@ -2,6 +2,8 @@
 // signal, and so is a card without a game (the window points the player at the shop).
 #pragma once
 
+#include "library/ListPage.h"
+
 #include <QObject>
 #include <cstdint>
 
@@ -17,12 +19,12 @@ class TMyGamesView : public QObject {
     Q_OBJECT
 public:
     // The panel is a child of window, made above the controls window holds so far.
-    TMyGamesView(QWidget *window, ViewHost &host, TGameCatalog &catalog, Installations &installs);
+    TMyGamesView(QWidget *window, ViewHost &host, const TGameCatalog &catalog, Installations &installs);
 
     void Layout(const MainWindowGeometry &g);
     void LoadPictures();
 
-    // Looks at the disk again and copies what it found into the catalog's columns.
+    // Looks at the disk again and lists the installed games.
     void ScanInstalledGames();
     void ShowMyGamesPage();
     std::uint32_t MyGamesPage() const;
@@ -31,6 +33,8 @@ public:
     TImage *PanelMyGames = nullptr, *PLText1 = nullptr;
     TCardPager *Cards = nullptr;
     std::uint32_t InstalledCount = 0;
+    // The installed games' rows in catalog order, as the last scan found them.
+    GameRowList MyGamesList;
 
 signals:
     void gameChosen(int row);
@@ -39,6 +43,6 @@ signals:
 
 private:
     ViewHost &m_host;
-    TGameCatalog &m_catalog;
+    const TGameCatalog &m_catalog;
     Installations &m_installs;
 };

@@ -29,8 +29,12 @@ void TGameDetailsView::BtnPlayClick()
         emit consoleLine(QString(NeedToLogInText));
         return;
     }
-    const GameStart start = PlanGameStart(m_core.Folders, m_core.Catalog.Rows[SelectedGame], session.SessionEMail,
-                                          session.SessionPassword, QStandardPaths::findExecutable(QStringLiteral("wine")));
+    const std::optional<GameId> game = Selected();
+    if (!game)
+        return;
+    const GameStart start = PlanGameStart(m_core.Folders, m_core.Catalog[*game], session.Status.ServerVersion[*game],
+                                          session.SessionEMail, session.SessionPassword,
+                                          QStandardPaths::findExecutable(QStringLiteral("wine")));
     if (start.Program.isEmpty()) {
         emit consoleLine(start.Refusal);
         m_host.PlayErrorSound();

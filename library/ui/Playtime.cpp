@@ -3,6 +3,7 @@
 #include "library/ui/GameDetailsView.h"
 
 #include "catalog/GameCatalog.h"
+#include "library/Installations.h"
 #include "library/PlayerFolders.h"
 #include "library/ui/LibraryTexts.h"
 #include "platform/ui/GameWindowFinder.h"
@@ -10,27 +11,28 @@
 void TGameDetailsView::RecordEndedSessions()
 {
     for (const EndedGameSession &ended : m_core.GameWindows.launched().takeEndedSessions()) {
-        if (ended.Row < 0 || ended.Row >= GameCount)
+        const std::optional<GameId> game = GameId::FromRow(ended.Row);
+        if (!game)
             continue;
-        if (const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(m_core.Catalog.Rows[ended.Row]))
-            StartPlaytimeJob(new PlaytimeJob(*folder, PlaySession{ended.Started, ended.Ended}), std::int16_t(ended.Row));
+        if (const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(m_core.Catalog[*game]))
+            StartPlaytimeJob(new PlaytimeJob(*folder, PlaySession{ended.Started, ended.Ended}), *game);
     }
 }
 
-void TGameDetailsView::ReadPlaytime(std::int16_t row)
+void TGameDetailsView::ReadPlaytime(GameId game)
 {
-    if (row < 0 || row >= GameCount || !m_core.Catalog.Rows[row].Installed)
+    if (!m_core.Installs.Of(game).Installed)
         return;
-    if (const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(m_core.Catalog.Rows[row]))
-        StartPlaytimeJob(new PlaytimeJob(*folder), row);
+    if (const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(m_core.Catalog[game]))
+        StartPlaytimeJob(new PlaytimeJob(*folder), game);
 }
 
 // The record is read or written off the UI thread; the shown game's line follows its result.
-void TGameDetailsView::StartPlaytimeJob(PlaytimeJob *job, std::int16_t row)
+void TGameDetailsView::StartPlaytimeJob(PlaytimeJob *job, GameId game)
 {
     job->setParent(this);
-    connect(job, &BackgroundJob::finished, this, [this, job, row] {
-        if (row == SelectedGame) {
+    connect(job, &BackgroundJob::finished, this, [this, job, game] {
+        if (game == Selected()) {
             m_playtimeFact = PlayedFact(job->Result().TotalSeconds, job->Result().LastPlayed);
             ShowFacts();
         }

@@ -1,7 +1,7 @@
 #include "library/ui/ShopView.h"
 
 #include "catalog/GameCatalog.h"
-#include "library/ShopList.h"
+#include "library/Installations.h"
 #include "library/ui/CardPager.h"
 #include "library/ui/LibraryTexts.h"
 #include "widgets/ImageWidgets.h"
@@ -14,10 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TShopView::TShopView(QWidget *window, ViewHost &host, TGameCatalog &catalog)
+TShopView::TShopView(QWidget *window, ViewHost &host, const TGameCatalog &catalog, const Installations &installs)
     : QObject(window)
     , m_host(host)
     , m_catalog(catalog)
+    , m_installs(installs)
 {
     PanelStore = MakeContentPanel(window, QStringLiteral("PanelStore"));
     PMText1 = new TImage(PanelStore, QStringLiteral("PMText1"));
@@ -30,17 +31,22 @@ TShopView::TShopView(QWidget *window, ViewHost &host, TGameCatalog &catalog)
                             QStringLiteral("BtnLeftShop"),
                             QStringLiteral("BtnRightShop")},
                            TCardPager::Forward::Unbounded, host);
-    Cards->SetCards(catalog.ShopList, ShopCount, [this](int slot, int row) {
-        const bool shown = row >= 0;
-        if (shown) {
-            Cards->Covers[slot]->setPicture(m_host.LoadPicture(QString::fromLatin1(m_catalog.Rows[row].ResourceName)));
-            Cards->Texts[slot]->setText(ShopSlotText(m_catalog.Rows[row]));
+    Cards->SetCards(m_games.List(), ShopCount, [this](int slot, int row) {
+        const std::optional<GameId> id = GameId::FromRow(row);
+        const bool shown = id.has_value();
+        if (id) {
+            const GameEntry &game = m_catalog[*id];
+            Cards->Covers[slot]->setPicture(m_host.LoadPicture(QString::fromLatin1(game.ResourceName)));
+            Cards->Texts[slot]->setText(ShopSlotText(game, m_installs.Of(*id).Installed));
         } else {
             Cards->Texts[slot]->clear();
         }
         Cards->Covers[slot]->setVisible(shown);
         Cards->Frames[slot]->setVisible(shown);
-    }, [this](int row) { return row >= 0 ? m_catalog.Rows[row].Title : QString(); });
+    }, [this](int row) {
+        const std::optional<GameId> id = GameId::FromRow(row);
+        return id ? m_catalog[*id].Title : QString();
+    });
     connect(Cards, &TCardPager::gameChosen, this, &TShopView::gameChosen);
 
     ShopText1 = TCardPager::MakeCardText(PanelStore, QStringLiteral("ShopText1"));
@@ -82,8 +88,13 @@ void TShopView::LoadPictures()
 
 void TShopView::CountShopGames()
 {
-    ShopCount = ::CountShopGames(m_catalog);
+    ShopCount = m_games.CountShopGames();
     ShopText1->setText(ShopCountText(ShopCount));
+}
+
+void TShopView::InvertOffered(GameId id)
+{
+    m_games.InvertOffered(id);
 }
 
 void TShopView::ShowStorePage()
@@ -107,9 +118,9 @@ void TShopView::SearchEditKeyUp()
         RestoreFullShop();
         return;
     }
-    const std::uint32_t total = ::CountShopGames(m_catalog);
+    const std::uint32_t total = m_games.CountShopGames();
     m_host.PlayClickSound();
-    ShopCount = FilterShopGames(m_catalog, SearchEdit->text());
+    ShopCount = m_games.FilterShopGames(m_catalog, SearchEdit->text());
     ShopText1->setText(ShopFoundText(ShopCount, total));
     Cards->SetPage(1);
     ShowStorePage();

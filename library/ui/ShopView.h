@@ -2,6 +2,8 @@
 // game is a signal; the window opens its details.
 #pragma once
 
+#include "library/ShopList.h"
+
 #include <QObject>
 #include <cstdint>
 
@@ -9,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 class TCardPager;
-class TGameCatalog;
+class Installations;
 class TImage;
 class TImageButton;
 class ViewHost;
@@ -19,13 +21,17 @@ class TShopView : public QObject {
     Q_OBJECT
 public:
     // The panel is a child of window, made above the controls window holds so far.
-    TShopView(QWidget *window, ViewHost &host, TGameCatalog &catalog);
+    // The slots tell whether a game is installed as the installations' last scan found it.
+    TShopView(QWidget *window, ViewHost &host, const TGameCatalog &catalog, const Installations &installs);
 
     void Layout(const MainWindowGeometry &g);
     void LoadPictures();
 
     // The whole offer again (after a login, or when a game was taken out or put back).
     void CountShopGames();
+    // Takes a game out of the offer or puts it back; CountShopGames shows it.
+    void InvertOffered(GameId id);
+    const ShopList &Games() const { return m_games; }
     void ShowStorePage();
     std::uint32_t ShopPage() const;
     void SetShopPage(std::uint32_t page);
@@ -51,5 +57,7 @@ private:
     void RestoreFullShop();
 
     ViewHost &m_host;
-    TGameCatalog &m_catalog;
+    const TGameCatalog &m_catalog;
+    const Installations &m_installs;
+    ShopList m_games;
 };

@@ -8,6 +8,8 @@
 #include "download/DownloadFigures.h"
 #include "download/DownloadSettings.h"
 #include "library/InstalledGames.h"
+#include "library/Installations.h"
+#include "session/SessionState.h"
 #include "library/ui/LibraryTexts.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/ViewHost.h"
@@ -19,19 +21,24 @@ void TGameDetailsView::BtnVerifyClick()
     m_host.PlayClickSound();
     if (RefusedWhileJobRuns(VerifyRefusedDuringJobText))
         return;
-    const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
-    const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(row);
-    if (!folder || !row.Installed)
+    const std::optional<GameId> game = Selected();
+    if (!game)
         return;
-    m_jobRow = SelectedGame;
+    const GameEntry &row = m_core.Catalog[*game];
+    const Installation &installed = m_core.Installs.Of(*game);
+    const QByteArray &serverVersion = m_core.Session.Status.ServerVersion[*game];
+    const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(row);
+    if (!folder || !installed.Installed)
+        return;
+    m_jobGame = game;
     m_damage.reset();
     m_verify = std::make_unique<VerifyJob>(*folder);
     // A game installed before manifests gets one from its archive's end, but only while the
     // service's archive is the version installed: a newer one would count every updated file
     // as damage.
-    if (IsUpToDate(row) && !row.ServerVersion.isEmpty())
+    if (IsUpToDate(installed, serverVersion) && !serverVersion.isEmpty())
         m_verify->setArchiveSource({DownloadBaseUrl, QString::fromLatin1(row.ArchiveName),
-                                    row.ServerVersion.toStdString(), DownloadSettings::FromEnvironment()});
+                                    serverVersion.toStdString(), DownloadSettings::FromEnvironment()});
     connect(m_verify.get(), &BackgroundJob::progressChanged, this,
             [this](const JobProgress &progress) { ShowCheckProgress(progress, false); });
     connect(m_verify.get(), &BackgroundJob::finished, this, [this](JobEnd end) { VerifyEnded(end); });
@@ -43,13 +50,14 @@ void TGameDetailsView::BtnRepairClick()
     m_host.PlayClickSound();
     if (RefusedWhileJobRuns(VerifyRefusedDuringJobText))
         return;
-    if (!m_damage || m_damage->Row != SelectedGame)
+    const std::optional<GameId> game = Selected();
+    if (!m_damage || m_damage->Game != game)
         return;
-    const GameEntry &row = m_core.Catalog.Rows[SelectedGame];
+    const GameEntry &row = m_core.Catalog[*game];
     const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(row);
     if (!folder)
         return;
-    m_jobRow = SelectedGame;
+    m_jobGame = game;
     m_repair = std::make_unique<RepairJob>(*folder, *m_damage->Manifest, m_damage->Paths, DownloadBaseUrl,
                                            DownloadSettings::FromEnvironment());
     emit consoleLine(RepairStartText(row.Title, m_repair->PlannedBytes()));
@@ -95,14 +103,14 @@ void TGameDetailsView::ShowCheckProgress(const JobProgress &progress, bool fetch
 
 void TGameDetailsView::VerifyEnded(JobEnd end)
 {
-    const GameEntry &row = m_core.Catalog.Rows[m_jobRow];
+    const GameEntry &row = m_core.Catalog[m_jobGame.value()]; // set by BtnVerifyClick
     if (end == JobEnd::Succeeded) {
         const VerifyResult &result = m_verify->Result();
         if (result.Damaged.empty()) {
             emit consoleLine(VerifyIntactText(row.Title, result.Files));
             SetMoreFacts({VerifiedFact(result.Files)});
         } else {
-            FoundDamage damage{m_jobRow, m_verify->SharedManifest(), {}, result.RepairBytes};
+            FoundDamage damage{m_jobGame.value(), m_verify->SharedManifest(), {}, result.RepairBytes};
             for (const DamagedFile &file : result.Damaged)
                 damage.Paths.push_back(file.Path);
             m_damage = std::move(damage);
@@ -128,7 +136,7 @@ void TGameDetailsView::VerifyEnded(JobEnd end)
 
 void TGameDetailsView::RepairEnded(JobEnd end)
 {
-    const GameEntry &row = m_core.Catalog.Rows[m_jobRow];
+    const GameEntry &row = m_core.Catalog[m_jobGame.value()]; // set by BtnRepairClick
     if (end == JobEnd::Succeeded) {
         const RepairResult &result = m_repair->Result();
         emit consoleLine(RepairDoneText(row.Title, result.Files));

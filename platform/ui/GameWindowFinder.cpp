@@ -127,3 +127,18 @@ bool GameWindowFinder::isGameRunning(int row, const QString &title)
         return true;
     return m_search && m_search->hasWindowTitled(title);
 }
+
+bool GameWindowFinder::checkGameWindow(int row, const QString &title, bool worthSearching)
+{
+    const bool running = worthSearching && isGameRunning(row, title);
+    if (running)
+        m_foundRunning.insert(row);
+    else
+        m_foundRunning.erase(row);
+    return running;
+}
+
+bool GameWindowFinder::foundRunning(int row) const
+{
+    return m_foundRunning.contains(row);
+}

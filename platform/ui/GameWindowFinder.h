@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <set>
 
 class XcbWindowSearch;
 
@@ -20,12 +21,19 @@ public:
     // True when a window titled exactly `title` exists (X11), or while the process started for
     // `row`, or any process of its session, is alive. An empty title never matches.
     bool isGameRunning(int row, const QString &title);
+    // The window check of `row`: searched only when `worthSearching` (else not running); the
+    // answer is kept for foundRunning.
+    bool checkGameWindow(int row, const QString &title, bool worthSearching);
+    // What the last check of `row` found; false before the first. A row not checked since
+    // keeps its last answer.
+    bool foundRunning(int row) const;
 
     LaunchedGames &launched() { return m_launched; }
 
 private:
     std::unique_ptr<XcbWindowSearch> m_search;
     LaunchedGames m_launched;
+    std::set<int> m_foundRunning;
 };
 
 // Whether the window search runs for a row at all. The service's own games (rows 0 and 1) run

@@ -6,6 +6,7 @@
 // found on.
 #include "catalog/GameCatalog.h"
 #include "tests/session_ui/SessionHarness.h"
+#include "tests/support/CatalogRows.h"
 #include "tests/support/PrivateXvfb.h"
 #include "tests/support/ServiceProcess.h"
 
@@ -70,7 +71,7 @@ void ScreenReaderTest::logInAndInstallThroughTheAccessibleActions()
     TMainForm &f = launcher.form;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const std::int16_t row = 4;
-    const GameEntry &game = GameCatalog().Rows[row];
+    const GameEntry &game = f.Catalog[GameAt(row)];
 
     QProcess reader;
     reader.setProcessChannelMode(QProcess::MergedChannels);
@@ -94,7 +95,7 @@ void ScreenReaderTest::logInAndInstallThroughTheAccessibleActions()
     QVERIFY(f.LoggedIn);
     QCOMPARE(f.UserName, QStringLiteral("dana"));
     // Installed (the reader saw Play), then deleted through the question's OK.
-    QVERIFY(!game.Installed);
+    QVERIFY(!f.Installs.Of(GameAt(row)).Installed);
     QVERIFY(QDir(QStringLiteral("Games")).exists());
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/") + QString::fromLatin1(game.FolderName)));
     QVERIFY(!output.contains(password.toUtf8())); // the password is typed, never printed

@@ -39,14 +39,6 @@ public slots:
     }
 };
 
-std::int16_t RowOf(const char *folder)
-{
-    for (int row = 0; row < GameCount; ++row)
-        if (GameCatalog().Rows[row].FolderName == folder)
-            return std::int16_t(row);
-    return -1;
-}
-
 // Standard error of this process, caught in a file while the object lives.
 class CapturedStandardError {
 public:
@@ -113,7 +105,6 @@ void NotificationTest::init()
     m_previous = QDir::currentPath();
     m_dir = std::make_unique<QTemporaryDir>();
     QDir::setCurrent(m_dir->path());
-    GameCatalog().resetState();
     m_service.shown.clear();
 }
 
@@ -141,13 +132,12 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     f.LoggedIn = true;
     f.SoundsEnabled = false;
     f.Details->FreeBytesQuery = [] { return std::int64_t(1) << 50; };
-    for (GameEntry &row : GameCatalog().Rows)
-        row.ServerVersion = "1.0.0.0";
+    f.Status.ServerVersion.Fill("1.0.0.0");
     QVERIFY(QTest::qWaitForWindowActive(&f));
 
     // While the window is active, a finished delete is not told.
-    const std::int16_t tidewater = RowOf("TidewaterTales");
-    f.OpenGameDetails(tidewater);
+    const GameId tidewater = GameOf("TidewaterTales");
+    f.OpenGameDetails(std::int16_t(tidewater.Row()));
     QVERIFY(f.Details->BtnDelete->isVisible());
     f.Details->StartGameDelete(tidewater); // as after the question's OK
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")) && f.Details->PendingJob() == 0, JobTimeoutMs);
@@ -161,7 +151,7 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     other.show();
     other.activateWindow();
     QTRY_VERIFY(!f.isActiveWindow());
-    f.OpenGameDetails(tidewater);
+    f.OpenGameDetails(std::int16_t(tidewater.Row()));
     f.Details->StartGameDelete(tidewater); // the question would bring the window to the front
     QTRY_COMPARE_WITH_TIMEOUT(m_service.shown.size(), 1, JobTimeoutMs);
     QCOMPARE(m_service.shown.at(0).appName, QStringLiteral("Quorvel"));
@@ -169,7 +159,7 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     QCOMPARE(m_service.shown.at(0).body, QStringLiteral("The game was removed from this computer."));
 
     QTRY_COMPARE_WITH_TIMEOUT(f.Details->PendingJob(), std::uint16_t(0), JobTimeoutMs);
-    f.OpenGameDetails(tidewater);
+    f.OpenGameDetails(std::int16_t(tidewater.Row()));
     QVERIFY(f.Details->BtnInstall->isVisible());
     CapturedStandardError errors;
     f.Details->BtnInstallClick();

@@ -82,15 +82,13 @@ private:
 void GamepadTest::init()
 {
     QStandardPaths::setTestModeEnabled(true);
-    GameCatalog().resetState();
 }
 
 void GamepadTest::showShop(TMainForm &f)
 {
     f.Session.stop(); // no service: no status requests
     f.LoggedIn = true;
-    for (GameEntry &row : GameCatalog().Rows)
-        row.ServerVersion = "1.0.0.0";
+    f.Status.ServerVersion.Fill("1.0.0.0");
     f.Shop->SetShopPage(1);
     f.Shop->CountShopGames();
     f.BtnShopClick();

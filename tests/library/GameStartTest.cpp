@@ -2,6 +2,7 @@
 // Windows program) and the title search.
 #include "library/GameStart.h"
 #include "library/ShopList.h"
+#include "support/CatalogRows.h"
 #include "support/TempWorkDir.h"
 
 #include <QFile>
@@ -9,11 +10,9 @@
 
 namespace {
 
-GameEntry Row(const QByteArray &serverVersion)
+const GameEntry &Tidewater()
 {
-    GameEntry row = MakeShippedCatalog().Rows[4];
-    row.ServerVersion = serverVersion;
-    return row;
+    return GameCatalog()[GameAt(4)];
 }
 
 TEST(GameStart, ArgumentsAreTheCredentialsSplitAtBlanksUnlessTheServiceKeepsNoVersions)
@@ -32,14 +31,15 @@ TEST(GameStart, ArgumentsAreTheCredentialsSplitAtBlanksUnlessTheServiceKeepsNoVe
         {"NoVer", "a@example.com", "secret", {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(GameArguments(Row(c.ServerVersion), c.Email, c.Password), c.Expected)
+        EXPECT_EQ(GameArguments(c.ServerVersion, c.Email, c.Password), c.Expected)
             << c.ServerVersion.constData() << " " << c.Password.toStdString();
 }
 
 TEST(GameStart, AWindowsProgramRunsThroughWineOrIsRefused)
 {
     TempWorkDir dir;
-    const GameEntry row = Row("1.0.0.0");
+    const GameEntry &row = Tidewater();
+    const QByteArray version = "1.0.0.0";
     ASSERT_TRUE(QDir().mkpath("Games/TidewaterTales"));
     QFile program("Games/TidewaterTales/TidewaterTales.exe");
     ASSERT_TRUE(program.open(QIODevice::WriteOnly));
@@ -47,7 +47,7 @@ TEST(GameStart, AWindowsProgramRunsThroughWineOrIsRefused)
     program.close();
     const QString absolute = QDir::current().absoluteFilePath(program.fileName());
 
-    GameStart start = PlanGameStart(PlayerFolders::FromCurrentDirectory(), row, "a@example.com", "pw", "/usr/bin/wine");
+    GameStart start = PlanGameStart(PlayerFolders::FromCurrentDirectory(), row, version, "a@example.com", "pw", "/usr/bin/wine");
     EXPECT_EQ(start.Program, absolute);
     EXPECT_EQ(start.Arguments, QStringList({"a@example.com", "pw"}));
     EXPECT_EQ(start.WorkingFolder, QDir::current().absoluteFilePath("Games/TidewaterTales"));
@@ -55,32 +55,33 @@ TEST(GameStart, AWindowsProgramRunsThroughWineOrIsRefused)
     ASSERT_TRUE(program.open(QIODevice::WriteOnly));
     program.write("MZ\x90");
     program.close();
-    start = PlanGameStart(PlayerFolders::FromCurrentDirectory(), row, "a@example.com", "pw", "/usr/bin/wine");
+    start = PlanGameStart(PlayerFolders::FromCurrentDirectory(), row, version, "a@example.com", "pw", "/usr/bin/wine");
     EXPECT_EQ(start.Program, "/usr/bin/wine");
     EXPECT_EQ(start.Arguments, QStringList({absolute, "a@example.com", "pw"}));
-    start = PlanGameStart(PlayerFolders::FromCurrentDirectory(), row, "a@example.com", "pw", "");
+    start = PlanGameStart(PlayerFolders::FromCurrentDirectory(), row, version, "a@example.com", "pw", "");
     EXPECT_TRUE(start.Program.isEmpty());
     EXPECT_EQ(start.Refusal, "Tidewater Tales is a Windows program: install Wine to play it.");
 }
 
 TEST(GameStart, UpdateArchiveName)
 {
-    EXPECT_EQ(UpdateArchiveName(Row("1.1.0.0")), "TidewaterTales.U.1.1.0.0.zip");
+    EXPECT_EQ(UpdateArchiveName(Tidewater(), "1.1.0.0"), "TidewaterTales.U.1.1.0.0.zip");
 }
 
 TEST(ShopSearch, ComparesLowerCasedPiecesOfTheTitleOnly)
 {
-    TGameCatalog catalog = MakeShippedCatalog();
-    for (GameEntry &row : catalog.Rows)
-        row.ShopOffered = false;
-    catalog.Rows[6].ShopOffered = true;
-    catalog.Rows[6].Title = "Neon Courier";
-    EXPECT_EQ(FilterShopGames(catalog, "COURIER"), 1u);
-    EXPECT_EQ(catalog.ShopList[0], 6);
-    EXPECT_EQ(FilterShopGames(catalog, "Action"), 0u); // the genre is not searched
-    EXPECT_EQ(FilterShopGames(catalog, "Neon Courier!"), 0u); // longer than the title
-    EXPECT_EQ(FilterShopGames(catalog, "neon courier"), 1u);  // the whole title
-    EXPECT_EQ(FilterShopGames(catalog, "Hollow"), 0u);        // a title not offered
+    const TGameCatalog &catalog = GameCatalog();
+    ShopList shop;
+    for (GameId id : GameId::All())
+        if (shop.Offered(id) && id != GameAt(6))
+            shop.InvertOffered(id);
+    ASSERT_EQ(catalog[GameAt(6)].Title, "Neon Courier");
+    EXPECT_EQ(shop.FilterShopGames(catalog, "COURIER"), 1u);
+    EXPECT_EQ(shop.List()[0], 6);
+    EXPECT_EQ(shop.FilterShopGames(catalog, "Action"), 0u); // the genre is not searched
+    EXPECT_EQ(shop.FilterShopGames(catalog, "Neon Courier!"), 0u); // longer than the title
+    EXPECT_EQ(shop.FilterShopGames(catalog, "neon courier"), 1u);  // the whole title
+    EXPECT_EQ(shop.FilterShopGames(catalog, "Hollow"), 0u);        // a title not offered
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The installations: a game is installed exactly when its program file exists (a link to one
-// counts), its version is the program's own, and the catalog's columns follow the record.
+// counts), its version is the program's own, and My Games lists what the record holds.
 // This program carries the version note 2.3.4.5, so a link to it is a game with a version.
 #include "library/InstalledGames.h"
 #include "library/Installations.h"
 
+#include "support/CatalogRows.h"
 #include "support/TempWorkDir.h"
 
 #include <QFile>
@@ -16,10 +17,10 @@ namespace {
 class InstallationsTest : public ::testing::Test {
 protected:
     TempWorkDir Dir;
-    TGameCatalog Catalog = MakeShippedCatalog();
+    TGameCatalog Catalog = GameCatalog();
     PlayerFolders Folders = PlayerFolders::FromCurrentDirectory();
 
-    const GameEntry &Row(int i) const { return Catalog.Rows[i]; }
+    const GameEntry &Row(int i) const { return Catalog[GameAt(i)]; }
     fs::path Folder(int i) const { return Folders.Games() / Row(i).FolderName.toStdString(); }
     fs::path Program(int i) const { return Folder(i) / Row(i).ExeName.toStdString(); }
 
@@ -86,7 +87,7 @@ TEST_F(InstallationsTest, InstalledMeansTheProgramFileExists)
 
     int installed = 0;
     for (int i = 0; i < int(std::size(cases)); ++i) {
-        const Installation &seen = installations.Of(i);
+        const Installation &seen = installations.Of(GameAt(i));
         EXPECT_EQ(seen.Installed, cases[i].Installed) << i;
         EXPECT_EQ(seen.Version, QByteArray(cases[i].Version)) << i;
         EXPECT_EQ(seen.Folder, Folder(i)) << i;
@@ -101,64 +102,91 @@ TEST_F(InstallationsTest, ASecondScanSeesWhatChangedOnTheDisk)
     Installations installations(Folders);
     installations.Scan(Catalog);
     EXPECT_EQ(installations.InstalledCount(), 0);
-    EXPECT_FALSE(installations.Of(3).Installed);
+    EXPECT_FALSE(installations.Of(GameAt(3)).Installed);
 
     fs::create_directories(Folder(3));
     fs::create_symlink(fs::read_symlink("/proc/self/exe"), Program(3));
     installations.Scan(Catalog);
-    EXPECT_TRUE(installations.Of(3).Installed);
-    EXPECT_EQ(installations.Of(3).Version, "2.3.4.5");
+    EXPECT_TRUE(installations.Of(GameAt(3)).Installed);
+    EXPECT_EQ(installations.Of(GameAt(3)).Version, "2.3.4.5");
 
     // Replaced by a file without a note (an update to a build without one): no version now.
     fs::remove(Program(3));
     Write(Program(3), "plain");
     installations.Scan(Catalog);
-    EXPECT_TRUE(installations.Of(3).Installed);
-    EXPECT_EQ(installations.Of(3).Version, QByteArray());
+    EXPECT_TRUE(installations.Of(GameAt(3)).Installed);
+    EXPECT_EQ(installations.Of(GameAt(3)).Version, QByteArray());
 
     fs::remove_all(Folder(3));
     installations.Scan(Catalog);
-    EXPECT_FALSE(installations.Of(3).Installed);
-    EXPECT_EQ(installations.Of(3).Version, QByteArray());
+    EXPECT_FALSE(installations.Of(GameAt(3)).Installed);
+    EXPECT_EQ(installations.Of(GameAt(3)).Version, QByteArray());
 }
 
 // A row whose names would lead outside Games is never installed, whatever lies there.
 TEST_F(InstallationsTest, ARowThatWouldLeaveGamesIsNotInstalled)
 {
     Write(Folders.Root() / "Outside" / "Outside.exe", "program");
-    Catalog.Rows[0].FolderName = "../Outside";
-    Catalog.Rows[0].ExeName = "Outside.exe";
+    Catalog = CatalogWith(GameAt(0), [](GameEntry &row) {
+        row.FolderName = "../Outside";
+        row.ExeName = "Outside.exe";
+    });
     Write(Folders.Games() / "Other.exe", "program");
-    Catalog.Rows[1].ExeName = "../" + Catalog.Rows[1].FolderName + "/../Other.exe"; // leaves its folder
+    GameEntry leaving = Catalog[GameAt(1)];
+    leaving.ExeName = "../" + leaving.FolderName + "/../Other.exe"; // leaves its folder
+    Catalog = Catalog.WithRow(GameAt(1), leaving);
 
     Installations installations(Folders);
     installations.Scan(Catalog);
-    EXPECT_FALSE(installations.Of(0).Installed);
-    EXPECT_TRUE(installations.Of(0).Folder.empty());
-    EXPECT_FALSE(installations.Of(1).Installed);
+    EXPECT_FALSE(installations.Of(GameAt(0)).Installed);
+    EXPECT_TRUE(installations.Of(GameAt(0)).Folder.empty());
+    EXPECT_FALSE(installations.Of(GameAt(1)).Installed);
 }
 
-TEST_F(InstallationsTest, TheCatalogColumnsAndMyGamesFollowTheRecord)
+// My Games lists the installed rows in catalog order; positions past the count keep what an
+// earlier, longer list left there.
+TEST_F(InstallationsTest, MyGamesListsWhatTheRecordHolds)
 {
     for (int i : {2, 5, 9}) {
         fs::create_directories(Folder(i));
         fs::create_symlink(fs::read_symlink("/proc/self/exe"), Program(i));
     }
-    Catalog.Rows[7].Installed = true; // stale from an earlier scan
-    Catalog.Rows[7].InstalledVersion = "9.9.9.9";
+    GameRowList myGames;
+    myGames.fill(-1);
+    myGames[3] = 11; // from an earlier scan with four games
     Installations installations(Folders);
     installations.Scan(Catalog);
 
-    EXPECT_EQ(ScanInstalledGames(installations, Catalog), 3u);
-    EXPECT_EQ(std::vector<int>(Catalog.MyGamesList.begin(), Catalog.MyGamesList.begin() + 3), std::vector<int>({2, 5, 9}));
-    for (int i = 0; i < GameCount; ++i) {
-        EXPECT_EQ(Row(i).Installed, installations.Of(i).Installed) << i;
-        EXPECT_EQ(Row(i).InstalledVersion, installations.Of(i).Version) << i;
+    EXPECT_EQ(ScanInstalledGames(installations, myGames), 3u);
+    EXPECT_EQ(std::vector<int>(myGames.begin(), myGames.begin() + 5), std::vector<int>({2, 5, 9, 11, -1}));
+
+    fs::remove_all(Folder(5));
+    installations.Scan(Catalog);
+    EXPECT_EQ(ScanInstalledGames(installations, myGames), 2u);
+    EXPECT_EQ(std::vector<int>(myGames.begin(), myGames.begin() + 2), std::vector<int>({2, 9}));
+}
+
+TEST(UpToDate, TheVersionsAgreeExactlyOrTheServiceKeepsNone)
+{
+    const struct {
+        const char *Installed, *Server;
+        bool UpToDate;
+    } cases[] = {
+        {"2.3.4.5", "2.3.4.5", true},
+        {"2.3.4.5", "2.3.4.6", false},
+        {"2.3.4.5", "NoVer", true},
+        {"2.3.4.5", "", false},        // no status reply yet
+        {"2.3.4.5", "Unknown", false},
+        {"", "NoVer", true},
+        {"", "1.0.0.0", false},
+        {"1.0.0.0", "noVer", false},   // byte-wise, case-sensitive
+    };
+    for (const auto &c : cases) {
+        Installation installed;
+        installed.Installed = true;
+        installed.Version = c.Installed;
+        EXPECT_EQ(IsUpToDate(installed, c.Server), c.UpToDate) << c.Installed << " / " << c.Server;
     }
-    Catalog.Rows[5].ServerVersion = "2.3.4.5";
-    EXPECT_TRUE(IsUpToDate(Row(5)));
-    Catalog.Rows[5].ServerVersion = "2.3.4.6";
-    EXPECT_FALSE(IsUpToDate(Row(5)));
 }
 
 } // namespace

@@ -24,8 +24,8 @@ class JobQueueTest : public GameJobFixture {
 protected:
     PlayerFolders Folders{Root.path().toStdString()};
     JobQueue Queue{Folders};
-    const JobKey First{0, "Game"};
-    const JobKey Second{1, "Other"};
+    const JobKey First{GameId::FromRow(0), "Game"};
+    const JobKey Second{GameId::FromRow(1), "Other"};
     std::vector<std::pair<GameJob *, JobEnd>> Ended;
 
     JobQueueTest()

@@ -41,16 +41,17 @@ TEST(PathInside, ComparesWholeComponents)
 TEST(FreeSpace, RefusesExactlyWhenTheFreeBytesAreNotLarger)
 {
     constexpr std::int64_t MiB = 1024 * 1024;
-    const std::int64_t need = FreeSpace::NeededBytes("1840", "912");
+    const std::int64_t need = FreeSpace::NeededBytes(1840, 912);
     EXPECT_EQ(need, (1840 + 912 + 100) * MiB);
     EXPECT_FALSE(FreeSpace::HasRoomFor(need - 1, need));
     EXPECT_FALSE(FreeSpace::HasRoomFor(need, need));
     EXPECT_TRUE(FreeSpace::HasRoomFor(need + 1, need));
     EXPECT_FALSE(FreeSpace::HasRoomFor(-1, need));  // unknown free space
-    EXPECT_EQ(FreeSpace::NeededBytes("0", "0"), 100 * MiB);
-    EXPECT_EQ(FreeSpace::NeededBytes("4200", "2310"), (4200 + 2310 + 100) * MiB); // beyond 32 bits
-    EXPECT_FALSE(FreeSpace::HasRoomFor(std::int64_t(1) << 62, FreeSpace::NeededBytes("12x", "4")));
-    EXPECT_FALSE(FreeSpace::HasRoomFor(std::int64_t(1) << 62, FreeSpace::NeededBytes("-5", "4")));
+    EXPECT_EQ(FreeSpace::NeededBytes(0, 0), 100 * MiB);
+    EXPECT_EQ(FreeSpace::NeededBytes(4200, 2310), (4200 + 2310 + 100) * MiB); // beyond 32 bits
+    EXPECT_EQ(FreeSpace::NeededBytes(INT32_MAX, INT32_MAX), (std::int64_t{INT32_MAX} * 2 + 100) * MiB); // no overflow
+    EXPECT_FALSE(FreeSpace::HasRoomFor(std::int64_t(1) << 62, FreeSpace::NeededBytes(-5, 4)));
+    EXPECT_FALSE(FreeSpace::HasRoomFor(std::int64_t(1) << 62, FreeSpace::NeededBytes(4, -5)));
     EXPECT_GT(FreeSpace::FreeBytesOfCurrentDirectory(), 0);
 }
 

@@ -92,8 +92,8 @@ void DetailsLayoutTest::barAndFactsKeepClearOfEachOtherAndTheTitle()
     LauncherWindow l;
     TMainForm &f = l.form;
     TGameDetailsView &details = *f.Details;
-    GameEntry &game = GameCatalog().Rows[EmberKeep];
-    game.ServerVersion = "1.0.2";
+    const GameEntry &game = f.Catalog[GameAt(EmberKeep)];
+    f.Status.ServerVersion[GameAt(EmberKeep)] = "1.0.2";
     f.OpenGameDetails(EmberKeep);
     const QString shots = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
     const qreal scale = f.devicePixelRatioF();

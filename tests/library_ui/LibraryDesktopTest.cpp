@@ -8,6 +8,7 @@
 #include "tests/support/ServiceProcess.h"
 
 #include "tests/support/LauncherWindow.h"
+#include "platform/ui/GameWindowFinder.h"
 #include "tests/support/XvfbTestMain.h"
 #include "widgets/ImageWidgets.h"
 
@@ -92,8 +93,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     f.SessionPassword = QStringLiteral("demo-password");
     f.StatusBar->EMailText->setText(f.SessionEMail);
     f.LayoutWindow(); // the status bar places the e-mail as a status reply does
-    for (GameEntry &row : GameCatalog().Rows)
-        row.ServerVersion = "1.0.0.0";
+    f.Status.ServerVersion.Fill("1.0.0.0");
     f.Shop->SetShopPage(1);
     f.Shop->CountShopGames();
     f.BtnShopClick();
@@ -103,7 +103,9 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     // Install, with a screenshot as soon as the download bar shows its first line (a sample
     // game downloads over loopback faster than the bar's 31 ms steps).
     const std::int16_t row = 4; // Tidewater Tales
-    const GameEntry &game = GameCatalog().Rows[row];
+    const GameEntry &game = f.Catalog[GameAt(row)];
+    const auto installed = [&] { return f.Installs.Of(GameAt(row)); };
+    const auto running = [&] { return f.GameWindows().foundRunning(row); };
     f.OpenGameDetails(row);
     bool snapped = false;
     QTimer watch;
@@ -117,14 +119,14 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive && f.Details->PendingJob() == 0 && f.Details->DLInfo->isHidden(), JobTimeoutMs);
     watch.stop();
-    QVERIFY(game.Installed);
+    QVERIFY(installed().Installed);
     QVERIFY(f.Details->BtnPlay->isEnabled() && f.Details->BtnDelete->isEnabled());
-    qInfo("installed %s %s", qPrintable(game.Title), game.InstalledVersion.constData());
+    qInfo("installed %s %s", qPrintable(game.Title), installed().Version.constData());
 
     // Play: the sample game opens a window titled like the row; Play and Delete go grey.
     QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!f.Details->BtnPlay->isEnabled() && !f.Details->BtnDelete->isEnabled(), JobTimeoutMs);
-    QVERIFY(game.GameRunning);
+    QVERIFY(running());
     // The game's process runs before its window is mapped: wait for the window.
     QString window;
     const auto findWindow = [&] {
@@ -150,7 +152,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Escape")});
     QTRY_VERIFY_WITH_TIMEOUT(f.Details->BtnPlay->isEnabled() && f.Details->BtnDelete->isEnabled(), JobTimeoutMs);
-    QVERIFY(!game.GameRunning);
+    QVERIFY(!running());
     qInfo("the game's window closed; Play and Delete are enabled again");
 
     f.BtnMyGamesClick();
@@ -164,7 +166,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     QTest::mouseClick(l.message.OKAboutBtn, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive && f.Details->PendingJob() == 0, JobTimeoutMs);
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")));
-    QVERIFY(!game.Installed);
+    QVERIFY(!installed().Installed);
     QCOMPARE(int(f.ScreenState), 2);
     qInfo("deleted; back on My Games with %u games", f.MyGames->InstalledCount);
 }

@@ -9,6 +9,7 @@
 #include "catalog/FreeSpace.h"
 #include "download/PartialDownload.h"
 #include "library/ui/LibraryTexts.h"
+#include "tests/support/CatalogRows.h"
 #include "tests/support/LauncherWindow.h"
 #include "widgets/ImageWidgets.h"
 
@@ -36,17 +37,19 @@ constexpr int JobTimeoutMs = 120000; // generous: the machine may be busy
 // room on the disk. No status requests go out: the fixture's session is not one the service
 // knows, and a status time-out or "LO|" would end it in the middle of a long job.
 struct LoggedInLauncher : LauncherWindow {
-    LoggedInLauncher()
+    explicit LoggedInLauncher(const TGameCatalog &catalog = GameCatalog()) : LauncherWindow(catalog)
     {
         form.Session.stop();
         form.Details->FreeBytesQuery = [] { return std::int64_t(1) << 50; };
         form.LoggedIn = true;
         form.SessionEMail = QStringLiteral("alice@example.com");
         form.SessionPassword = QStringLiteral("open sesame");
-        for (GameEntry &row : GameCatalog().Rows)
-            row.ServerVersion = row.FolderName == "StarfallDrift"   ? "1.1.0.0"
-                              : row.FolderName == "PocketPlanets" ? "NoVer"
-                                                                  : "1.0.0.0";
+        for (GameId id : GameId::All()) {
+            const QByteArray &folder = form.Catalog[id].FolderName;
+            form.Status.ServerVersion[id] = folder == "StarfallDrift"   ? "1.1.0.0"
+                                          : folder == "PocketPlanets" ? "NoVer"
+                                                                      : "1.0.0.0";
+        }
         form.Shop->SetShopPage(1);
         form.Shop->CountShopGames();
         form.ScreenState = 3;
@@ -56,10 +59,19 @@ struct LoggedInLauncher : LauncherWindow {
 
 std::int16_t RowOf(const char *folder)
 {
-    for (int row = 0; row < GameCount; ++row)
-        if (GameCatalog().Rows[row].FolderName == folder)
-            return std::int16_t(row);
-    return -1;
+    return std::int16_t(GameOf(folder).Row());
+}
+
+// What the window's installations found of the game of `row` at their last scan.
+const Installation &InstalledOf(const TMainForm &form, std::int16_t row)
+{
+    return form.Installs.Of(GameAt(row));
+}
+
+// The shipped catalog with the game in `folder` downloaded as `archive`.
+TGameCatalog ArchiveNamed(const char *folder, const QByteArray &archive)
+{
+    return CatalogWith(GameOf(folder), [&](GameEntry &game) { game.ArchiveName = archive; });
 }
 
 QString LastConsoleLine(const TMainForm &form)
@@ -69,7 +81,7 @@ QString LastConsoleLine(const TMainForm &form)
 
 QString ProgramOf(std::int16_t row)
 {
-    const GameEntry &entry = GameCatalog().Rows[row];
+    const GameEntry &entry = GameCatalog()[GameAt(row)];
     return QStringLiteral("Games/%1/%2").arg(QString::fromLatin1(entry.FolderName), QString::fromLatin1(entry.ExeName));
 }
 
@@ -149,14 +161,14 @@ private slots:
 
 private:
     // Presses Install of Tidewater Tales served as the misbehaving server's slow file (4 MiB in
-    // small blocks, a few seconds); its row.
+    // small blocks, a few seconds) in a window made with SlowTidewater(); its row.
     std::int16_t StartSlowInstall(TMainForm &f);
+    static TGameCatalog SlowTidewater() { return ArchiveNamed("TidewaterTales", "slow"); }
 
     std::unique_ptr<ServiceProcess> m_service;
     std::unique_ptr<MisbehavingServer> m_misbehaving;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previous;
-    TGameCatalog m_shipped;
 };
 
 void LibraryWindowTest::initTestCase()
@@ -167,7 +179,6 @@ void LibraryWindowTest::initTestCase()
     // refuses its sandbox as root.
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    m_shipped = GameCatalog();
     m_service = std::make_unique<ServiceProcess>();
     QVERIFY2(m_service->lastError().isEmpty(), qPrintable(m_service->lastError()));
     QProcess demo;
@@ -187,14 +198,12 @@ void LibraryWindowTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QDir::setCurrent(m_dir->path());
-    GameCatalog() = m_shipped;
 }
 
 void LibraryWindowTest::cleanup()
 {
     QDir::setCurrent(m_previous);
     m_dir.reset();
-    GameCatalog() = m_shipped;
 }
 
 void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
@@ -202,7 +211,7 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
     LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("StarfallDrift"); // the service announces 1.1.0.0; the archive holds 1.0.0.0
-    const GameEntry &game = GameCatalog().Rows[row];
+    const GameEntry &game = f.Catalog[GameAt(row)];
     f.OpenGameDetails(row);
     QCOMPARE(int(f.ScreenState), 10);
     QVERIFY(f.Details->BtnInstall->isVisible());
@@ -222,8 +231,8 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
     // Installed, executable, in My Games; the newer version on the service puts Play in Update mode.
     QVERIFY(QFileInfo(ProgramOf(row)).isExecutable());
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
-    QVERIFY(game.Installed);
-    QCOMPARE(game.InstalledVersion, QByteArray("1.0.0.0"));
+    QVERIFY(InstalledOf(f, row).Installed);
+    QCOMPARE(InstalledOf(f, row).Version, QByteArray("1.0.0.0"));
     QCOMPARE(f.MyGames->InstalledCount, 1u);
     QCOMPARE(f.MyGames->MyGamesPage(), 1u);
     QVERIFY(f.Details->BtnPlay->isVisible() && f.Details->BtnDelete->isVisible() && !f.Details->BtnInstall->isVisible());
@@ -239,7 +248,7 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
     QVERIFY(f.Details->JobActive);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(status.seen().contains(QStringLiteral("Updating   Starfall Drift...")));
-    QCOMPARE(game.InstalledVersion, QByteArray("1.1.0.0"));
+    QCOMPARE(InstalledOf(f, row).Version, QByteArray("1.1.0.0"));
     QCOMPARE(f.Details->BtnPlayTag, 1);
     QVERIFY(QFileInfo(ProgramOf(row)).isExecutable());
 
@@ -265,7 +274,7 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(status.seen().contains(QStringLiteral("Deleting   Starfall Drift...")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/StarfallDrift")));
-    QVERIFY(!game.Installed);
+    QVERIFY(!InstalledOf(f, row).Installed);
     QCOMPARE(f.MyGames->InstalledCount, 0u);
     QCOMPARE(int(f.ScreenState), 2);
 }
@@ -273,7 +282,6 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
 std::int16_t LibraryWindowTest::StartSlowInstall(TMainForm &f)
 {
     const std::int16_t row = RowOf("TidewaterTales");
-    GameCatalog().Rows[row].ArchiveName = "slow";
     f.Details->DownloadBaseUrl = m_misbehaving->BaseUrl();
     qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
     f.OpenGameDetails(row);
@@ -283,7 +291,7 @@ std::int16_t LibraryWindowTest::StartSlowInstall(TMainForm &f)
 
 void LibraryWindowTest::cancelDuringTheDownloadLeavesNothing()
 {
-    LoggedInLauncher l;
+    LoggedInLauncher l(SlowTidewater());
     TMainForm &f = l.form;
     const std::int16_t row = StartSlowInstall(f);
     QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
@@ -324,7 +332,7 @@ void LibraryWindowTest::cancelStaysOfferedAfterEveryScreenChange_data()
 void LibraryWindowTest::cancelStaysOfferedAfterEveryScreenChange()
 {
     QFETCH(int, step);
-    LoggedInLauncher l;
+    LoggedInLauncher l(SlowTidewater());
     TMainForm &f = l.form;
     StartSlowInstall(f);
     QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
@@ -356,7 +364,7 @@ void LibraryWindowTest::cancelStaysOfferedAfterEveryScreenChange()
 
 void LibraryWindowTest::duringADownloadOtherJobsAreRefusedAndALogoutEndsIt()
 {
-    LoggedInLauncher l;
+    LoggedInLauncher l(SlowTidewater());
     TMainForm &f = l.form;
     StartSlowInstall(f);
     QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
@@ -380,11 +388,10 @@ void LibraryWindowTest::duringADownloadOtherJobsAreRefusedAndALogoutEndsIt()
 void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
 {
     ScriptedHttpsPeer peer;
-    LoggedInLauncher l;
+    LoggedInLauncher l(ArchiveNamed("ClockworkHollow", "Game.zip"));
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("ClockworkHollow");
-    const GameEntry &game = GameCatalog().Rows[row];
-    GameCatalog().Rows[row].ArchiveName = "Game.zip";
+    const GameEntry &game = f.Catalog[GameAt(row)];
     f.Details->DownloadBaseUrl = peer.origin() + QStringLiteral("/files/");
     qputenv("QUORVEL_CA_FILE", peer.authorityFile().toUtf8());
     QByteArray noise(3 * 1024 * 1024, '\0');
@@ -455,8 +462,8 @@ void LibraryWindowTest::aWholeArchiveKeptAtTheStartIsInstalledWithoutAFetch()
 {
     ScriptedHttpsPeer peer;
     const std::int16_t row = RowOf("ClockworkHollow");
-    const GameEntry &game = GameCatalog().Rows[row];
-    GameCatalog().Rows[row].ArchiveName = "Game.zip";
+    const TGameCatalog catalog = ArchiveNamed("ClockworkHollow", "Game.zip");
+    const GameEntry &game = catalog[GameAt(row)];
     QVERIFY(QDir().mkpath(QStringLiteral("Temp")));
     ZipFixture::Write(QStringLiteral("Temp/Game.zip"), {{game.ExeName.constData(), ZipFixture::Text(300000, 'k'), {}}});
     QFile archive(QStringLiteral("Temp/Game.zip"));
@@ -468,7 +475,7 @@ void LibraryWindowTest::aWholeArchiveKeptAtTheStartIsInstalledWithoutAFetch()
     QVERIFY(stray.open(QIODevice::WriteOnly));
     stray.close();
 
-    LoggedInLauncher l;
+    LoggedInLauncher l(catalog);
     TMainForm &f = l.form;
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp/stray.tmp")), JobTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(!f.Details->TempFolderBusy(), JobTimeoutMs);
@@ -507,10 +514,9 @@ void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain()
     QFETCH(QByteArray, archive);
     QFETCH(bool, misbehaving);
     QFETCH(QString, reason);
-    LoggedInLauncher l;
+    LoggedInLauncher l(ArchiveNamed("ClockworkHollow", archive));
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("ClockworkHollow");
-    GameCatalog().Rows[row].ArchiveName = archive;
     if (misbehaving) {
         f.Details->DownloadBaseUrl = m_misbehaving->BaseUrl();
         qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
@@ -600,7 +606,7 @@ void LibraryWindowTest::aRefusedArchiveLeavesNoGame()
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/NeonCourier")));
     QVERIFY(QDir(QStringLiteral("Games")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
-    QVERIFY(!GameCatalog().Rows[row].Installed);
+    QVERIFY(!InstalledOf(f, row).Installed);
     QVERIFY(f.Details->BtnInstall->isVisible());
     QCOMPARE(f.Details->StepNumber(), std::uint16_t(1));
 }
@@ -620,7 +626,7 @@ void LibraryWindowTest::aFailedUpdateKeepsTheOldGame()
     }();
     QVERIFY(!before.isEmpty());
 
-    GameCatalog().Rows[row].ServerVersion = "9.9.9.9"; // no such update archive: 404
+    f.Status.ServerVersion[GameAt(row)] = "9.9.9.9"; // no such update archive: 404
     QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY(LastConsoleLine(f).contains(QStringLiteral("StarfallDrift.U.9.9.9.9.zip")));
@@ -636,7 +642,7 @@ void LibraryWindowTest::installIsRefusedWithoutEnoughFreeSpace()
     LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("PocketPlanets");
-    const GameEntry &game = GameCatalog().Rows[row];
+    const GameEntry &game = f.Catalog[GameAt(row)];
     const std::int64_t need = FreeSpace::NeededBytes(game.SizeMB, game.ArchiveSizeMB);
     QCOMPARE(need, std::int64_t(150 + 72 + 100) * 1024 * 1024);
     f.OpenGameDetails(row);
@@ -659,19 +665,20 @@ void LibraryWindowTest::installIsRefusedWithoutEnoughFreeSpace()
     QVERIFY(!l.message.isVisible());
     QVERIFY(f.Details->JobActive);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
-    QVERIFY(game.Installed);
+    QVERIFY(InstalledOf(f, row).Installed);
 }
 
 // The catalog's sizes let the install start; the announced length of the archive (2 MiB for
 // a row that says 1 MB) no longer fits, and the download stops at the size query.
 void LibraryWindowTest::anArchiveLargerThanTheCatalogSaysNeedsRoomForItsRealSize()
 {
-    LoggedInLauncher l;
-    TMainForm &f = l.form;
     const std::int16_t row = RowOf("ClockworkHollow");
-    GameEntry &game = GameCatalog().Rows[row];
-    game.ArchiveName = "ok-2097152";
-    game.ArchiveSizeMB = "1";
+    LoggedInLauncher l(CatalogWith(GameAt(row), [](GameEntry &game) {
+        game.ArchiveName = "ok-2097152";
+        game.ArchiveSizeMB = 1;
+    }));
+    TMainForm &f = l.form;
+    const GameEntry &game = f.Catalog[GameAt(row)];
     const std::int64_t need = FreeSpace::NeededBytes(game.SizeMB, game.ArchiveSizeMB);
     f.Details->FreeBytesQuery = [need] { return need + 1; };
     f.Details->DownloadBaseUrl = m_misbehaving->BaseUrl();
@@ -827,8 +834,9 @@ void LibraryWindowTest::playStartsTheProgramWithItsArguments()
     LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = RowOf(folder.constData());
-    if (GameCatalog().Rows[row].ServerVersion != "NoVer")
-        GameCatalog().Rows[row].ServerVersion.clear(); // the stand-in has no version either: Play mode
+    QByteArray &serverVersion = f.Status.ServerVersion[GameAt(row)];
+    if (serverVersion != "NoVer")
+        serverVersion.clear(); // the stand-in has no version either: Play mode
     f.OpenGameDetails(row);
     QVERIFY(f.Details->BtnPlay->isVisible());
     QCOMPARE(f.Details->BtnPlayTag, 1);
@@ -880,7 +888,7 @@ void LibraryWindowTest::searchClearAndTheHintOfAnEmptySlot()
     QCOMPARE(f.Menu->BtnShop->geometry(), rest);
 
     // A game the shop does not offer is still listed in My Games once its program exists.
-    QVERIFY(!GameCatalog().Rows[0].ShopOffered);
+    QVERIFY(!f.Shop->Games().Offered(GameAt(0)));
     QDir().mkpath(QStringLiteral("Games/QuorvelArena"));
     QFile program(QStringLiteral("Games/QuorvelArena/QuorvelArena.exe"));
     QVERIFY(program.open(QIODevice::WriteOnly));
@@ -900,12 +908,11 @@ void LibraryWindowTest::verifyFindsTheDamageAndRepairMendsIt()
     LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("TidewaterTales");
-    const GameEntry &game = GameCatalog().Rows[row];
     f.OpenGameDetails(row);
     QVERIFY(f.Details->BtnVerify->isHidden()); // not installed: nothing to verify
     QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
-    QVERIFY(game.Installed);
+    QVERIFY(InstalledOf(f, row).Installed);
     QVERIFY(f.Details->BtnVerify->isVisible() && f.Details->BtnRepair->isHidden());
 
     QFile program(ProgramOf(row));

@@ -1,11 +1,12 @@
 #include "library/ListPage.h"
 #include "library/ShopList.h"
+#include "support/CatalogRows.h"
 
 #include <gtest/gtest.h>
 
 TEST(ListPage, SlotsAndArrows)
 {
-    std::array<std::int32_t, ListCapacity> list;
+    GameRowList list;
     list.fill(-1);
     for (int i = 0; i < 11; ++i)
         list[i] = i + 2;
@@ -35,7 +36,7 @@ TEST(ListPage, SlotsAndArrows)
 // The first step down from page 0 moves the view: page 0 already shows page 1's pair.
 TEST(ListPage, TheStepDownAlwaysMovesTheView)
 {
-    std::array<std::int32_t, ListCapacity> list;
+    GameRowList list;
     for (int i = 0; i < ListCapacity; ++i)
         list[i] = i;
     for (const std::uint32_t page : {0u, 1u, 5u}) {
@@ -47,23 +48,33 @@ TEST(ListPage, TheStepDownAlwaysMovesTheView)
 
 TEST(ShopList, CountFilterAndTexts)
 {
-    TGameCatalog catalog = MakeShippedCatalog();
-    EXPECT_EQ(CountShopGames(catalog), 11u);
-    EXPECT_EQ(catalog.ShopList[0], 2);
+    const TGameCatalog &catalog = GameCatalog();
+    ShopList shop;
+    EXPECT_EQ(shop.List()[0], -1);
+    EXPECT_EQ(shop.CountShopGames(), 11u);
+    EXPECT_EQ(shop.List()[0], 2);
+    EXPECT_EQ(shop.List()[10], 12);
     EXPECT_EQ(ShopCountText(11), QStringLiteral("11 Games Available In Shop"));
 
-    catalog.Rows[0].ShopOffered = true;
-    EXPECT_EQ(CountShopGames(catalog), 12u);
-    EXPECT_EQ(catalog.ShopList[0], 0);
+    shop.InvertOffered(GameAt(0));
+    EXPECT_TRUE(shop.Offered(GameAt(0)));
+    EXPECT_EQ(shop.CountShopGames(), 12u);
+    EXPECT_EQ(shop.List()[0], 0);
 
-    const QString keep = catalog.Rows[3].Title; // "Ember Keep: Siege Edition"
-    EXPECT_EQ(FilterShopGames(catalog, QStringLiteral("KEEP")), 1u);
-    EXPECT_EQ(catalog.ShopList[0], 3);
-    EXPECT_EQ(FilterShopGames(catalog, QStringLiteral("keep")), 1u);
-    EXPECT_EQ(FilterShopGames(catalog, keep), 1u);
-    EXPECT_EQ(FilterShopGames(catalog, keep + QStringLiteral(" and more")), 0u);
+    const QString keep = catalog[GameAt(3)].Title; // "Ember Keep: Siege Edition"
+    EXPECT_EQ(shop.FilterShopGames(catalog, QStringLiteral("KEEP")), 1u);
+    EXPECT_EQ(shop.List()[0], 3);
+    EXPECT_EQ(shop.List()[1], 2); // past the count: what the full list left there
+    EXPECT_EQ(shop.FilterShopGames(catalog, QStringLiteral("keep")), 1u);
+    EXPECT_EQ(shop.FilterShopGames(catalog, keep), 1u);
+    EXPECT_EQ(shop.FilterShopGames(catalog, keep + QStringLiteral(" and more")), 0u);
     // Row 1 is never offered, so its title is never found.
-    EXPECT_EQ(FilterShopGames(catalog, catalog.Rows[1].Title), 0u);
+    EXPECT_EQ(shop.FilterShopGames(catalog, catalog[GameAt(1)].Title), 0u);
+
+    // Taken out again, the first game leaves the list.
+    shop.InvertOffered(GameAt(0));
+    EXPECT_EQ(shop.CountShopGames(), 11u);
+    EXPECT_EQ(shop.List()[0], 2);
     EXPECT_EQ(ShopFoundText(0, 12), QStringLiteral("Found 0 Games of 12 Available In Shop"));
 }
 
@@ -72,10 +83,9 @@ TEST(ShopList, SlotTextKeepsItsBlanks)
     GameEntry row;
     row.Title = QStringLiteral("Runeweaver");
     row.Genre = QStringLiteral("Role-Playing");
-    row.SizeMB = "4200";
+    row.SizeMB = 4200;
     row.Developer = QStringLiteral("Tallow & Quill");
-    EXPECT_EQ(ShopSlotText(row), QStringLiteral("Runeweaver\n \nGenre:   Role-Playing\nCollected:  No      Size:  4200MB\n"
-                                                "Developer:  Tallow & Quill"));
-    row.Installed = true;
-    EXPECT_TRUE(ShopSlotText(row).contains(QStringLiteral("Collected:  Yes      Size:")));
+    EXPECT_EQ(ShopSlotText(row, false), QStringLiteral("Runeweaver\n \nGenre:   Role-Playing\nCollected:  No      Size:  4200MB\n"
+                                                       "Developer:  Tallow & Quill"));
+    EXPECT_TRUE(ShopSlotText(row, true).contains(QStringLiteral("Collected:  Yes      Size:")));
 }

@@ -102,7 +102,6 @@ void MainFormTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QDir::setCurrent(m_dir->path());
-    GameCatalog().resetState();
 }
 
 void MainFormTest::cleanup()
@@ -244,22 +243,23 @@ void MainFormTest::altF9TogglesTheFirstGameInTheShop()
 {
     Launcher l;
     TMainForm &f = l.form;
-    QVERIFY(!GameCatalog().Rows[0].ShopOffered);
+    const GameId first = GameAt(0);
+    QVERIFY(!f.Shop->Games().Offered(first));
     QTest::keyClick(f.Login->EMailEdit, Qt::Key_F9, Qt::AltModifier);
     QCOMPARE(int(f.ScreenState), 3); // the shop opens even before a login
     QVERIFY(f.Shop->PanelStore->isVisible());
-    QVERIFY(GameCatalog().Rows[0].ShopOffered);
+    QVERIFY(f.Shop->Games().Offered(first));
     QCOMPARE(f.Shop->ShopCount, 12u);
     QCOMPARE(f.Shop->ShopText1->text(), QStringLiteral("12 Games Available In Shop"));
-    QCOMPARE(GameCatalog().ShopList[0], 0);
+    QCOMPARE(f.Shop->Games().List()[0], 0);
     QVERIFY(f.Shop->Cards->Covers[0]->isVisible());
-    QVERIFY(f.Shop->Cards->Texts[0]->text().startsWith(GameCatalog().Rows[0].Title + QStringLiteral("\n \n")));
+    QVERIFY(f.Shop->Cards->Texts[0]->text().startsWith(f.Catalog[first].Title + QStringLiteral("\n \n")));
 
     QTest::keyClick(&f, Qt::Key_F9, Qt::AltModifier);
-    QVERIFY(!GameCatalog().Rows[0].ShopOffered);
+    QVERIFY(!f.Shop->Games().Offered(first));
     QCOMPARE(f.Shop->ShopCount, 11u);
     QCOMPARE(f.Shop->ShopText1->text(), QStringLiteral("11 Games Available In Shop"));
-    QCOMPARE(GameCatalog().ShopList[0], 2);
+    QCOMPARE(f.Shop->Games().List()[0], 2);
 }
 
 // The window manager's Alt+F4 or a task bar's "close" arrive as a close request of the
@@ -599,9 +599,9 @@ void MainFormTest::enterInTheDeleteQuestionDeletes()
     f.SoundsEnabled = false;
 
     std::int16_t row = 0;
-    while (GameCatalog().Rows[row].FolderName.isEmpty())
+    while (f.Catalog[GameAt(row)].FolderName.isEmpty())
         ++row;
-    const GameEntry &game = GameCatalog().Rows[row];
+    const GameEntry &game = f.Catalog[GameAt(row)];
     const QString folder = QStringLiteral("Games/") + QString::fromLatin1(game.FolderName);
     QVERIFY(QDir().mkpath(folder));
     QFile program(folder + u'/' + QString::fromLatin1(game.ExeName));

@@ -40,6 +40,7 @@ private slots:
     void initTestCase();
     void findsWindowsByExactTitle();
     void withoutX11FallsBackToStartedProcesses();
+    void theLastCheckOfARowIsKept();
 
 private:
     PrivateXvfb m_xvfb;
@@ -82,6 +83,23 @@ void WindowSearchTest::withoutX11FallsBackToStartedProcesses()
     finder.launched().recordStarted(3, QCoreApplication::applicationPid());
     QVERIFY(finder.isGameRunning(3, QStringLiteral("Ember Keep")));
     QVERIFY(!finder.isGameRunning(4, QStringLiteral("Tidewater Tales")));
+}
+
+// The window check keeps its answer per row: a row not checked since keeps its last one, and
+// a check that is not worth a search finds the game not running.
+void WindowSearchTest::theLastCheckOfARowIsKept()
+{
+    GameWindowFinder finder(false);
+    finder.launched().recordStarted(3, QCoreApplication::applicationPid());
+    QVERIFY(!finder.foundRunning(3)); // never checked
+    QVERIFY(finder.checkGameWindow(3, QStringLiteral("Ember Keep"), true));
+    QVERIFY(finder.foundRunning(3));
+    QVERIFY(!finder.checkGameWindow(4, QStringLiteral("Tidewater Tales"), true));
+    QVERIFY(!finder.foundRunning(4));
+    QVERIFY(finder.foundRunning(3)); // another row's check leaves it alone
+    QVERIFY(!finder.checkGameWindow(3, QStringLiteral("Ember Keep"), false));
+    QVERIFY(!finder.foundRunning(3));
+    QVERIFY(!finder.checkGameWindow(3, QString(), true)); // an empty title never matches
 }
 
 QTEST_GUILESS_MAIN(WindowSearchTest)

@@ -70,9 +70,9 @@ std::vector<PictureCase> expectedPictures()
     for (int i = 1; i <= 5; ++i)
         cases.push_back({QStringLiteral("NEWS%1").arg(i), Jpeg, {930, 581}, {998, 624}});
     // Covers: row 0 a PNG, rows 2..12 JPEGs; row 1 has none.
-    const TGameCatalog catalog = MakeShippedCatalog();
-    for (int row = 0; row < GameCount; ++row) {
-        const QString name = QString::fromLatin1(catalog.Rows[row].ResourceName).toUpper();
+    for (GameId id : GameId::All()) {
+        const int row = id.Row();
+        const QString name = QString::fromLatin1(GameCatalog()[id].ResourceName).toUpper();
         if (row == 0)
             cases.push_back({name, Png, {760, 475}, {760, 475}});
         else if (row >= 2)
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(ImagePack, PictureTest, ::testing::ValuesIn(expectedPic
 TEST(ImagePack, HoldsNoCoverForTheRowTheShopNeverOffers)
 {
     ASSERT_PACKS_REGISTERED();
-    const QString row1 = QString::fromLatin1(MakeShippedCatalog().Rows[1].ResourceName).toUpper();
+    const QString row1 = QString::fromLatin1(GameCatalog()[*GameId::FromRow(1)].ResourceName).toUpper();
     EXPECT_FALSE(QFile::exists(QLatin1Char(':') + PictureRoot + QLatin1Char('/') + row1));
 }
 

@@ -97,7 +97,6 @@ void SelfUpdateWindowTest::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QDir::setCurrent(m_dir->path());
-    GameCatalog().resetState();
     QFile::remove(m_service->downloadDir() + QStringLiteral("/QuorvelSetup.exe"));
 }
 

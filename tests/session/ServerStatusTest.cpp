@@ -13,20 +13,18 @@ const QString Launcher = QStringLiteral("1.0.0.4");
 
 // A status after one good reply: counts 3 and 2, every row at "9.9".
 struct StatusFixture : ::testing::Test {
-    TGameCatalog catalog = MakeShippedCatalog();
     ServerStatus status;
 
     void SetUp() override
     {
-        status.readStatusReply("ON!|xx|0003|002|1.0.0.4", Launcher, false, catalog);
-        for (GameEntry &row : catalog.Rows)
-            row.ServerVersion = "9.9";
+        status.readStatusReply("ON!|xx|0003|002|1.0.0.4", Launcher, false);
+        status.ServerVersion.Fill("9.9");
     }
     QList<QByteArray> serverVersions() const
     {
         QList<QByteArray> versions;
-        for (const GameEntry &row : catalog.Rows)
-            versions.append(row.ServerVersion);
+        for (const QByteArray &version : status.ServerVersion)
+            versions.append(version);
         return versions;
     }
 };
@@ -58,7 +56,7 @@ TEST_F(StatusFixture, RepliesAreReadByPosition)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reply);
         SetUp();
-        status.readStatusReply(QString::fromLatin1(c.reply), Launcher, false, catalog);
+        status.readStatusReply(QString::fromLatin1(c.reply), Launcher, false);
         EXPECT_EQ(status.ServerState, c.state);
         EXPECT_EQ(status.AdCount, c.adCount);
         EXPECT_EQ(status.NewsCount, c.newsCount);
@@ -68,7 +66,7 @@ TEST_F(StatusFixture, RepliesAreReadByPosition)
 
 TEST_F(StatusFixture, VersionListFillsTheRowsInCatalogOrder)
 {
-    status.readStatusReply("ON!|xx|0003|002|1.0.0.5^2.0^NoVer", Launcher, false, catalog);
+    status.readStatusReply("ON!|xx|0003|002|1.0.0.5^2.0^NoVer", Launcher, false);
     QList<QByteArray> expected(GameCount, "9.9");
     expected[0] = "2.0";
     expected[1] = "NoVer";
@@ -76,7 +74,7 @@ TEST_F(StatusFixture, VersionListFillsTheRowsInCatalogOrder)
     EXPECT_EQ(serverVersions(), expected);
 
     // A list ending in "^" gives the row after the last "^" an empty version.
-    status.readStatusReply("ON!|xx|0003|002|1.0.0.5^1.1^", Launcher, false, catalog);
+    status.readStatusReply("ON!|xx|0003|002|1.0.0.5^1.1^", Launcher, false);
     expected[0] = "1.1";
     expected[1] = "";
     EXPECT_EQ(serverVersions(), expected);
@@ -85,25 +83,25 @@ TEST_F(StatusFixture, VersionListFillsTheRowsInCatalogOrder)
     QString longList = "1.0.0.4^^";
     for (int i = 2; i < GameCount + 3; ++i)
         longList += QString::number(i) + (i + 1 < GameCount + 3 ? "^" : "");
-    ParseVersionList(longList, status.LatestLauncherVersion, catalog);
-    EXPECT_EQ(catalog.Rows[0].ServerVersion, "");
-    EXPECT_EQ(catalog.Rows[1].ServerVersion, "2");
-    EXPECT_EQ(catalog.Rows[12].ServerVersion, "13");
+    ParseVersionList(longList, status.LatestLauncherVersion, status.ServerVersion);
+    EXPECT_EQ(serverVersions()[0], "");
+    EXPECT_EQ(serverVersions()[1], "2");
+    EXPECT_EQ(serverVersions()[12], "13");
 
     // Without "^" the text is only the launcher version.
-    ParseVersionList("1.0.0.6", status.LatestLauncherVersion, catalog);
+    ParseVersionList("1.0.0.6", status.LatestLauncherVersion, status.ServerVersion);
     EXPECT_EQ(status.LatestLauncherVersion, "1.0.0.6");
-    EXPECT_EQ(catalog.Rows[12].ServerVersion, "13");
+    EXPECT_EQ(serverVersions()[12], "13");
 }
 
 TEST_F(StatusFixture, UnknownAndErrorRepliesMakeEveryVersionUnknown)
 {
-    status.readStatusReply("ON!|xx|0003|002|Unknown", Launcher, false, catalog);
+    status.readStatusReply("ON!|xx|0003|002|Unknown", Launcher, false);
     EXPECT_EQ(status.LatestLauncherVersion, "Unknown");
     EXPECT_EQ(serverVersions(), QList<QByteArray>(GameCount, "Unknown"));
 
     SetUp();
-    status.readStatusReply("Service down", Launcher, false, catalog);
+    status.readStatusReply("Service down", Launcher, false);
     EXPECT_EQ(serverVersions(), QList<QByteArray>(GameCount, "Unknown"));
 }
 
@@ -117,30 +115,30 @@ TEST_F(StatusFixture, TimeoutKeepsTheGameVersions)
 
 TEST_F(StatusFixture, LogOutRequestOnlyForALoggedInSession)
 {
-    EXPECT_TRUE(status.readStatusReply("ON!|LO|0003|002|1.0.0.4", Launcher, true, catalog)
+    EXPECT_TRUE(status.readStatusReply("ON!|LO|0003|002|1.0.0.4", Launcher, true)
                     .forceLogOut);
-    EXPECT_FALSE(status.readStatusReply("ON!|LO|0003|002|1.0.0.4", Launcher, false, catalog)
+    EXPECT_FALSE(status.readStatusReply("ON!|LO|0003|002|1.0.0.4", Launcher, false)
                      .forceLogOut);
-    EXPECT_TRUE(status.readStatusReply("OFF|LO|", Launcher, true, catalog).forceLogOut);
-    EXPECT_FALSE(status.readStatusReply("ON!|lo|0003|002|1.0.0.4", Launcher, true, catalog)
+    EXPECT_TRUE(status.readStatusReply("OFF|LO|", Launcher, true).forceLogOut);
+    EXPECT_FALSE(status.readStatusReply("ON!|lo|0003|002|1.0.0.4", Launcher, true)
                      .forceLogOut);
-    EXPECT_FALSE(status.readStatusReply("ON!|LO", Launcher, true, catalog).forceLogOut);
+    EXPECT_FALSE(status.readStatusReply("ON!|LO", Launcher, true).forceLogOut);
 }
 
 TEST_F(StatusFixture, AutoLogInIsRearmedByTheVersionOfThePreviousReply)
 {
     // Previous reply announced this launcher: re-armed, even though this one announces another.
-    EXPECT_TRUE(status.readStatusReply("ON!|xx|0003|002|1.0.0.5", Launcher, false, catalog)
+    EXPECT_TRUE(status.readStatusReply("ON!|xx|0003|002|1.0.0.5", Launcher, false)
                     .rearmAutoLogIn);
     // Previous now 1.0.0.5: not re-armed, whatever this reply says.
-    EXPECT_FALSE(status.readStatusReply("ON!|xx|0003|002|1.0.0.4", Launcher, false, catalog)
+    EXPECT_FALSE(status.readStatusReply("ON!|xx|0003|002|1.0.0.4", Launcher, false)
                      .rearmAutoLogIn);
     // Only online replies re-arm.
-    EXPECT_FALSE(status.readStatusReply("OFF|xx|0003|002|1.0.0.4", Launcher, false, catalog)
+    EXPECT_FALSE(status.readStatusReply("OFF|xx|0003|002|1.0.0.4", Launcher, false)
                      .rearmAutoLogIn);
     // "Unknown" never matches, even for a launcher whose version text would be "Unknown".
     status.readTimeout();
-    EXPECT_FALSE(status.readStatusReply("ON!|xx|0003|002|Unknown", "Unknown", false, catalog)
+    EXPECT_FALSE(status.readStatusReply("ON!|xx|0003|002|Unknown", "Unknown", false)
                      .rearmAutoLogIn);
 }
 

@@ -86,7 +86,6 @@ struct ServiceSessionTest : ::testing::Test {
         ASSERT_TRUE(peer.isListening());
         qputenv(TlsTrust::ExtraCaFileVariable, peer.authorityFile().toLocal8Bit());
         TlsTrust::InstallProgramTrust();
-        GameCatalog().resetState();
         start(GenerousGuards());
     }
 

@@ -32,7 +32,6 @@ QStringList EventLog::lines() const
 ScratchFolder::ScratchFolder() : m_previous(QDir::currentPath())
 {
     QDir::setCurrent(m_dir.path());
-    GameCatalog().resetState();
 }
 
 ScratchFolder::~ScratchFolder()

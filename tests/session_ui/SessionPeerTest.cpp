@@ -5,6 +5,7 @@
 #include "catalog/GameCatalog.h"
 #include "catalog/ServiceConstants.h"
 #include "session/LocalSettings.h"
+#include "tests/support/CatalogRows.h"
 #include "tests/support/ScriptedHttpsPeer.h"
 #include "widgets/ImageWidgets.h"
 
@@ -166,29 +167,28 @@ void SessionPeerTest::statusReplies()
 
 void SessionPeerTest::versionListsFillTheCatalogAndSurviveATimeOut()
 {
-    TGameCatalog &catalog = GameCatalog();
-    for (GameEntry &row : catalog.Rows)
-        row.ServerVersion = "old";
     m_env->peer.queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|005|1.0.0.4^A1^B1")); // three fields
     m_env->peer.queueReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|005|1.0.0.4^A2^"));   // ends in "^"
     m_env->peer.setReply(StatusPath, ScriptedReply::NoReply());
     TMainForm &f = m_env->start();
+    PerGame<QByteArray> &versions = f.Status.ServerVersion;
+    versions.Fill("old"); // before any reply is read: they come through the event loop
     QSignalSpy replies(&f.Session, &ServiceSession::statusReplyRead);
 
     QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, ReplyLimitMs);
-    QCOMPARE(catalog.Rows[0].ServerVersion, QByteArray("A1"));
-    QCOMPARE(catalog.Rows[1].ServerVersion, QByteArray("B1"));
+    QCOMPARE(versions[GameAt(0)], QByteArray("A1"));
+    QCOMPARE(versions[GameAt(1)], QByteArray("B1"));
     for (int row = 2; row < GameCount; ++row)
-        QCOMPARE(catalog.Rows[row].ServerVersion, QByteArray("old"));
+        QCOMPARE(versions[GameAt(row)], QByteArray("old"));
     QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 2, ReplyLimitMs);
-    QCOMPARE(catalog.Rows[0].ServerVersion, QByteArray("A2"));
-    QCOMPARE(catalog.Rows[1].ServerVersion, QByteArray(""));
-    QCOMPARE(catalog.Rows[2].ServerVersion, QByteArray("old"));
+    QCOMPARE(versions[GameAt(0)], QByteArray("A2"));
+    QCOMPARE(versions[GameAt(1)], QByteArray(""));
+    QCOMPARE(versions[GameAt(2)], QByteArray("old"));
 
     // No reply: unreachable, the versions of the last reply stay.
     QTRY_COMPARE_WITH_TIMEOUT(f.Menu->LPText2->text(), QStringLiteral("Unavaiable"), ReplyLimitMs);
     QCOMPARE(f.Status.LatestLauncherVersion, QStringLiteral("Unknown"));
-    QCOMPARE(catalog.Rows[0].ServerVersion, QByteArray("A2"));
+    QCOMPARE(versions[GameAt(0)], QByteArray("A2"));
     QVERIFY(f.Session.keepAliveReady());
     QTRY_VERIFY_WITH_TIMEOUT(m_env->peer.requestsTo(StatusPath).size() >= 4, ReplyLimitMs); // still asking
 }

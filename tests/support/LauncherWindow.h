@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/MainFrm.h"
+#include "tests/support/CatalogRows.h"
 #include "chat/ui/ChatPanel.h"
 #include "dialogs/ui/AboutFrm.h"
 #include "dialogs/ui/ConfigFrm.h"
@@ -23,7 +24,7 @@ struct LauncherWindow {
     TAbout about{form};
     TConfig config{form};
     TMessageForm message{form};
-    LauncherWindow()
+    explicit LauncherWindow(const TGameCatalog &catalog = GameCatalog()) : form(catalog)
     {
         form.SetMessageBoxesShown(false);
         form.AttachDialogs(&about, &config, &message);

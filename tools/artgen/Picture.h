@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-struct TGameCatalog;
+class TGameCatalog;
 
 enum class PictureFormat { Png, Jpeg };
 

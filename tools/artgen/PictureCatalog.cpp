@@ -87,11 +87,11 @@ std::vector<PictureItem> imagePackPictures(const TGameCatalog &catalog)
 
     // Covers: row 0 is the launcher's own game, a PNG with rounded corners; row 1 is never
     // offered in the shop and has no cover; every other row gets a JPEG.
-    for (int row = 0; row < GameCount; ++row) {
-        if (row == 1)
+    for (GameId id : GameId::All()) {
+        if (id.Row() == 1)
             continue;
-        const GameEntry game = catalog.Rows[row];
-        const bool png = row == 0;
+        const GameEntry game = catalog[id];
+        const bool png = id.Row() == 0;
         pictures.push_back({QString::fromLatin1(game.ResourceName).toUpper(),
                             png ? QSize(760, 475) : QSize(1440, 900), png ? Png : Jpeg,
                             [game, png](QPainter &p, const QRectF &r) { CoverArt::cover(p, r, game, png); }});

@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     }
 
     PackFolder pictures(root, QStringLiteral("Quorvel01"), QStringLiteral("pictures"));
-    for (const PictureItem &picture : imagePackPictures(MakeShippedCatalog())) {
+    for (const PictureItem &picture : imagePackPictures(GameCatalog())) {
         const QByteArray bytes = renderPicture(picture);
         const QString extension = picture.format == PictureFormat::Png ? QStringLiteral("png")
                                                                     : QStringLiteral("jpg");

@@ -38,7 +38,7 @@ protected:
 
 QString WindowTitleFor(const QByteArray &exeName)
 {
-    for (const GameEntry &row : GameCatalog().Rows)
+    for (const GameEntry &row : GameCatalog())
         if (row.ExeName == exeName)
             return row.WindowTitle;
     return QStringLiteral("Quorvel Sample Game");
