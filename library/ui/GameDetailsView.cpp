@@ -240,7 +240,9 @@ std::optional<bool> TGameDetailsView::CheckGameWindow()
                             static_cast<QWidget *>(BtnVerify), static_cast<QWidget *>(BtnRepair)})
         button->setEnabled(!running);
     // The service's own games suspend the launcher's chat while they run.
-    const bool ownGame = std::any_of(catalog.begin(), catalog.begin() + 2,
-                                     [&](const GameEntry &own) { return own.WindowTitle == selected.WindowTitle; });
+    const auto games = GameId::All();
+    const bool ownGame = std::any_of(games.begin(), games.end(), [&](GameId id) {
+        return IsServiceGame(id) && catalog[id].WindowTitle == selected.WindowTitle;
+    });
     return !(running && ownGame);
 }
