@@ -161,14 +161,18 @@ void TMainForm::ConnectLibraryViews()
             MessageForm->ShowModal();
     });
     connect(Details, &TGameDetailsView::questionAsked, this,
-            [this](const QString &text, const std::function<void()> &confirmed) {
+            [this](const QString &text, const std::function<void(bool)> &confirmed) {
                 if (!MessageForm) {
-                    confirmed();
+                    confirmed(false);
                     return;
                 }
                 MessageText = text;
                 MessageForm->Ask(confirmed);
             });
+    connect(Details, &TGameDetailsView::questionOptionOffered, this, [this](const QString &text, bool checked) {
+        if (MessageForm)
+            MessageForm->OfferOption(text, checked);
+    });
     connect(Details, &TGameDetailsView::framesWanted, this, &TMainForm::WakeEngineTimer);
     connect(Details, &TGameDetailsView::libraryChanged, this, [this] {
         ScanInstalledGames();

@@ -120,7 +120,10 @@ void GameFilesRemovalJob::Begin()
         mail.Post([this, removed, failed] {
             Removed = removed;
             Failed = failed;
-            Finish(failed.empty() ? JobEnd::Succeeded : JobEnd::Failed);
+            Finish(failed.empty() ? JobEnd::Succeeded : JobEnd::Failed,
+                   failed.empty() ? QString()
+                                  : QStringLiteral("Removing %1 failed.")
+                                        .arg(QString::fromStdString((GameFolder / failed).string())));
         });
     });
 }

@@ -5,6 +5,8 @@
 #include "library/ArchiveEndJob.h"
 #include "library/ExtractionJob.h"
 #include "library/FolderRemovalJob.h"
+#include "library/GameFilesRemovalJob.h"
+#include "library/GameRecord.h"
 #include "library/GrowingArchive.h"
 #include "library/PlacedManifest.h"
 #include "library/PlayerFolders.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <utility>
+#include <variant>
 
 GameJob::GameJob(GameJobPlan plan, QObject *parent) : BackgroundJob(parent), Plan(std::move(plan)) {}
 
@@ -240,22 +243,40 @@ void GameJob::Extract()
             [this](JobEnd end, const QString &message) { AfterStep(end, message, [this] { CleanUp(JobEnd::Succeeded, {}); }); });
 }
 
-// The folder goes off the UI thread; the step ends when it is gone and the minimum time has
-// passed, whichever comes later.
+// The folder goes off the UI thread (or, keeping the player's files, the game's own files,
+// after its manifest was read there); the step ends when the removal is done and the minimum
+// time has passed, whichever comes later.
 void GameJob::RemoveGame()
 {
     EnterPhase(Step, GameJobState::Removing);
+    const std::filesystem::path game = Plan.GamesFolder / Plan.GameFolderName.toStdString();
+    if (!Plan.KeepPlayersFiles)
+        return RunRemoval(new FolderRemovalJob(QString::fromStdString(game.string()),
+                                               QString::fromStdString(Plan.GamesFolder.string())));
+    RunInBackground([this, mail = Mailbox(), game] {
+        auto manifest = std::make_shared<std::variant<GameManifest, GameRecord::ManifestLoadFailure>>(
+            GameRecord::LoadManifest(game));
+        mail.Post([this, game, manifest] {
+            if (auto *loaded = std::get_if<GameManifest>(manifest.get()))
+                RunRemoval(new GameFilesRemovalJob(game, std::move(*loaded)));
+            else
+                RunRemoval(new FolderRemovalJob(QString::fromStdString(game.string()),
+                                                QString::fromStdString(Plan.GamesFolder.string())));
+        });
+    });
+}
+
+void GameJob::RunRemoval(BackgroundJob *removal)
+{
     QElapsedTimer clock;
     clock.start();
-    RunPart(new FolderRemovalJob(QString::fromStdString((Plan.GamesFolder / Plan.GameFolderName.toStdString()).string()),
-                                 QString::fromStdString(Plan.GamesFolder.string())),
-            [this, clock](JobEnd end, const QString &message) {
-                const auto left = std::max(Plan.MinimumRemovalTime - std::chrono::milliseconds(clock.elapsed()),
-                                           std::chrono::milliseconds(0));
-                QTimer::singleShot(left, this, [this, end, message] {
-                    AfterStep(end, message, [this] { CleanUp(JobEnd::Succeeded, {}); });
-                });
-            });
+    RunPart(removal, [this, clock](JobEnd end, const QString &message) {
+        const auto left = std::max(Plan.MinimumRemovalTime - std::chrono::milliseconds(clock.elapsed()),
+                                   std::chrono::milliseconds(0));
+        QTimer::singleShot(left, this, [this, end, message] {
+            AfterStep(end, message, [this] { CleanUp(JobEnd::Succeeded, {}); });
+        });
+    });
 }
 
 // A step that ended well goes on to `next`; a failed or cancelled one cleans up and ends so.

@@ -65,6 +65,10 @@ struct GameJobPlan {
     std::function<std::int64_t()> FreeBytes;
     // Delete: the removal step lasts at least this long (the bar runs over it).
     std::chrono::milliseconds MinimumRemovalTime{0};
+    // Delete: the player's own files stay (see GameFilesRemovalJob): only the files of the
+    // game's manifest, its record and the folders they leave empty go. Without a readable
+    // manifest the whole folder goes, as it does when this is false.
+    bool KeepPlayersFiles = false;
     // Install and update: extract while downloading where the server allows it.
     bool ExtractWhileDownloading = true;
     // Launcher update: the job that checks the downloaded file (made when the download is
@@ -116,6 +120,7 @@ private:
     void Verify();
     void Extract();
     void RemoveGame();
+    void RunRemoval(BackgroundJob *removal);
     void AfterStep(JobEnd end, const QString &message, const std::function<void()> &next);
     void CleanUp(JobEnd end, const QString &message);
     bool KeepsArchive(JobEnd end) const;

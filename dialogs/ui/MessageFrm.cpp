@@ -3,6 +3,10 @@
 #include "dialogs/ui/DialogHost.h"
 #include "widgets/AccessibleWidgets.h"
 #include "widgets/ImageWidgets.h"
+#include "widgets/LauncherFont.h"
+
+#include <QCheckBox>
+#include <algorithm>
 
 TMessageForm::TMessageForm(DialogHost &host)
     : TCreditsDialog(host, CreditsDialogKind::Message, QStringLiteral("MessageForm"),
@@ -14,8 +18,14 @@ TMessageForm::TMessageForm(DialogHost &host)
     // The dialog is named by its text (a screen reader says it as the dialog opens), so the
     // text itself is not read a second time.
     CreditsTxt->setReadAloud(false);
+    OptionBox = new QCheckBox(this);
+    OptionBox->setObjectName(QStringLiteral("OptionBox"));
+    OptionBox->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#FFEFD5"))); // as the text
+    OptionBox->setFocusPolicy(Qt::StrongFocus);
+    OptionBox->hide();
     setTabOrder(OKAboutBtn, CancelAskBtn);
-    setTabOrder(CancelAskBtn, CloseAboutBtn);
+    setTabOrder(CancelAskBtn, OptionBox);
+    setTabOrder(OptionBox, CloseAboutBtn);
     connect(CancelAskBtn, &QAbstractButton::clicked, this, &TMessageForm::CloseAboutBtnClick);
 }
 
@@ -24,10 +34,32 @@ QString TMessageForm::ShownText() const
     return m_main.DialogMessage();
 }
 
-void TMessageForm::Ask(std::function<void()> confirmed)
+void TMessageForm::Ask(std::function<void(bool)> confirmed)
 {
     m_confirmed = std::move(confirmed);
+    OptionBox->hide();
     ShowModal();
+}
+
+void TMessageForm::OfferOption(const QString &text, bool checked)
+{
+    if (!IsAsking())
+        return;
+    OptionBox->setText(text);
+    OptionBox->setAccessibleName(text);
+    OptionBox->setChecked(checked);
+    PlaceOption();
+    OptionBox->show();
+}
+
+// Between the text and the buttons, in the buttons' font, centred on the dialog.
+void TMessageForm::PlaceOption()
+{
+    const QRect ok = OKAboutBtn->geometry();
+    OptionBox->setFont(LauncherFont(std::max(OKAboutBtn->font().pixelSize(), 12) * 0.8, false));
+    const int height = std::max(OptionBox->sizeHint().height(), ok.height() * 6 / 10);
+    const int width = std::min(OptionBox->sizeHint().width(), this->width() * 9 / 10);
+    OptionBox->setGeometry((this->width() - width) / 2, ok.top() - height - ok.height() / 5, width, height);
 }
 
 void TMessageForm::FormShow()
@@ -42,15 +74,18 @@ void TMessageForm::FormShow()
     CancelAskBtn->setFont(OKAboutBtn->font());
     OKAboutBtn->setGeometry(ok.translated(-ok.width() * 6 / 10, 0));
     CancelAskBtn->setGeometry(ok.translated(ok.width() * 6 / 10, 0));
+    if (!OptionBox->isHidden())
+        PlaceOption();
 }
 
 void TMessageForm::OKClick()
 {
-    const std::function<void()> confirmed = std::move(m_confirmed);
+    const std::function<void(bool)> confirmed = std::move(m_confirmed);
+    const bool optionChecked = !OptionBox->isHidden() && OptionBox->isChecked();
     m_confirmed = nullptr;
     CloseAboutBtnClick();
     if (confirmed)
-        confirmed();
+        confirmed(optionChecked);
 }
 
 void TMessageForm::hideEvent(QHideEvent *event)

@@ -81,7 +81,8 @@ public:
     void BtnInstallClick();
     void BtnPlayClick();
     void BtnDeleteClick();
-    void StartGameDelete(GameId game); // after the player confirmed the delete
+    // After the player confirmed the delete; keepPlayersFiles: only the game's own files go.
+    void StartGameDelete(GameId game, bool keepPlayersFiles = false);
     void BtnCancelClick();
     // Stops the shown job; keepDownload leaves what a download fetched for the next install.
     void StopJob(bool keepDownload);
@@ -167,9 +168,12 @@ public:
 signals:
     // A line for the console, and whether the error sound goes with it.
     void consoleLine(const QString &text);
-    // A message box with text, or a question whose OK runs confirmed.
+    // A message box with text, or a question whose OK runs confirmed (told whether the option
+    // offered meanwhile was ticked); the option, a check box, comes with questionOptionOffered
+    // while the question is open.
     void messageShown(const QString &text);
-    void questionAsked(const QString &text, const std::function<void()> &confirmed);
+    void questionAsked(const QString &text, const std::function<void(bool optionChecked)> &confirmed);
+    void questionOptionOffered(const QString &text, bool checked);
     // The bar began to move: the engine's frames are wanted at once.
     void framesWanted();
     // The games on the disk may have changed: scan them again and show My Games.
@@ -241,6 +245,9 @@ private:
     std::optional<FoundDamage> m_damage;
     // The shown game's playtime line, once read from its record.
     QString m_playtimeFact;
+    // Which Delete question is the latest: a count of the player's files for an older one is
+    // not offered in it.
+    int m_deleteQuestion = 0;
     void ReadPlaytime(GameId game);
     void StartPlaytimeJob(PlaytimeJob *job, GameId game);
 };

@@ -7,6 +7,8 @@
 #include "session/SessionState.h"
 #include "library/GameJob.h"
 #include "library/GameStart.h"
+#include "library/PlayersFilesCountJob.h"
+#include "library/PlayerFolders.h"
 #include "library/ui/LibraryTexts.h"
 #include "widgets/ImageWidgets.h"
 #include "widgets/ViewHost.h"
@@ -68,6 +70,9 @@ void TGameDetailsView::StartGameDownload(GameJobKind kind, const QString &fileNa
     StartJob(JobKey::OfGame(*game, row), std::move(plan), row.Title);
 }
 
+// The question shows at once; the player's own files are counted meanwhile off the UI thread,
+// and when there are any the question offers to keep them (ticked). Until the count is in, an
+// OK keeps whatever the game's manifest does not hold: nothing of the player's goes unasked.
 void TGameDetailsView::BtnDeleteClick()
 {
     m_host.PlayClickSound();
@@ -78,10 +83,32 @@ void TGameDetailsView::BtnDeleteClick()
     const std::optional<GameId> game = Selected();
     if (!game)
         return;
-    emit questionAsked(DeleteQuestionText(m_core.Catalog[*game].Title), [this, game = *game] { StartGameDelete(game); });
+    const GameEntry &entry = m_core.Catalog[*game];
+    const int question = ++m_deleteQuestion;
+    // The player's files found, once counted (none without a manifest or a folder).
+    struct Count {
+        bool Done = false;
+        int PlayersFiles = 0;
+    };
+    auto counted = std::make_shared<Count>();
+    if (const std::optional<std::filesystem::path> folder = m_core.Folders.GameFolder(entry)) {
+        auto *count = new PlayersFilesCountJob(*folder, this);
+        connect(count, &BackgroundJob::finished, this, [this, count, counted, question] {
+            *counted = Count{true, count->Count().value_or(0)};
+            if (question == m_deleteQuestion && counted->PlayersFiles > 0)
+                emit questionOptionOffered(KeepPlayersFilesText(counted->PlayersFiles), true);
+            count->deleteLater();
+        });
+        count->start();
+    } else {
+        counted->Done = true;
+    }
+    emit questionAsked(DeleteQuestionText(entry.Title), [this, game = *game, counted](bool optionChecked) {
+        StartGameDelete(game, !counted->Done || (counted->PlayersFiles > 0 && optionChecked));
+    });
 }
 
-void TGameDetailsView::StartGameDelete(GameId game)
+void TGameDetailsView::StartGameDelete(GameId game, bool keepPlayersFiles)
 {
     // Things may have moved on while the question was open.
     if (RefusedWhileJobRuns(DeleteRefusedDuringJobText))
@@ -92,6 +119,7 @@ void TGameDetailsView::StartGameDelete(GameId game)
     GameJobPlan plan = PlanJob(GameJobKind::Delete, QString());
     plan.GameFolderName = QString::fromLatin1(entry.FolderName);
     plan.MinimumRemovalTime = std::chrono::milliseconds(qint64(DeleteWaitMs(entry)));
+    plan.KeepPlayersFiles = keepPlayersFiles;
     if (StartJob(JobKey::OfGame(game, entry), std::move(plan), entry.Title))
         ShowStepStatus(DeletingStatus(entry.Title));
 }

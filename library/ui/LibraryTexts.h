@@ -19,6 +19,12 @@ inline QString DeleteQuestionText(const QString &title)
 {
     return QStringLiteral("Delete %1?\nThe game's folder and everything in it will be removed.").arg(title);
 }
+// The question's check box when the game's folder holds files the game did not bring.
+inline QString KeepPlayersFilesText(int files)
+{
+    return files == 1 ? QStringLiteral("Keep the 1 file that is mine (saves, settings)")
+                      : QStringLiteral("Keep the %1 files that are mine (saves, settings)").arg(files);
+}
 
 // A game whose earlier job still runs unseen (the player logged out during its extraction).
 inline constexpr QLatin1StringView JobOfGameRunningText(

@@ -13,6 +13,7 @@
 #include "tests/support/LauncherWindow.h"
 #include "widgets/ImageWidgets.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,8 @@
 #include <QTextBlock>
 #include <QVariantAnimation>
 #include <QtTest>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -158,6 +161,8 @@ private slots:
     void playStartsTheProgramWithItsArguments();
     void searchClearAndTheHintOfAnEmptySlot();
     void verifyFindsTheDamageAndRepairMendsIt();
+    void deleteKeepsThePlayersFilesWhenTheyAreKept_data();
+    void deleteKeepsThePlayersFilesWhenTheyAreKept();
 
 private:
     // Presses Install of Tidewater Tales served as the misbehaving server's slow file (4 MiB in
@@ -951,6 +956,95 @@ void LibraryWindowTest::verifyFindsTheDamageAndRepairMendsIt()
     QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive, JobTimeoutMs);
     QVERIFY2(LastConsoleLine(f).startsWith(QStringLiteral("All ")), qPrintable(LastConsoleLine(f)));
     QVERIFY(LastConsoleLine(f).endsWith(QStringLiteral("files of Tidewater Tales are intact.")));
+}
+
+// Everything below a folder, links listed and never entered, as paths relative to it.
+QStringList FilesBelow(const QString &folder)
+{
+    namespace fs = std::filesystem;
+    QStringList found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder.toStdString(), error), end; !error && it != end; it.increment(error))
+        if (it->is_symlink() || !it->is_directory())
+            found << QString::fromStdString(it->path().lexically_relative(folder.toStdString()).generic_string());
+    found.sort();
+    return found;
+}
+
+// Delete of an installed game whose folder holds a save of the player's and a link the player
+// planted to a folder outside: the question offers to keep the two (ticked, reached by the
+// keyboard), and Enter deletes either way. Kept: the save and the link stay, the game's files,
+// its record and the folders they leave empty go, the game is no longer installed, and a new
+// install finds the save again. Not kept: the folder goes whole. The folder behind the link is
+// never touched.
+void LibraryWindowTest::deleteKeepsThePlayersFilesWhenTheyAreKept_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("keeping the player's files") << true;
+    QTest::newRow("not keeping them") << false;
+}
+
+void LibraryWindowTest::deleteKeepsThePlayersFilesWhenTheyAreKept()
+{
+    QFETCH(bool, keep);
+    LoggedInLauncher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("TidewaterTales");
+    const GameEntry &game = GameCatalog().Rows[row];
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(game.Installed);
+    const QString folder = QStringLiteral("Games/TidewaterTales");
+    const QStringList gameFiles = FilesBelow(folder);
+    QVERIFY(gameFiles.contains(QStringLiteral("TidewaterTales.exe")));
+
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/saves")));
+    std::ofstream((folder + QStringLiteral("/saves/slot1.sav")).toStdString()) << "level 7";
+    QTemporaryDir outside;
+    std::ofstream((outside.path() + QStringLiteral("/precious")).toStdString()) << "precious";
+    std::filesystem::create_directory_symlink(outside.path().toStdString(), (folder + QStringLiteral("/mods")).toStdString());
+
+    f.PreviousScreen = 2;
+    QTest::mouseClick(f.Details->BtnDelete, Qt::LeftButton);
+    QVERIFY(l.message.isVisible() && l.message.IsAsking());
+    QCOMPARE(l.message.CreditsTxt->text(), DeleteQuestionText(game.Title)); // the question's words as ever
+    QTRY_VERIFY_WITH_TIMEOUT(l.message.OptionBox->isVisible(), JobTimeoutMs);
+    QCOMPARE(l.message.OptionBox->text(), KeepPlayersFilesText(2));
+    QCOMPARE(l.message.OptionBox->accessibleName(), KeepPlayersFilesText(2));
+    QVERIFY(l.message.OptionBox->isChecked());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(l.message.OKAboutBtn));
+    if (!keep) {
+        // Tab from OK past Cancel to the box, Space unticks it, Enter (on the box) deletes.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(l.message.OptionBox));
+        QTest::keyClick(l.message.OptionBox, Qt::Key_Space);
+        QVERIFY(!l.message.OptionBox->isChecked());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!l.message.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(!game.Installed);
+    QCOMPARE(f.MyGames->InstalledCount, 0u);
+    QCOMPARE(int(f.ScreenState), 2);
+    QCOMPARE(FilesBelow(outside.path()), QStringList{QStringLiteral("precious")});
+    if (!keep) {
+        QVERIFY(!std::filesystem::exists(std::filesystem::symlink_status(folder.toStdString())));
+        return;
+    }
+    QCOMPARE(FilesBelow(folder), (QStringList{QStringLiteral("mods"), QStringLiteral("saves/slot1.sav")}));
+    QVERIFY(std::filesystem::is_symlink((folder + QStringLiteral("/mods")).toStdString()));
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/.quorvel-record")));
+
+    // A new install puts the game's files back beside the save.
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(game.Installed);
+    QFile save(folder + QStringLiteral("/saves/slot1.sav"));
+    QVERIFY(save.open(QIODevice::ReadOnly));
+    QCOMPARE(save.readAll(), QByteArray("level 7"));
 }
 
 QTEST_MAIN(LibraryWindowTest)
