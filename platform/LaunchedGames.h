@@ -20,6 +20,8 @@ public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     // `clock` gives the wall-clock time of starts and ends (the system's; tests give their own).
     explicit LaunchedGames(Clock clock = &std::chrono::system_clock::now) : m_clock(std::move(clock)) {}
+    // The clock of the starts and ends recorded from now on (tests of a whole window give theirs).
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // Records the process started for a row (replacing an earlier one: a run still followed
     // then counts as ended now, as far as this launcher can tell).

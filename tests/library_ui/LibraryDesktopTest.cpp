@@ -1,12 +1,15 @@
 // The whole road on a real X server (an Xvfb of the test's own): install a game from the
 // reference service, play it (the sample game), Play and Delete disabled while its window is
-// open and enabled again once a key has closed it, then delete it. With
+// open and enabled again once a key has closed it, the time played then on the facts plate and
+// in the game's record, then delete it. With
 // QUORVEL_SCREENSHOT_DIR set, screenshots of the shop, the details with the download bar, My
 // Games and the running game are written there. With QUORVEL_DEPLOY_ORIGIN set (scripts/e2e-library.sh
 // under scripts/deploy-local.sh, which has put the demo content in the deployment) the game
 // comes from that deployment's nginx instead of a service of the test's own.
 #include "tests/support/ServiceProcess.h"
 
+#include "library/Playtime.h"
+#include "library/ui/LibraryTexts.h"
 #include "tests/support/LauncherWindow.h"
 #include "platform/ui/GameWindowFinder.h"
 #include "tests/support/XvfbTestMain.h"
@@ -21,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -123,6 +127,13 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     QVERIFY(f.Details->BtnPlay->isEnabled() && f.Details->BtnDelete->isEnabled());
     qInfo("installed %s %s", qPrintable(game.Title), installed().Version.constData());
 
+    // The launcher's clock is the test's: the session lasts 1 h 15 min 30 s however long the
+    // game really ran.
+    QVERIFY(!f.Details->FactsText->text().contains(QStringLiteral("Played")));
+    const auto started = std::chrono::system_clock::time_point(std::chrono::seconds(1798977600)); // 2027-01-03 12:00 UTC
+    auto now = started;
+    f.GameWindows().launched().setClock([&now] { return now; });
+
     // Play: the sample game opens a window titled like the row; Play and Delete go grey.
     QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!f.Details->BtnPlay->isEnabled() && !f.Details->BtnDelete->isEnabled(), JobTimeoutMs);
@@ -149,11 +160,19 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
           arguments[1].constData());
 
     // A key closes the game; Play and Delete come back.
+    now = started + std::chrono::seconds(75 * 60 + 30);
     Run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Escape")});
     QTRY_VERIFY_WITH_TIMEOUT(f.Details->BtnPlay->isEnabled() && f.Details->BtnDelete->isEnabled(), JobTimeoutMs);
     QVERIFY(!running());
     qInfo("the game's window closed; Play and Delete are enabled again");
+    // The session's end goes into the record off the UI thread; the plate follows.
+    const QString played = PlayedFact(75 * 60 + 30, std::chrono::system_clock::to_time_t(now));
+    QVERIFY(played.startsWith(QStringLiteral("Played 1 h 15 min, last on 2027-01-0")));
+    QTRY_VERIFY_WITH_TIMEOUT(f.Details->FactsText->text().split(QLatin1Char('\n')).contains(played), JobTimeoutMs);
+    QCOMPARE(GamePlaytime::Load("Games/TidewaterTales"),
+             (Playtime{75 * 60 + 30, std::chrono::system_clock::to_time_t(now)}));
+    qInfo("the facts plate says \"%s\"", qPrintable(played));
 
     f.BtnMyGamesClick();
     QTest::qWait(500);
