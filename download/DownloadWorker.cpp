@@ -14,9 +14,9 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-QString Seconds(std::chrono::milliseconds ms)
+double Seconds(std::chrono::milliseconds ms)
 {
-    return QString::number(double(ms.count()) / 1000, 'g', 6);
+    return double(ms.count()) / 1000;
 }
 } // namespace
 
@@ -127,8 +127,9 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
                                     + "/" + std::to_string(Validator->Expected());
             if (Offset > 0 && reply.ContentRange == asked)
                 return std::nullopt;
-            return TransferFailure{QStringLiteral("the server sent the range \"%1\" instead of \"%2\"")
-                                       .arg(QString::fromStdString(reply.ContentRange), QString::fromStdString(asked)),
+            return TransferFailure{{.Fault = DownloadFault::WrongRange,
+                                    .Text = QString::fromStdString(reply.ContentRange),
+                                    .Other = QString::fromStdString(asked)},
                                    true, true};
         }
         if (Offset > 0 && reply.HttpStatus >= 200 && reply.HttpStatus <= 299) {
@@ -148,8 +149,7 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
             return std::nullopt;
         if (FreeSpace::HasRoomBeside(Owner.Settings.FreeBytes(), announced, Owner.Settings.ReserveBytes))
             return std::nullopt;
-        return TransferFailure{QStringLiteral("the disk has not enough free space for its %1 bytes").arg(announced),
-                               false};
+        return TransferFailure{{.Fault = DownloadFault::NoRoom, .Number = announced}, false};
     }
 
     // The failure of a finished request, if it had one.
@@ -158,15 +158,16 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
         if (Failure)
             return Failure;
         if (Stalled)
-            return TransferFailure{QStringLiteral("no data arrived for %1 s").arg(Seconds(Owner.Settings.StallTimeout)),
-                                   true};
+            return TransferFailure{{.Fault = DownloadFault::Stalled, .Seconds = Seconds(Owner.Settings.StallTimeout)}, true};
         if (result.CurlCode == CURLE_OK)
             return std::nullopt;
         if (result.CurlCode == CURLE_PARTIAL_FILE && Validator)
-            return TransferFailure{QStringLiteral("the connection closed after %1 of %2 bytes")
-                                       .arg(Validator->Received()).arg(Validator->Expected()),
+            return TransferFailure{{.Fault = DownloadFault::ConnectionClosed,
+                                    .Number = Validator->Received(),
+                                    .Limit = Validator->Expected()},
                                    true};
-        return TransferFailure{result.ErrorText, RetryPolicy::IsTransientTransportError(result.CurlCode)};
+        return TransferFailure{{.Fault = DownloadFault::Transport, .Text = result.ErrorText},
+                               RetryPolicy::IsTransientTransportError(result.CurlCode)};
     }
 
     bool OnReply(const ReplyHeaders &reply) override
@@ -259,7 +260,7 @@ DownloadOutcome DownloadWorker::Run()
             sink.Discard();
         if (!failure->Transient || attempt > Settings.MaxRetries) {
             outcome.Result = DownloadOutcome::Failed;
-            outcome.Message = failure->Message;
+            outcome.Failure = failure->Why;
             outcome.KeptBytes = LeavePart(sink, failure->Transient);
             return outcome;
         }

@@ -2,6 +2,8 @@
 // the sink, checks, and the retries of transient failures with a growing pause.
 #pragma once
 
+#include "download/DownloadFailure.h"
+
 #include "download/DownloadProgress.h"
 #include "download/DownloadSettings.h"
 
@@ -16,7 +18,7 @@ enum class DownloadPhase { Querying, Transferring, WaitingToRetry };
 struct DownloadOutcome {
     enum Kind { Succeeded, Failed, Cancelled };
     Kind Result = Failed;
-    QString Message;          // why it failed; empty otherwise
+    DownloadFailure Failure;  // why it failed (when it did)
     int Attempts = 0;
     DownloadProgress Last;
     // The bytes of a part left for a later download of the same file (after a stop that keeps

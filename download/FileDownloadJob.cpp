@@ -47,7 +47,8 @@ DownloadState FileDownloadJob::State() const
 void FileDownloadJob::Begin()
 {
     if (SourceUrl.isEmpty()) {
-        FinishSoon(JobEnd::Failed, QStringLiteral("Download of %1 refused: not a plain file name.").arg(Target));
+        Why = DownloadFailure{.Fault = DownloadFault::NotAPlainName, .File = Target};
+        FinishSoon(JobEnd::Failed, {});
         return;
     }
     // The worker may outlive the job: it reaches it through the mailbox only.
@@ -79,14 +80,12 @@ void FileDownloadJob::Begin()
                              : outcome.Result == DownloadOutcome::Succeeded ? JobEnd::Succeeded
                              : outcome.Result == DownloadOutcome::Failed    ? JobEnd::Failed
                                                                             : JobEnd::Cancelled;
-            QString message;
-            if (end == JobEnd::Failed)
-                message = QStringLiteral("Download of %1 failed: %2.")
-                              .arg(QDir::toNativeSeparators(Target), outcome.Message);
-            if (end == JobEnd::Failed && Kept > 0)
-                message += QStringLiteral(" The %1 MB downloaded are kept; the next download continues from there.")
-                               .arg(Kept / (1024 * 1024));
-            Finish(end, message);
+            if (end == JobEnd::Failed) {
+                Why = outcome.Failure;
+                Why->File = Target;
+                Why->KeptBytes = Kept;
+            }
+            Finish(end, {});
         });
     });
 }

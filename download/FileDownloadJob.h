@@ -2,12 +2,14 @@
 // thread (see BackgroundJob).
 #pragma once
 
+#include "download/DownloadFailure.h"
 #include "download/DownloadProgress.h"
 #include "download/DownloadSettings.h"
 #include "platform/BackgroundJob.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class DownloadWorker;
 
@@ -17,7 +19,7 @@ enum class DownloadState {
     Transferring,  // GET running, bytes going into "<file>.part"
     WaitingToRetry,// a transient failure; the next attempt follows a pause
     Succeeded,     // the whole file is at TargetPath()
-    Failed,        // the end's message says why; nothing left, or a part to continue from
+    Failed,        // Failure() says why; nothing left, or a part to continue from
     Cancelled      // nothing left on disk, or the kept part (see keepPartOnCancel())
 };
 
@@ -49,6 +51,9 @@ public:
     std::int64_t KeptBytes() const { return Kept; }
     // After the end: the body bytes received over all attempts.
     std::int64_t FetchedBytes() const { return Fetched; }
+    // After a failed end: why. The end's message is empty: the window words the failure
+    // with the target and the bytes kept.
+    const std::optional<DownloadFailure> &Failure() const { return Why; }
 
 private:
     void Begin() override;
@@ -65,4 +70,5 @@ private:
     std::int64_t Kept = 0;
     std::int64_t Fetched = 0;
     bool KeepPart = false;
+    std::optional<DownloadFailure> Why;
 };

@@ -26,39 +26,39 @@ struct FileRangeJob::Worker : TransferRequest::Observer {
     }
     bool OnTick() override { return !Stop; }
 
-    std::variant<Stretch, QString> Fetch(const QString &url, const DownloadSettings &settings, std::int64_t lastBytes,
+    std::variant<Stretch, DownloadFailure> Fetch(const QString &url, const DownloadSettings &settings, std::int64_t lastBytes,
                                          std::int64_t from)
     {
         TransferRequest request(url, settings);
         const TransferRequest::Result head = request.Head(*this);
         if (head.CurlCode != CURLE_OK)
-            return head.ErrorText;
+            return DownloadFailure{.Fault = DownloadFault::Transport, .Text = head.ErrorText};
         if (auto failure = ResponseValidator::CheckStatus(head.Reply.HttpStatus))
-            return failure->Message;
+            return failure->Why;
         Stretch stretch;
         stretch.File = PartValidators::FromReply(head.Reply);
         const std::int64_t length = stretch.File.Length;
         if (!head.Reply.AcceptsRanges || !stretch.File.AllowResume())
-            return QStringLiteral("the server does not serve parts of the file");
+            return DownloadFailure{.Fault = DownloadFault::RangesNotServed};
         stretch.Offset = from >= 0 ? std::min(from, length) : std::max<std::int64_t>(length - lastBytes, 0);
         if (stretch.Offset >= length)
-            return QStringLiteral("the file has no bytes there");
+            return DownloadFailure{.Fault = DownloadFault::NoBytesThere};
         // From the file's start the range's end is named: a file shorter than the bytes asked
         // for is still fetched as a range, which If-Range guards, never as a plain download.
         const TransferRequest::Result get =
             request.Get(*this, stretch.Offset, stretch.File.IfRange(), stretch.Offset == 0 ? length - 1 : -1);
         if (Stop)
-            return QString();
+            return DownloadFailure{}; // cancelled: the job ends Cancelled
         if (TooLong)
-            return QStringLiteral("the part is longer than %1 bytes").arg(MaxBytes);
+            return DownloadFailure{.Fault = DownloadFault::PartTooLong, .Limit = MaxBytes};
         if (get.CurlCode != CURLE_OK)
-            return get.ErrorText;
+            return DownloadFailure{.Fault = DownloadFault::Transport, .Text = get.ErrorText};
         // Only the exact stretch asked for, of the file the size query saw.
         const std::string expected = "bytes " + std::to_string(stretch.Offset) + "-" + std::to_string(length - 1) + "/"
                                    + std::to_string(length);
         if (get.Reply.HttpStatus != 206 || get.Reply.ContentRange != expected
             || Body.size() != qsizetype(length - stretch.Offset))
-            return QStringLiteral("the server did not send the part asked for");
+            return DownloadFailure{.Fault = DownloadFault::NotThePartAsked};
         stretch.Bytes = std::move(Body);
         return stretch;
     }
@@ -87,8 +87,10 @@ void FileRangeJob::Begin()
         mail.Post([this, fetched = std::move(fetched)] {
             if (IsCancelRequested())
                 return Finish(JobEnd::Cancelled);
-            if (const auto *why = std::get_if<QString>(&fetched))
-                return Finish(JobEnd::Failed, *why);
+            if (const auto *why = std::get_if<DownloadFailure>(&fetched)) {
+                Why = *why;
+                return Finish(JobEnd::Failed);
+            }
             Fetched = std::get<Stretch>(fetched);
             Finish(JobEnd::Succeeded);
         });

@@ -3,6 +3,7 @@
 // server does not serve ranges or names no validator, so the caller can take another way.
 #pragma once
 
+#include "download/DownloadFailure.h"
 #include "download/DownloadSettings.h"
 #include "download/PartialDownload.h"
 #include "platform/BackgroundJob.h"
@@ -28,6 +29,8 @@ public:
 
     // After a successful end.
     const Stretch &Result() const { return Fetched; }
+    // After a failed end: why (the end's message is empty).
+    const DownloadFailure &Failure() const { return Why; }
 
 private:
     struct Worker;
@@ -41,4 +44,5 @@ private:
     std::int64_t MaxBytes;
     std::shared_ptr<Worker> Work;
     Stretch Fetched;
+    DownloadFailure Why;
 };

@@ -3,15 +3,14 @@
 #include "download/PartialDownload.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-QString SystemError(const char *what, int error)
+DownloadFailure SystemError(DownloadFileStep step, int error)
 {
-    return QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromLocal8Bit(std::strerror(error)));
+    return {.Fault = DownloadFault::FileError, .Step = step, .OsError = error};
 }
 
 } // namespace
@@ -34,42 +33,42 @@ FileSink::~FileSink()
         Discard();
 }
 
-std::optional<QString> FileSink::Open()
+std::optional<DownloadFailure> FileSink::Open()
 {
     Discard();
     if (!Buffer)
         Buffer = std::make_unique<char[]>(BufferBytes);
     Fd = ::open(Partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (Fd < 0)
-        return SystemError("the download file cannot be created", errno);
+        return SystemError(DownloadFileStep::Create, errno);
     Wrote(0);
     return std::nullopt;
 }
 
-std::optional<QString> FileSink::Append(std::int64_t offset)
+std::optional<DownloadFailure> FileSink::Append(std::int64_t offset)
 {
     Keep();
     if (!Buffer)
         Buffer = std::make_unique<char[]>(BufferBytes);
     Fd = ::open(Partial.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (Fd < 0)
-        return SystemError("the kept part of the download cannot be opened", errno);
+        return SystemError(DownloadFileStep::OpenKeptPart, errno);
     if (::ftruncate(Fd, off_t(offset)) != 0 || ::lseek(Fd, off_t(offset), SEEK_SET) < 0)
-        return SystemError("the kept part of the download cannot be opened", errno);
+        return SystemError(DownloadFileStep::OpenKeptPart, errno);
     Wrote(offset);
     return std::nullopt;
 }
 
-std::optional<QString> FileSink::Restart()
+std::optional<DownloadFailure> FileSink::Restart()
 {
     Buffered = 0;
     if (::ftruncate(Fd, 0) != 0 || ::lseek(Fd, 0, SEEK_SET) < 0)
-        return SystemError("the download file cannot be written", errno);
+        return SystemError(DownloadFileStep::Write, errno);
     Wrote(0);
     return std::nullopt;
 }
 
-std::optional<QString> FileSink::Write(const char *data, std::size_t size)
+std::optional<DownloadFailure> FileSink::Write(const char *data, std::size_t size)
 {
     while (size > 0) {
         const std::size_t room = BufferBytes - Buffered;
@@ -79,7 +78,7 @@ std::optional<QString> FileSink::Write(const char *data, std::size_t size)
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                return SystemError("the download file cannot be written", errno);
+                return SystemError(DownloadFileStep::Write, errno);
             }
             data += n;
             size -= std::size_t(n);
@@ -99,7 +98,7 @@ std::optional<QString> FileSink::Write(const char *data, std::size_t size)
     return std::nullopt;
 }
 
-std::optional<QString> FileSink::Flush()
+std::optional<DownloadFailure> FileSink::Flush()
 {
     std::size_t done = 0;
     while (done < Buffered) {
@@ -107,7 +106,7 @@ std::optional<QString> FileSink::Flush()
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return SystemError("the download file cannot be written", errno);
+            return SystemError(DownloadFileStep::Write, errno);
         }
         done += std::size_t(n);
     }
@@ -116,18 +115,18 @@ std::optional<QString> FileSink::Flush()
     return std::nullopt;
 }
 
-std::optional<QString> FileSink::Commit(bool keepRecord)
+std::optional<DownloadFailure> FileSink::Commit(bool keepRecord)
 {
     if (auto error = Flush())
         return error;
     const int fd = Fd;
     Fd = -1;
     if (::close(fd) != 0)
-        return SystemError("the download file cannot be written", errno);
+        return SystemError(DownloadFileStep::Write, errno);
     if (::rename(Partial.c_str(), Target.c_str()) != 0) {
         const int error = errno;
         PartialDownload::Forget(Target);
-        return SystemError("the download file cannot be put in place", error);
+        return SystemError(DownloadFileStep::PutInPlace, error);
     }
     if (!keepRecord)
         ::unlink(PartialDownload::RecordPath(Target).c_str());

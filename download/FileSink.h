@@ -3,7 +3,8 @@
 // kept (closed, not removed) for a later attempt to continue (see PartialDownload.h).
 #pragma once
 
-#include <QString>
+#include "download/DownloadFailure.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,16 +22,16 @@ public:
     FileSink(const FileSink &) = delete;
     FileSink &operator=(const FileSink &) = delete;
 
-    // Creates (or empties) the partial file. Returns an error text on failure.
-    std::optional<QString> Open();
+    // Creates (or empties) the partial file. Returns why on failure.
+    std::optional<DownloadFailure> Open();
     // Opens the kept partial file to append to it from `offset`, its first bytes kept.
-    std::optional<QString> Append(std::int64_t offset);
+    std::optional<DownloadFailure> Append(std::int64_t offset);
     // Empties the open partial file: the bytes that follow start it anew.
-    std::optional<QString> Restart();
-    std::optional<QString> Write(const char *data, std::size_t size);
+    std::optional<DownloadFailure> Restart();
+    std::optional<DownloadFailure> Write(const char *data, std::size_t size);
     // Flushes, closes and renames the partial file to the target. With `keepRecord` the
     // part's record stays, now describing the whole file (see PartialDownload.h).
-    std::optional<QString> Commit(bool keepRecord = false);
+    std::optional<DownloadFailure> Commit(bool keepRecord = false);
     // Flushes and closes the partial file, which stays for a later attempt.
     void Keep();
     // Closes and removes the partial file and its record; safe to call at any time.
@@ -39,7 +40,7 @@ public:
     const std::filesystem::path &PartialPath() const { return Partial; }
 
 private:
-    std::optional<QString> Flush();
+    std::optional<DownloadFailure> Flush();
     void Wrote(std::int64_t length);
 
     std::filesystem::path Target;

@@ -2,12 +2,13 @@
 // announced, and exactly the announced count at the end.
 #pragma once
 
-#include <QString>
+#include "download/DownloadFailure.h"
+
 #include <cstdint>
 #include <optional>
 
 struct TransferFailure {
-    QString Message;
+    DownloadFailure Why;
     bool Transient = false;
     // What arrived cannot be continued: the next attempt starts from the first byte.
     bool DropPart = false;

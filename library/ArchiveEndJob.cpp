@@ -18,8 +18,10 @@ void ArchiveEndJob::Fetch(std::int64_t from)
     RunPart(range, [this, range, from](JobEnd ended, const QString &message) {
         if (ended == JobEnd::Cancelled)
             return Finish(ended);
-        if (ended == JobEnd::Failed)
+        if (ended == JobEnd::Failed) {
+            Transfer = range->Failure();
             return Fail(Fault::FetchFailed, message);
+        }
         const FileRangeJob::Stretch &got = range->Result();
         if (from >= 0 && got.File != First)
             return Fail(Fault::ArchiveChanged, {});

@@ -14,7 +14,7 @@
 class ArchiveEndJob : public BackgroundJob {
     Q_OBJECT
 public:
-    // Why the end could not be had (the end's message gives the transfer's own text).
+    // Why the end could not be had (FetchFailed: TransferFailure() says how).
     enum class Fault {
         FetchFailed,    // no ranges, no validator, a transfer error or a reply that lies
         NotAnArchive,   // the bytes hold no end record of a ZIP archive of that length
@@ -30,6 +30,7 @@ public:
     const FileRangeJob::Stretch &Result() const { return Fetched; }
     // After a failed end.
     Fault Failure() const { return Why; }
+    const DownloadFailure &TransferFailure() const { return Transfer; }
 
 private:
     void Begin() override;
@@ -41,4 +42,5 @@ private:
     FileRangeJob::Stretch Fetched;
     PartValidators First; // the file the first fetch saw
     Fault Why = Fault::FetchFailed;
+    DownloadFailure Transfer;
 };

@@ -90,8 +90,10 @@ void GameJob::ChooseRoad(bool folderMade, bool archiveKept)
         return AfterStep(JobEnd::Cancelled, {}, {});
     if (!folderMade) {
         Stopped = Step;
-        CleanUp(JobEnd::Failed, QStringLiteral("Download of %1 failed: the folder %2 cannot be made.")
-                                    .arg(Plan.ArchiveName, QString::fromStdString(Plan.TempFolder.string())));
+        DownloadWhy = DownloadFailure{.Fault = DownloadFault::FolderNotMade,
+                                      .Text = QString::fromStdString(Plan.TempFolder.string()),
+                                      .File = Plan.ArchiveName};
+        CleanUp(JobEnd::Failed, {});
         return;
     }
     const bool extracts = Plan.Kind == GameJobKind::Install || Plan.Kind == GameJobKind::Update;
@@ -155,6 +157,8 @@ void GameJob::StartDownload()
     RunPart(download, [this, download](JobEnd end, const QString &message) {
         KeptBytes = download->KeptBytes();
         ArchiveWhole = end == JobEnd::Succeeded;
+        if (end == JobEnd::Failed)
+            DownloadWhy = download->Failure();
         if (Stream) {
             Stream->DownloadEnded(end == JobEnd::Succeeded, ArchivePath().toStdString());
             DownloadEnd = StepEnd{end, message};

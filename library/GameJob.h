@@ -17,6 +17,7 @@
 // archive's size.
 #pragma once
 
+#include "download/DownloadFailure.h"
 #include "download/DownloadProgress.h"
 #include "download/DownloadSettings.h"
 #include "library/JobEndNotice.h"
@@ -100,6 +101,8 @@ public:
     // Why the temporary folder could not be removed at the end; empty when it could. The job
     // does not fail for it: the game is what it says.
     QString CleanUpProblem() const { return CleanUpFailure; }
+    // After a job that failed in its download step: why (the end's message is then empty).
+    const std::optional<DownloadFailure> &DownloadFailed() const { return DownloadWhy; }
 
 private:
     struct StepEnd {
@@ -139,4 +142,5 @@ private:
     bool ArchiveWhole = false; // the download put the whole archive in place, its record beside it
     std::int64_t KeptBytes = 0;
     QString CleanUpFailure;
+    std::optional<DownloadFailure> DownloadWhy;
 };

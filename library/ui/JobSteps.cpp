@@ -161,8 +161,10 @@ void TGameDetailsView::ShowJobProgress(const JobProgress &progress)
 
 // The job has left the list. It was the player's to see unless it was stopped, hidden (the
 // launcher is ending, the player logged out) or followed by a newer job.
-void TGameDetailsView::JobEnded(GameJob *job, JobEnd end, const QString &message, bool stopped)
+void TGameDetailsView::JobEnded(GameJob *job, JobEnd end, const QString &jobMessage, bool stopped)
 {
+    // A download's failure comes as a reason: the player reads it in the library's words.
+    const QString message = job->DownloadFailed() ? DownloadFailedText(*job->DownloadFailed()) : jobMessage;
     if (!job->CleanUpProblem().isEmpty())
         std::fprintf(stderr, "quorvel: %s\n", qPrintable(job->CleanUpProblem()));
     const bool seen = JobActive && !stopped && m_core.Jobs.Empty();

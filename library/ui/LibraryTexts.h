@@ -3,6 +3,7 @@
 #pragma once
 
 #include "catalog/GameCatalog.h"
+#include "download/DownloadFailure.h"
 #include "library/Installations.h"
 
 #include <QDateTime>
@@ -81,6 +82,11 @@ inline QString DownloadKeptText(const QString &title, qint64 keptMB)
         .arg(title)
         .arg(keptMB);
 }
+
+// A failed download: "Download of <file> failed: <why>.", and what of it is kept.
+QString DownloadFailedText(const DownloadFailure &failure);
+// The reason alone ("the server answered with HTTP status 404").
+QString DownloadFaultText(const DownloadFailure &failure);
 
 // The facts plate of the details screen: the download and the size on disk as the catalog gives
 // them, the installed version, and the service's when it differs (or when not installed).

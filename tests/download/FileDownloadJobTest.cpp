@@ -18,6 +18,7 @@ namespace {
 struct Observed {
     DownloadState End = DownloadState::Idle;
     QString Message;
+    std::optional<DownloadFailure> Failure;
     int FinishedSignals = 0;
     std::vector<DownloadProgress> Reports;
     std::vector<DownloadState> States;
@@ -53,6 +54,7 @@ protected:
         StartAndWait(job, &FileDownloadJob::finished, [&](JobEnd, const QString &message) {
             run.End = job.State();
             run.Message = message;
+            run.Failure = job.Failure();
             ++run.FinishedSignals;
         });
         return run;
@@ -66,6 +68,14 @@ protected:
 
     QStringList FilesLeft() const { return QDir(Temp.path()).entryList(QDir::Files | QDir::Hidden); }
 };
+
+// The reason of a failure without the file and the bytes kept, which the cases check apart.
+DownloadFailure ReasonOnly(DownloadFailure failure)
+{
+    failure.File.clear();
+    failure.KeptBytes = 0;
+    return failure;
+}
 
 TEST_F(FileDownloadJobTest, DeliversTheWholeFileWithGrowingProgress)
 {
@@ -104,12 +114,13 @@ TEST_F(FileDownloadJobTest, ReplacesAnOlderFileOfTheSameName)
     EXPECT_EQ(QFileInfo(old.fileName()).size(), 1000);
 }
 
-// Failures that end the job: the reason in the message, the number of tries, nothing left.
+// Failures that end the job: the reason and its values, the number of tries, nothing left.
+// The end's message is empty: the window words the reason (see LibraryTextsTest).
 struct FailureCase {
     const char *Name;
     int Gets;            // GET requests the server saw (retries included)
     int Heads;
-    const char *Message; // part of the job's message
+    DownloadFailure Why;
     std::chrono::milliseconds Stall = 20s;
     friend void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.Name; }
 };
@@ -124,8 +135,11 @@ TEST_P(DownloadFailureTest, FailsCleanly)
     const Observed run = Download(c.Name, settings);
     EXPECT_EQ(run.End, DownloadState::Failed);
     EXPECT_EQ(run.FinishedSignals, 1);
-    EXPECT_TRUE(run.Message.contains(QString::fromUtf8(c.Message))) << run.Message.toStdString();
-    EXPECT_TRUE(run.Message.startsWith("Download of ")) << run.Message.toStdString();
+    ASSERT_TRUE(run.Failure);
+    EXPECT_TRUE(ReasonOnly(*run.Failure) == c.Why) << int(run.Failure->Fault) << " " << run.Failure->Number << " "
+                                                     << run.Failure->Limit << " " << run.Failure->Seconds;
+    EXPECT_EQ(run.Failure->File, QDir(Temp.path()).filePath(c.Name));
+    EXPECT_TRUE(run.Message.isEmpty()) << run.Message.toStdString();
     EXPECT_EQ(Server.Gets(c.Name), c.Gets);
     EXPECT_EQ(Server.Heads(c.Name), c.Heads);
     EXPECT_TRUE(FilesLeft().isEmpty()) << FilesLeft().join(' ').toStdString();
@@ -135,15 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, DownloadFailureTest,
     ::testing::Values(
         // 4xx: never retried, no GET after a refused size query
-        FailureCase{"missing", 0, 1, "HTTP status 404"},
-        FailureCase{"forbidden", 0, 1, "HTTP status 403"},
+        FailureCase{"missing", 0, 1, {.Fault = DownloadFault::HttpStatus, .Number = 404}},
+        FailureCase{"forbidden", 0, 1, {.Fault = DownloadFault::HttpStatus, .Number = 403}},
         // transient: the first try and three retries
-        FailureCase{"toomany", 0, 4, "HTTP status 429"},
-        FailureCase{"busy-10", 4, 4, "HTTP status 503"},
-        FailureCase{"short", 4, 4, "closed after 131072 of 262144 bytes"},
-        FailureCase{"stall", 4, 4, "no data arrived for 0.5 s", 500ms},
+        FailureCase{"toomany", 0, 4, {.Fault = DownloadFault::HttpStatus, .Number = 429}},
+        FailureCase{"busy-10", 4, 4, {.Fault = DownloadFault::HttpStatus, .Number = 503}},
+        FailureCase{"short", 4, 4, {.Fault = DownloadFault::ConnectionClosed, .Number = 131072, .Limit = 262144}},
+        FailureCase{"stall", 4, 4, {.Fault = DownloadFault::Stalled, .Seconds = 0.5}, 500ms},
         // the reply contradicts the size query: not a passing fault
-        FailureCase{"lying", 1, 1, "announced 262144 bytes, then sent a reply of 102400 bytes"}),
+        FailureCase{"lying", 1, 1, {.Fault = DownloadFault::ReplyLengthDiffers, .Number = 262144, .Limit = 102400}}),
     [](const auto &info) { return std::string(info.param.Name).substr(0, std::string(info.param.Name).find('-')); });
 
 // A file may be only so large, announced or not, and must fit in the free space with what
@@ -157,19 +171,19 @@ TEST_F(FileDownloadJobTest, SizeBoundsAndFreeSpaceRefuseTheFile)
         std::int64_t max;
         std::int64_t free; // -2: no query
         std::int64_t reserve;
-        const char *reason; // nullptr: succeeds
+        std::optional<DownloadFailure> reason; // none: succeeds
         int gets;
     } const cases[] = {
         {"announced beyond the bound", "ok-524288", 512 * KiB - 1, -2, 0,
-         "announced 524288 bytes, more than the 524287 this file may have", 0},
-        {"announced at the bound", "ok-524288", 512 * KiB, -2, 0, nullptr, 1},
+         DownloadFailure{.Fault = DownloadFault::AnnouncedTooLarge, .Number = 524288, .Limit = 524287}, 0},
+        {"announced at the bound", "ok-524288", 512 * KiB, -2, 0, std::nullopt, 1},
         {"unannounced beyond the bound", "unannounced-524288", 256 * KiB, -2, 0,
-         "sent more than the 262144 bytes this file may have", 1},
-        {"unannounced within the bound", "unannounced-524288", 512 * KiB, -2, 0, nullptr, 1},
+         DownloadFailure{.Fault = DownloadFault::MoreThanAllowed, .Limit = 262144}, 1},
+        {"unannounced within the bound", "unannounced-524288", 512 * KiB, -2, 0, std::nullopt, 1},
         {"announced length and reserve beyond the free space", "ok-524288", -1, 1024 * KiB, 512 * KiB,
-         "not enough free space for its 524288 bytes", 0},
-        {"free space unknown", "ok-524288", -1, -1, 0, "not enough free space", 0},
-        {"room with a byte to spare", "ok-524288", -1, 1024 * KiB + 1, 512 * KiB, nullptr, 1},
+         DownloadFailure{.Fault = DownloadFault::NoRoom, .Number = 524288}, 0},
+        {"free space unknown", "ok-524288", -1, -1, 0, DownloadFailure{.Fault = DownloadFault::NoRoom, .Number = 524288}, 0},
+        {"room with a byte to spare", "ok-524288", -1, 1024 * KiB + 1, 512 * KiB, std::nullopt, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -188,7 +202,9 @@ TEST_F(FileDownloadJobTest, SizeBoundsAndFreeSpaceRefuseTheFile)
             continue;
         }
         EXPECT_EQ(run.End, DownloadState::Failed);
-        EXPECT_TRUE(run.Message.contains(c.reason)) << run.Message.toStdString();
+        ASSERT_TRUE(run.Failure);
+        EXPECT_TRUE(ReasonOnly(*run.Failure) == *c.reason)
+            << int(run.Failure->Fault) << " " << run.Failure->Number << " " << run.Failure->Limit;
         EXPECT_TRUE(FilesLeft().isEmpty()) << FilesLeft().join(' ').toStdString();
     }
 }
@@ -227,7 +243,9 @@ TEST_F(FileDownloadJobTest, RefusesAServerOutsideTheTrustedAuthorities)
     untrusted.ExtraCaFile.clear();
     const Observed run = Download("ok-1000", untrusted);
     EXPECT_EQ(run.End, DownloadState::Failed);
-    EXPECT_TRUE(run.Message.contains("certificate", Qt::CaseInsensitive)) << run.Message.toStdString();
+    ASSERT_TRUE(run.Failure);
+    EXPECT_EQ(run.Failure->Fault, DownloadFault::Transport);
+    EXPECT_TRUE(run.Failure->Text.contains("certificate", Qt::CaseInsensitive)) << run.Failure->Text.toStdString();
     EXPECT_EQ(Server.Gets("ok-1000"), 0);
     EXPECT_TRUE(FilesLeft().isEmpty());
 }

@@ -62,6 +62,7 @@ protected:
         QString Message;
         std::int64_t Kept = 0;
         DownloadProgress Last;
+        std::optional<DownloadFailure> Failure;
     };
 
     Run Download(int retries, const std::function<void(FileDownloadJob &)> &whileRunning = {})
@@ -76,6 +77,7 @@ protected:
         });
         run.Kept = job.KeptBytes();
         run.Last = job.Details();
+        run.Failure = job.Failure();
         return run;
     }
 
@@ -171,7 +173,8 @@ TEST_F(ResumeTest, APartIsKeptOnlyForALaterDownloadOfTheSameFile)
     Run run = Download(0);
     EXPECT_EQ(run.End, JobEnd::Failed);
     EXPECT_EQ(run.Kept, Half);
-    EXPECT_TRUE(run.Message.contains("are kept")) << run.Message.toStdString();
+    ASSERT_TRUE(run.Failure);
+    EXPECT_EQ(run.Failure->KeptBytes, Half); // the words say the bytes are kept
     EXPECT_EQ(FilesLeft(), kept);
 
     // A later download (a later run of the launcher) asks for the rest only.

@@ -123,12 +123,12 @@ TEST_F(GameJobTest, AFailureInEachStepEndsTheJobCleanly)
         GameJobKind kind;
         std::function<void(GameJobTest &, GameJobPlan &)> arrange;
         S stoppedDuring;
-        const char *messageStart;
+        const char *messageStart; // nullptr: a download's failure, told by its reason, no message
     };
     const std::vector<Case> cases = {
         {"download refused", GameJobKind::Install,
          [](GameJobTest &t, GameJobPlan &) { t.Peer.setReply("/files/Game.zip", ScriptedReply::Text("gone", 404)); },
-         S::Downloading, "Download of "},
+         S::Downloading, nullptr},
         {"not an archive", GameJobKind::Install,
          [](GameJobTest &t, GameJobPlan &) { t.Serve("this is not a zip archive at all"); }, S::Extracting,
          "Installation of Game failed"},
@@ -156,7 +156,16 @@ TEST_F(GameJobTest, AFailureInEachStepEndsTheJobCleanly)
         EXPECT_EQ(seen.FinishedSignals, 1);
         EXPECT_EQ(job.State(), S::Failed);
         EXPECT_EQ(job.StoppedDuring(), c.stoppedDuring);
-        EXPECT_TRUE(seen.Message.startsWith(c.messageStart)) << seen.Message.toStdString();
+        if (c.messageStart) {
+            EXPECT_TRUE(seen.Message.startsWith(c.messageStart)) << seen.Message.toStdString();
+            EXPECT_FALSE(job.DownloadFailed());
+        } else {
+            EXPECT_TRUE(seen.Message.isEmpty()) << seen.Message.toStdString();
+            ASSERT_TRUE(job.DownloadFailed());
+            EXPECT_EQ(job.DownloadFailed()->Fault, DownloadFault::HttpStatus);
+            EXPECT_EQ(job.DownloadFailed()->Number, 404);
+            EXPECT_TRUE(job.DownloadFailed()->File.endsWith(QStringLiteral("Game.zip")));
+        }
         EXPECT_EQ(seen.States.end()[-2], S::CleaningUp);
         EXPECT_FALSE(QFileInfo::exists(Temp));
         EXPECT_FALSE(QFileInfo::exists(GameFolder));
