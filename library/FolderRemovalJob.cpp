@@ -56,9 +56,8 @@ void FolderRemovalJob::Begin()
         folder = folder.parent_path(); // "Games/X/" names "Games/X"
     const fs::path parent = fs::weakly_canonical(folder.parent_path(), error);
     if (error || folder.filename().empty() || !IsPathInside(parent / folder.filename(), root)) {
-        const QString message = QStringLiteral("%1 is not inside %2; nothing was removed")
-                                    .arg(QDir::toNativeSeparators(Folder), QDir::toNativeSeparators(AllowedRoot));
-        FinishSoon(JobEnd::Failed, FailureText(message));
+        Why = RemovalFailure{RemovalFault::OutsideRoot, Folder, AllowedRoot};
+        FinishSoon(JobEnd::Failed, {});
         return;
     }
     const bool parentToo = RemoveEmptyParent && IsPathInside(parent, root);
@@ -73,17 +72,13 @@ void FolderRemovalJob::Begin()
             std::error_code notEmpty;
             fs::remove(target.parent_path(), notEmpty); // only an empty folder goes
         }
-        const QString reason = QString::fromStdString(failure.message());
-        mail.Post([this, gone, reason] { End(gone, reason); });
+        mail.Post([this, gone, code = failure.value()] { End(gone, code); });
     });
 }
 
-void FolderRemovalJob::End(bool removed, const QString &reason)
+void FolderRemovalJob::End(bool removed, int osError)
 {
-    Finish(removed ? JobEnd::Succeeded : JobEnd::Failed, removed ? QString() : FailureText(reason));
-}
-
-QString FolderRemovalJob::FailureText(const QString &reason) const
-{
-    return QStringLiteral("Removing %1 failed: %2.").arg(QDir::toNativeSeparators(Folder), reason);
+    if (!removed)
+        Why = RemovalFailure{RemovalFault::NotRemoved, Folder, AllowedRoot, osError};
+    Finish(removed ? JobEnd::Succeeded : JobEnd::Failed);
 }

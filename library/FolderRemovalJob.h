@@ -1,14 +1,16 @@
 // Removal of a folder (a game folder, the temporary download folder) off the UI thread,
 // without a shell. Links inside are removed, never followed. Ends Succeeded when the folder
-// is gone (or was never there), else Failed with a human-readable message; a removal once
+// is gone (or was never there), else Failed with Failure() saying why; a removal once
 // started is not stopped by cancel().
 #pragma once
 
+#include "library/RemovalFailure.h"
 #include "platform/BackgroundJob.h"
 
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 class FolderRemovalJob : public BackgroundJob {
     Q_OBJECT
@@ -27,14 +29,17 @@ public:
     // (a job's folder in Temp: Temp does not stay behind empty). Set before start().
     void setRemoveEmptyParent() { RemoveEmptyParent = true; }
 
+    // After a failed end: why (the end's message is empty).
+    const std::optional<RemovalFailure> &Failure() const { return Why; }
+
 private:
     void Begin() override;
-    void End(bool removed, const QString &reason);
-    QString FailureText(const QString &reason) const;
+    void End(bool removed, int osError);
 
     QString Folder;
     QString AllowedRoot;
     std::function<bool(const std::filesystem::path &)> Keep;
     bool KeepInSubfolders = false;
     bool RemoveEmptyParent = false;
+    std::optional<RemovalFailure> Why;
 };

@@ -93,12 +93,14 @@ void GameFilesRemovalJob::Begin()
     RunInBackground([this, mail = Mailbox(), folder = GameFolder, manifest = Manifest] {
         int removed = 0;
         std::string failed;
+        int osError = 0;
         const PosixFile::Fd game(OpenGameFolder(folder));
         if (game.isOpen()) {
             std::set<std::string, std::greater<>> folders; // deepest first: "a/b" before "a"
             for (const ManifestFile &file : manifest.Files) {
                 if (!RemoveGameFile(game.get(), file.Path)) {
                     failed = file.Path;
+                    osError = errno;
                     break;
                 }
                 ++removed;
@@ -117,13 +119,13 @@ void GameFilesRemovalJob::Begin()
         }
         if (failed.empty())
             ::rmdir(folder.c_str()); // the game folder too, when nothing of the player's is left
-        mail.Post([this, removed, failed] {
+        mail.Post([this, removed, failed, osError] {
             Removed = removed;
             Failed = failed;
-            Finish(failed.empty() ? JobEnd::Succeeded : JobEnd::Failed,
-                   failed.empty() ? QString()
-                                  : QStringLiteral("Removing %1 failed.")
-                                        .arg(QString::fromStdString((GameFolder / failed).string())));
+            if (!failed.empty())
+                Why = RemovalFailure{RemovalFault::NotRemoved, QString::fromStdString((GameFolder / failed).string()),
+                                     QString::fromStdString(GameFolder.string()), osError};
+            Finish(failed.empty() ? JobEnd::Succeeded : JobEnd::Failed);
         });
     });
 }

@@ -3,13 +3,15 @@
 // empty; everything else (saves, settings the game wrote) stays where it is, where a later
 // install finds it again. Nothing is followed through a link: a link where a game file
 // belongs is removed itself, a link where one of its folders belongs is left alone. Ends
-// Succeeded, or Failed when a game file could not be removed (FailedPath()).
+// Succeeded, or Failed when a game file could not be removed (FailedPath(), Failure()).
 #pragma once
 
 #include "library/GameManifest.h"
+#include "library/RemovalFailure.h"
 #include "platform/BackgroundJob.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // The files below the game folder that are not the game's (not in the manifest, not in the
@@ -24,6 +26,7 @@ public:
 
     int RemovedFiles() const { return Removed; }
     const std::string &FailedPath() const { return Failed; }
+    const std::optional<RemovalFailure> &Failure() const { return Why; }
 
 private:
     void Begin() override;
@@ -32,4 +35,5 @@ private:
     GameManifest Manifest;
     int Removed = 0;
     std::string Failed;
+    std::optional<RemovalFailure> Why;
 };

@@ -270,11 +270,13 @@ void GameJob::RemoveGame()
     });
 }
 
-void GameJob::RunRemoval(BackgroundJob *removal)
+template <typename Removal> void GameJob::RunRemoval(Removal *removal)
 {
     QElapsedTimer clock;
     clock.start();
-    RunPart(removal, [this, clock](JobEnd end, const QString &message) {
+    RunPart(removal, [this, removal, clock](JobEnd end, const QString &message) {
+        if (end == JobEnd::Failed)
+            RemovalWhy = removal->Failure();
         const auto left = std::max(Plan.MinimumRemovalTime - std::chrono::milliseconds(clock.elapsed()),
                                    std::chrono::milliseconds(0));
         QTimer::singleShot(left, this, [this, end, message] {
@@ -313,9 +315,9 @@ void GameJob::CleanUp(JobEnd end, const QString &message)
         return (keepWhole || !wholeArchive) && PartialDownload::IsKeptForResume(entry);
     });
     RunPart(removal,
-            [this, end, message](JobEnd cleaned, const QString &problem) {
+            [this, removal, end, message](JobEnd cleaned, const QString &) {
                 if (cleaned != JobEnd::Succeeded)
-                    CleanUpFailure = problem;
+                    CleanUpFailure = removal->Failure();
                 Finish(end, message);
             });
 }

@@ -21,6 +21,7 @@
 #include "download/DownloadProgress.h"
 #include "download/DownloadSettings.h"
 #include "library/JobEndNotice.h"
+#include "library/RemovalFailure.h"
 #include "platform/BackgroundJob.h"
 
 #include <QPointer>
@@ -98,9 +99,11 @@ public:
     // After the end: the bytes of the archive kept for the next job (0 = none).
     std::int64_t KeptDownloadBytes() const { return KeptBytes; }
     QString ArchivePath() const;
-    // Why the temporary folder could not be removed at the end; empty when it could. The job
+    // Why the temporary folder could not be removed at the end; none when it could. The job
     // does not fail for it: the game is what it says.
-    QString CleanUpProblem() const { return CleanUpFailure; }
+    const std::optional<RemovalFailure> &CleanUpProblem() const { return CleanUpFailure; }
+    // After a delete that failed in its removal step: why (the end's message is then empty).
+    const std::optional<RemovalFailure> &RemovalFailed() const { return RemovalWhy; }
     // After a job that failed in its download step: why (the end's message is then empty).
     const std::optional<DownloadFailure> &DownloadFailed() const { return DownloadWhy; }
 
@@ -123,7 +126,7 @@ private:
     void Verify();
     void Extract();
     void RemoveGame();
-    void RunRemoval(BackgroundJob *removal);
+    template <typename Removal> void RunRemoval(Removal *removal);
     void AfterStep(JobEnd end, const QString &message, const std::function<void()> &next);
     void CleanUp(JobEnd end, const QString &message);
     bool KeepsArchive(JobEnd end) const;
@@ -141,6 +144,7 @@ private:
     bool KeepDownload = false;
     bool ArchiveWhole = false; // the download put the whole archive in place, its record beside it
     std::int64_t KeptBytes = 0;
-    QString CleanUpFailure;
+    std::optional<RemovalFailure> CleanUpFailure;
     std::optional<DownloadFailure> DownloadWhy;
+    std::optional<RemovalFailure> RemovalWhy;
 };

@@ -163,10 +163,13 @@ void TGameDetailsView::ShowJobProgress(const JobProgress &progress)
 // launcher is ending, the player logged out) or followed by a newer job.
 void TGameDetailsView::JobEnded(GameJob *job, JobEnd end, const QString &jobMessage, bool stopped)
 {
-    // A download's failure comes as a reason: the player reads it in the library's words.
-    const QString message = job->DownloadFailed() ? DownloadFailedText(*job->DownloadFailed()) : jobMessage;
-    if (!job->CleanUpProblem().isEmpty())
-        std::fprintf(stderr, "quorvel: %s\n", qPrintable(job->CleanUpProblem()));
+    // A download's or a removal's failure comes as a reason: the player reads it in the
+    // library's words.
+    const QString message = job->DownloadFailed() ? DownloadFailedText(*job->DownloadFailed())
+                          : job->RemovalFailed()  ? RemovalFailedText(*job->RemovalFailed())
+                                                  : jobMessage;
+    if (job->CleanUpProblem())
+        std::fprintf(stderr, "quorvel: %s\n", qPrintable(RemovalFailedText(*job->CleanUpProblem())));
     const bool seen = JobActive && !stopped && m_core.Jobs.Empty();
     if (!seen && end == JobEnd::Cancelled && job->KeptDownloadBytes() > 0)
         emit consoleLine(DownloadKeptText(m_jobTitle, job->KeptDownloadBytes() / DownloadFigures::BytesPerMB));

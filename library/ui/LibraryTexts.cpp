@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -71,4 +72,13 @@ QString DownloadFailedText(const DownloadFailure &failure)
         text += QStringLiteral(" The %1 MB downloaded are kept; the next download continues from there.")
                     .arg(failure.KeptBytes / (1024 * 1024));
     return text;
+}
+
+QString RemovalFailedText(const RemovalFailure &failure)
+{
+    const QString path = QDir::toNativeSeparators(failure.Path);
+    const QString why = failure.Fault == RemovalFault::OutsideRoot
+                          ? QStringLiteral("%1 is not inside %2; nothing was removed").arg(path, QDir::toNativeSeparators(failure.Root))
+                          : QString::fromStdString(std::system_category().message(failure.OsError));
+    return QStringLiteral("Removing %1 failed: %2.").arg(path, why);
 }

@@ -5,6 +5,7 @@
 #include "catalog/GameCatalog.h"
 #include "download/DownloadFailure.h"
 #include "library/Installations.h"
+#include "library/RemovalFailure.h"
 
 #include <QDateTime>
 #include <QLatin1StringView>
@@ -87,6 +88,8 @@ inline QString DownloadKeptText(const QString &title, qint64 keptMB)
 QString DownloadFailedText(const DownloadFailure &failure);
 // The reason alone ("the server answered with HTTP status 404").
 QString DownloadFaultText(const DownloadFailure &failure);
+// A folder or a game's file that could not be removed: "Removing <path> failed: <why>.".
+QString RemovalFailedText(const RemovalFailure &failure);
 
 // The facts plate of the details screen: the download and the size on disk as the catalog gives
 // them, the installed version, and the service's when it differs (or when not installed).

@@ -16,6 +16,7 @@ struct Observed {
     std::optional<JobEnd> End;
     QString Message;
     int FinishedSignals = 0;
+    std::optional<RemovalFailure> Failure;
 };
 
 Observed Remove(const QString &folder, const QString &root)
@@ -27,6 +28,7 @@ Observed Remove(const QString &folder, const QString &root)
         observed.Message = message;
         ++observed.FinishedSignals;
     });
+    observed.Failure = job.Failure();
     return observed;
 }
 
@@ -86,7 +88,9 @@ TEST_F(FolderRemovalTest, RefusesFoldersOutsideTheRoot)
                                   Games + "/..", Outside.path(), QString()}) {
         const Observed result = Remove(folder, Games);
         EXPECT_EQ(result.End, JobEnd::Failed) << folder.toStdString();
-        EXPECT_TRUE(result.Message.contains("nothing was removed")) << result.Message.toStdString();
+        ASSERT_TRUE(result.Failure) << folder.toStdString();
+        EXPECT_EQ(result.Failure->Fault, RemovalFault::OutsideRoot) << folder.toStdString();
+        EXPECT_EQ(result.Failure->Path, folder);
     }
     EXPECT_TRUE(QFileInfo::exists(Game + "/Game.exe"));
     EXPECT_TRUE(QFileInfo::exists(Root.filePath("Games-evil")));

@@ -37,7 +37,7 @@ TEST_F(GameJobTest, InstallDownloadsExtractsAndCleansUp)
     EXPECT_EQ(Read(GameFolder + "/Game.exe"), program);
     EXPECT_EQ(Read(GameFolder + "/data/level.txt"), "one");
     EXPECT_FALSE(QFileInfo::exists(Temp));
-    EXPECT_TRUE(job.CleanUpProblem().isEmpty());
+    EXPECT_FALSE(job.CleanUpProblem());
     // The download's bytes, then the extraction's, each ending at the archive's size.
     ASSERT_FALSE(seen.Reports.empty());
     EXPECT_EQ(seen.Reports.back().Done, archive.size());
@@ -123,7 +123,7 @@ TEST_F(GameJobTest, AFailureInEachStepEndsTheJobCleanly)
         GameJobKind kind;
         std::function<void(GameJobTest &, GameJobPlan &)> arrange;
         S stoppedDuring;
-        const char *messageStart; // nullptr: a download's failure, told by its reason, no message
+        const char *messageStart; // nullptr: a download's or a removal's failure, told by its reason
     };
     const std::vector<Case> cases = {
         {"download refused", GameJobKind::Install,
@@ -139,7 +139,7 @@ TEST_F(GameJobTest, AFailureInEachStepEndsTheJobCleanly)
          },
          S::Extracting, "Installation of Game failed"},
         {"game folder outside Games", GameJobKind::Delete,
-         [](GameJobTest &, GameJobPlan &plan) { plan.GameFolderName = "../elsewhere"; }, S::Removing, "Removing "},
+         [](GameJobTest &, GameJobPlan &plan) { plan.GameFolderName = "../elsewhere"; }, S::Removing, nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +158,11 @@ TEST_F(GameJobTest, AFailureInEachStepEndsTheJobCleanly)
         EXPECT_EQ(job.StoppedDuring(), c.stoppedDuring);
         if (c.messageStart) {
             EXPECT_TRUE(seen.Message.startsWith(c.messageStart)) << seen.Message.toStdString();
+            EXPECT_FALSE(job.DownloadFailed() || job.RemovalFailed());
+        } else if (c.stoppedDuring == S::Removing) {
+            EXPECT_TRUE(seen.Message.isEmpty()) << seen.Message.toStdString();
+            ASSERT_TRUE(job.RemovalFailed());
+            EXPECT_EQ(job.RemovalFailed()->Fault, RemovalFault::OutsideRoot);
             EXPECT_FALSE(job.DownloadFailed());
         } else {
             EXPECT_TRUE(seen.Message.isEmpty()) << seen.Message.toStdString();
@@ -185,7 +190,8 @@ TEST_F(GameJobTest, ATempFolderLeftBehindDoesNotFailTheInstall)
 
     EXPECT_EQ(seen.End, JobEnd::Succeeded) << seen.Message.toStdString();
     EXPECT_EQ(Read(GameFolder + "/Game.exe"), "game");
-    EXPECT_TRUE(job.CleanUpProblem().contains("is not inside")) << job.CleanUpProblem().toStdString();
+    ASSERT_TRUE(job.CleanUpProblem());
+    EXPECT_EQ(job.CleanUpProblem()->Fault, RemovalFault::OutsideRoot);
 }
 
 // A cancel stops the download or the extraction (nothing installed, nothing left); once the

@@ -1,17 +1,20 @@
-// The words of a failed download, made from the reason the core ends with: each sentence as
-// the player reads it in the console and the desktop notice.
+// The words of a failed download or removal, made from the reason the core ends with: each
+// sentence as the player reads it in the console and the desktop notice.
 #include "library/ui/LibraryTexts.h"
 
 #include <QtTest>
 #include <cerrno>
 
 Q_DECLARE_METATYPE(DownloadFailure)
+Q_DECLARE_METATYPE(RemovalFailure)
 
 class LibraryTextsTest : public QObject {
     Q_OBJECT
 private slots:
     void downloadFailures_data();
     void downloadFailures();
+    void removalFailures_data();
+    void removalFailures();
 };
 
 void LibraryTextsTest::downloadFailures_data()
@@ -69,6 +72,28 @@ void LibraryTextsTest::downloadFailures()
     QFETCH(DownloadFailure, failure);
     QFETCH(QString, text);
     QCOMPARE(DownloadFailedText(failure), text);
+}
+
+void LibraryTextsTest::removalFailures_data()
+{
+    QTest::addColumn<RemovalFailure>("failure");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("outside the root")
+        << RemovalFailure{RemovalFault::OutsideRoot, QStringLiteral("/p/Games/../etc"), QStringLiteral("/p/Games")}
+        << QStringLiteral("Removing /p/Games/../etc failed: /p/Games/../etc is not inside /p/Games; nothing was removed.");
+    QTest::newRow("not permitted")
+        << RemovalFailure{RemovalFault::NotRemoved, QStringLiteral("/p/Games/Game"), QStringLiteral("/p/Games"), EACCES}
+        << QStringLiteral("Removing /p/Games/Game failed: Permission denied.");
+    QTest::newRow("a game's file kept busy")
+        << RemovalFailure{RemovalFault::NotRemoved, QStringLiteral("/p/Games/Game/data/x.pak"), QStringLiteral("/p/Games/Game"), EBUSY}
+        << QStringLiteral("Removing /p/Games/Game/data/x.pak failed: Device or resource busy.");
+}
+
+void LibraryTextsTest::removalFailures()
+{
+    QFETCH(RemovalFailure, failure);
+    QFETCH(QString, text);
+    QCOMPARE(RemovalFailedText(failure), text);
 }
 
 QTEST_GUILESS_MAIN(LibraryTextsTest)
