@@ -31,7 +31,11 @@ int main(int argc, char **argv)
                         static_cast<long long>(probe.LongestGapMs()), job.Attempts());
             status = 0;
         } else {
-            std::fprintf(stderr, "download did not succeed: %s\n", qPrintable(message));
+            // The reason's values as they are: the bench links the core only, not its words.
+            const DownloadFailure why = job.Failure().value_or(DownloadFailure{});
+            std::fprintf(stderr, "download did not succeed: fault %d (%lld, %lld) %s %s errno %d\n", int(why.Fault),
+                         static_cast<long long>(why.Number), static_cast<long long>(why.Limit), qPrintable(why.Text),
+                         qPrintable(message), why.OsError);
         }
         app.quit();
     });
