@@ -990,11 +990,11 @@ void LibraryWindowTest::deleteKeepsThePlayersFilesWhenTheyAreKept()
     LoggedInLauncher l;
     TMainForm &f = l.form;
     const std::int16_t row = RowOf("TidewaterTales");
-    const GameEntry &game = GameCatalog().Rows[row];
+    const GameEntry &game = f.Catalog[GameAt(row)];
     f.OpenGameDetails(row);
     QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
-    QVERIFY(game.Installed);
+    QVERIFY(InstalledOf(f, row).Installed);
     const QString folder = QStringLiteral("Games/TidewaterTales");
     const QStringList gameFiles = FilesBelow(folder);
     QVERIFY(gameFiles.contains(QStringLiteral("TidewaterTales.exe")));
@@ -1025,7 +1025,7 @@ void LibraryWindowTest::deleteKeepsThePlayersFilesWhenTheyAreKept()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!l.message.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
-    QVERIFY(!game.Installed);
+    QVERIFY(!InstalledOf(f, row).Installed);
     QCOMPARE(f.MyGames->InstalledCount, 0u);
     QCOMPARE(int(f.ScreenState), 2);
     QCOMPARE(FilesBelow(outside.path()), QStringList{QStringLiteral("precious")});
@@ -1041,7 +1041,7 @@ void LibraryWindowTest::deleteKeepsThePlayersFilesWhenTheyAreKept()
     f.OpenGameDetails(row);
     QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
-    QVERIFY(game.Installed);
+    QVERIFY(InstalledOf(f, row).Installed);
     QFile save(folder + QStringLiteral("/saves/slot1.sav"));
     QVERIFY(save.open(QIODevice::ReadOnly));
     QCOMPARE(save.readAll(), QByteArray("level 7"));
