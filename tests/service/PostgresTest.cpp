@@ -20,6 +20,12 @@
 
 namespace {
 
+// Polls that do not acknowledge, one per login id.
+std::vector<service::InboxRead> ReadsOf(const std::vector<std::string> &loginIds)
+{
+    return {loginIds.begin(), loginIds.end()};
+}
+
 std::string StatusField(const std::string &reply)
 {
     return reply.size() >= 7 ? reply.substr(4, 3) : reply;
@@ -332,13 +338,13 @@ TEST_F(PostgresServiceTest, PollsOfManySessionsAnsweredTogetherEachReadTheirOwnL
     std::vector<std::string> asked = ids;
     asked.push_back(ids[0]);
     asked.push_back(std::string(32, 'f'));
-    const auto read = sessions.takeInboxes(asked, timeout);
+    const auto read = sessions.takeInboxes(ReadsOf(asked), timeout);
     ASSERT_EQ(read.size(), asked.size());
     for (std::size_t i = 0; i < Sessions; ++i)
         EXPECT_EQ(read[i], i % 2 ? "one\nto " + std::to_string(i) + "\ntwo" : "two") << "session " << i;
     EXPECT_EQ(read[Sessions], "") << "session 0 read its line once, with its first poll";
     EXPECT_EQ(read[Sessions + 1], "");
-    EXPECT_EQ(sessions.takeInboxes(ids, timeout), std::vector<std::string>(Sessions));
+    EXPECT_EQ(sessions.takeInboxes(ReadsOf(ids), timeout), std::vector<std::string>(Sessions));
 
     // Looked up and kept alive together, likewise.
     const auto found = sessions.findMany(asked, timeout);
