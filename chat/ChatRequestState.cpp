@@ -3,6 +3,7 @@
 void ChatRequestState::prepareJoinAfterLogin()
 {
     Waiting.clear();
+    Shown.reset();
     ChatCommand = QStringLiteral("Join!");
     ChatChannel = QStringLiteral("Global");
     ChatText.clear();
@@ -36,6 +37,11 @@ std::optional<FormFields> ChatRequestState::takeRequest(bool loggedIn, const QSt
     return fields;
 }
 
+ChatReplyLine ChatRequestState::readReply(const QByteArray &body)
+{
+    return ReadChatReply(QByteArray::fromStdString(Shown.take(std::string_view(body.constData(), body.size()))));
+}
+
 void ChatRequestState::makePending(ChatCommandFields fields)
 {
     ChatCommand = std::move(fields.command);
@@ -65,5 +71,6 @@ FormFields ChatRequestFields(const ChatRequestState &chat, const QString &userNa
             {QStringLiteral("channel"), chat.ChatChannel},
             {QStringLiteral("chattext"), chat.ChatText},
             {QStringLiteral("wshpto"), chat.WhisperTarget},
-            {QStringLiteral("loginid"), loginId}};
+            {QStringLiteral("loginid"), loginId},
+            {QString::fromLatin1(ShownUpToField), QString::number(chat.Shown.lastShown())}};
 }

@@ -1,6 +1,8 @@
 // The chat request fields and the rules that keep one chat request outstanding at most.
 #pragma once
 
+#include "chat/ChatReply.h"
+#include "chat/NumberedChatLines.h"
 #include "platform/FormFields.h"
 
 #include <QString>
@@ -28,6 +30,8 @@ struct ChatRequestState {
     // Commands typed while one was pending, in order; each goes out with a request of its own.
     std::deque<ChatCommandFields> Waiting;
     static constexpr std::size_t WaitingLimit = 32;
+    // The numbered lines shown so far: every request acknowledges the last one.
+    ShownChatLines Shown;
 
     // A typed command: pending at once, or after the ones before it. False when too many
     // wait already (the command is dropped).
@@ -41,6 +45,8 @@ struct ChatRequestState {
     // (ready cleared) with these fields, and the next waiting command becomes pending.
     std::optional<FormFields> takeRequest(bool loggedIn, const QString &userName,
                                           const QString &loginId);
+    // A reply, late or not: what it shows, its lines shown before left out.
+    ChatReplyLine readReply(const QByteArray &body);
     // The reply or the guard timer ended the outstanding request.
     void requestEnded() { ChatReady = true; }
     // The four fields take the command; it goes out with the next request.
@@ -53,6 +59,6 @@ struct ChatRequestState {
     }
 };
 
-// "username", "command", "channel", "chattext", "wshpto", "loginid", in this order.
+// "username", "command", "channel", "chattext", "wshpto", "loginid", "shownupto", in this order.
 FormFields ChatRequestFields(const ChatRequestState &chat, const QString &userName,
                              const QString &loginId);

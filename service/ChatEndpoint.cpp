@@ -1,6 +1,7 @@
 // Chat commands. Every request is checked against the sessions first; a request that does not
 // come from an open session of the user it names sends nothing and reads nothing. Every
 // accepted request also answers, like "CheckChat", the lines that arrived since the last one.
+#include "chat/NumberedChatLines.h"
 #include "service/ChatText.h"
 #include "service/Endpoints.h"
 
@@ -34,8 +35,8 @@ public:
             notice("Unknown chat command.");
     }
 
-    // The lines waiting for this session, joined by line feeds; empties the inbox.
-    std::string takeLines() { return context_.sessions.takeInbox(loginId_, timeout_); }
+    // The lines waiting for this session, joined by line feeds.
+    std::string takeLines() { return context_.sessions.takeInbox(ChatInboxRead(request_, loginId_), timeout_); }
 
 private:
     void notice(std::string_view text)
@@ -138,6 +139,12 @@ std::optional<SessionClaim> ChatSender(const HttpRequest &request)
 bool IsChatPoll(const HttpRequest &request)
 {
     return FormField(request, "command") == "CheckChat";
+}
+
+InboxRead ChatInboxRead(const HttpRequest &request, const std::string &loginId)
+{
+    const auto shown = FormField(request, ShownUpToField.data());
+    return InboxRead(loginId, shown ? ReadShownUpTo(*shown) : std::nullopt);
 }
 
 void HandleChat(ServiceContext &context, const HttpRequest &request, HttpReply &response)

@@ -25,5 +25,8 @@ std::string StatusText(const SettingsSnapshot &settings, bool logOut);
 std::optional<SessionClaim> ChatSender(const HttpRequest &request);
 // Whether a chat request only asks for the lines waiting for its session.
 bool IsChatPoll(const HttpRequest &request);
+// The read of the session's lines the chat request asks for with its reply: acknowledging
+// the lines its launcher has shown, when it says (NumberedChatLines.h).
+InboxRead ChatInboxRead(const HttpRequest &request, const std::string &loginId);
 
 } // namespace service

@@ -33,7 +33,8 @@ std::vector<std::optional<std::string>> AnswerTogether(ServiceContext &context,
         const auto found = context.sessions.findMany(named, timeout);
         // The keep-alives and polls of the sessions that pass their checks, done together.
         std::vector<std::size_t> keptAlive, polled;
-        std::vector<std::string> toRefresh, toPoll;
+        std::vector<std::string> toRefresh;
+        std::vector<InboxRead> toPoll;
         for (std::size_t i = 0, next = 0; i < requests.size(); ++i) {
             if (!claims[i])
                 continue;
@@ -43,7 +44,7 @@ std::vector<std::optional<std::string>> AnswerTogether(ServiceContext &context,
                 replies[i] = poll ? "" : StatusText(*settings, true);
             } else if (poll) {
                 polled.push_back(i);
-                toPoll.push_back(claims[i]->loginId);
+                toPoll.push_back(ChatInboxRead(requests[i].request, claims[i]->loginId));
             } else {
                 keptAlive.push_back(i);
                 toRefresh.push_back(claims[i]->loginId);

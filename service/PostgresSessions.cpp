@@ -1,5 +1,6 @@
 #include "service/PostgresSessions.h"
 
+#include "chat/NumberedChatLines.h"
 #include "service/Accounts.h"
 #include "service/ServiceError.h"
 
@@ -7,6 +8,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 
@@ -65,9 +67,11 @@ struct NumberedLine {
     bool operator<(const NumberedLine &other) const { return number < other.number; }
 };
 
-// The newest InboxLimit of a session's lines, oldest first, joined by line feeds: the lines
-// to everyone after `readFrom` (`toAll` in order) and the session's own.
-std::string InboxText(const std::vector<NumberedLine> &toAll, long long readFrom, std::vector<NumberedLine> own)
+// The newest InboxLimit of a session's lines, oldest first, joined by line feeds (numbered for a
+// launcher that acknowledges): the lines to everyone after `readFrom` (`toAll` in order) and
+// the session's own.
+std::string InboxText(const std::vector<NumberedLine> &toAll, long long readFrom, std::vector<NumberedLine> own,
+                      bool numbered)
 {
     const auto after = std::upper_bound(toAll.begin(), toAll.end(), NumberedLine{readFrom, {}});
     own.insert(own.end(), after, toAll.end());
@@ -75,11 +79,37 @@ std::string InboxText(const std::vector<NumberedLine> &toAll, long long readFrom
     std::string text;
     const std::size_t skip = own.size() > InboxLimit ? own.size() - InboxLimit : 0;
     for (std::size_t i = skip; i < own.size(); ++i) {
+        if (numbered) {
+            AppendNumberedLine(text, own[i].number, own[i].text);
+            continue;
+        }
         if (i > skip)
             text += '\n';
         text += own[i].text;
     }
     return text;
+}
+
+// The sessions of a poll batch as the rows of `asked` (login_key, shown_up_to) from two array
+// texts: each session once, sorted like KeyArray, with what the first request naming it
+// acknowledged (NULL for none).
+const char *const AskedToRead = "unnest($1::text[], $4::bigint[]) AS asked(login_key, shown_up_to)";
+
+struct ReadArrays {
+    std::string keys, shown;
+};
+
+ReadArrays ReadArraysOf(const std::map<std::string, std::optional<std::int64_t>> &shownByKey)
+{
+    ReadArrays arrays{"{", "{"};
+    for (const auto &[key, shown] : shownByKey) {
+        const bool first = arrays.keys.size() == 1;
+        arrays.keys += (first ? "" : ",") + key;
+        arrays.shown += (first ? "" : ",") + (shown ? std::to_string(*shown) : std::string("NULL"));
+    }
+    arrays.keys += "}";
+    arrays.shown += "}";
+    return arrays;
 }
 
 } // namespace
@@ -319,31 +349,41 @@ std::string PostgresSessions::deliverToUser(const std::string &userName, const s
     return appendLine(AudienceKind::User, LowerCaseEmail(userName), line, timeout);
 }
 
-std::string PostgresSessions::takeInbox(const std::string &loginId, Timeout timeout)
+std::string PostgresSessions::takeInbox(const InboxRead &read, Timeout timeout)
 {
-    return takeInboxes({loginId}, timeout).front();
+    return takeInboxes({read}, timeout).front();
 }
 
-std::vector<std::string> PostgresSessions::takeInboxes(const std::vector<std::string> &loginIds, Timeout timeout)
+std::vector<std::string> PostgresSessions::takeInboxes(const std::vector<InboxRead> &reads, Timeout timeout)
 {
-    if (loginIds.empty())
+    if (reads.empty())
         return {};
-    // One statement, one snapshot: the lines up to the counter it sees are the lines read, and
-    // a session's read_up_to moves there only if no other request of the session moved it
+    // One statement, one snapshot. A session that acknowledges reads on from what it
+    // acknowledged (no further than the counter the statement sees, never back), and its
+    // read_up_to moves there. One that does not reads every line up to the counter, and its
+    // read_up_to moves to the counter only if no other request of the session moved it
     // meanwhile (that one then has them). The bounds of each range are single values, so that
     // the log is read by its index. The lines to everyone are read once for all the sessions
     // (the newest InboxLimit from the earliest reader's place); a session's own lines (its
     // channels, whispers and notices) are read for it alone.
     static const std::string sql =
-        "WITH asked AS (SELECT * FROM " + std::string(Asked) + "), "
-        "me AS (SELECT sessions.login_key, sessions.read_up_to, lower(sessions.user_name COLLATE \"C\") AS name "
-        "  FROM sessions JOIN asked ON asked.login_key = sessions.login_key WHERE " + Alive("$2") + "), "
+        "WITH asked AS (SELECT * FROM " + std::string(AskedToRead) + "), "
         "top AS (SELECT last FROM chat_counter), "
-        "moved AS (UPDATE sessions SET read_up_to = top.last FROM me, top WHERE sessions.login_key = me.login_key "
-        "  AND sessions.read_up_to = me.read_up_to AND me.read_up_to < top.last RETURNING sessions.login_key), "
-        "readers AS (SELECT me.* FROM me JOIN moved ON moved.login_key = me.login_key), "
-        "gone AS (DELETE FROM session_channels USING readers, top WHERE session_channels.login_key = readers.login_key "
-        "  AND session_channels.left_after <= top.last) "
+        "me AS (SELECT sessions.login_key, sessions.read_up_to, lower(sessions.user_name COLLATE \"C\") AS name, "
+        "  CASE WHEN asked.shown_up_to IS NOT NULL "
+        "    THEN GREATEST(sessions.read_up_to, LEAST(asked.shown_up_to, (SELECT last FROM top))) END AS acknowledged "
+        "  FROM sessions JOIN asked ON asked.login_key = sessions.login_key WHERE " + Alive("$2") + "), "
+        "moved AS (UPDATE sessions SET read_up_to = CASE WHEN me.acknowledged IS NULL THEN top.last "
+        "  ELSE GREATEST(sessions.read_up_to, me.acknowledged) END FROM me, top "
+        "  WHERE sessions.login_key = me.login_key AND CASE WHEN me.acknowledged IS NULL "
+        "    THEN sessions.read_up_to = me.read_up_to AND me.read_up_to < top.last "
+        "    ELSE sessions.read_up_to < me.acknowledged END "
+        "  RETURNING sessions.login_key), "
+        "readers AS (SELECT me.login_key, COALESCE(me.acknowledged, me.read_up_to) AS read_up_to, me.name, "
+        "  COALESCE(me.acknowledged, (SELECT last FROM top)) AS read_to FROM me LEFT JOIN moved USING (login_key) "
+        "  WHERE me.acknowledged IS NOT NULL OR moved.login_key IS NOT NULL), "
+        "gone AS (DELETE FROM session_channels USING readers WHERE session_channels.login_key = readers.login_key "
+        "  AND session_channels.left_after <= readers.read_to) "
         "SELECT login_key, read_up_to, NULL::bigint, NULL::text FROM readers "
         "UNION ALL "
         "SELECT NULL, NULL, number, line FROM (SELECT number, line FROM chat_log WHERE audience_kind = 'all' "
@@ -363,13 +403,18 @@ std::vector<std::string> PostgresSessions::takeInboxes(const std::vector<std::st
     // A session asked twice reads its lines once, like two polls one after the other: the
     // first gets them.
     std::unordered_map<std::string, std::size_t> firstAsking;
-    for (std::size_t i = 0; i < loginIds.size(); ++i)
-        firstAsking.emplace(KeyOf(loginIds[i]), i);
-    std::vector<std::string> inboxes(loginIds.size());
+    std::map<std::string, std::optional<std::int64_t>> shownByKey;
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        std::string key = KeyOf(reads[i].loginId);
+        if (firstAsking.emplace(key, i).second)
+            shownByKey.emplace(std::move(key), reads[i].shownUpTo);
+    }
+    const ReadArrays arrays = ReadArraysOf(shownByKey);
+    std::vector<std::string> inboxes(reads.size());
     connections_->runAtomic([&](pqxx::connection &connection) {
         pqxx::nontransaction transaction(connection);
         const pqxx::result rows =
-            ExecPrepared(transaction, sql, KeyArray(loginIds), Seconds(timeout), (long long)InboxLimit);
+            ExecPrepared(transaction, sql, arrays.keys, Seconds(timeout), (long long)InboxLimit, arrays.shown);
         std::unordered_map<std::string_view, long long> readFrom;
         std::unordered_map<std::string_view, std::vector<NumberedLine>> own;
         std::vector<NumberedLine> toAll;
@@ -384,9 +429,11 @@ std::vector<std::string> PostgresSessions::takeInboxes(const std::vector<std::st
         }
         std::sort(toAll.begin(), toAll.end());
         for (const auto &[key, from] : readFrom) {
+            const std::string asKey(key);
             const auto lines = own.find(key);
-            inboxes[firstAsking.at(std::string(key))] =
-                InboxText(toAll, from, lines == own.end() ? std::vector<NumberedLine>{} : std::move(lines->second));
+            inboxes[firstAsking.at(asKey)] =
+                InboxText(toAll, from, lines == own.end() ? std::vector<NumberedLine>{} : std::move(lines->second),
+                          shownByKey.at(asKey).has_value());
         }
     });
     return inboxes;

@@ -29,11 +29,11 @@ public:
     void deliverToAll(const std::string &line, Timeout timeout) override;
     void deliverToChannel(const std::string &channel, const std::string &line, Timeout timeout) override;
     std::string deliverToUser(const std::string &userName, const std::string &line, Timeout timeout) override;
-    std::string takeInbox(const std::string &loginId, Timeout timeout) override;
+    std::string takeInbox(const InboxRead &read, Timeout timeout) override;
     std::vector<std::optional<SessionView>> findMany(const std::vector<std::string> &loginIds,
                                                      Timeout timeout) override;
     std::vector<bool> refreshMany(const std::vector<std::string> &loginIds, Timeout timeout) override;
-    std::vector<std::string> takeInboxes(const std::vector<std::string> &loginIds, Timeout timeout) override;
+    std::vector<std::string> takeInboxes(const std::vector<InboxRead> &reads, Timeout timeout) override;
 
 private:
     enum class AudienceKind { All, Channel, User, Session };

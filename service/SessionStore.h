@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace service {
@@ -50,6 +51,17 @@ struct SessionView {
     std::optional<bool> accountAllows;
 };
 
+// A poll's read of its session's lines: `shownUpTo` is the number of the last line its launcher
+// has shown, when the launcher says.
+struct InboxRead {
+    InboxRead(std::string id, std::optional<std::int64_t> shown = std::nullopt)
+        : loginId(std::move(id)), shownUpTo(shown)
+    {
+    }
+    std::string loginId;
+    std::optional<std::int64_t> shownUpTo;
+};
+
 // Every call that names a login id and a time-out treats an expired session as gone (and
 // removes it); those calls return false or nothing then.
 class SessionStore {
@@ -82,8 +94,12 @@ public:
     // To every session of the user (ASCII case-insensitive); returns the user name as the
     // account spells it, or "" when the user has no session.
     virtual std::string deliverToUser(const std::string &userName, const std::string &line, Timeout timeout) = 0;
-    // The waiting lines, oldest first, joined by line feeds; empties the inbox.
-    virtual std::string takeInbox(const std::string &loginId, Timeout timeout) = 0;
+    // The waiting lines, oldest first, joined by line feeds. Without `read.shownUpTo` they
+    // count as read once returned. With it, the lines up to that number (never beyond the
+    // newest line, never back before what was read already) count as read, and the later
+    // ones are returned numbered (NumberedChatLines.h), again by every poll until one
+    // acknowledges them.
+    virtual std::string takeInbox(const InboxRead &read, Timeout timeout) = 0;
 
     // The look-up, keep-alive and poll for many sessions at once, one result per login id in
     // their order; the same as one call after the other. A store on a database server answers
@@ -103,11 +119,11 @@ public:
             refreshed.push_back(refresh(loginId, timeout));
         return refreshed;
     }
-    virtual std::vector<std::string> takeInboxes(const std::vector<std::string> &loginIds, Timeout timeout)
+    virtual std::vector<std::string> takeInboxes(const std::vector<InboxRead> &reads, Timeout timeout)
     {
         std::vector<std::string> inboxes;
-        for (const std::string &loginId : loginIds)
-            inboxes.push_back(takeInbox(loginId, timeout));
+        for (const InboxRead &read : reads)
+            inboxes.push_back(takeInbox(read, timeout));
         return inboxes;
     }
 };

@@ -1,5 +1,6 @@
 #include "service/Sessions.h"
 
+#include "chat/NumberedChatLines.h"
 #include "service/ChatText.h"
 #include "service/ServiceError.h"
 
@@ -209,37 +210,49 @@ std::string SessionTable::deliverToUser(const std::string &userName, const std::
     return recipient;
 }
 
-std::string SessionTable::takeInbox(const std::string &loginId, Timeout timeout)
+std::string SessionTable::takeInbox(const InboxRead &read, Timeout timeout)
 {
     std::lock_guard lock(mutex_);
-    Session *session = lookUp(loginId, timeout);
+    Session *session = lookUp(read.loginId, timeout);
     if (!session)
         return {};
+    // Acknowledged lines are read; without an acknowledgement, all that are returned now.
+    if (read.shownUpTo) {
+        const std::uint64_t acknowledged = std::min<std::uint64_t>(std::uint64_t(*read.shownUpTo), lastNumber_);
+        while (!session->inbox.empty() && session->inbox.front().number <= acknowledged)
+            session->inbox.pop_front();
+        session->globalReadUpTo = std::max(session->globalReadUpTo, acknowledged);
+    }
     // The unread Global lines and the session's own, in the order they were sent; of those,
     // the newest InboxLimit.
     auto global = std::partition_point(globalLines_.begin(), globalLines_.end(), [&](const NumberedLine &line) {
         return line.number <= session->globalReadUpTo;
     });
     auto own = session->inbox.cbegin();
-    std::vector<const std::string *> lines;
+    std::vector<const NumberedLine *> lines;
     lines.reserve(std::size_t(globalLines_.end() - global) + session->inbox.size());
     while (global != globalLines_.end() || own != session->inbox.cend()) {
         const bool globalFirst =
             own == session->inbox.cend() || (global != globalLines_.end() && global->number < own->number);
-        lines.push_back((globalFirst ? global++ : own++)->line.get());
+        lines.push_back(&*(globalFirst ? global++ : own++));
     }
-    session->globalReadUpTo = lastNumber_;
     const std::size_t first = lines.size() > InboxLimit ? lines.size() - InboxLimit : 0;
+    std::string text;
+    if (read.shownUpTo) {
+        for (std::size_t i = first; i < lines.size(); ++i)
+            AppendNumberedLine(text, std::int64_t(lines[i]->number), *lines[i]->line);
+        return text;
+    }
     std::size_t length = lines.size() - first;
     for (std::size_t i = first; i < lines.size(); ++i)
-        length += lines[i]->size();
-    std::string text;
+        length += lines[i]->line->size();
     text.reserve(length);
     for (std::size_t i = first; i < lines.size(); ++i) {
         if (!text.empty())
             text += '\n';
-        text += *lines[i];
+        text += *lines[i]->line;
     }
+    session->globalReadUpTo = lastNumber_;
     session->inbox.clear();
     return text;
 }

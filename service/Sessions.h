@@ -32,7 +32,7 @@ public:
     void deliverToAll(const std::string &line, Timeout timeout) override;
     void deliverToChannel(const std::string &channel, const std::string &line, Timeout timeout) override;
     std::string deliverToUser(const std::string &userName, const std::string &line, Timeout timeout) override;
-    std::string takeInbox(const std::string &loginId, Timeout timeout) override;
+    std::string takeInbox(const InboxRead &read, Timeout timeout) override;
 
 private:
     // A line sent to many sessions is held once, shared by their inboxes.

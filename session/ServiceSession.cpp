@@ -212,7 +212,7 @@ void ServiceSession::readChatReply(quint64 requestId, const QByteArray &body)
         m_chatRequest = 0;
         m_chat.requestEnded();
     }
-    const ChatReplyLine reply = ReadChatReply(body);
+    const ChatReplyLine reply = m_chat.readReply(body);
     if (reply.show)
         emit chatReplyRead(reply);
 }

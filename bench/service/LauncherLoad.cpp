@@ -14,6 +14,8 @@
 // busy for about two thirds of a core.
 #include "ChatLedger.h"
 
+#include "chat/NumberedChatLines.h"
+
 #include "service/TlsSocket.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -347,6 +349,9 @@ public:
     // No messages once the window is over: what is read after it is what was sent in it.
     bool messagesStopped() const { return messagesStopped_; }
     ChatLedger *ledger() { return ledger_ ? &*ledger_ : nullptr; }
+    // Lines the service sent again (its reply before was lost, or came late) that the launchers
+    // dropped as shown already.
+    void countRepeated(long lines) { repeatedLines_.fetch_add(lines, std::memory_order_relaxed); }
     bool inWindow(Clock::time_point begin) const
     {
         const auto start = windowStart_.load(std::memory_order_acquire);
@@ -415,6 +420,7 @@ private:
     // The measured window's start since the clock's epoch; zero until it starts.
     std::atomic<Clock::duration> windowStart_ = Clock::duration::zero();
     std::optional<net::steady_timer> windowTimer_;
+    std::atomic<long> repeatedLines_ = 0;
 };
 
 class Launcher {
@@ -465,7 +471,7 @@ public:
 private:
     // The first keep-alive and chat poll come at a random point of their periods: logins may all
     // end within a second, but players log in at any time, so their steps fall anywhere in a
-    // period. Keep-alives and polls are the same request each time.
+    // period. Keep-alives are the same request each time; chat requests say what was shown.
     void start()
     {
         keepAliveRequest_ = FormRequest(load_.serverFor(index_), "/game/check.server.php",
@@ -473,8 +479,6 @@ private:
                                          {"email", account_.email},
                                          {"loginid", loginId_},
                                          {"username", userName_}});
-        pollRequest_ = chatRequest("CheckChat", std::nullopt);
-        messageRequest_ = chatRequest("Send!", "hello from launcher " + std::to_string(index_));
         const auto now = Clock::now();
         statusDue_ = now + std::chrono::milliseconds(random_() % KeepAlivePeriod.count());
         chatDue_ = now + std::chrono::milliseconds(random_() % ChatPeriod.count());
@@ -525,10 +529,12 @@ private:
                                  && (!ledger || linesSent_ < ChatLedger::MostLinesPerSender);
             if (message) {
                 advance(messageDue_, std::chrono::seconds(load_.options().messagePeriodSeconds));
-                if (ledger)
-                    messageRequest_ = chatRequest("Send!", ChatLedger::Text(index_, linesSent_));
+                chatRequest_ = chatRequest("Send!", ledger ? ChatLedger::Text(index_, linesSent_)
+                                                           : "hello from launcher " + std::to_string(index_));
+            } else {
+                chatRequest_ = chatRequest("CheckChat", std::nullopt);
             }
-            chat_.post(message ? messageRequest_ : pollRequest_, [this, begin, message, ledger](Reply reply) {
+            chat_.post(chatRequest_, [this, begin, message, ledger](Reply reply) {
                 if (ledger && message) {
                     const bool acknowledged = reply.failure.empty()
                                               && reply.body.find(ChatLedger::Text(index_, linesSent_)) != std::string::npos;
@@ -536,8 +542,13 @@ private:
                     ledger->sent(index_, linesSent_++, acknowledged ? Outcome::Acknowledged : Outcome::Failed,
                                  load_.inWindow(begin));
                 }
+                // What the launcher shows: the lines it has not shown before.
+                const std::string shown = reply.failure.empty() ? shown_.take(reply.body) : std::string();
+                if (reply.failure.empty() && !reply.body.empty())
+                    load_.countRepeated(long(SplitReplyLines(reply.body).size())
+                                        - (shown.empty() ? 0 : 1 + std::count(shown.begin(), shown.end(), '\n')));
                 if (ledger && reply.failure.empty())
-                    ledger->read(index_, reply.body);
+                    ledger->read(index_, shown);
                 else if (ledger)
                     ledger->replyFailed(index_);
                 load_.record(loop_, begin, reply.failure.empty() ? "" : (message ? "chat send: " : "chat poll: ") + reply.failure,
@@ -550,7 +561,8 @@ private:
 
     Request chatRequest(const std::string &command, const std::optional<std::string> &text) const
     {
-        Fields fields{{"username", userName_}, {"channel", "Global"}, {"loginid", loginId_}, {"command", command}};
+        Fields fields{{"username", userName_}, {"channel", "Global"}, {"loginid", loginId_}, {"command", command},
+                      {std::string(ShownUpToField), std::to_string(shown_.lastShown())}};
         if (text)
             fields.emplace_back("chattext", *text);
         return FormRequest(load_.serverFor(index_), "/game/chat.php", fields);
@@ -564,7 +576,8 @@ private:
     std::optional<Connection> login_;
     Connection status_, chat_;
     net::steady_timer statusTimer_, chatTimer_;
-    Request loginRequest_, keepAliveRequest_, pollRequest_, messageRequest_;
+    Request loginRequest_, keepAliveRequest_, chatRequest_;
+    ShownChatLines shown_;
     Clock::time_point statusDue_, chatDue_, messageDue_;
     std::string userName_, loginId_;
     int linesSent_ = 0;
@@ -719,6 +732,8 @@ void Load::reportLedger() const
                 ledger.expectedReads - ledger.reads, ledger.readersMissing, ledger.readersMissingAfterFailure,
                 ledger.readTwice, ledger.failedReadByAll, ledger.failedReadByNone,
                 ledger.failedReadBySome);
+    std::printf("chat lines sent again by the service and dropped by the launchers as shown: %ld\n",
+                repeatedLines_.load());
 }
 
 int Load::report() const

@@ -31,12 +31,12 @@ TEST_F(ChatProtocolTest, LoginJoinsGlobalThenPolls)
     chat.prepareJoinAfterLogin();
     chat.preparePoll(); // the join is pending: the poll step leaves it
     EXPECT_EQ(Sent(send()),
-              (QStringList{"username=Bob", "command=Join!", "channel=Global", "loginid=42"}));
+              (QStringList{"username=Bob", "command=Join!", "channel=Global", "loginid=42", "shownupto=0"}));
 
     chat.requestEnded();
     chat.preparePoll();
     EXPECT_EQ(Sent(send()),
-              (QStringList{"username=Bob", "command=CheckChat", "channel=Global", "loginid=42"}));
+              (QStringList{"username=Bob", "command=CheckChat", "channel=Global", "loginid=42", "shownupto=0"}));
 }
 
 TEST_F(ChatProtocolTest, OneRequestOutstandingAndNothingWhileLoggedOutOrStopped)
@@ -67,9 +67,9 @@ TEST_F(ChatProtocolTest, CommandsWaitForTheOutstandingRequestAndGoOutInOrder)
     EXPECT_FALSE(send().has_value());
 
     const QStringList expected[] = {
-        {"username=Bob", "command=Send!", "channel=Global", "chattext=hello", "loginid=42"},
-        {"username=Bob", "command=Join!", "channel=Lobby", "loginid=42"},
-        {"username=Bob", "command=CheckChat", "channel=Global", "loginid=42"},
+        {"username=Bob", "command=Send!", "channel=Global", "chattext=hello", "loginid=42", "shownupto=0"},
+        {"username=Bob", "command=Join!", "channel=Lobby", "loginid=42", "shownupto=0"},
+        {"username=Bob", "command=CheckChat", "channel=Global", "loginid=42", "shownupto=0"},
     };
     for (const QStringList &request : expected) {
         chat.requestEnded();
@@ -98,7 +98,7 @@ TEST(ChatRequestFields, OrderAndEmptyFieldsLeftOut)
     whisper.ChatText = "a+b & c";
     whisper.WhisperTarget = "Ann";
     EXPECT_EQ(EncodeFormBody(ChatRequestFields(whisper, "Bob", "42")),
-              "username=Bob&command=Whisper&chattext=a%2Bb%20%26%20c&wshpto=Ann&loginid=42");
+              "username=Bob&command=Whisper&chattext=a%2Bb%20%26%20c&wshpto=Ann&loginid=42&shownupto=0");
 }
 
 TEST(ReadChatReply, SoundAndText)
@@ -128,4 +128,52 @@ TEST(ReadChatReply, SoundAndText)
     EXPECT_TRUE(bad.show);
     EXPECT_EQ(bad.text, QString("caf") + QChar(QChar::ReplacementCharacter));
     EXPECT_EQ(ChatServerUnreachableText, QLatin1StringView("Can't reach the chat server !"));
+}
+
+TEST_F(ChatProtocolTest, NumberedLinesAreShownOnceAndAcknowledged)
+{
+    chat.prepareJoinAfterLogin();
+    // Replies in the order they arrive, what each shows (nothing: "") and what the next
+    // request then acknowledges.
+    struct Case {
+        QByteArray reply;
+        QString shown;
+        QString acknowledged;
+    } cases[] = {
+        {"5\t[Global] Ann: hi\n6\t* You joined channel dev.", "[Global] Ann: hi\n* You joined channel dev.", "6"},
+        {"5\t[Global] Ann: hi\n6\t* You joined channel dev.", "", "6"}, // the same reply again
+        {"6\t* You joined channel dev.\n7\t[w] Ann: psst", "[w] Ann: psst", "7"},
+        {"5\t[Global] Ann: hi", "", "7"},                                     // a late reply
+        {"<html>502 Bad Gateway</html>", "<html>502 Bad Gateway</html>", "7"}, // not numbered: shown
+        {"", "", "7"},
+        {"9\t[Global] Ann: 3\t4\n12\t[Global] Ann: 12", "[Global] Ann: 3\t4\n[Global] Ann: 12", "12"},
+        {"x1\t[Global] Ann: no number", "x1\t[Global] Ann: no number", "12"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        const ChatReplyLine line = chat.readReply(c.reply);
+        EXPECT_EQ(line.show, !c.shown.isEmpty());
+        EXPECT_EQ(line.text, c.shown);
+        chat.requestEnded();
+        chat.preparePoll();
+        EXPECT_TRUE(Sent(send()).contains("shownupto=" + c.acknowledged));
+    }
+    // A new session numbers its lines afresh.
+    chat.prepareJoinAfterLogin();
+    EXPECT_TRUE(Sent(send()).contains("shownupto=0"));
+    EXPECT_EQ(chat.readReply("2\t[Global] Ann: again").text, "[Global] Ann: again");
+}
+
+TEST(ReadShownUpTo, OnlyDecimalNumbersFromZero)
+{
+    const struct {
+        std::string_view value;
+        std::optional<std::int64_t> number;
+    } cases[] = {
+        {"0", 0},     {"17", 17},        {"007", 7},      {"", std::nullopt},
+        {"-1", std::nullopt}, {"+1", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt},
+        {"1e3", std::nullopt}, {"99999999999999999999", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ReadShownUpTo(c.value), c.number) << c.value;
 }

@@ -1,5 +1,9 @@
 #include "ServiceFixture.h"
 
+#include "chat/NumberedChatLines.h"
+
+#include <map>
+
 namespace {
 
 class ChatTest : public ServiceTest {
@@ -134,4 +138,77 @@ TEST_F(ChatTest, PollsKeepTheOrderOfGlobalLinesAndWhispersAndTheNewest256)
     EXPECT_EQ(poll("bob", bob), joined(bobReads.end() - 256, bobReads.end())); // oldest first
     EXPECT_EQ(poll("bob", bob), "");
     EXPECT_EQ(poll("carol", lateCarol), joined(lateCarolReads.begin(), lateCarolReads.end()));
+}
+
+TEST_F(ChatTest, PollsThatAcknowledgeGetEachLineUntilItIsShown)
+{
+    // Each case: a new session of bob's with two lines waiting, a Global line G from alice
+    // and his own notice N, both taken by the join that made N with "shownupto" 0 (which
+    // acknowledges nothing). Then polls with "shownupto" naming a line, or none at all; "more"
+    // has alice send another Global line M first. A reply is written as its lines' names,
+    // numbered or plain.
+    struct Poll {
+        std::string reader = "bob"; // or "carol", who has G waiting too
+        std::string shown;          // "", "0", "G", "N" or "beyond" (far past the newest line)
+        bool more = false;
+        std::string reply;          // e.g. "#G #N" (numbered), "G N" (plain), "" (nothing)
+    };
+    struct Case {
+        const char *name;
+        std::vector<Poll> polls;
+    } cases[] = {
+        {"no acknowledgement: plain lines, read once", {{"bob", "", false, "G N"}, {"bob", "0", false, ""}}},
+        {"nothing shown: every line, each time", {{"bob", "0", false, "#G #N"}, {"bob", "0", false, "#G #N"}}},
+        {"the first shown", {{"bob", "G", false, "#N"}, {"bob", "G", false, "#N"}, {"bob", "N", false, ""}}},
+        {"an older acknowledgement after a newer one", {{"bob", "G", false, "#N"}, {"bob", "0", false, "#N"}}},
+        {"all shown, then the plain poll reads nothing", {{"bob", "N", false, ""}, {"bob", "", false, ""}}},
+        {"acknowledged beyond the newest line: later lines still come",
+         {{"bob", "beyond", false, ""}, {"bob", "N", true, "#M"}, {"bob", "", false, "M"}}},
+        {"another session acknowledging bob's lines reads its own",
+         {{"carol", "N", false, ""}, {"bob", "0", false, "#G #N"}, {"carol", "0", false, ""}}},
+    };
+    const std::string carolId = carol;
+    poll("carol", carolId);
+    int said = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bobId = LoginIdOf(service.login("bob@example.com", "bob-pw"));
+        ASSERT_FALSE(bobId.empty());
+        std::map<std::string, std::string> text = {{"G", "[Global] alice: g" + std::to_string(said)},
+                                                   {"N", "* You joined channel dev."}};
+        ASSERT_EQ(say("alice", alice, "g" + std::to_string(said++)), text["G"]);
+        const std::string joined =
+            service.chat("bob", bobId, {{"command", "Join!"}, {"channel", "dev"}, {"shownupto", "0"}});
+        const auto lines = SplitReplyLines(joined);
+        ASSERT_EQ(lines.size(), 2u) << joined;
+        ASSERT_TRUE(lines[0].number && lines[1].number && *lines[0].number < *lines[1].number) << joined;
+        std::map<std::string, std::int64_t> number = {{"0", 0}, {"G", *lines[0].number}, {"N", *lines[1].number},
+                                                      {"beyond", *lines[1].number + 1000000}};
+        ASSERT_EQ(lines[0].text, text["G"]);
+        ASSERT_EQ(lines[1].text, text["N"]);
+        for (const Poll &p : c.polls) {
+            if (p.more) {
+                text["M"] = "[Global] alice: m" + std::to_string(said);
+                ASSERT_EQ(say("alice", alice, "m" + std::to_string(said++)), text["M"]);
+            }
+            httplib::Params fields = {{"command", "CheckChat"}, {"channel", "Global"}};
+            if (!p.shown.empty())
+                fields.emplace("shownupto", std::to_string(number.at(p.shown)));
+            const std::string reply = service.chat(p.reader, p.reader == "bob" ? bobId : carolId, fields);
+            // The reply in names: "#X" for a line with X's number and text, "X" for X's text.
+            std::string named;
+            for (const ReplyLine &line : SplitReplyLines(reply)) {
+                std::string name = "?";
+                for (const auto &[key, value] : text)
+                    if (value == line.text && (!line.number || !number.contains(key) || *line.number == number.at(key)))
+                        name = key;
+                if (name == "M" && line.number)
+                    number["M"] = *line.number; // M's number is first seen here
+                named += (named.empty() ? "" : " ") + std::string(line.number ? "#" : "") + name;
+            }
+            EXPECT_EQ(named, p.reply) << p.reader << " shown up to " << p.shown << ": " << reply;
+        }
+        // Carol's G of this case must not linger into the next.
+        poll("carol", carolId);
+    }
 }

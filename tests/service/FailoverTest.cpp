@@ -77,6 +77,27 @@ TEST_F(FailoverTest, SessionsAndAcknowledgedLinesOutliveAKilledInstance)
     EXPECT_EQ(poll(*b, "bob", bob), "[Global] alice: after the crash");
 }
 
+TEST_F(FailoverTest, LinesWhoseReplyWasLostWithItsInstanceComeAgainThroughTheOther)
+{
+    // Bob's launcher acknowledges what it shows. Its poll through a reads the line, but a dies
+    // before the reply is on its way (here: the reply is dropped), so the launcher has shown
+    // nothing, says so through b, and gets the line again; once it says it showed it, never again.
+    const auto pollShown = [&](const RunningService &through, const std::string &shown) {
+        return through.chat("bob", bob, {{"command", "CheckChat"}, {"channel", "Global"}, {"shownupto", shown}});
+    };
+    ASSERT_EQ(say(*a, "alice", alice, "in flight"), "[Global] alice: in flight");
+    const std::string lost = pollShown(*a, "0");
+    const std::size_t tab = lost.find('\t');
+    ASSERT_NE(tab, std::string::npos) << lost;
+    EXPECT_EQ(lost.substr(tab + 1), "[Global] alice: in flight");
+    ASSERT_EQ(::kill(pid_t(a->processId()), SIGKILL), 0);
+
+    EXPECT_EQ(pollShown(*b, "0"), lost);
+    const std::string number = lost.substr(0, tab);
+    EXPECT_EQ(pollShown(*b, number), "");
+    EXPECT_EQ(poll(*b, "bob", bob), "");
+}
+
 TEST_F(FailoverTest, ADatabaseRestartIsAnsweredWithErrorRepliesAndThenSurvived)
 {
     ASSERT_EQ(say(*a, "alice", alice, "before the restart"), "[Global] alice: before the restart");

@@ -8,6 +8,8 @@
 #include "service/PostgresDatabase.h"
 #include "service/PostgresSessions.h"
 
+#include "chat/NumberedChatLines.h"
+
 #include <QThread>
 
 #include <pqxx/pqxx>
@@ -19,6 +21,12 @@
 #include <vector>
 
 namespace {
+
+// Polls that do not acknowledge, one per login id.
+std::vector<service::InboxRead> ReadsOf(const std::vector<std::string> &loginIds)
+{
+    return {loginIds.begin(), loginIds.end()};
+}
 
 std::string StatusField(const std::string &reply)
 {
@@ -332,13 +340,13 @@ TEST_F(PostgresServiceTest, PollsOfManySessionsAnsweredTogetherEachReadTheirOwnL
     std::vector<std::string> asked = ids;
     asked.push_back(ids[0]);
     asked.push_back(std::string(32, 'f'));
-    const auto read = sessions.takeInboxes(asked, timeout);
+    const auto read = sessions.takeInboxes(ReadsOf(asked), timeout);
     ASSERT_EQ(read.size(), asked.size());
     for (std::size_t i = 0; i < Sessions; ++i)
         EXPECT_EQ(read[i], i % 2 ? "one\nto " + std::to_string(i) + "\ntwo" : "two") << "session " << i;
     EXPECT_EQ(read[Sessions], "") << "session 0 read its line once, with its first poll";
     EXPECT_EQ(read[Sessions + 1], "");
-    EXPECT_EQ(sessions.takeInboxes(ids, timeout), std::vector<std::string>(Sessions));
+    EXPECT_EQ(sessions.takeInboxes(ReadsOf(ids), timeout), std::vector<std::string>(Sessions));
 
     // Looked up and kept alive together, likewise.
     const auto found = sessions.findMany(asked, timeout);
@@ -349,6 +357,58 @@ TEST_F(PostgresServiceTest, PollsOfManySessionsAnsweredTogetherEachReadTheirOwnL
     std::vector<bool> refreshed(Sessions + 1, true);
     refreshed.push_back(false);
     EXPECT_EQ(sessions.refreshMany(asked, timeout), refreshed);
+}
+
+TEST_F(PostgresServiceTest, PollsAnsweredTogetherEachReadOnFromWhatTheirLauncherShowed)
+{
+    // One statement for sessions that acknowledge and sessions that do not: each reads from its
+    // own place, and only the lines a launcher said it showed, or got without saying, count as read.
+    const std::string address = database.toStdString();
+    service::PostgresDatabase accounts(std::make_shared<service::PostgresConnections>(address));
+    service::PostgresSessions sessions(std::make_shared<service::PostgresConnections>(address));
+    const auto alice = accounts.accountByEmail("alice@example.com");
+    ASSERT_TRUE(alice);
+    const std::chrono::seconds timeout(60);
+    std::vector<std::string> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(sessions.open(*alice, {100, 100, timeout}).value_or(""));
+    sessions.deliverToAll("one", timeout);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        sessions.deliver(ids[i], "to " + std::to_string(i), timeout);
+    sessions.deliverToAll("two", timeout);
+    // A reply with each line's number written "#", after checking the numbers rise.
+    const auto marked = [](const std::string &reply) {
+        std::string text;
+        std::int64_t last = 0;
+        for (const ReplyLine &line : SplitReplyLines(reply)) {
+            EXPECT_TRUE(!line.number || *line.number > last) << reply;
+            last = line.number.value_or(last);
+            text += (text.empty() ? "" : "\n") + std::string(line.number ? "#" : "") + std::string(line.text);
+        }
+        return text;
+    };
+    // The number of "one", as an acknowledging poll that is not answered shows it.
+    const auto lines = SplitReplyLines(sessions.takeInbox({ids[1], 0}, timeout));
+    ASSERT_EQ(lines.size(), 3u);
+    const std::int64_t one = *lines[0].number, two = *lines[2].number;
+
+    // 0 does not acknowledge; 1 showed nothing; 2 showed "one"; 3 is asked twice, first
+    // acknowledging, then not (the first request gets the lines).
+    const auto read = sessions.takeInboxes({{ids[0]}, {ids[1], 0}, {ids[2], one}, {ids[3], 0}, {ids[3]}}, timeout);
+    ASSERT_EQ(read.size(), 5u);
+    EXPECT_EQ(read[0], "one\nto 0\ntwo");
+    EXPECT_EQ(marked(read[1]), "#one\n#to 1\n#two");
+    EXPECT_EQ(marked(read[2]), "#to 2\n#two");
+    EXPECT_EQ(marked(read[3]), "#one\n#to 3\n#two");
+    EXPECT_EQ(read[4], "");
+
+    // Again, each acknowledging all it was given but 1, which showed only "one".
+    const auto again = sessions.takeInboxes({{ids[0], two}, {ids[1], one}, {ids[2], two}, {ids[3], two}}, timeout);
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_EQ(again[0], "");
+    EXPECT_EQ(marked(again[1]), "#to 1\n#two");
+    EXPECT_EQ(again[2] + again[3], "");
+    EXPECT_EQ(sessions.takeInboxes({{ids[1]}, {ids[2]}}, timeout), (std::vector<std::string>{"to 1\ntwo", ""}));
 }
 
 TEST_F(PostgresServiceTest, KeepAlivesAndPollsAnsweredTogetherEachGetTheirOwnReply)

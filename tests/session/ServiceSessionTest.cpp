@@ -197,7 +197,7 @@ TEST_F(ServiceSessionTest, GrantedLoginOpensTheSessionItSentFor)
     session->pollChat();
     ASSERT_TRUE(waitFor([&] { return peer.requestsTo(ChatPath).size() == 2; }));
     const RecordedRequest join = peer.requestsTo(ChatPath).at(0);
-    EXPECT_EQ(join.fieldNames(), (QStringList{"username", "command", "channel", "loginid"}));
+    EXPECT_EQ(join.fieldNames(), (QStringList{"username", "command", "channel", "loginid", "shownupto"}));
     EXPECT_EQ(join.field("command"), "Join!");
     EXPECT_EQ(join.field("channel"), "Global");
     EXPECT_EQ(join.field("loginid"), "42");
@@ -394,6 +394,37 @@ TEST_F(ServiceSessionTest, ALateReplyIsReadButTheNewerRequestKeepsItsGuard)
         else
             EXPECT_EQ(reports->chatTimeouts, QStringList({c.timeoutLine, c.timeoutLine}));
     }
+}
+
+TEST_F(ServiceSessionTest, ALineThatComesAgainIsShownOnceAndEveryRequestSaysWhatWasShown)
+{
+    // The service sends numbered lines again until a request says they were shown (after a
+    // failover, or a reply the guard gave up on): each reaches the console once, and only the
+    // lines shown make the sound.
+    logInAsAnn();
+    peer.clearRequests();
+    const QByteArray replies[] = {
+        "5\t[Global] Bob: hi",
+        "5\t[Global] Bob: hi",
+        "5\t[Global] Bob: hi\n6\t[w] Bob: psst",
+        "6\t[w] Bob: psst\n7\t[Global] Bob: bye",
+    };
+    for (const QByteArray &reply : replies)
+        peer.queueReply(ChatPath, ScriptedReply::Text(reply));
+    for (int i = 0; i < 4; ++i) {
+        session->pollChat();
+        ASSERT_TRUE(waitFor([&] { return session->chatReady(); }));
+    }
+    QStringList shown, acknowledged;
+    for (const ChatReplyLine &line : reports->chatReplies)
+        shown << line.text;
+    for (const RecordedRequest &request : peer.requestsTo(ChatPath))
+        acknowledged << request.field(QStringLiteral("shownupto"));
+    EXPECT_EQ(shown, QStringList({"[Global] Bob: hi", "[w] Bob: psst", "[Global] Bob: bye"}));
+    ASSERT_EQ(reports->chatReplies.size(), 3);
+    EXPECT_EQ(reports->chatReplies[1].sound, ChatSound::Whisper);
+    EXPECT_EQ(reports->chatReplies[2].sound, ChatSound::Message); // the whisper before it was dropped
+    EXPECT_EQ(acknowledged, QStringList({"0", "5", "5", "6"}));
 }
 
 TEST_F(ServiceSessionTest, AMissingStatusReplyEndsTheSessionWithoutALogoff)

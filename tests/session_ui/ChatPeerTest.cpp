@@ -94,7 +94,7 @@ void ChatPeerTest::repliesShowWithTheirSounds()
 
     // A poll carries exactly these fields.
     const RecordedRequest poll = m_env->peer.requestsTo(ChatPath).at(1);
-    QCOMPARE(poll.fieldNames(), QStringList({"username", "command", "channel", "loginid"}));
+    QCOMPARE(poll.fieldNames(), QStringList({"username", "command", "channel", "loginid", "shownupto"}));
     QCOMPARE(poll.field("username"), QStringLiteral("Ann"));
     QCOMPARE(poll.field("command"), QStringLiteral("CheckChat"));
     QCOMPARE(poll.field("channel"), QStringLiteral("Global"));
@@ -107,24 +107,24 @@ void ChatPeerTest::typedLinesGoOutWithTheNextRequest_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<Fields>("fields"); // of the next request after the line
-    const auto poll = Fields{{"username", "Ann"}, {"command", "CheckChat"}, {"channel", "Global"}, {"loginid", "42"}};
+    const auto poll = Fields{{"username", "Ann"}, {"command", "CheckChat"}, {"channel", "Global"}, {"loginid", "42"}, {"shownupto", "0"}};
     QTest::newRow("message") << "hello all"
                              << Fields{{"username", "Ann"}, {"command", "Send!"}, {"channel", "Global"},
-                                       {"chattext", "hello all"}, {"loginid", "42"}};
+                                       {"chattext", "hello all"}, {"loginid", "42"}, {"shownupto", "0"}};
     QTest::newRow("whisper") << "/w Bob hi there"
                              << Fields{{"username", "Ann"}, {"command", "Whisper"}, {"chattext", "hi there"},
-                                       {"wshpto", "Bob"}, {"loginid", "42"}};
+                                       {"wshpto", "Bob"}, {"loginid", "42"}, {"shownupto", "0"}};
     QTest::newRow("whisper, empty target") << "/w  x"
                                            << Fields{{"username", "Ann"}, {"command", "Whisper"},
-                                                     {"chattext", "x"}, {"loginid", "42"}};
+                                                     {"chattext", "x"}, {"loginid", "42"}, {"shownupto", "0"}};
     QTest::newRow("whisper without text") << "/w Bob" << poll;
     QTest::newRow("join") << "/join dev"
-                          << Fields{{"username", "Ann"}, {"command", "Join!"}, {"channel", "dev"}, {"loginid", "42"}};
-    QTest::newRow("join, empty name") << "/join " << Fields{{"username", "Ann"}, {"command", "Join!"}, {"loginid", "42"}};
+                          << Fields{{"username", "Ann"}, {"command", "Join!"}, {"channel", "dev"}, {"loginid", "42"}, {"shownupto", "0"}};
+    QTest::newRow("join, empty name") << "/join " << Fields{{"username", "Ann"}, {"command", "Join!"}, {"loginid", "42"}, {"shownupto", "0"}};
     QTest::newRow("join, name with a blank") << "/join a b" << poll;
     QTest::newRow("join without blank") << "/joindev" << poll;
     QTest::newRow("leave") << "/leave dev"
-                           << Fields{{"username", "Ann"}, {"command", "Leave!"}, {"channel", "dev"}, {"loginid", "42"}};
+                           << Fields{{"username", "Ann"}, {"command", "Leave!"}, {"channel", "dev"}, {"loginid", "42"}, {"shownupto", "0"}};
     QTest::newRow("join in capitals") << "/JOIN dev" << poll;
     QTest::newRow("unknown command") << "/dance" << poll;
 }
@@ -191,11 +191,11 @@ void ChatPeerTest::oneRequestAtATimeAndTypedLinesWaitInOrder()
                                                         "request:Whisper", "request:CheckChat"}));
     const QList<RecordedRequest> requests = m_env->peer.requestsTo(ChatPath);
     QCOMPARE(requests.at(2).fields, Fields({{"username", "Ann"}, {"command", "Send!"}, {"channel", "Global"},
-                                            {"chattext", "first"}, {"loginid", "42"}}));
+                                            {"chattext", "first"}, {"loginid", "42"}, {"shownupto", "0"}}));
     QCOMPARE(requests.at(3).fields, Fields({{"username", "Ann"}, {"command", "Join!"}, {"channel", "Alpha"},
-                                            {"loginid", "42"}}));
+                                            {"loginid", "42"}, {"shownupto", "0"}}));
     QCOMPARE(requests.at(4).fields, Fields({{"username", "Ann"}, {"command", "Whisper"}, {"chattext", "second"},
-                                            {"wshpto", "Bob"}, {"loginid", "42"}}));
+                                            {"wshpto", "Bob"}, {"loginid", "42"}, {"shownupto", "0"}}));
 }
 
 void ChatPeerTest::timeOutReportsAndPollingGoesOn()

@@ -42,18 +42,20 @@ public:
     }
     QString chat(const QString &command, const QString &channel, const QString &text, const QString &to = {})
     {
-        ChatRequestState request;
-        request.ChatCommand = command;
-        request.ChatChannel = channel;
-        request.ChatText = text;
-        request.WhisperTarget = to;
-        return QString::fromUtf8(
-            post("/game/chat.php", ChatRequestFields(request, m_chat.UserName, m_chat.LoginId)));
+        // Like the launcher: each request says what was shown, and each reply shows what was not.
+        m_requests.ChatCommand = command;
+        m_requests.ChatChannel = channel;
+        m_requests.ChatText = text;
+        m_requests.WhisperTarget = to;
+        return m_requests.readReply(
+                             post("/game/chat.php", ChatRequestFields(m_requests, m_chat.UserName, m_chat.LoginId)))
+            .text;
     }
 
 private:
     QString m_origin;
     FormPostClient m_client{10000};
+    ChatRequestState m_requests;
     struct {
         QString UserName, LoginId;
     } m_chat;

@@ -303,7 +303,7 @@ void SessionPeerTest::grantedLoginOpensTheSession()
     // The first chat request joins "Global" and carries no empty field.
     QTRY_VERIFY_WITH_TIMEOUT(!m_env->peer.requestsTo(ChatPath).isEmpty(), ReplyLimitMs);
     const RecordedRequest join = m_env->peer.requestsTo(ChatPath).first();
-    QCOMPARE(join.fieldNames(), QStringList({"username", "command", "channel", "loginid"}));
+    QCOMPARE(join.fieldNames(), QStringList({"username", "command", "channel", "loginid", "shownupto"}));
     QCOMPARE(join.field("username"), QStringLiteral("Ann"));
     QCOMPARE(join.field("command"), QStringLiteral("Join!"));
     QCOMPARE(join.field("channel"), QStringLiteral("Global"));
