@@ -2,6 +2,7 @@
 #include "MisbehavingServer.h"
 #include "download/FileDownloadJob.h"
 #include "tests/support/StartAndWait.h"
+#include "tests/support/TestCertificates.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -248,6 +249,54 @@ TEST_F(FileDownloadJobTest, RefusesAServerOutsideTheTrustedAuthorities)
     EXPECT_TRUE(run.Failure->Text.contains("certificate", Qt::CaseInsensitive)) << run.Failure->Text.toStdString();
     EXPECT_EQ(Server.Gets("ok-1000"), 0);
     EXPECT_TRUE(FilesLeft().isEmpty());
+}
+
+// The authorities are read once for the whole process; an extra file written anew or replaced
+// at the same path must be read again, never answered from the earlier store.
+TEST_F(FileDownloadJobTest, TrustFollowsTheExtraAuthorityFileAsItChanges)
+{
+    QFile served(MisbehavingServer::CaFile());
+    ASSERT_TRUE(served.open(QIODevice::ReadOnly));
+    const QByteArray servedAuthority = served.readAll();
+    const QByteArray otherAuthority = MakeTestCertificates().authorityPem;
+    const QString caFile = Temp.filePath("extra-ca.pem");
+    const auto writeInPlace = [&](const QByteArray &pem) {
+        QFile file(caFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(pem);
+    };
+    const auto replace = [&](const QByteArray &pem) {
+        const QString fresh = caFile + ".new";
+        QFile file(fresh);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pem);
+        file.close();
+        ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(caFile).constData()), 0);
+    };
+    struct Step {
+        const char *What;
+        std::function<void()> Change;
+        bool Trusted;
+    };
+    const std::vector<Step> steps = {
+        {"the server's authority", [&] { writeInPlace(servedAuthority); }, true},
+        {"the same file again", [] {}, true},
+        {"an unrelated authority written over it", [&] { writeInPlace(otherAuthority); }, false},
+        {"the server's authority as a new file renamed over it", [&] { replace(servedAuthority); }, true},
+        {"both authorities", [&] { replace(otherAuthority + servedAuthority); }, true},
+        {"no certificate at all", [&] { writeInPlace("not a certificate\n"); }, false},
+        {"the unrelated authority alone", [&] { replace(otherAuthority); }, false},
+    };
+    DownloadSettings settings = Fast();
+    settings.ExtraCaFile = caFile;
+    settings.MaxRetries = 0;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change();
+        const Observed run = Download("ok-1000", settings);
+        EXPECT_EQ(run.End, step.Trusted ? DownloadState::Succeeded : DownloadState::Failed) << run.Message.toStdString();
+        QFile::remove(Temp.filePath("ok-1000"));
+    }
 }
 
 TEST_F(FileDownloadJobTest, AnUnreachableServerIsRetriedThenFails)
