@@ -11,6 +11,7 @@
 #include "library/ui/ShopView.h"
 #include "session/ui/LoginBox.h"
 #include "widgets/ImageWidgets.h"
+#include "widgets/PictureReader.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -49,12 +50,9 @@ const SoundSlot StartSounds[] = {
 
 QPixmap TMainForm::LoadPicture(const QString &name) const
 {
-    // Decoded by content (PNG or JPEG); a missing item gives an empty picture.
-    QPixmap picture;
+    // A missing item gives an empty picture.
     const QByteArray bytes = ImagePack.item(name);
-    if (!bytes.isEmpty())
-        picture.loadFromData(bytes);
-    return picture;
+    return bytes.isEmpty() ? QPixmap() : QPixmap::fromImage(PictureReader::Decode(bytes));
 }
 
 void TMainForm::LoadAssets()

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 class ResourcePack {
 public:
@@ -17,10 +18,11 @@ public:
     // missing or not a resource file.
     bool open(const QString &folder, const QString &fileName, const QString &mapRoot);
     bool isOpen() const { return m_open; }
-    // Unregisters the pack; items read before stay valid (they are copies).
+    // Unregisters the pack; items read before stay valid (the file stays mapped).
     void close();
 
-    // A copy of the named item's bytes, or empty when the pack is closed or lacks the name.
+    // The named item's bytes, read-only views of the mapped file (valid for the process's
+    // life), or empty when the pack is closed or lacks the name.
     QByteArray item(const QString &name) const;
     bool contains(const QString &name) const;
 
@@ -34,6 +36,7 @@ private:
     QString m_fileName;
     QString m_filePath;
     QString m_mapRoot;
+    const uchar *m_data = nullptr; // the mapped file, registered under m_mapRoot while open
 };
 
 // The folder the packs are read from: the program's own folder.

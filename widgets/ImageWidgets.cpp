@@ -1,6 +1,7 @@
 #include "widgets/ImageWidgets.h"
 
 #include "widgets/AccessibleWidgets.h"
+#include "widgets/PictureReader.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -16,24 +17,13 @@
 #include <memory>
 
 namespace {
-// The pack's two formats by their signatures: with the format named, a PNG is read by Qt's own
-// decoder and a JPEG loads the one plugin it needs, instead of every image plugin being loaded
-// to guess. Other bytes are guessed as before.
-QByteArray FormatOf(const QByteArray &encoded)
-{
-    if (encoded.startsWith("\x89PNG\r\n\x1a\n"))
-        return QByteArrayLiteral("png");
-    if (encoded.startsWith("\xff\xd8\xff"))
-        return QByteArrayLiteral("jpeg");
-    return {};
-}
-
 // Safe on any thread: QImage, not QPixmap.
 QImage DecodeScaled(QByteArray encoded, QSize size)
 {
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, FormatOf(encoded));
+    QImageReader reader(&buffer);
+    PictureReader::NameFormat(reader, encoded);
     reader.setScaledSize(size); // JPEG decodes at a reduced scale, much faster than whole
     QImage image = reader.read();
     if (image.size() != size && !image.isNull()) // a decoder that ignores the size
@@ -64,13 +54,18 @@ void ScaledPicture::set(const QPixmap &picture)
 
 bool ScaledPicture::setEncoded(const QByteArray &bytes)
 {
-    if (!m_encoded.isEmpty() && bytes == m_encoded)
+    // A pack item is a view of the mapped pack: the same view again is the same picture,
+    // known without reading it.
+    const bool sameView = bytes.constData() == m_encoded.constData() && bytes.size() == m_encoded.size();
+    if (!m_encoded.isEmpty() && (sameView || bytes == m_encoded))
         return false;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     // Only the header is read here; the pixels wait for the first paint.
-    m_encoded = QImageReader(&buffer, FormatOf(bytes)).canRead() ? bytes : QByteArray();
+    QImageReader reader(&buffer);
+    PictureReader::NameFormat(reader, bytes);
+    m_encoded = reader.canRead() ? bytes : QByteArray();
     m_decoding = {}; // a decode still running for the old bytes is left to finish unseen
     m_source = QPixmap();
     m_scaled = QPixmap();
