@@ -1,6 +1,7 @@
 #include "download/CurlTrust.h"
 
-#include <curl/curl.h>
+#include "download/CurlLibrary.h"
+
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -128,15 +129,15 @@ struct SystemLocations {
     std::string Directory;
 };
 
-const SystemLocations &DefaultLocations(CURL *curl)
+const SystemLocations &DefaultLocations(const CurlLibrary &api, CURL *curl)
 {
-    static const SystemLocations locations = [curl] {
+    static const SystemLocations locations = [&api, curl] {
         SystemLocations found;
         char *bundle = nullptr;
         char *directory = nullptr;
-        if (curl_easy_getinfo(curl, CURLINFO_CAINFO, &bundle) == CURLE_OK && bundle)
+        if (api.EasyGetinfo(curl, CURLINFO_CAINFO, &bundle) == CURLE_OK && bundle)
             found.Bundle = bundle;
-        if (curl_easy_getinfo(curl, CURLINFO_CAPATH, &directory) == CURLE_OK && directory)
+        if (api.EasyGetinfo(curl, CURLINFO_CAPATH, &directory) == CURLE_OK && directory)
             found.Directory = directory;
         return found;
     }();
@@ -146,7 +147,7 @@ const SystemLocations &DefaultLocations(CURL *curl)
 // Puts the shared store into the connection's context in place of the empty one libcurl made.
 CURLcode UseSharedStore(CURL *curl, void *sslCtx, void *userData)
 {
-    const SystemLocations &system = DefaultLocations(curl);
+    const SystemLocations &system = DefaultLocations(*CurlLibrary::Load(), curl); // loaded: a transfer runs
     const auto *extraFile = static_cast<const std::string *>(userData);
     const StoreKey key{FileStamp::Of(system.Bundle.empty() ? nullptr : system.Bundle.c_str()), system.Directory,
                        FileStamp::Of(extraFile->empty() ? nullptr : extraFile->c_str())};
@@ -161,17 +162,17 @@ CURLcode UseSharedStore(CURL *curl, void *sslCtx, void *userData)
 
 namespace CurlTrust {
 
-void Apply(CURL *curl, const std::string &extraCaFile)
+void Apply(const CurlLibrary &api, CURL *curl, const std::string &extraCaFile)
 {
-    curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.EasySetopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    api.EasySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.EasySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     // libcurl loads no file of its own; the context gets the process's shared store.
-    DefaultLocations(curl);
-    curl_easy_setopt(curl, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &UseSharedStore);
-    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, const_cast<std::string *>(&extraCaFile));
+    DefaultLocations(api, curl);
+    api.EasySetopt(curl, CURLOPT_CAINFO, nullptr);
+    api.EasySetopt(curl, CURLOPT_CAPATH, nullptr);
+    api.EasySetopt(curl, CURLOPT_SSL_CTX_FUNCTION, &UseSharedStore);
+    api.EasySetopt(curl, CURLOPT_SSL_CTX_DATA, const_cast<std::string *>(&extraCaFile));
 }
 
 } // namespace CurlTrust

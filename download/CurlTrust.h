@@ -6,10 +6,11 @@
 #include <string>
 
 typedef void CURL;
+struct CurlLibrary;
 
 namespace CurlTrust {
 
 // Applies the settings to an easy handle. `extraCaFile` must outlive the handle's transfers.
-void Apply(CURL *curl, const std::string &extraCaFile);
+void Apply(const CurlLibrary &api, CURL *curl, const std::string &extraCaFile);
 
 } // namespace CurlTrust

@@ -1,11 +1,10 @@
 #include "download/TransferRequest.h"
 
+#include "download/CurlLibrary.h"
 #include "download/CurlTrust.h"
 
 #include <algorithm>
 #include <cctype>
-#include <curl/curl.h>
-#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -15,29 +14,24 @@ constexpr long ReceiveBufferBytes = 512 * 1024;
 
 struct Call {
     TransferRequest::Observer *Observer;
+    const CurlLibrary *Api;
     CURL *Curl;
     ReplyHeaders Reply;
     bool ReplySeen = false;
 };
 
-void InitialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::int64_t ContentLengthOf(CURL *curl)
+std::int64_t ContentLengthOf(const CurlLibrary &api, CURL *curl)
 {
     curl_off_t length = -1;
-    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+    if (api.EasyGetinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
         return -1;
     return length;
 }
 
-long StatusOf(CURL *curl)
+long StatusOf(const CurlLibrary &api, CURL *curl)
 {
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api.EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     return status;
 }
 
@@ -84,8 +78,8 @@ std::size_t OnHeader(char *data, std::size_t, std::size_t size, void *userData)
 
 void CompleteReply(Call &call)
 {
-    call.Reply.HttpStatus = StatusOf(call.Curl);
-    call.Reply.ContentLength = ContentLengthOf(call.Curl);
+    call.Reply.HttpStatus = StatusOf(*call.Api, call.Curl);
+    call.Reply.ContentLength = ContentLengthOf(*call.Api, call.Curl);
 }
 
 std::size_t OnWrite(char *data, std::size_t, std::size_t size, void *userData)
@@ -111,60 +105,78 @@ int OnProgress(void *userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 TransferRequest::TransferRequest(const QString &url, const DownloadSettings &settings)
     : ExtraCaFile(settings.ExtraCaFile.toStdString())
 {
-    InitialiseCurlOnce();
-    Curl = curl_easy_init();
-    curl_easy_setopt(Curl, CURLOPT_URL, url.toUtf8().constData());
-    curl_easy_setopt(Curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(Curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(Curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(Curl, CURLOPT_USERAGENT, "Quorvel");
-    curl_easy_setopt(Curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings.ConnectTimeout.count()));
-    curl_easy_setopt(Curl, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
-    curl_easy_setopt(Curl, CURLOPT_ERRORBUFFER, ErrorBuffer);
-    curl_easy_setopt(Curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(Curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(Curl, CURLOPT_WRITEFUNCTION, &OnWrite);
-    curl_easy_setopt(Curl, CURLOPT_HEADERFUNCTION, &OnHeader);
-    CurlTrust::Apply(Curl, ExtraCaFile);
+    Api = CurlLibrary::Load(&Unavailable);
+    if (Api)
+        Curl = Api->EasyInit();
+    if (!Curl) {
+        if (Unavailable.empty())
+            Unavailable = "libcurl made no handle";
+        return;
+    }
+    Api->EasySetopt(Curl, CURLOPT_URL, url.toUtf8().constData());
+    Api->EasySetopt(Curl, CURLOPT_PROTOCOLS_STR, "https");
+    Api->EasySetopt(Curl, CURLOPT_FOLLOWLOCATION, 0L);
+    Api->EasySetopt(Curl, CURLOPT_NOSIGNAL, 1L);
+    Api->EasySetopt(Curl, CURLOPT_USERAGENT, "Quorvel");
+    Api->EasySetopt(Curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings.ConnectTimeout.count()));
+    Api->EasySetopt(Curl, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
+    Api->EasySetopt(Curl, CURLOPT_ERRORBUFFER, ErrorBuffer);
+    Api->EasySetopt(Curl, CURLOPT_NOPROGRESS, 0L);
+    Api->EasySetopt(Curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    Api->EasySetopt(Curl, CURLOPT_WRITEFUNCTION, &OnWrite);
+    Api->EasySetopt(Curl, CURLOPT_HEADERFUNCTION, &OnHeader);
+    CurlTrust::Apply(*Api, Curl, ExtraCaFile);
 }
 
 TransferRequest::~TransferRequest()
 {
-    curl_easy_cleanup(Curl);
-    curl_slist_free_all(RequestHeaders);
+    if (Curl) {
+        Api->EasyCleanup(Curl);
+        Api->SlistFreeAll(RequestHeaders);
+    }
 }
 
 TransferRequest::Result TransferRequest::Head(Observer &observer)
 {
-    curl_easy_setopt(Curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(Curl, CURLOPT_HTTPHEADER, nullptr);
+    if (!Curl)
+        return Perform(observer);
+    Api->EasySetopt(Curl, CURLOPT_NOBODY, 1L);
+    Api->EasySetopt(Curl, CURLOPT_HTTPHEADER, nullptr);
     return Perform(observer);
 }
 
 TransferRequest::Result TransferRequest::Get(Observer &observer, std::int64_t offset, const std::string &ifRange,
                                              std::int64_t last)
 {
-    curl_easy_setopt(Curl, CURLOPT_HTTPGET, 1L);
-    curl_slist_free_all(std::exchange(RequestHeaders, nullptr));
+    if (!Curl)
+        return Perform(observer);
+    Api->EasySetopt(Curl, CURLOPT_HTTPGET, 1L);
+    Api->SlistFreeAll(std::exchange(RequestHeaders, nullptr));
     if (offset > 0 || last >= offset) {
         const std::string end = last >= offset ? std::to_string(last) : std::string();
         RequestHeaders =
-            curl_slist_append(RequestHeaders, ("Range: bytes=" + std::to_string(offset) + "-" + end).c_str());
+            Api->SlistAppend(RequestHeaders, ("Range: bytes=" + std::to_string(offset) + "-" + end).c_str());
         if (!ifRange.empty())
-            RequestHeaders = curl_slist_append(RequestHeaders, ("If-Range: " + ifRange).c_str());
+            RequestHeaders = Api->SlistAppend(RequestHeaders, ("If-Range: " + ifRange).c_str());
     }
-    curl_easy_setopt(Curl, CURLOPT_HTTPHEADER, RequestHeaders);
+    Api->EasySetopt(Curl, CURLOPT_HTTPHEADER, RequestHeaders);
     return Perform(observer);
 }
 
 TransferRequest::Result TransferRequest::Perform(Observer &observer)
 {
-    Call call{&observer, Curl, {}};
-    curl_easy_setopt(Curl, CURLOPT_WRITEDATA, &call);
-    curl_easy_setopt(Curl, CURLOPT_HEADERDATA, &call);
-    curl_easy_setopt(Curl, CURLOPT_XFERINFODATA, &call);
+    if (!Curl) {
+        Result failed;
+        failed.CurlCode = CURLE_FAILED_INIT;
+        failed.ErrorText = QString::fromStdString(Unavailable);
+        return failed;
+    }
+    Call call{&observer, Api, Curl, {}};
+    Api->EasySetopt(Curl, CURLOPT_WRITEDATA, &call);
+    Api->EasySetopt(Curl, CURLOPT_HEADERDATA, &call);
+    Api->EasySetopt(Curl, CURLOPT_XFERINFODATA, &call);
     ErrorBuffer[0] = '\0';
-    const CURLcode code = curl_easy_perform(Curl);
+    const CURLcode code = Api->EasyPerform(Curl);
 
     Result result;
     result.CurlCode = code;
@@ -172,6 +184,6 @@ TransferRequest::Result TransferRequest::Perform(Observer &observer)
     result.Reply = call.Reply;
     result.BodyStarted = call.ReplySeen;
     if (code != CURLE_OK)
-        result.ErrorText = QString::fromUtf8(ErrorBuffer[0] ? ErrorBuffer : curl_easy_strerror(code));
+        result.ErrorText = QString::fromUtf8(ErrorBuffer[0] ? ErrorBuffer : Api->EasyStrerror(code));
     return result;
 }

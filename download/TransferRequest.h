@@ -1,4 +1,4 @@
-// What fetches: one libcurl easy handle for the size query (HEAD) and the transfer (GET)
+// What fetches: one libcurl easy handle (libcurl loaded at the first one, see CurlLibrary.h) for the size query (HEAD) and the transfer (GET)
 // of one URL, reused between them so both travel over the same connection. A GET may ask
 // for the rest of the file from an offset (Range), guarded by a validator (If-Range).
 #pragma once
@@ -12,6 +12,7 @@
 
 typedef void CURL;
 struct curl_slist;
+struct CurlLibrary;
 
 // What a reply said before its body: the status and the headers a download decides on.
 struct ReplyHeaders {
@@ -57,7 +58,9 @@ public:
 private:
     Result Perform(Observer &observer);
 
-    CURL *Curl;
+    const CurlLibrary *Api = nullptr; // null where libcurl could not be loaded
+    CURL *Curl = nullptr;
+    std::string Unavailable;         // why there is no handle
     curl_slist *RequestHeaders = nullptr;
     std::string ExtraCaFile;
     char ErrorBuffer[256] = {};

@@ -1,19 +1,16 @@
 #include "platform/ui/SdlLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/RuntimeLibrary.h"
+
 #include <optional>
 
 namespace {
-template <typename Function> bool Resolve(void *library, const char *name, Function &function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
+using RuntimeLibrary::Resolve;
 
 std::optional<SdlLibrary> LoadOnce()
 {
     // The soname of SDL 2's ABI; a process that links SDL itself gets the same library back.
-    void *library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    void *library = RuntimeLibrary::Open("libSDL2-2.0.so.0");
     if (!library)
         return std::nullopt;
     SdlLibrary sdl{};
