@@ -28,6 +28,10 @@ QImage DecodeScaled(QByteArray encoded, QSize size)
     QImage image = reader.read();
     if (image.size() != size && !image.isNull()) // a decoder that ignores the size
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // In the format a pixmap of the screen keeps, converted here (on the decoding thread for a
+    // prefetch), so that the paint adopts the pixels instead of converting a JPEG's RGB888.
+    if (!image.isNull())
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return image;
 }
 // The keyboard focus shows as a dotted gold ring inside the control.
