@@ -10,6 +10,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequests.h"
 #include "platform/TlsTrust.h"
+#include "platform/ui/FirstPaint.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -51,11 +52,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The desktop entry's id: a Wayland compositor matches the window to the entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.quorvel.Launcher"));
-    // One trust for every TLS connection of the program: the system's authorities plus the
-    // file named by QUORVEL_CA_FILE.
-    const TlsTrust::LoadedTrust trust = TlsTrust::InstallProgramTrust();
-    if (!trust.problem.isEmpty())
-        qWarning("%s", qPrintable(trust.problem));
     try {
         TMainForm MainForm;
         if (!MainForm.MissingPackFile().isEmpty()) {
@@ -75,6 +71,10 @@ int main(int argc, char **argv)
         QObject::connect(&MainForm, &TMainForm::exitStarted, &activation, &InstanceActivation::setEnding);
         TerminationRequests termination;
         QObject::connect(&termination, &TerminationRequests::requested, &MainForm, &TMainForm::BtnExitClick);
+        // One trust for every TLS connection of the program: the system's authorities plus the
+        // file named by QUORVEL_CA_FILE; set up once the window is on the screen (or at the
+        // first request, if one comes before).
+        AfterFirstPaint(&MainForm, [] { TlsTrust::EnsureProgramTrust(); });
         MainForm.show();
         return app.exec();
     } catch (const std::exception &error) {

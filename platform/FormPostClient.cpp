@@ -1,5 +1,7 @@
 #include "platform/FormPostClient.h"
 
+#include "platform/TlsTrust.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
@@ -31,8 +33,9 @@ QNetworkRequest MakeRequest(const QUrl &url)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
 
-    // The program's trust (installed once at start) with a floor on the protocol; the
-    // certificate is always verified.
+    // The program's trust (installed at the first request, if the start has not yet) with a
+    // floor on the protocol; the certificate is always verified.
+    TlsTrust::EnsureProgramTrust();
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setProtocol(QSsl::TlsV1_2OrLater);
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);

@@ -42,8 +42,20 @@ LoadedTrust InstallProgramTrust()
     return trust;
 }
 
+const LoadedTrust &EnsureProgramTrust()
+{
+    static const LoadedTrust trust = [] {
+        LoadedTrust installed = InstallProgramTrust();
+        if (!installed.problem.isEmpty())
+            qWarning("%s", qPrintable(installed.problem));
+        return installed;
+    }();
+    return trust;
+}
+
 bool ChainVerifiesWithProgramTrust(const QList<QSslCertificate> &chain, const QString &hostName)
 {
+    EnsureProgramTrust();
     return !chain.isEmpty() && QSslCertificate::verify(chain, hostName).isEmpty();
 }
 

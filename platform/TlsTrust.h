@@ -2,8 +2,10 @@
 // staging, those of the PEM file named by QUORVEL_CA_FILE. Extra authorities only add trust;
 // peer verification stays on and the protocol floor is TLS 1.2.
 //
-// Install it once at start, before any connection: kept-alive connections keep the
-// configuration they were opened with.
+// Installed once, before the first connection (kept-alive connections keep the configuration
+// they were opened with): the program's clients ask for it (EnsureProgramTrust) as they make
+// their first request, and the program asks for it just after its first paint, so that the
+// TLS library is neither loaded nor set up before the window is on the screen.
 #pragma once
 
 #include <QList>
@@ -27,8 +29,12 @@ LoadedTrust BuildTrust(const QString &extraCaFile);
 // Builds the trust from QUORVEL_CA_FILE and makes it the default of every TLS connection.
 LoadedTrust InstallProgramTrust();
 
-// True when the chain (leaf first) verifies for hostName against the installed default
-// trust. For components with their own TLS stack that report certificate errors, so they
+// The program's trust, installed by the first call (with a warning when the extra file adds
+// nothing); the later calls return it. On the UI thread, before any TLS connection.
+const LoadedTrust &EnsureProgramTrust();
+
+// True when the chain (leaf first) verifies for hostName against the program's trust
+// (installed first when it is not yet). For components with their own TLS stack that report certificate errors, so they
 // accept exactly what the program's own clients accept.
 bool ChainVerifiesWithProgramTrust(const QList<QSslCertificate> &chain, const QString &hostName);
 

@@ -9,7 +9,6 @@
 #include "dialogs/ui/ConfigFrm.h"
 #include "dialogs/ui/MessageFrm.h"
 #include "platform/SingleInstance.h"
-#include "platform/TlsTrust.h"
 #include "platform/ui/FirstPaint.h"
 
 #include <QApplication>
@@ -27,9 +26,7 @@ int main(int argc, char **argv)
         return 1;
     QApplication app(argc, argv);
     const qint64 appReady = phase.restart();
-    TlsTrust::InstallProgramTrust();
-    const qint64 trustReady = phase.restart();
-    TMainForm MainForm;
+    TMainForm MainForm; // the program's TLS trust comes after the first paint, as in the launcher
     const qint64 windowReady = phase.restart();
     if (!MainForm.MissingPackFile().isEmpty())
         return 1;
@@ -56,7 +53,7 @@ int main(int argc, char **argv)
     MainForm.show();
     const int status = app.exec();
     // The phases inside the process, for finding where the start-up time goes.
-    std::fprintf(stderr, "application %lld ms, TLS trust %lld ms, main window and dialogs %lld ms, first paint %lld ms\n",
-                 appReady, trustReady, windowReady, phase.elapsed());
+    std::fprintf(stderr, "application %lld ms, main window and dialogs %lld ms, first paint %lld ms\n", appReady,
+                 windowReady, phase.elapsed());
     return status;
 }

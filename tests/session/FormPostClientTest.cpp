@@ -164,3 +164,22 @@ TEST_F(FormPostClientTest, TransportFailuresGiveNoCompletion)
         EXPECT_TRUE(results.failed.contains(id));
     }
 }
+
+// The launcher sets its trust up only after its first paint: a request made before that (or
+// in a program that never installs it) installs the trust itself, so the extra authority
+// counts from the first connection on. Under ctest each test runs in a process of its own,
+// where nothing has installed the trust before this request.
+TEST(FormPostClientTrust, TheFirstRequestInstallsTheProgramTrust)
+{
+    ScriptedHttpsPeer peer;
+    ASSERT_TRUE(peer.isListening());
+    qputenv(TlsTrust::ExtraCaFileVariable, peer.authorityFile().toLocal8Bit());
+    peer.setReply("/game/status.php", ScriptedReply::Text("Server OK"));
+    FormPostClient client(WaitMs);
+    ClientResults results(client);
+    const quint64 id = client.post(QUrl(peer.origin() + "/game/status.php"), {{"message", "Status"}});
+    ASSERT_TRUE(results.waitForEnds(1));
+    EXPECT_EQ(results.completed.value(id), "Server OK");
+    EXPECT_FALSE(results.failed.contains(id)) << "failed with " << results.failed.value(id);
+    EXPECT_FALSE(TlsTrust::EnsureProgramTrust().extraAuthorities.isEmpty());
+}
