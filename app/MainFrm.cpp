@@ -7,6 +7,7 @@
 #include "chat/ui/ChatPanel.h"
 #include "library/ui/GameDetailsView.h"
 #include "platform/FileVersion.h"
+#include "platform/UiLanguage.h"
 #include "platform/ui/FirstPaint.h"
 #include "session/SessionTexts.h"
 #include "session/ui/LoginBox.h"
@@ -104,6 +105,7 @@ void TMainForm::FormCreate()
         m_missingPack = ImagePack.filePath();
     else if (!SoundPack.open(folder, QStringLiteral("Quorvel02.rcc"), QStringLiteral("/pack02")))
         m_missingPack = SoundPack.filePath();
+    ImagePack.setLanguage(UiLanguage::Current());
     if (!m_missingPack.isEmpty())
         return; // the program entry reports the missing file and ends
 

@@ -38,9 +38,12 @@ QByteArray ResourcePack::item(const QString &name) const
 {
     if (!m_open || name.isEmpty())
         return {};
-    if (!contains(name))
+    QString path = resourcePath(name);
+    if (!m_language.isEmpty() && QFileInfo(path + QLatin1Char('_') + m_language).isFile())
+        path += QLatin1Char('_') + m_language;
+    else if (!contains(name))
         return {};
-    const QResource resource(resourcePath(name));
+    const QResource resource(path);
     // uncompressedData() may point straight into the mapped file; copy it so the bytes
     // outlive the pack (the exit sound plays on after the packs are released).
     const QByteArray data = resource.uncompressedData();

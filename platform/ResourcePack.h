@@ -20,7 +20,13 @@ public:
     // Unregisters the pack; items read before stay valid (they are copies).
     void close();
 
-    // A copy of the named item's bytes, or empty when the pack is closed or lacks the name.
+    // Pictures with words in them are stored once per language, the English one under its
+    // name and each other as NAME_<LANGUAGE> ("BTNHOME_DE"). With a language set, item()
+    // gives that language's picture where there is one.
+    void setLanguage(const QString &language) { m_language = language.toUpper(); }
+
+    // A copy of the named item's bytes (in the pack's language where it has one), or empty
+    // when the pack is closed or lacks the name.
     QByteArray item(const QString &name) const;
     bool contains(const QString &name) const;
 
@@ -34,6 +40,7 @@ private:
     QString m_fileName;
     QString m_filePath;
     QString m_mapRoot;
+    QString m_language;
 };
 
 // The folder the packs are read from: the program's own folder.

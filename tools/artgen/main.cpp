@@ -2,7 +2,10 @@
 // resource packs into a folder, with the collection files that rcc packs into
 // Quorvel01.rcc (pictures) and Quorvel02.rcc (sounds).
 //
-// Usage: quorvel-artgen <output folder>
+// Pictures with words are painted once in English and once more for each translation given
+// (a compiled quorvel_<language>.qm), stored as NAME_<LANGUAGE>.
+//
+// Usage: quorvel-artgen <output folder> [translation.qm...]
 //        quorvel-artgen --app-icon <icon theme folder> <icon name>
 #include "catalog/GameCatalog.h"
 #include "tools/artgen/AppIcon.h"
@@ -16,6 +19,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <QFileInfo>
+#include <QTranslator>
 #include <cmath>
 #include <cstdio>
 
@@ -68,8 +73,8 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quorvel-artgen <output folder>\n"
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: quorvel-artgen <output folder> [translation.qm...]\n"
                              "       quorvel-artgen --app-icon <icon theme folder> <icon name>\n");
         return 2;
     }
@@ -80,14 +85,37 @@ int main(int argc, char **argv)
     }
 
     PackFolder pictures(root, QStringLiteral("Quorvel01"), QStringLiteral("pictures"));
-    for (const PictureItem &picture : imagePackPictures(GameCatalog())) {
-        const QByteArray bytes = renderPicture(picture);
-        const QString extension = picture.format == PictureFormat::Png ? QStringLiteral("png")
-                                                                    : QStringLiteral("jpg");
-        if (bytes.isEmpty() || !pictures.add(picture.name, extension, bytes)) {
-            std::fprintf(stderr, "quorvel-artgen: cannot write picture %s\n", qPrintable(picture.name));
+    const std::vector<PictureItem> catalog = imagePackPictures(GameCatalog());
+    const auto paintAll = [&](const QString &language) {
+        for (const PictureItem &picture : catalog) {
+            if (!language.isEmpty() && !picture.worded)
+                continue;
+            const QString name = language.isEmpty() ? picture.name : picture.name + QLatin1Char('_') + language;
+            const QByteArray bytes = renderPicture(picture);
+            const QString extension = picture.format == PictureFormat::Png ? QStringLiteral("png")
+                                                                        : QStringLiteral("jpg");
+            if (bytes.isEmpty() || !pictures.add(name, extension, bytes)) {
+                std::fprintf(stderr, "quorvel-artgen: cannot write picture %s\n", qPrintable(name));
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!paintAll(QString()))
+        return 1;
+    for (int i = 2; i < argc; ++i) {
+        // quorvel_de.qm -> DE
+        const QString file = QString::fromLocal8Bit(argv[i]);
+        const QString language = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), -1).toUpper();
+        QTranslator translator;
+        if (language.isEmpty() || !translator.load(file) || !QCoreApplication::installTranslator(&translator)) {
+            std::fprintf(stderr, "quorvel-artgen: cannot load the translation %s\n", argv[i]);
             return 1;
         }
+        const bool painted = paintAll(language);
+        QCoreApplication::removeTranslator(&translator);
+        if (!painted)
+            return 1;
     }
 
     PackFolder sounds(root, QStringLiteral("Quorvel02"), QStringLiteral("sounds"));

@@ -1,0 +1,28 @@
+// The language of the launcher's texts: the first of the player's languages (LANGUAGE, then
+// LC_ALL / LC_MESSAGES / LANG, as QLocale::system() reads them) that the launcher ships a
+// translation for, English when English comes first or none is shipped.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCoreApplication;
+
+namespace UiLanguage {
+
+// The chosen language's code ("de", "fr"), or empty for English. uiLanguages are BCP 47 or
+// POSIX names in order of preference ("de-AT", "fr_CA", "en", "C"); shipped are the codes of
+// the translations there are.
+QString Choose(const QStringList &uiLanguages, const QStringList &shipped);
+
+// The codes of the translations built into the program (":/i18n/quorvel_<code>.qm").
+QStringList Shipped();
+
+// Loads the translation for the system's languages into the application, which keeps it.
+// Returns the code installed, empty for English.
+QString Install(QCoreApplication &app);
+
+// The code Install put in place, empty for English (or before Install ran).
+QString Current();
+
+} // namespace UiLanguage
