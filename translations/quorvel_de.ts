@@ -2,6 +2,50 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>ChatCommands</name>
+    <message>
+        <source>/ver                           -&gt; Quorvel Version</source>
+        <translation>/ver                           -&gt; Quorvel-Version</translation>
+    </message>
+    <message>
+        <source>/w User Message      -&gt; Sends private message to User</source>
+        <translation>/w Name Nachricht      -&gt; Sendet Name eine private Nachricht</translation>
+    </message>
+    <message>
+        <source>/clear                        -&gt; Clears chat window.</source>
+        <translation>/clear                        -&gt; Leert das Chatfenster.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadFigures</name>
+    <message>
+        <source>Downloading:      %1</source>
+        <translation>Lade herunter:      %1</translation>
+    </message>
+    <message>
+        <source>Size: (%1 MB)</source>
+        <translation>Größe: (%1 MB)</translation>
+    </message>
+    <message>
+        <source>%1       Downloaded: (%2 MB)</source>
+        <extracomment>%1 is the size text (&quot;Size: (... MB)&quot;), %2 the megabytes received so far.</extracomment>
+        <translation>%1       Heruntergeladen: (%2 MB)</translation>
+    </message>
+    <message>
+        <source>Download speed: %1 MB/s</source>
+        <translation>Download-Geschwindigkeit: %1 MB/s</translation>
+    </message>
+    <message>
+        <source>Remain: -:-- min.</source>
+        <translation>Verbleibend: -:-- Min.</translation>
+    </message>
+    <message>
+        <source>Remain: %1:%2 min.</source>
+        <extracomment>Minutes and seconds left, as in &quot;Remain: 3:07 min.&quot;.</extracomment>
+        <translation>Verbleibend: %1:%2 Min.</translation>
+    </message>
+</context>
+<context>
     <name>LibraryTexts</name>
     <message>
         <source>A download or another job is running: let it end (or cancel it) before deleting a game.</source>
@@ -217,6 +261,13 @@ Der Ordner des Spiels und alles darin werden entfernt.</translation>
         <source>%1, last on %2</source>
         <extracomment>The playtime line, then the day of the last game.</extracomment>
         <translation>%1, zuletzt am %2</translation>
+    </message>
+</context>
+<context>
+    <name>LocalSettings</name>
+    <message>
+        <source>Can&apos;t open config file!</source>
+        <translation>Die Einstellungsdatei kann nicht geöffnet werden!</translation>
     </message>
 </context>
 <context>
@@ -814,6 +865,17 @@ Danke fürs Spielen!</translation>
     <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateMarker</name>
+    <message>
+        <source>Quorvel was updated.</source>
+        <translation>Quorvel wurde aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Quorvel was updated to v%1.</source>
+        <translation>Quorvel wurde auf v%1 aktualisiert.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,50 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>ChatCommands</name>
+    <message>
+        <source>/ver                           -&gt; Quorvel Version</source>
+        <translation>/ver                           -&gt; Version de Quorvel</translation>
+    </message>
+    <message>
+        <source>/w User Message      -&gt; Sends private message to User</source>
+        <translation>/w Nom Message      -&gt; Envoie un message privé à Nom</translation>
+    </message>
+    <message>
+        <source>/clear                        -&gt; Clears chat window.</source>
+        <translation>/clear                        -&gt; Vide la fenêtre du chat.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadFigures</name>
+    <message>
+        <source>Downloading:      %1</source>
+        <translation>Téléchargement&#xa0;:      %1</translation>
+    </message>
+    <message>
+        <source>Size: (%1 MB)</source>
+        <translation>Taille&#xa0;: (%1 Mo)</translation>
+    </message>
+    <message>
+        <source>%1       Downloaded: (%2 MB)</source>
+        <extracomment>%1 is the size text (&quot;Size: (... MB)&quot;), %2 the megabytes received so far.</extracomment>
+        <translation>%1       Téléchargé&#xa0;: (%2 Mo)</translation>
+    </message>
+    <message>
+        <source>Download speed: %1 MB/s</source>
+        <translation>Vitesse de téléchargement&#xa0;: %1 Mo/s</translation>
+    </message>
+    <message>
+        <source>Remain: -:-- min.</source>
+        <translation>Restant&#xa0;: -:-- min</translation>
+    </message>
+    <message>
+        <source>Remain: %1:%2 min.</source>
+        <extracomment>Minutes and seconds left, as in &quot;Remain: 3:07 min.&quot;.</extracomment>
+        <translation>Restant&#xa0;: %1:%2 min</translation>
+    </message>
+</context>
+<context>
     <name>LibraryTexts</name>
     <message>
         <source>A download or another job is running: let it end (or cancel it) before deleting a game.</source>
@@ -217,6 +261,13 @@ Le dossier du jeu et tout son contenu seront effacés.</translation>
         <source>%1, last on %2</source>
         <extracomment>The playtime line, then the day of the last game.</extracomment>
         <translation>%1, dernière fois le %2</translation>
+    </message>
+</context>
+<context>
+    <name>LocalSettings</name>
+    <message>
+        <source>Can&apos;t open config file!</source>
+        <translation>Impossible d&apos;ouvrir le fichier de configuration&#xa0;!</translation>
     </message>
 </context>
 <context>
@@ -814,6 +865,17 @@ Merci de jouer&#xa0;!</translation>
     <message>
         <source>Settings</source>
         <translation>Paramètres</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateMarker</name>
+    <message>
+        <source>Quorvel was updated.</source>
+        <translation>Quorvel a été mis à jour.</translation>
+    </message>
+    <message>
+        <source>Quorvel was updated to v%1.</source>
+        <translation>Quorvel a été mis à jour vers la v%1.</translation>
     </message>
 </context>
 </TS>
