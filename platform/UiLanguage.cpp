@@ -9,6 +9,7 @@ namespace {
 const QString TranslationFolder = QStringLiteral(":/i18n");
 const QString TranslationPrefix = QStringLiteral("quorvel_");
 QString CurrentCode;
+QTranslator *Installed = nullptr;
 
 // "de-AT", "de_AT.UTF-8", "de@euro" -> "de"; "C" and "POSIX" are no language.
 QString LanguagePart(const QString &name)
@@ -51,16 +52,28 @@ QStringList Shipped()
 QString Install(QCoreApplication &app)
 {
     const QString code = Choose(QLocale::system().uiLanguages(), Shipped());
+    return Load(app, code) ? code : QString();
+}
+
+bool Load(QCoreApplication &app, const QString &code)
+{
+    if (Installed) {
+        QCoreApplication::removeTranslator(Installed);
+        delete Installed;
+        Installed = nullptr;
+    }
+    CurrentCode.clear();
     if (code.isEmpty())
-        return {};
+        return true;
     // Read from the program's own resources: no file is opened.
     auto *translator = new QTranslator(&app);
     if (!translator->load(TranslationPrefix + code, TranslationFolder) || !QCoreApplication::installTranslator(translator)) {
         delete translator;
-        return {};
+        return false;
     }
+    Installed = translator;
     CurrentCode = code;
-    return code;
+    return true;
 }
 
 QString Current()

@@ -22,7 +22,11 @@ QStringList Shipped();
 // Returns the code installed, empty for English.
 QString Install(QCoreApplication &app);
 
-// The code Install put in place, empty for English (or before Install ran).
+// Puts the translation of code in place of the one before (empty code: English again).
+// False, and English, when the program has no translation of that code.
+bool Load(QCoreApplication &app, const QString &code);
+
+// The code Install or Load put in place, empty for English (or before Install ran).
 QString Current();
 
 } // namespace UiLanguage
