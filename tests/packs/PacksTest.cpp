@@ -9,6 +9,7 @@
 #include <QResource>
 #include <QSet>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -67,6 +68,29 @@ std::vector<PictureCase> expectedPictures()
         exact("UIBCKG2", Png, 1313, 180),        exact("UIBCKG3", Jpeg, 2560, 1440),
         exact("UIBCKG4", Png, 515, 164),         exact("WEBQUORVEL", Jpeg, 1200, 630),
     };
+    // The pictures with words, once more in each translation that changes their words: the
+    // German shop is the "Shop" too.
+    const std::pair<const char *, const char *> worded[] = {
+        {"BTNHOME", "DE FR"},      {"BTNLOGOUT", "DE FR"},     {"BTNMYGAMES", "DE FR"},
+        {"BTNNEWS", "DE FR"},      {"BTNSHOP", "FR"},          {"BTNSOCIAL", "DE FR"},
+        {"BUTTONCANCEL", "DE FR"}, {"BUTTONDELETE", "DE FR"},  {"BUTTONINSTALL", "DE FR"},
+        {"BUTTONPLAY", "DE FR"},   {"BUTTONREPAIR", "DE FR"},  {"BUTTONUPDATE", "DE FR"},
+        {"BUTTONVERIFY", "DE FR"}, {"LOGINBCKG", "DE FR"},     {"SCROLL", "DE FR"},
+        {"WEBQUORVEL", "DE FR"},
+    };
+    const std::vector<PictureCase> english = cases;
+    for (const auto &[name, languages] : worded) {
+        const auto original = std::find_if(english.begin(), english.end(),
+                                           [&](const PictureCase &c) { return c.name == QLatin1String(name); });
+        EXPECT_NE(original, english.end()) << name;
+        if (original == english.end())
+            continue;
+        for (const QString &language : QString::fromLatin1(languages).split(QLatin1Char(' '))) {
+            PictureCase variant = *original;
+            variant.name += QLatin1Char('_') + language;
+            cases.push_back(variant);
+        }
+    }
     for (int i = 1; i <= 5; ++i)
         cases.push_back({QStringLiteral("NEWS%1").arg(i), Jpeg, {930, 581}, {998, 624}});
     // Covers: row 0 a PNG, rows 2..12 JPEGs; row 1 has none.

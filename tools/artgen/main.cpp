@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QFileInfo>
+#include <QHash>
 #include <QTranslator>
 #include <cmath>
 #include <cstdio>
@@ -86,12 +87,19 @@ int main(int argc, char **argv)
 
     PackFolder pictures(root, QStringLiteral("Quorvel01"), QStringLiteral("pictures"));
     const std::vector<PictureItem> catalog = imagePackPictures(GameCatalog());
+    // A translation's picture is stored only where its words differ from the English ones
+    // (German says "Shop" too); the launcher then shows the English picture.
+    QHash<QString, QByteArray> english;
     const auto paintAll = [&](const QString &language) {
         for (const PictureItem &picture : catalog) {
             if (!language.isEmpty() && !picture.worded)
                 continue;
             const QString name = language.isEmpty() ? picture.name : picture.name + QLatin1Char('_') + language;
             const QByteArray bytes = renderPicture(picture);
+            if (language.isEmpty() && picture.worded)
+                english.insert(picture.name, bytes);
+            else if (!language.isEmpty() && bytes == english.value(picture.name))
+                continue;
             const QString extension = picture.format == PictureFormat::Png ? QStringLiteral("png")
                                                                         : QStringLiteral("jpg");
             if (bytes.isEmpty() || !pictures.add(name, extension, bytes)) {
