@@ -61,6 +61,18 @@ QString Misfit(const QWidget *control)
     return {};
 }
 
+// Whether a word-wrapped label shows its lines as they are written, none broken in two.
+bool KeepsItsLines(const QLabel *label)
+{
+    if (label->text().isEmpty())
+        return true;
+    const QFontMetrics metrics = label->fontMetrics();
+    const QRect area = label->contentsRect();
+    const int written = metrics.boundingRect(area, int(label->alignment()), label->text()).height();
+    const int wrapped = metrics.boundingRect(area, int(label->alignment()) | Qt::TextWordWrap, label->text()).height();
+    return wrapped <= written;
+}
+
 // Where a control's text is drawn, in top's coordinates: a label's lines where its alignment
 // puts them (a label may be larger than the plate or dialog that clips it), the whole box of
 // the other controls.
@@ -139,6 +151,8 @@ void TranslatedLayoutTest::textsFitTheirControls()
     const QString shots = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
     const QString suffix = language.isEmpty() ? QStringLiteral("en") : language;
     GameCatalog().Rows[EmberKeep].ServerVersion = "1.0.2";
+    f.Shop->SetShopPage(1); // the shop's first page with its cards filled
+    f.Shop->CountShopGames();
 
     for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080), QSize(2560, 1440)}) {
         f.resize(MainWindowSize(screen.width()));
@@ -160,6 +174,9 @@ void TranslatedLayoutTest::textsFitTheirControls()
             QCoreApplication::processEvents();
             CheckTexts(&f, QStringLiteral("%1 %2 %3").arg(QLatin1String(s.name), size, suffix),
                        s.state == 0 ? f.Login->FrameBckg : nullptr);
+            if (s.state == 3)
+                for (QLabel *card : f.Shop->Cards->Texts)
+                    QVERIFY2(KeepsItsLines(card), qPrintable(QStringLiteral("shop %1 %2: a card's line wraps: ").arg(size, suffix) + card->text()));
             shoot(&f, s.name);
         }
         f.OpenGameDetails(EmberKeep);
