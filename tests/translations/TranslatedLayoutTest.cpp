@@ -5,6 +5,7 @@
 // <screen>-<width>x<height>-<language>.png.
 #include "library/ui/LibraryTexts.h"
 #include "platform/UiLanguage.h"
+#include "tests/support/CatalogRows.h"
 #include "tests/support/LauncherWindow.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/ImageWidgets.h"
@@ -150,7 +151,7 @@ void TranslatedLayoutTest::textsFitTheirControls()
     TMainForm &f = l.form;
     const QString shots = qEnvironmentVariable("QUORVEL_SCREENSHOT_DIR");
     const QString suffix = language.isEmpty() ? QStringLiteral("en") : language;
-    GameCatalog().Rows[EmberKeep].ServerVersion = "1.0.2";
+    f.Status.ServerVersion[GameAt(EmberKeep)] = "1.0.2";
     f.Shop->SetShopPage(1); // the shop's first page with its cards filled
     f.Shop->CountShopGames();
 
@@ -191,7 +192,7 @@ void TranslatedLayoutTest::textsFitTheirControls()
         l.about.ShowModal();
         CheckTexts(&l.about, QStringLiteral("credits %1 %2").arg(size, suffix));
         l.about.hide();
-        f.MessageText = DeleteQuestionText(GameCatalog().Rows[EmberKeep].Title);
+        f.MessageText = DeleteQuestionText(f.Catalog[GameAt(EmberKeep)].Title);
         l.message.Ask([] {});
         CheckTexts(&l.message, QStringLiteral("delete question %1 %2").arg(size, suffix));
         l.message.hide();
