@@ -105,7 +105,9 @@ void TMainForm::FormCreate()
         m_missingPack = ImagePack.filePath();
     else if (!SoundPack.open(folder, QStringLiteral("Quorvel02.rcc"), QStringLiteral("/pack02")))
         m_missingPack = SoundPack.filePath();
-    ImagePack.setLanguage(UiLanguage::Current());
+    // The pictures with words in the player's language; without that pack, the English ones.
+    if (const QString language = UiLanguage::Current(); !language.isEmpty() && ImagePack.isOpen())
+        ImagePack.openLanguagePack(folder, QStringLiteral("Quorvel01_%1.rcc").arg(language), QStringLiteral("/pack01-") + language);
     if (!m_missingPack.isEmpty())
         return; // the program entry reports the missing file and ends
 

@@ -22,8 +22,18 @@ bool ResourcePack::open(const QString &folder, const QString &fileName, const QS
     return m_open;
 }
 
+bool ResourcePack::openLanguagePack(const QString &folder, const QString &fileName, const QString &mapRoot)
+{
+    auto pack = std::make_unique<ResourcePack>();
+    if (!pack->open(folder, fileName, mapRoot))
+        return false;
+    m_languagePack = std::move(pack);
+    return true;
+}
+
 void ResourcePack::close()
 {
+    m_languagePack.reset();
     if (m_open)
         QResource::unregisterResource(m_filePath, m_mapRoot);
     m_open = false;
@@ -38,12 +48,11 @@ QByteArray ResourcePack::item(const QString &name) const
 {
     if (!m_open || name.isEmpty())
         return {};
-    QString path = resourcePath(name);
-    if (!m_language.isEmpty() && QFileInfo(path + QLatin1Char('_') + m_language).isFile())
-        path += QLatin1Char('_') + m_language;
-    else if (!contains(name))
+    if (m_languagePack && m_languagePack->contains(name))
+        return m_languagePack->item(name);
+    if (!contains(name))
         return {};
-    const QResource resource(path);
+    const QResource resource(resourcePath(name));
     // uncompressedData() may point straight into the mapped file; copy it so the bytes
     // outlive the pack (the exit sound plays on after the packs are released).
     const QByteArray data = resource.uncompressedData();

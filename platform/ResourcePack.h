@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 class ResourcePack {
 public:
@@ -20,12 +21,12 @@ public:
     // Unregisters the pack; items read before stay valid (they are copies).
     void close();
 
-    // Pictures with words in them are stored once per language, the English one under its
-    // name and each other as NAME_<LANGUAGE> ("BTNHOME_DE"). With a language set, item()
-    // gives that language's picture where there is one.
-    void setLanguage(const QString &language) { m_language = language.toUpper(); }
+    // Pictures with words come once more in a pack of each translation
+    // ("Quorvel01_de.rcc"), under the English picture's name. With such a pack opened beside
+    // this one, item() gives its picture where it has one.
+    bool openLanguagePack(const QString &folder, const QString &fileName, const QString &mapRoot);
 
-    // A copy of the named item's bytes (in the pack's language where it has one), or empty
+    // A copy of the named item's bytes (the language pack's where it has the name), or empty
     // when the pack is closed or lacks the name.
     QByteArray item(const QString &name) const;
     bool contains(const QString &name) const;
@@ -40,7 +41,7 @@ private:
     QString m_fileName;
     QString m_filePath;
     QString m_mapRoot;
-    QString m_language;
+    std::unique_ptr<ResourcePack> m_languagePack;
 };
 
 // The folder the packs are read from: the program's own folder.

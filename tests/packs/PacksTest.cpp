@@ -68,29 +68,6 @@ std::vector<PictureCase> expectedPictures()
         exact("UIBCKG2", Png, 1313, 180),        exact("UIBCKG3", Jpeg, 2560, 1440),
         exact("UIBCKG4", Png, 515, 164),         exact("WEBQUORVEL", Jpeg, 1200, 630),
     };
-    // The pictures with words, once more in each translation that changes their words: the
-    // German shop is the "Shop" too.
-    const std::pair<const char *, const char *> worded[] = {
-        {"BTNHOME", "DE FR"},      {"BTNLOGOUT", "DE FR"},     {"BTNMYGAMES", "DE FR"},
-        {"BTNNEWS", "DE FR"},      {"BTNSHOP", "FR"},          {"BTNSOCIAL", "DE FR"},
-        {"BUTTONCANCEL", "DE FR"}, {"BUTTONDELETE", "DE FR"},  {"BUTTONINSTALL", "DE FR"},
-        {"BUTTONPLAY", "DE FR"},   {"BUTTONREPAIR", "DE FR"},  {"BUTTONUPDATE", "DE FR"},
-        {"BUTTONVERIFY", "DE FR"}, {"LOGINBCKG", "DE FR"},     {"SCROLL", "DE FR"},
-        {"WEBQUORVEL", "DE FR"},
-    };
-    const std::vector<PictureCase> english = cases;
-    for (const auto &[name, languages] : worded) {
-        const auto original = std::find_if(english.begin(), english.end(),
-                                           [&](const PictureCase &c) { return c.name == QLatin1String(name); });
-        EXPECT_NE(original, english.end()) << name;
-        if (original == english.end())
-            continue;
-        for (const QString &language : QString::fromLatin1(languages).split(QLatin1Char(' '))) {
-            PictureCase variant = *original;
-            variant.name += QLatin1Char('_') + language;
-            cases.push_back(variant);
-        }
-    }
     for (int i = 1; i <= 5; ++i)
         cases.push_back({QStringLiteral("NEWS%1").arg(i), Jpeg, {930, 581}, {998, 624}});
     // Covers: row 0 a PNG, rows 2..12 JPEGs; row 1 has none.
@@ -104,6 +81,28 @@ std::vector<PictureCase> expectedPictures()
     }
     return cases;
 }
+
+// The pictures with words that each translation's pack holds: those whose words it changes
+// (the German shop is the "Shop" too, so its pack has no BTNSHOP).
+QSet<QString> expectedTranslatedPictures(const QString &language)
+{
+    const std::pair<const char *, const char *> worded[] = {
+        {"BTNHOME", "de fr"},      {"BTNLOGOUT", "de fr"},    {"BTNMYGAMES", "de fr"},
+        {"BTNNEWS", "de fr"},      {"BTNSHOP", "fr"},         {"BTNSOCIAL", "de fr"},
+        {"BUTTONCANCEL", "de fr"}, {"BUTTONDELETE", "de fr"}, {"BUTTONINSTALL", "de fr"},
+        {"BUTTONPLAY", "de fr"},   {"BUTTONREPAIR", "de fr"}, {"BUTTONUPDATE", "de fr"},
+        {"BUTTONVERIFY", "de fr"}, {"LOGINBCKG", "de fr"},    {"SCROLL", "de fr"},
+        {"WEBQUORVEL", "de fr"},
+    };
+    QSet<QString> names;
+    for (const auto &[name, languages] : worded)
+        if (QString::fromLatin1(languages).split(QLatin1Char(' ')).contains(language))
+            names.insert(QString::fromLatin1(name));
+    return names;
+}
+
+const QString TranslatedPictureRoot = QStringLiteral("/packs-test-pictures-");
+const QStringList Translations = {QStringLiteral("de"), QStringLiteral("fr")};
 
 struct SoundCase {
     QString name;
@@ -124,9 +123,14 @@ std::vector<SoundCase> expectedSounds()
 // asserts on it, so a missing pack fails each test instead of skipping it.
 bool packsRegistered()
 {
-    static const bool registered =
-        QResource::registerResource(packPath("Quorvel01.rcc"), PictureRoot)
-        && QResource::registerResource(packPath("Quorvel02.rcc"), SoundRoot);
+    static const bool registered = [] {
+        bool all = QResource::registerResource(packPath("Quorvel01.rcc"), PictureRoot)
+                && QResource::registerResource(packPath("Quorvel02.rcc"), SoundRoot);
+        for (const QString &language : Translations)
+            all = all && QResource::registerResource(packPath(qPrintable(QStringLiteral("Quorvel01_%1.rcc").arg(language))),
+                                                     TranslatedPictureRoot + language);
+        return all;
+    }();
     return registered;
 }
 
@@ -301,10 +305,12 @@ QSet<QString> namesOf(const std::vector<Case> &cases)
 TEST(Packs, HoldExactlyTheExpectedItemsUncompressedAndAllDistinct)
 {
     ASSERT_PACKS_REGISTERED();
-    const std::pair<QString, QSet<QString>> packs[] = {
+    std::vector<std::pair<QString, QSet<QString>>> packs = {
         {PictureRoot, namesOf(expectedPictures())},
         {SoundRoot, namesOf(expectedSounds())},
     };
+    for (const QString &language : Translations)
+        packs.push_back({TranslatedPictureRoot + language, expectedTranslatedPictures(language)});
     for (const auto &[root, expected] : packs) {
         SCOPED_TRACE(qPrintable(root));
         const QStringList stored = QDir(QLatin1Char(':') + root).entryList(QDir::Files);
@@ -319,6 +325,26 @@ TEST(Packs, HoldExactlyTheExpectedItemsUncompressedAndAllDistinct)
             const QByteArray hash = QCryptographicHash::hash(item(root, name), QCryptographicHash::Sha256);
             EXPECT_FALSE(byContent.contains(hash)) << qPrintable(name) << " repeats " << qPrintable(byContent.value(hash));
             byContent.insert(hash, name);
+        }
+    }
+}
+
+// A translation's picture is the English one painted again with other words: the same size
+// and format, other bytes.
+TEST(Packs, TranslatedPicturesMatchTheirEnglishOnesButTheWords)
+{
+    ASSERT_PACKS_REGISTERED();
+    for (const QString &language : Translations) {
+        for (const QString &name : expectedTranslatedPictures(language)) {
+            SCOPED_TRACE(qPrintable(language + QLatin1Char(' ') + name));
+            const QByteArray english = item(PictureRoot, name), translated = item(TranslatedPictureRoot + language, name);
+            ASSERT_FALSE(translated.isEmpty());
+            EXPECT_NE(translated, english);
+            QImage englishImage, translatedImage;
+            ASSERT_TRUE(englishImage.loadFromData(english));
+            ASSERT_TRUE(translatedImage.loadFromData(translated));
+            EXPECT_EQ(translatedImage.size(), englishImage.size());
+            EXPECT_EQ(translatedImage.hasAlphaChannel(), englishImage.hasAlphaChannel());
         }
     }
 }

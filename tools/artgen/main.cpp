@@ -3,7 +3,7 @@
 // Quorvel01.rcc (pictures) and Quorvel02.rcc (sounds).
 //
 // Pictures with words are painted once in English and once more for each translation given
-// (a compiled quorvel_<language>.qm), stored as NAME_<LANGUAGE>.
+// (a compiled quorvel_<language>.qm), into a pack of that language, Quorvel01_<language>.
 //
 // Usage: quorvel-artgen <output folder> [translation.qm...]
 //        quorvel-artgen --app-icon <icon theme folder> <icon name>
@@ -90,40 +90,44 @@ int main(int argc, char **argv)
     // A translation's picture is stored only where its words differ from the English ones
     // (German says "Shop" too); the launcher then shows the English picture.
     QHash<QString, QByteArray> english;
-    const auto paintAll = [&](const QString &language) {
+    const auto paintAll = [&](PackFolder &pack, bool translated) {
         for (const PictureItem &picture : catalog) {
-            if (!language.isEmpty() && !picture.worded)
+            if (translated && !picture.worded)
                 continue;
-            const QString name = language.isEmpty() ? picture.name : picture.name + QLatin1Char('_') + language;
             const QByteArray bytes = renderPicture(picture);
-            if (language.isEmpty() && picture.worded)
+            if (!translated && picture.worded)
                 english.insert(picture.name, bytes);
-            else if (!language.isEmpty() && bytes == english.value(picture.name))
+            else if (translated && bytes == english.value(picture.name))
                 continue;
             const QString extension = picture.format == PictureFormat::Png ? QStringLiteral("png")
                                                                         : QStringLiteral("jpg");
-            if (bytes.isEmpty() || !pictures.add(name, extension, bytes)) {
-                std::fprintf(stderr, "quorvel-artgen: cannot write picture %s\n", qPrintable(name));
+            if (bytes.isEmpty() || !pack.add(picture.name, extension, bytes)) {
+                std::fprintf(stderr, "quorvel-artgen: cannot write picture %s\n", qPrintable(picture.name));
                 return false;
             }
         }
-        return true;
+        return pack.writeCollection();
     };
-    if (!paintAll(QString()))
+    if (!paintAll(pictures, false))
         return 1;
+    // Each translation's pictures in a pack of their own, Quorvel01_<language>: a player in
+    // English maps none of them.
     for (int i = 2; i < argc; ++i) {
-        // quorvel_de.qm -> DE
+        // quorvel_de.qm -> de
         const QString file = QString::fromLocal8Bit(argv[i]);
-        const QString language = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), -1).toUpper();
+        const QString language = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), -1).toLower();
         QTranslator translator;
         if (language.isEmpty() || !translator.load(file) || !QCoreApplication::installTranslator(&translator)) {
             std::fprintf(stderr, "quorvel-artgen: cannot load the translation %s\n", argv[i]);
             return 1;
         }
-        const bool painted = paintAll(language);
+        PackFolder translatedPictures(root, QStringLiteral("Quorvel01_") + language, QStringLiteral("pictures_") + language);
+        const bool painted = paintAll(translatedPictures, true);
         QCoreApplication::removeTranslator(&translator);
-        if (!painted)
+        if (!painted) {
+            std::fprintf(stderr, "quorvel-artgen: cannot write the pictures of %s\n", argv[i]);
             return 1;
+        }
     }
 
     PackFolder sounds(root, QStringLiteral("Quorvel02"), QStringLiteral("sounds"));
@@ -134,7 +138,7 @@ int main(int argc, char **argv)
         }
     }
 
-    if (!pictures.writeCollection() || !sounds.writeCollection()) {
+    if (!sounds.writeCollection()) {
         std::fprintf(stderr, "quorvel-artgen: cannot write the collection files\n");
         return 1;
     }
