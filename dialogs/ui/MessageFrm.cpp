@@ -22,8 +22,8 @@ TMessageForm::TMessageForm(DialogHost &host)
     OptionBox->setObjectName(QStringLiteral("OptionBox"));
     OptionBox->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#FFEFD5"))); // as the text
     OptionBox->setFocusPolicy(Qt::StrongFocus);
-    OptionBox->setAccessibleName(QStringLiteral("Option")); // the offer names it (OfferOption)
-    OptionBox->setAccessibleDescription(QStringLiteral("Ticked, it goes with OK"));
+    OptionBox->setAccessibleName(tr("Option")); // the offer names it (OfferOption)
+    OptionBox->setAccessibleDescription(tr("Ticked, it goes with OK"));
     OptionBox->hide();
     setTabOrder(OKAboutBtn, CancelAskBtn);
     setTabOrder(CancelAskBtn, OptionBox);

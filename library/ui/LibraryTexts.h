@@ -23,8 +23,8 @@ inline QString DeleteQuestionText(const QString &title)
 // The question's check box when the game's folder holds files the game did not bring.
 inline QString KeepPlayersFilesText(int files)
 {
-    return files == 1 ? QStringLiteral("Keep the 1 file that is mine (saves, settings)")
-                      : QStringLiteral("Keep the %1 files that are mine (saves, settings)").arg(files);
+    return files == 1 ? QCoreApplication::translate("LibraryTexts", "Keep the 1 file that is mine (saves, settings)")
+                      : QCoreApplication::translate("LibraryTexts", "Keep the %1 files that are mine (saves, settings)").arg(files);
 }
 
 // A game whose earlier job still runs unseen (the player logged out during its extraction).
