@@ -47,6 +47,8 @@ public:
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         auto *view = new QWebEngineView(column);
         view->setObjectName(QStringLiteral("ADSBrowser"));
+        // A screen reader reads the view as one picture by this name (widgets/AccessibleWidgets.cpp).
+        view->setAccessibleName(QCoreApplication::translate("AdsView", "Advertisement"));
         auto *page = new QWebEnginePage(profile, view);
         profile->setParent(page); // the page goes first, then its profile
         page->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);

@@ -7,6 +7,7 @@
 #include "chat/ui/ChatPanel.h"
 #include "library/ui/GameDetailsView.h"
 #include "platform/FileVersion.h"
+#include "platform/UiLanguage.h"
 #include "platform/ui/FirstPaint.h"
 #include "session/SessionTexts.h"
 #include "session/ui/LoginBox.h"
@@ -104,6 +105,9 @@ void TMainForm::FormCreate()
         m_missingPack = ImagePack.filePath();
     else if (!SoundPack.open(folder, QStringLiteral("Quorvel02.rcc"), QStringLiteral("/pack02")))
         m_missingPack = SoundPack.filePath();
+    // The pictures with words in the player's language; without that pack, the English ones.
+    if (const QString language = UiLanguage::Current(); !language.isEmpty() && ImagePack.isOpen())
+        ImagePack.openLanguagePack(folder, QStringLiteral("Quorvel01_%1.rcc").arg(language), QStringLiteral("/pack01-") + language);
     if (!m_missingPack.isEmpty())
         return; // the program entry reports the missing file and ends
 

@@ -31,14 +31,14 @@
 
 namespace {
 // The release notes on the paper of the news panel.
-const char *ReleaseNotes =
+const char *ReleaseNotes = QT_TRANSLATE_NOOP("TMainForm",
     "Quorvel Launcher release notes\n\n"
     "- Your games in one place: browse the shop, install with one click, play and update.\n"
     "- Downloads run in the background with live speed and time left.\n"
     "- Chat with everyone online: press Enter to talk, type /? for the commands.\n"
     "- Sign in once and tick \"Save E-mail & Password\" to be signed in automatically.\n"
     "- The launcher keeps itself up to date.\n\n"
-    "Thank you for playing!";
+    "Thank you for playing!");
 } // namespace
 
 void TMainForm::CreateComponents()
@@ -87,18 +87,18 @@ void TMainForm::CreateContentPanels()
     NewsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NewsMemo->setWordWrapMode(QTextOption::WordWrap);
     NewsMemo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: #8A2BE2; }"));
-    NewsMemo->setPlainText(QString::fromUtf8(ReleaseNotes));
+    NewsMemo->setPlainText(tr(ReleaseNotes));
 
     PanelSocial = MakeContentPanel(this, QStringLiteral("PanelSocial"));
     SocialText1 = new TImage(PanelSocial, QStringLiteral("SocialText1"));
     WebQuorvel = new TImage(PanelSocial, QStringLiteral("WebQuorvel"));
     WebQuorvel->setClickable(true);
-    WebQuorvel->setToolTip(QStringLiteral("Visit our web site"));
+    WebQuorvel->setToolTip(tr("Visit our web site"));
     QRCode = new TImage(PanelSocial, QStringLiteral("QRCode"));
     QRCode->setClickable(true);
-    QRCode->setToolTip(QStringLiteral("Visit our web site"));
+    QRCode->setToolTip(tr("Visit our web site"));
     BtnInvite = new TImageButton(PanelSocial, QStringLiteral("BtnInvite"));
-    BtnInvite->setText(QStringLiteral("Invite a friend"));
+    BtnInvite->setText(tr("Invite a friend"));
     BtnInvite->setTextColor(QColor(0x98, 0xFB, 0x98));
 }
 

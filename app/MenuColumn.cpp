@@ -21,7 +21,7 @@ TMenuColumn::TMenuColumn(QWidget *window, ViewHost &host)
     BtnNews = new TImageButton(PanelInfo, QStringLiteral("BtnNews"));
     BtnSocial = new TImageButton(PanelInfo, QStringLiteral("BtnSocial"));
     BtnDonate = new TImageButton(PanelInfo, QStringLiteral("BtnDonate"));
-    BtnDonate->setText(QStringLiteral("Donate"));
+    BtnDonate->setText(tr("Donate"));
     BtnDonate->setTextColor(QColor(0xFF, 0x8C, 0x00));
     LPText2 = MakeOverlayText(PanelInfo, QStringLiteral("LPText2"), QStringLiteral("#cfd8e8"));
     LPText2->setAlignment(Qt::AlignCenter);

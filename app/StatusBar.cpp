@@ -38,11 +38,11 @@ TStatusBar::TStatusBar(QWidget *window, ViewHost &host)
     QuorvelTxt = new TPulsingTitle(StatusPanel, QStringLiteral("QuorvelTxt"));
     QuorvelTxt->setText(QStringLiteral("Quorvel"));
     BtnUpdate = new TImageButton(StatusPanel, QStringLiteral("BtnUpdate"));
-    BtnUpdate->setText(QStringLiteral("Update"));
+    BtnUpdate->setText(tr("Update"));
     BtnUpdate->setTextColor(QColor(255, 165, 0)); // orange
     EMailText = MakeOverlayText(StatusPanel, QStringLiteral("EMailText"), QStringLiteral("#dfe9ff"));
     BtnSettings = new TImageButton(StatusPanel, QStringLiteral("BtnSettings"));
-    BtnSettings->setToolTip(QStringLiteral("Settings"));
+    BtnSettings->setToolTip(tr("Settings"));
     BtnMinimize = new TImageButton(StatusPanel, QStringLiteral("BtnMinimize"));
     BtnExit = new TImageButton(StatusPanel, QStringLiteral("BtnExit"));
     LogOutBtn = new TImageButton(StatusPanel, QStringLiteral("LogOutBtn"));

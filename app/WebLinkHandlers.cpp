@@ -5,6 +5,7 @@
 #include "chat/ui/ChatPanel.h"
 #include "platform/ui/AdsView.h"
 #include "session/Rotation.h"
+#include "session/SessionTexts.h"
 #include "session/WebLinks.h"
 #include "widgets/ImageWidgets.h"
 

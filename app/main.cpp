@@ -10,6 +10,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequests.h"
 #include "platform/TlsTrust.h"
+#include "platform/UiLanguage.h"
 #include "platform/ui/FirstPaint.h"
 
 #include <QApplication>
@@ -52,10 +53,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // The desktop entry's id: a Wayland compositor matches the window to the entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.quorvel.Launcher"));
+    // The player's language, before any window makes its texts.
+    UiLanguage::Install(app);
     try {
         TMainForm MainForm;
         if (!MainForm.MissingPackFile().isEmpty()) {
-            const QString message = QStringLiteral("Can't load the resource pack\n") + MainForm.MissingPackFile();
+            const QString message = QCoreApplication::translate("Startup", "Can't load the resource pack\n") + MainForm.MissingPackFile();
             qCritical("%s", qPrintable(message)); // also in the log, for starts without a desktop
             QMessageBox::critical(nullptr, QStringLiteral("Quorvel"), message);
             return 1;

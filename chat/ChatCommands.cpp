@@ -1,5 +1,7 @@
 #include "chat/ChatCommands.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr QChar Blank(u' ');
@@ -37,9 +39,9 @@ ChatCommandFields Message(const QString &line)
 
 QStringList ChatHelpLines()
 {
-    return {QStringLiteral("/ver                           -> Quorvel Version"),
-            QStringLiteral("/w User Message      -> Sends private message to User"),
-            QStringLiteral("/clear                        -> Clears chat window.")};
+    return {QCoreApplication::translate("ChatCommands", "/ver                           -> Quorvel Version"),
+            QCoreApplication::translate("ChatCommands", "/w User Message      -> Sends private message to User"),
+            QCoreApplication::translate("ChatCommands", "/clear                        -> Clears chat window.")};
 }
 
 ChatCommandResult RunChatCommand(const QString &line, ChatRequestState &chat,

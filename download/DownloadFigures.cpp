@@ -1,5 +1,6 @@
 #include "download/DownloadFigures.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace DownloadFigures {
@@ -30,39 +31,37 @@ std::int64_t SpeedBytesPerMs(std::int64_t received, std::int64_t elapsedMs)
 
 QString TitleLine(const QString &title)
 {
-    return QStringLiteral("Downloading:      ") + title;
+    return QCoreApplication::translate("DownloadFigures", "Downloading:      %1").arg(title);
 }
 
 QString SizeText(std::int64_t total, const QLocale &locale)
 {
-    return QStringLiteral("Size: (") + NumberText(double(ProgressMax(total)), locale)
-         + QStringLiteral(" MB)");
+    return QCoreApplication::translate("DownloadFigures", "Size: (%1 MB)").arg(NumberText(double(ProgressMax(total)), locale));
 }
 
 QString SizeLine(const QString &sizeText, std::int64_t received, const QLocale &locale)
 {
     const std::int64_t tenths = std::max<std::int64_t>(received, 0) * 10 / 1024 / 1024;
-    return sizeText + QStringLiteral("       Downloaded: (") + NumberText(double(tenths) / 10, locale)
-         + QStringLiteral(" MB)");
+    //: %1 is the size text ("Size: (... MB)"), %2 the megabytes received so far.
+    return QCoreApplication::translate("DownloadFigures", "%1       Downloaded: (%2 MB)").arg(sizeText, NumberText(double(tenths) / 10, locale));
 }
 
 QString SpeedLine(std::int64_t speedBytesPerMs, const QLocale &locale)
 {
     const std::int64_t hundredths = std::max<std::int64_t>(speedBytesPerMs, 0) * 100 / 1024;
-    return QStringLiteral("Download speed: ") + NumberText(double(hundredths) / 100, locale)
-         + QStringLiteral(" MB/s");
+    return QCoreApplication::translate("DownloadFigures", "Download speed: %1 MB/s").arg(NumberText(double(hundredths) / 100, locale));
 }
 
 QString RemainLine(std::int64_t totalMB, std::int64_t receivedMB, std::int64_t speedBytesPerMs)
 {
     if (speedBytesPerMs <= 0)
-        return QStringLiteral("Remain: -:-- min.");
+        return QCoreApplication::translate("DownloadFigures", "Remain: -:-- min.");
     const std::int64_t remainMB = std::max<std::int64_t>(totalMB - receivedMB, 0);
     const auto seconds = static_cast<std::int64_t>(double(remainMB) / (double(speedBytesPerMs) / 1024));
     const std::int64_t rest = seconds % 60;
-    return QStringLiteral("Remain: ") + QString::number(seconds / 60) + u':'
-         + (rest < 10 ? QStringLiteral("0") : QString()) + QString::number(rest)
-         + QStringLiteral(" min.");
+    //: Minutes and seconds left, as in "Remain: 3:07 min.".
+    return QCoreApplication::translate("DownloadFigures", "Remain: %1:%2 min.")
+        .arg(QString::number(seconds / 60), QStringLiteral("%1").arg(rest, 2, 10, QLatin1Char('0')));
 }
 
 Texts ForProgress(const QString &title, const DownloadProgress &progress, const QLocale &locale)

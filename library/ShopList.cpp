@@ -1,5 +1,6 @@
 #include "library/ShopList.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 ShopList::ShopList()
@@ -44,19 +45,20 @@ std::uint32_t ShopList::FilterShopGames(const TGameCatalog &catalog, const QStri
 
 QString ShopCountText(std::uint32_t count)
 {
-    return QString::number(count) + QStringLiteral(" Games Available In Shop");
+    return QCoreApplication::translate("ShopList", "%1 Games Available In Shop").arg(count);
 }
 
 QString ShopFoundText(std::uint32_t found, std::uint32_t total)
 {
-    return QStringLiteral("Found ") + QString::number(found) + QStringLiteral(" Games of ")
-        + QString::number(total) + QStringLiteral(" Available In Shop");
+    return QCoreApplication::translate("ShopList", "Found %1 Games of %2 Available In Shop").arg(found).arg(total);
 }
 
 QString ShopSlotText(const GameEntry &row, bool installed)
 {
-    return row.Title + QStringLiteral("\n \n") + QStringLiteral("Genre:   ") + row.Genre + QStringLiteral("\n")
-        + QStringLiteral("Collected:  ") + (installed ? QStringLiteral("Yes") : QStringLiteral("No"))
-        + QStringLiteral("      Size:  ") + MegabytesText(row.SizeMB) + QStringLiteral("MB")
-        + QStringLiteral("\n") + QStringLiteral("Developer:  ") + row.Developer;
+    const QString collected = installed ? QCoreApplication::translate("ShopList", "Yes")
+                                        : QCoreApplication::translate("ShopList", "No");
+    //: A shop card: the title, a blank line, the genre, whether the game is installed and its
+    //: size in MB, the developer. The blanks line the words up.
+    return QCoreApplication::translate("ShopList", "%1\n \nGenre:   %2\nCollected:  %3      Size:  %4MB\nDeveloper:  %5")
+        .arg(row.Title, row.Genre, collected, MegabytesText(row.SizeMB), row.Developer);
 }

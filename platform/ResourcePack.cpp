@@ -66,8 +66,18 @@ bool ResourcePack::open(const QString &folder, const QString &fileName, const QS
     return m_open;
 }
 
+bool ResourcePack::openLanguagePack(const QString &folder, const QString &fileName, const QString &mapRoot)
+{
+    auto pack = std::make_unique<ResourcePack>();
+    if (!pack->open(folder, fileName, mapRoot))
+        return false;
+    m_languagePack = std::move(pack);
+    return true;
+}
+
 void ResourcePack::close()
 {
+    m_languagePack.reset();
     if (m_open)
         QResource::unregisterResource(m_data, m_mapRoot);
     m_open = false;
@@ -83,6 +93,8 @@ QByteArray ResourcePack::item(const QString &name) const
 {
     if (!m_open || name.isEmpty())
         return {};
+    if (m_languagePack && m_languagePack->contains(name))
+        return m_languagePack->item(name);
     if (!contains(name))
         return {};
     // A stored item is a view of the mapping, a compressed one a copy.

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 
 class ResourcePack {
 public:
@@ -21,8 +22,14 @@ public:
     // Unregisters the pack; items read before stay valid (the file stays mapped).
     void close();
 
-    // The named item's bytes, read-only views of the mapped file (valid for the process's
-    // life), or empty when the pack is closed or lacks the name.
+    // Pictures with words come once more in a pack of each translation
+    // ("Quorvel01_de.rcc"), under the English picture's name. With such a pack opened beside
+    // this one, item() gives its picture where it has one.
+    bool openLanguagePack(const QString &folder, const QString &fileName, const QString &mapRoot);
+
+    // The named item's bytes (the language pack's where it has the name), read-only views of
+    // the mapped file (valid for the process's life), or empty when the pack is closed or
+    // lacks the name.
     QByteArray item(const QString &name) const;
     bool contains(const QString &name) const;
 
@@ -37,6 +44,7 @@ private:
     QString m_filePath;
     QString m_mapRoot;
     const uchar *m_data = nullptr; // the mapped file, registered under m_mapRoot while open
+    std::unique_ptr<ResourcePack> m_languagePack;
 };
 
 // The folder the packs are read from: the program's own folder.

@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-webengine-dev
   libqt6opengl6-dev libgl-dev
   libzip-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
+  # translations: lupdate and lrelease, and CMake's qt_add_translations
+  qt6-l10n-tools qt6-tools-dev
   # whole-buffer inflation of the smaller archive entries when a game is extracted
   libdeflate-dev
   # update patches (zstd with the old file as reference) and xdelta3, the update bench's reference

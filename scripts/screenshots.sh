@@ -7,6 +7,10 @@
 # With "2x" after the build folder, the screens are taken on a screen scaled by 2 (Qt's
 # QT_SCALE_FACTOR=2 on an Xvfb of twice the pixels) at 1366x768, written as
 # <screen>-<width>x<height>@2x.png.
+# With SCREENSHOT_LANGUAGE=de (or fr), the launcher runs in that language and the login,
+# settings, shop and details screens are taken at 1366x768 and 1920x1080, written as
+# <screen>-<width>x<height>-<language>.png.
+# SCREENSHOT_DISPLAY picks the Xvfb display (default :95).
 # Usage: scripts/screenshots.sh [build-dir] [2x]
 # Extend it by adding a line to the `shoot` sequence at the bottom.
 set -euo pipefail
@@ -17,13 +21,19 @@ if [ "${2:-}" = 2x ]; then
   SCALE=2 SUFFIX=@2x SIZES="1366x768"
   export QT_SCALE_FACTOR=2
 fi
+LANGUAGE_SHOTS=${SCREENSHOT_LANGUAGE:-}
+if [ -n "$LANGUAGE_SHOTS" ]; then
+  SUFFIX="-$LANGUAGE_SHOTS$SUFFIX"
+  [ "$SCALE" = 1 ] && SIZES="1366x768 1920x1080"
+  export LANGUAGE=$LANGUAGE_SHOTS
+fi
 OUT=$ROOT/docs/screenshots
 mkdir -p "$OUT"
 for tool in Xvfb xdotool import xdpyinfo curl openssl zip; do
   command -v $tool >/dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
 done
 
-DISPLAY_NUMBER=:95
+DISPLAY_NUMBER=${SCREENSHOT_DISPLAY:-:95}
 export DISPLAY=$DISPLAY_NUMBER QT_QPA_PLATFORM=xcb
 # The web view's sandbox cannot run as root.
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
@@ -116,6 +126,17 @@ for SIZE in $SIZES; do
   # The sequence of screens.
   click_at 0.5 0.3                       # focus the window (a drag surface)
   snap login
+  if [ -n "$LANGUAGE_SHOTS" ]; then
+    # The screens whose words a translation changes most.
+    click_at 0.90 0.04 && snap settings && key Escape
+    key alt+F9 && snap shop
+    click_at 0.384 0.453 && snap details
+    stop_launcher
+    kill $XVFB_PID 2>/dev/null || true
+    wait $XVFB_PID 2>/dev/null || true
+    rm -rf "$WORK"
+    continue
+  fi
   key Return && snap console             # "Log In" with empty boxes: the console line
   sleep 4.5                              # the console hides again
   click_at 0.045 0.04 && snap credits && key Escape

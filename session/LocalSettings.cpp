@@ -2,6 +2,7 @@
 
 #include "catalog/ServiceConstants.h"
 #include "platform/PosixFile.h"
+#include "platform/TranslatedText.h"
 #include "session/GridFile.h"
 #include "session/Scramble.h"
 #include "session/SessionTexts.h"
@@ -12,7 +13,8 @@ namespace {
 
 const QString CredentialsFile = QString::fromLatin1(ServiceConstants::CredentialsFileName);
 const QString ConfigFile = QString::fromLatin1(ServiceConstants::ConfigFileName);
-const QString ConfigFileErrorText = QStringLiteral("Can't open config file!");
+// The platform message box's text when a settings file cannot be read.
+constexpr TranslatedText ConfigFileErrorText{"LocalSettings", QT_TRANSLATE_NOOP("LocalSettings", "Can't open config file!")};
 
 // The shapes the two tables are created with.
 constexpr int CredentialColumns = 3, CredentialRows = 1;
@@ -50,7 +52,7 @@ SavedCredentials LocalSettings::LoadSavedCredentials()
     SettingsGrid.clear();
     if (QFileInfo::exists(CredentialsFile)) {
         if (!LoadGridFile(SettingsGrid, CredentialsFile))
-            emit configFileError(ConfigFileErrorText);
+            emit configFileError(ConfigFileErrorText.text());
     } else {
         SettingsGrid.resize(CredentialColumns, CredentialRows);
         SettingsGrid.setCell(2, 0, QStringLiteral("N"));
@@ -95,7 +97,7 @@ bool LocalSettings::LoadConfig()
     ConfigGrid.clear();
     if (QFileInfo::exists(ConfigFile)) {
         if (!LoadGridFile(ConfigGrid, ConfigFile))
-            emit configFileError(ConfigFileErrorText);
+            emit configFileError(ConfigFileErrorText.text());
     } else {
         ConfigGrid.resize(ConfigColumns, ConfigRows);
         ConfigGrid.setCell(0, 0, QStringLiteral("Sounds"));

@@ -3,6 +3,8 @@
 #include "session/InstallerTrailer.h"
 #include "session/VersionList.h"
 
+#include <QCoreApplication>
+
 namespace {
 // -1 older, 0 same, 1 newer; nothing when either text is not a version.
 std::optional<int> CompareVersions(const QString &announced, const QString &running)
@@ -32,13 +34,14 @@ ServerStatusDecision DecideServerStatus(const QString &serverState,
 {
     ServerStatusDecision decision;
     if (serverState == QLatin1StringView("ON")) {
-        decision.statusWord = QStringLiteral("ONLINE");
+        decision.statusWord = QCoreApplication::translate("ServerStatus", "ONLINE");
         decision.statusColour = OnlineColour;
         decision.logOutButtonVisible = loggedIn;
         decision.eMailTextShowsSession = loggedIn;
     } else {
         const bool off = serverState == QLatin1StringView("OFF");
-        decision.statusWord = off ? QStringLiteral("OFFLINE") : QStringLiteral("Unavaiable");
+        decision.statusWord = off ? QCoreApplication::translate("ServerStatus", "OFFLINE")
+                                  : QCoreApplication::translate("ServerStatus", "Unavaiable");
         decision.statusColour = off ? OfflineColour : UnavailableColour;
         decision.forceLogOut = loggedIn;
     }

@@ -1,5 +1,7 @@
 #include "session/UpdateMarker.h"
 
+#include <QCoreApplication>
+
 #include "session/InstallerTrailer.h"
 
 #include <QDir>
@@ -32,8 +34,8 @@ Reading take(const QString &folder)
 QString consoleLine(const Reading &reading)
 {
     if (reading.version.isEmpty())
-        return QStringLiteral("Quorvel was updated.");
-    return QStringLiteral("Quorvel was updated to v%1.").arg(reading.version);
+        return QCoreApplication::translate("UpdateMarker", "Quorvel was updated.");
+    return QCoreApplication::translate("UpdateMarker", "Quorvel was updated to v%1.").arg(reading.version);
 }
 
 } // namespace UpdateMarker

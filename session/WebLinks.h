@@ -8,13 +8,11 @@
 
 enum class WebLink { ForgotPassword, Register, HomePage, Donate };
 
-inline constexpr QLatin1StringView MustLogInFirstText("You must Log In first!");
-
 // origin: the service origin, scheme and host without a trailing "/".
 QUrl WebLinkUrl(WebLink link, const QString &origin);
 
 // The invite page with the session's e-mail percent-encoded as a query value; nothing while
-// logged out (the caller then plays the error sound and writes MustLogInFirstText).
+// logged out (the caller then plays the error sound and writes MustLogInFirstText of SessionTexts.h).
 std::optional<QUrl> InviteUrl(const QString &origin, bool loggedIn, const QString &sessionEMail);
 
 // origin + "/ads/ad" + adIndex + ".html"

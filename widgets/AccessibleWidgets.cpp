@@ -97,8 +97,35 @@ public:
     }
 };
 
+constexpr const char *OnePictureProperty = "quorvelReadAsOnePicture";
+
+// The advertisement's web view, read as one picture by its name: the engine's own tree would
+// put a web document beside the player's screen that says it has the focus whatever holds the
+// keyboard, and a screen reader would follow it there.
+class AccessibleAdvertisement : public QAccessibleWidget {
+public:
+    explicit AccessibleAdvertisement(QWidget *view)
+        : QAccessibleWidget(view, QAccessible::Graphic)
+    {
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = false;
+        state.focused = false;
+        return state;
+    }
+};
+
 QAccessibleInterface *LauncherWidgetFactory(const QString &className, QObject *object)
 {
+    // Matched by name: the web engine is a plugin the widgets do not link.
+    if (className == QLatin1String("QWebEngineView") && object->property(OnePictureProperty).toBool())
+        return new AccessibleAdvertisement(static_cast<QWidget *>(object));
     if (className == QLatin1String("TImage"))
         return new AccessiblePicture(static_cast<TImage *>(object));
     if (className == QLatin1String("TProgressBar"))
@@ -122,4 +149,16 @@ void InstallAccessibleWidgets()
         return true;
     }();
     (void)installed;
+}
+
+void ReadAsOnePicture(QWidget *webView)
+{
+    webView->setProperty(OnePictureProperty, true);
+    // The factory installed last is asked first: put the launcher's after the engine's.
+    QAccessible::removeFactory(LauncherWidgetFactory);
+    QAccessible::installFactory(LauncherWidgetFactory);
+    // The engine's interface for the view may be made already: made again, it is ours.
+    if (QAccessible::isActive())
+        if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(webView))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }

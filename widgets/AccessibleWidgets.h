@@ -10,6 +10,12 @@
 // first of them is made, so that every window has it before it is read.
 void InstallAccessibleWidgets();
 
+// The advertisement's web view read as one picture by its accessible name, without the web
+// engine's own tree (whose document says it is focused whatever holds the keyboard). Called
+// once the view is made: the engine puts its interfaces in place when its first view is made,
+// ahead of the launcher's.
+void ReadAsOnePicture(QWidget *webView);
+
 // A label whose text a screen reader may be told to pass over: a shadow drawn under a copy of
 // the same text, or a text that its window's name already says.
 class TReadableLabel : public QLabel {

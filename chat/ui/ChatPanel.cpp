@@ -21,8 +21,8 @@ TChatPanel::TChatPanel(QWidget *window, ViewHost &host, ServiceSession &session,
     ChatAll->setObjectName(QStringLiteral("ChatAll"));
     ChatAll->setReadOnly(true);
     // Every line written is announced: Qt tells screen readers of the text inserted here.
-    ChatAll->setAccessibleName(QStringLiteral("Console"));
-    ChatAll->setAccessibleDescription(QStringLiteral("The launcher's messages and the chat"));
+    ChatAll->setAccessibleName(tr("Console"));
+    ChatAll->setAccessibleDescription(tr("The launcher's messages and the chat"));
     ChatAll->setFocusPolicy(Qt::NoFocus);
     ChatAll->setFrameShape(QFrame::NoFrame);
     ChatAll->setLineWrapMode(QPlainTextEdit::WidgetWidth);

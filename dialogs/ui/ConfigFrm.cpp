@@ -10,19 +10,19 @@
 #include <QScreen>
 
 TConfig::TConfig(DialogHost &host)
-    : TDialogFrame(host, QStringLiteral("Config"), QStringLiteral("Settings"))
+    : TDialogFrame(host, QStringLiteral("Config"), tr("Settings"))
 {
     BtnClose = new TImageButton(this, QStringLiteral("BtnClose"));
-    BtnOK = MakeTextButton(QStringLiteral("BtnOK"), QStringLiteral("OK"));
-    BtnCancel = MakeTextButton(QStringLiteral("BtnCancel"), QStringLiteral("Cancel"));
-    CheckBoxSounds = new QCheckBox(QStringLiteral("Enable Sounds"), this);
+    BtnOK = MakeTextButton(QStringLiteral("BtnOK"), tr("OK"));
+    BtnCancel = MakeTextButton(QStringLiteral("BtnCancel"), tr("Cancel"));
+    CheckBoxSounds = new QCheckBox(tr("Enable Sounds"), this);
     CheckBoxSounds->setObjectName(QStringLiteral("CheckBoxSounds"));
     CheckBoxSounds->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#FFFAFA"))); // snow
-    BtnClose->setAccessibleName(QStringLiteral("Close"));
-    BtnClose->setAccessibleDescription(QStringLiteral("Close the settings without saving"));
-    BtnOK->setAccessibleDescription(QStringLiteral("Save the settings and close"));
-    BtnCancel->setAccessibleDescription(QStringLiteral("Close the settings without saving"));
-    CheckBoxSounds->setAccessibleDescription(QStringLiteral("Play the launcher's sounds"));
+    BtnClose->setAccessibleName(tr("Close"));
+    BtnClose->setAccessibleDescription(tr("Close the settings without saving"));
+    BtnOK->setAccessibleDescription(tr("Save the settings and close"));
+    BtnCancel->setAccessibleDescription(tr("Close the settings without saving"));
+    CheckBoxSounds->setAccessibleDescription(tr("Play the launcher's sounds"));
     setTabOrder(CheckBoxSounds, BtnOK);
     setTabOrder(BtnOK, BtnCancel);
     setTabOrder(BtnCancel, BtnClose);

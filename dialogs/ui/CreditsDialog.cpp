@@ -31,10 +31,10 @@ TCreditsDialog::TCreditsDialog(DialogHost &host, CreditsDialogKind kind, const Q
     CreditsTxtB->setReadAloud(false);
     CreditsTxt = MakeText(this, QStringLiteral("CreditsTxt"), QStringLiteral("#FFEFD5")); // papaya whip
     CloseAboutBtn = new TImageButton(this, QStringLiteral("CloseAboutBtn"));
-    OKAboutBtn = MakeTextButton(QStringLiteral("OKAboutBtn"), QStringLiteral("OK"));
-    CloseAboutBtn->setAccessibleName(QStringLiteral("Close"));
-    CloseAboutBtn->setAccessibleDescription(QStringLiteral("Close this window"));
-    OKAboutBtn->setAccessibleDescription(QStringLiteral("Close this window"));
+    OKAboutBtn = MakeTextButton(QStringLiteral("OKAboutBtn"), tr("OK"));
+    CloseAboutBtn->setAccessibleName(tr("Close"));
+    CloseAboutBtn->setAccessibleDescription(tr("Close this window"));
+    OKAboutBtn->setAccessibleDescription(tr("Close this window"));
     setTabOrder(OKAboutBtn, CloseAboutBtn);
     SetDefaultButton(OKAboutBtn);
     connect(CloseAboutBtn, &QAbstractButton::clicked, this, &TCreditsDialog::CloseAboutBtnClick);

@@ -12,8 +12,8 @@ TMessageForm::TMessageForm(DialogHost &host)
     : TCreditsDialog(host, CreditsDialogKind::Message, QStringLiteral("MessageForm"),
                      QStringLiteral("MessageForm"))
 {
-    CancelAskBtn = MakeTextButton(QStringLiteral("CancelAskBtn"), QStringLiteral("Cancel"));
-    CancelAskBtn->setAccessibleDescription(QStringLiteral("Close this window and change nothing"));
+    CancelAskBtn = MakeTextButton(QStringLiteral("CancelAskBtn"), tr("Cancel"));
+    CancelAskBtn->setAccessibleDescription(tr("Close this window and change nothing"));
     CancelAskBtn->hide();
     // The dialog is named by its text (a screen reader says it as the dialog opens), so the
     // text itself is not read a second time.
@@ -22,8 +22,8 @@ TMessageForm::TMessageForm(DialogHost &host)
     OptionBox->setObjectName(QStringLiteral("OptionBox"));
     OptionBox->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#FFEFD5"))); // as the text
     OptionBox->setFocusPolicy(Qt::StrongFocus);
-    OptionBox->setAccessibleName(QStringLiteral("Option")); // the offer names it (OfferOption)
-    OptionBox->setAccessibleDescription(QStringLiteral("Ticked, it goes with OK"));
+    OptionBox->setAccessibleName(tr("Option")); // the offer names it (OfferOption)
+    OptionBox->setAccessibleDescription(tr("Ticked, it goes with OK"));
     OptionBox->hide();
     setTabOrder(OKAboutBtn, CancelAskBtn);
     setTabOrder(CancelAskBtn, OptionBox);

@@ -214,7 +214,7 @@ private:
     bool CheckJobRuns() const;
     // One job at a time: while one runs, a click that would start another only gets refusal
     // (a console line and the error sound). True when it was refused.
-    bool RefusedWhileJobRuns(QLatin1StringView refusal);
+    bool RefusedWhileJobRuns(const QString &refusal);
 
     QWidget *m_window;
     ViewHost &m_host;

@@ -13,7 +13,7 @@
 #include "widgets/ImageWidgets.h"
 #include "widgets/ViewHost.h"
 
-bool TGameDetailsView::RefusedWhileJobRuns(QLatin1StringView refusal)
+bool TGameDetailsView::RefusedWhileJobRuns(const QString &refusal)
 {
     if (!JobActive)
         return false;

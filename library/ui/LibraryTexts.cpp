@@ -1,6 +1,7 @@
 // The words of the failures the library's core jobs end with (see LibraryTexts.h).
 #include "library/ui/LibraryTexts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <cstring>
 #include <system_error>
@@ -11,13 +12,13 @@ QString FileStepText(DownloadFileStep step)
 {
     switch (step) {
     case DownloadFileStep::Create:
-        return QStringLiteral("the download file cannot be created");
+        return QCoreApplication::translate("LibraryTexts", "the download file cannot be created");
     case DownloadFileStep::OpenKeptPart:
-        return QStringLiteral("the kept part of the download cannot be opened");
+        return QCoreApplication::translate("LibraryTexts", "the kept part of the download cannot be opened");
     case DownloadFileStep::Write:
-        return QStringLiteral("the download file cannot be written");
+        return QCoreApplication::translate("LibraryTexts", "the download file cannot be written");
     case DownloadFileStep::PutInPlace:
-        return QStringLiteral("the download file cannot be put in place");
+        return QCoreApplication::translate("LibraryTexts", "the download file cannot be put in place");
     }
     return {};
 }
@@ -28,37 +29,37 @@ QString DownloadFaultText(const DownloadFailure &failure)
 {
     switch (failure.Fault) {
     case DownloadFault::NotAPlainName:
-        return QStringLiteral("not a plain file name");
+        return QCoreApplication::translate("LibraryTexts", "not a plain file name");
     case DownloadFault::HttpStatus:
-        return QStringLiteral("the server answered with HTTP status %1").arg(failure.Number);
+        return QCoreApplication::translate("LibraryTexts", "the server answered with HTTP status %1").arg(failure.Number);
     case DownloadFault::AnnouncedTooLarge:
-        return QStringLiteral("the server announced %1 bytes, more than the %2 this file may have")
+        return QCoreApplication::translate("LibraryTexts", "the server announced %1 bytes, more than the %2 this file may have")
             .arg(failure.Number)
             .arg(failure.Limit);
     case DownloadFault::ReplyLengthDiffers:
-        return QStringLiteral("the server announced %1 bytes, then sent a reply of %2 bytes")
+        return QCoreApplication::translate("LibraryTexts", "the server announced %1 bytes, then sent a reply of %2 bytes")
             .arg(failure.Number)
             .arg(failure.Limit);
     case DownloadFault::MoreThanAllowed:
-        return QStringLiteral("the server sent more than the %1 bytes this file may have").arg(failure.Limit);
+        return QCoreApplication::translate("LibraryTexts", "the server sent more than the %1 bytes this file may have").arg(failure.Limit);
     case DownloadFault::MoreThanAnnounced:
-        return QStringLiteral("the server sent more than the announced %1 bytes").arg(failure.Limit);
+        return QCoreApplication::translate("LibraryTexts", "the server sent more than the announced %1 bytes").arg(failure.Limit);
     case DownloadFault::EndedEarly:
-        return QStringLiteral("the file ended after %1 of the announced %2 bytes").arg(failure.Number).arg(failure.Limit);
+        return QCoreApplication::translate("LibraryTexts", "the file ended after %1 of the announced %2 bytes").arg(failure.Number).arg(failure.Limit);
     case DownloadFault::WrongRange:
-        return QStringLiteral("the server sent the range \"%1\" instead of \"%2\"").arg(failure.Text, failure.Other);
+        return QCoreApplication::translate("LibraryTexts", "the server sent the range \"%1\" instead of \"%2\"").arg(failure.Text, failure.Other);
     case DownloadFault::NoRoom:
-        return QStringLiteral("the disk has not enough free space for its %1 bytes").arg(failure.Number);
+        return QCoreApplication::translate("LibraryTexts", "the disk has not enough free space for its %1 bytes").arg(failure.Number);
     case DownloadFault::Stalled:
-        return QStringLiteral("no data arrived for %1 s").arg(QString::number(failure.Seconds, 'g', 6));
+        return QCoreApplication::translate("LibraryTexts", "no data arrived for %1 s").arg(QString::number(failure.Seconds, 'g', 6));
     case DownloadFault::ConnectionClosed:
-        return QStringLiteral("the connection closed after %1 of %2 bytes").arg(failure.Number).arg(failure.Limit);
+        return QCoreApplication::translate("LibraryTexts", "the connection closed after %1 of %2 bytes").arg(failure.Number).arg(failure.Limit);
     case DownloadFault::Transport:
         return failure.Text;
     case DownloadFault::FileError:
         return QStringLiteral("%1: %2").arg(FileStepText(failure.Step), QString::fromLocal8Bit(std::strerror(failure.OsError)));
     case DownloadFault::FolderNotMade:
-        return QStringLiteral("the folder %1 cannot be made").arg(failure.Text);
+        return QCoreApplication::translate("LibraryTexts", "the folder %1 cannot be made").arg(failure.Text);
     }
     return {};
 }
@@ -66,10 +67,10 @@ QString DownloadFaultText(const DownloadFailure &failure)
 QString DownloadFailedText(const DownloadFailure &failure)
 {
     if (failure.Fault == DownloadFault::NotAPlainName)
-        return QStringLiteral("Download of %1 refused: %2.").arg(failure.File, DownloadFaultText(failure));
-    QString text = QStringLiteral("Download of %1 failed: %2.").arg(QDir::toNativeSeparators(failure.File), DownloadFaultText(failure));
+        return QCoreApplication::translate("LibraryTexts", "Download of %1 refused: %2.").arg(failure.File, DownloadFaultText(failure));
+    QString text = QCoreApplication::translate("LibraryTexts", "Download of %1 failed: %2.").arg(QDir::toNativeSeparators(failure.File), DownloadFaultText(failure));
     if (failure.KeptBytes > 0)
-        text += QStringLiteral(" The %1 MB downloaded are kept; the next download continues from there.")
+        text += QCoreApplication::translate("LibraryTexts", " The %1 MB downloaded are kept; the next download continues from there.")
                     .arg(failure.KeptBytes / (1024 * 1024));
     return text;
 }
@@ -78,7 +79,7 @@ QString RemovalFailedText(const RemovalFailure &failure)
 {
     const QString path = QDir::toNativeSeparators(failure.Path);
     const QString why = failure.Fault == RemovalFault::OutsideRoot
-                          ? QStringLiteral("%1 is not inside %2; nothing was removed").arg(path, QDir::toNativeSeparators(failure.Root))
+                          ? QCoreApplication::translate("LibraryTexts", "%1 is not inside %2; nothing was removed").arg(path, QDir::toNativeSeparators(failure.Root))
                           : QString::fromStdString(std::system_category().message(failure.OsError));
-    return QStringLiteral("Removing %1 failed: %2.").arg(path, why);
+    return QCoreApplication::translate("LibraryTexts", "Removing %1 failed: %2.").arg(path, why);
 }

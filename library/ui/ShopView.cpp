@@ -59,7 +59,7 @@ TShopView::TShopView(QWidget *window, ViewHost &host, const TGameCatalog &catalo
         "QLineEdit { background: rgba(0, 0, 0, 150); color: #F5F5DC; border: 1px solid rgba(140, 180, 255, 120);"
         " border-radius: 6px; padding-left: 6px; }"));
     BtnClearSearch = new TImageButton(PanelStore, QStringLiteral("BtnClearSearch"));
-    BtnClearSearch->setToolTip(QStringLiteral("Clear"));
+    BtnClearSearch->setToolTip(tr("Clear"));
     connect(BtnClearSearch, &QAbstractButton::clicked, this, &TShopView::BtnClearSearchClick);
 
     SearchEdit->installEventFilter(this);

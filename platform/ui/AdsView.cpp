@@ -2,6 +2,7 @@
 
 #include "platform/ui/AdsViewPlugin.h"
 #include "platform/TlsTrust.h"
+#include "widgets/AccessibleWidgets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +25,10 @@ AdsViewFactory *LoadFactory()
 QWidget *CreateAdsView(QWidget *column)
 {
     AdsViewFactory *factory = LoadFactory();
-    return factory ? factory->createView(column, &TlsTrust::ChainVerifiesWithProgramTrust) : nullptr;
+    QWidget *view = factory ? factory->createView(column, &TlsTrust::ChainVerifiesWithProgramTrust) : nullptr;
+    if (view)
+        ReadAsOnePicture(view);
+    return view;
 }
 
 void ShowAdPage(QWidget *view, const QUrl &url)

@@ -58,25 +58,25 @@ TLoginBox::TLoginBox(QWidget *window, ViewHost &host, ServiceSession &session, C
 {
     LogInForm = new TImage(window, QStringLiteral("LogInForm"));
     FrameBckg = new TImage(LogInForm, QStringLiteral("FrameBckg"));
-    TextUser = MakeCaption(LogInForm, QStringLiteral("TextUser"), QStringLiteral("E-mail : "));
-    EMailEdit = MakeEdit(LogInForm, QStringLiteral("EMailEdit"), QStringLiteral("   E-mail"),
-                         QStringLiteral("E-mail is lower case."));
+    TextUser = MakeCaption(LogInForm, QStringLiteral("TextUser"), tr("E-mail : "));
+    EMailEdit = MakeEdit(LogInForm, QStringLiteral("EMailEdit"), tr("   E-mail"),
+                         tr("E-mail is lower case."));
     EMailEdit->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    TextPass = MakeCaption(LogInForm, QStringLiteral("TextPass"), QStringLiteral("Password : "));
-    PasswordEdit = MakeEdit(LogInForm, QStringLiteral("PasswordEdit"), QStringLiteral("   Password"),
-                            QStringLiteral("Password is case sensitive !"));
+    TextPass = MakeCaption(LogInForm, QStringLiteral("TextPass"), tr("Password : "));
+    PasswordEdit = MakeEdit(LogInForm, QStringLiteral("PasswordEdit"), tr("   Password"),
+                            tr("Password is case sensitive !"));
     PasswordEdit->setEchoMode(QLineEdit::Password);
     ShowPass = new TImageButton(LogInForm, QStringLiteral("ShowPass"));
     // In Qt too "&&" is a literal "&": the box reads "Save E-mail & Password".
-    CheckBoxSave = new QCheckBox(QStringLiteral("Save E-mail && Password"), LogInForm);
+    CheckBoxSave = new QCheckBox(tr("Save E-mail && Password"), LogInForm);
     CheckBoxSave->setObjectName(QStringLiteral("CheckBoxSave"));
     CheckBoxSave->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#e8eefc")));
     OKBtn = new TImageButton(LogInForm, QStringLiteral("OKBtn"));
-    OKBtn->setText(QStringLiteral("Log In"));
+    OKBtn->setText(tr("Log In"));
     OKBtn->setPlate(QColor(0x2a, 0x6c, 0xd6));
     OKBtn->setFont(LauncherFont(12, true));
-    BtnForgotPass = MakeLink(LogInForm, QStringLiteral("BtnForgotPass"), QStringLiteral("Forgot your password?"));
-    BtnRegister = MakeLink(LogInForm, QStringLiteral("BtnRegister"), QStringLiteral("Create Quorvel Games Account"));
+    BtnForgotPass = MakeLink(LogInForm, QStringLiteral("BtnForgotPass"), tr("Forgot your password?"));
+    BtnRegister = MakeLink(LogInForm, QStringLiteral("BtnRegister"), tr("Create Quorvel Games Account"));
     QWidget::setTabOrder(EMailEdit, PasswordEdit);
     QWidget::setTabOrder(PasswordEdit, CheckBoxSave);
 

@@ -70,14 +70,14 @@ void TSelfUpdate::RunVerifiedInstaller()
         EndSelfUpdate(start.message);
         return;
     }
-    emit consoleLine(QStringLiteral("Updating Quorvel to v%1: the installer has started.").arg(verification.version));
+    emit consoleLine(tr("Updating Quorvel to v%1: the installer has started.").arg(verification.version));
     emit exitWanted();
 }
 
 void TSelfUpdate::EndSelfUpdate(const QString &reason)
 {
     m_details.BtnCancelClick(); // ends the job as a cancel does
-    emit consoleLine(QStringLiteral("Quorvel was not updated: ") + reason);
+    emit consoleLine(tr("Quorvel was not updated: %1").arg(reason));
     m_host.PlayErrorSound(); // after the cancel's click, which it replaces
 }
 

@@ -187,6 +187,18 @@ def on_text_inserted(event):
         announced.append(str(event.any_data))
 
 
+# What said it took the focus: a screen reader moves to whatever announces it.
+focus_takers = []
+
+
+def on_focused(event):
+    try:
+        if event.detail1 == 1 and event.source is not None:
+            focus_takers.append((event.source.getRoleName(), event.source.name, event.source.getRole()))
+    except Exception:
+        pass  # gone before it was read
+
+
 def expect_announced(line):
     wait_for("the console line %r to be announced" % line, lambda: any(line in text for text in announced))
 
@@ -195,6 +207,7 @@ def main():
     pid, email, password, game_title = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
     pyatspi.Registry.registerEventListener(on_text_inserted, "object:text-changed:insert")
     pyatspi.Registry.registerEventListener(on_value_changed, "object:property-change:accessible-value")
+    pyatspi.Registry.registerEventListener(on_focused, "object:state-changed:focused")
     app = wait_for("the launcher on the accessibility bus", lambda: application(pid))
     window = wait_for("the launcher's window", lambda: main_window(app))
     if window.getRole() != pyatspi.ROLE_FRAME:
@@ -238,11 +251,16 @@ def main():
     if cover is None:
         fail("no cover is called %r on the shop's pages" % game_title)
         report_and_exit()
+    # The advertisement shows beside the shop: neither it nor its page holds the focus.
     focused = [node for node, _ in walk(window) if node.getState().contains(pyatspi.STATE_FOCUSED)]
-    # The web engine reports its page's document as focused whatever Qt's focus (Qt has no
-    # focus widget here): said, not failed on; see the notes of the change.
     print("focused: %s" % (", ".join("%s %r" % (node.getRoleName(), node.name) for node in focused) or "nothing"),
           flush=True)
+    for node in focused:
+        if node.getRole() == pyatspi.ROLE_DOCUMENT_WEB or node.name == "Advertisement":
+            fail("the advertisement holds the focus: %s %r" % (node.getRoleName(), node.name))
+    for role_name, name, role in focus_takers:
+        if role == pyatspi.ROLE_DOCUMENT_WEB or name == "Advertisement":
+            fail("the advertisement announced that it took the focus: %s %r" % (role_name, name))
     press(cover)
     print("pressed the cover %r" % game_title, flush=True)
 

@@ -19,6 +19,7 @@ cmake --install "$build" --prefix "$prefix" --component launcher >"$work/install
 expected=$work/expected
 {
   printf '%s\n' bin/quorvel lib/quorvel/Quorvel lib/quorvel/Quorvel01.rcc lib/quorvel/Quorvel02.rcc \
+    lib/quorvel/Quorvel01_de.rcc lib/quorvel/Quorvel01_fr.rcc \
     lib/quorvel/quorvel_adsview.so lib/quorvel/quorvel_soundout.so share/applications/$app_id.desktop \
     share/metainfo/$app_id.metainfo.xml share/doc/quorvel/copyright share/doc/quorvel/changelog.gz share/man/man6/quorvel.6.gz
   for size in $icon_sizes; do echo "share/icons/hicolor/${size}x$size/apps/$app_id.png"; done

@@ -1,10 +1,12 @@
 // The details screen at each screen size, with the bar in each state a job puts it in: no two
 // of the bar's parts overlap, no text is cut short, and neither the bar nor the facts plate
-// covers a button or the band where the cover draws the game's title. Registered a second time
-// at a scale factor of 2. With QUORVEL_SCREENSHOT_DIR set, every case is written there as a
-// picture of the window (details-<state>-<width>x<height>[@2x].png).
+// covers a button or the band where the cover draws the game's title; in English and in each
+// translation, whose words are longer. Registered a second time at a scale factor of 2. With
+// QUORVEL_SCREENSHOT_DIR set, every case is written there as a picture of the window
+// (details-<state>-<width>x<height>[-<language>][@2x].png).
 #include "download/DownloadProgress.h"
 #include "library/ui/LibraryTexts.h"
+#include "platform/UiLanguage.h"
 #include "tests/support/LauncherWindow.h"
 #include "widgets/BusyIndicator.h"
 #include "widgets/ElidedLabel.h"
@@ -84,11 +86,24 @@ bool RowHoldsBoth(const TGameDetailsView &details)
 class DetailsLayoutTest : public QObject {
     Q_OBJECT
 private slots:
+    void barAndFactsKeepClearOfEachOtherAndTheTitle_data();
     void barAndFactsKeepClearOfEachOtherAndTheTitle();
 };
 
+void DetailsLayoutTest::barAndFactsKeepClearOfEachOtherAndTheTitle_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QString();
+    QTest::newRow("German") << QStringLiteral("de");
+    QTest::newRow("French") << QStringLiteral("fr");
+}
+
 void DetailsLayoutTest::barAndFactsKeepClearOfEachOtherAndTheTitle()
 {
+    QFETCH(QString, language);
+    // Before the window: its texts and its worded pictures are made in the language.
+    QVERIFY(UiLanguage::Load(*QCoreApplication::instance(), language));
+    const auto backToEnglish = qScopeGuard([] { UiLanguage::Load(*QCoreApplication::instance(), QString()); });
     LauncherWindow l;
     TMainForm &f = l.form;
     TGameDetailsView &details = *f.Details;
@@ -108,13 +123,16 @@ void DetailsLayoutTest::barAndFactsKeepClearOfEachOtherAndTheTitle()
         const int titleBand = panel.top() + int(panel.height() * (0.72 - 62.0 / 900));
         for (const BarState state :
              {BarState::None, BarState::Download, BarState::Retry, BarState::Extraction, BarState::Delete}) {
-            const QString where = QStringLiteral("%1x%2 %3").arg(screen.width()).arg(screen.height()).arg(Name(state));
+            const QString where =
+                QStringLiteral("%1x%2 %3 %4").arg(screen.width()).arg(screen.height()).arg(Name(state), language);
             PutBarIn(details, state, game.Title);
 
             // The facts plate and the bar against the buttons and the cover's title.
             const QRect facts = details.GameFacts->geometry().translated(panel.topLeft());
             QVERIFY2(facts.bottom() < titleBand, qPrintable(where));
-            QVERIFY2(details.FactsText->text().contains(QStringLiteral("Size on disk: 3120 MB")), qPrintable(where));
+            QVERIFY2(details.FactsText->text().contains(
+                         QCoreApplication::translate("LibraryTexts", "Size on disk: %1 MB").arg(QStringLiteral("3120"))),
+                     qPrintable(where));
             for (QWidget *button : {details.BtnBack, details.BtnPlay, details.BtnInstall, details.BtnDelete,
                                     details.BtnVerify, details.BtnRepair}) {
                 const QRect inWindow = button->geometry().translated(panel.topLeft());
@@ -158,10 +176,11 @@ void DetailsLayoutTest::barAndFactsKeepClearOfEachOtherAndTheTitle()
                 QVERIFY(std::abs(details.BtnCancel->geometry().center().x() - details.DLInfo->rect().center().x()) <= 1);
             }
             if (!shots.isEmpty()) {
-                const QString path = QStringLiteral("%1/details-%2-%3x%4%5.png")
+                const QString path = QStringLiteral("%1/details-%2-%3x%4%5%6.png")
                                          .arg(shots, QString::fromLatin1(Name(state)))
                                          .arg(screen.width())
                                          .arg(screen.height())
+                                         .arg(language.isEmpty() ? QString() : QLatin1Char('-') + language)
                                          .arg(scale > 1 ? QStringLiteral("@2x") : QString());
                 QVERIFY(f.grab().save(path));
             }

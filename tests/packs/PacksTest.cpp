@@ -9,6 +9,7 @@
 #include <QResource>
 #include <QSet>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -81,6 +82,28 @@ std::vector<PictureCase> expectedPictures()
     return cases;
 }
 
+// The pictures with words that each translation's pack holds: those whose words it changes
+// (the German shop is the "Shop" too, so its pack has no BTNSHOP).
+QSet<QString> expectedTranslatedPictures(const QString &language)
+{
+    const std::pair<const char *, const char *> worded[] = {
+        {"BTNHOME", "de fr"},      {"BTNLOGOUT", "de fr"},    {"BTNMYGAMES", "de fr"},
+        {"BTNNEWS", "de fr"},      {"BTNSHOP", "fr"},         {"BTNSOCIAL", "de fr"},
+        {"BUTTONCANCEL", "de fr"}, {"BUTTONDELETE", "de fr"}, {"BUTTONINSTALL", "de fr"},
+        {"BUTTONPLAY", "de fr"},   {"BUTTONREPAIR", "de fr"}, {"BUTTONUPDATE", "de fr"},
+        {"BUTTONVERIFY", "de fr"}, {"LOGINBCKG", "de fr"},    {"SCROLL", "de fr"},
+        {"WEBQUORVEL", "de fr"},
+    };
+    QSet<QString> names;
+    for (const auto &[name, languages] : worded)
+        if (QString::fromLatin1(languages).split(QLatin1Char(' ')).contains(language))
+            names.insert(QString::fromLatin1(name));
+    return names;
+}
+
+const QString TranslatedPictureRoot = QStringLiteral("/packs-test-pictures-");
+const QStringList Translations = {QStringLiteral("de"), QStringLiteral("fr")};
+
 struct SoundCase {
     QString name;
     double seconds;
@@ -100,9 +123,14 @@ std::vector<SoundCase> expectedSounds()
 // asserts on it, so a missing pack fails each test instead of skipping it.
 bool packsRegistered()
 {
-    static const bool registered =
-        QResource::registerResource(packPath("Quorvel01.rcc"), PictureRoot)
-        && QResource::registerResource(packPath("Quorvel02.rcc"), SoundRoot);
+    static const bool registered = [] {
+        bool all = QResource::registerResource(packPath("Quorvel01.rcc"), PictureRoot)
+                && QResource::registerResource(packPath("Quorvel02.rcc"), SoundRoot);
+        for (const QString &language : Translations)
+            all = all && QResource::registerResource(packPath(qPrintable(QStringLiteral("Quorvel01_%1.rcc").arg(language))),
+                                                     TranslatedPictureRoot + language);
+        return all;
+    }();
     return registered;
 }
 
@@ -277,10 +305,12 @@ QSet<QString> namesOf(const std::vector<Case> &cases)
 TEST(Packs, HoldExactlyTheExpectedItemsUncompressedAndAllDistinct)
 {
     ASSERT_PACKS_REGISTERED();
-    const std::pair<QString, QSet<QString>> packs[] = {
+    std::vector<std::pair<QString, QSet<QString>>> packs = {
         {PictureRoot, namesOf(expectedPictures())},
         {SoundRoot, namesOf(expectedSounds())},
     };
+    for (const QString &language : Translations)
+        packs.push_back({TranslatedPictureRoot + language, expectedTranslatedPictures(language)});
     for (const auto &[root, expected] : packs) {
         SCOPED_TRACE(qPrintable(root));
         const QStringList stored = QDir(QLatin1Char(':') + root).entryList(QDir::Files);
@@ -295,6 +325,26 @@ TEST(Packs, HoldExactlyTheExpectedItemsUncompressedAndAllDistinct)
             const QByteArray hash = QCryptographicHash::hash(item(root, name), QCryptographicHash::Sha256);
             EXPECT_FALSE(byContent.contains(hash)) << qPrintable(name) << " repeats " << qPrintable(byContent.value(hash));
             byContent.insert(hash, name);
+        }
+    }
+}
+
+// A translation's picture is the English one painted again with other words: the same size
+// and format, other bytes.
+TEST(Packs, TranslatedPicturesMatchTheirEnglishOnesButTheWords)
+{
+    ASSERT_PACKS_REGISTERED();
+    for (const QString &language : Translations) {
+        for (const QString &name : expectedTranslatedPictures(language)) {
+            SCOPED_TRACE(qPrintable(language + QLatin1Char(' ') + name));
+            const QByteArray english = item(PictureRoot, name), translated = item(TranslatedPictureRoot + language, name);
+            ASSERT_FALSE(translated.isEmpty());
+            EXPECT_NE(translated, english);
+            QImage englishImage, translatedImage;
+            ASSERT_TRUE(englishImage.loadFromData(english));
+            ASSERT_TRUE(translatedImage.loadFromData(translated));
+            EXPECT_EQ(translatedImage.size(), englishImage.size());
+            EXPECT_EQ(translatedImage.hasAlphaChannel(), englishImage.hasAlphaChannel());
         }
     }
 }

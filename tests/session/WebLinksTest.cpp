@@ -1,4 +1,5 @@
 #include "session/Rotation.h"
+#include "session/SessionTexts.h"
 #include "session/WebLinks.h"
 
 #include <QUrlQuery>
@@ -36,7 +37,7 @@ TEST(WebLinks, InviteCarriesTheEMailAsOneQueryValue)
     EXPECT_EQ(QUrlQuery(*url).queryItemValue("user_email", QUrl::FullyDecoded),
               "a+b&id=x@mail.org");
     EXPECT_FALSE(InviteUrl(Origin, false, "a@b.c").has_value());
-    EXPECT_EQ(MustLogInFirstText, QLatin1StringView("You must Log In first!"));
+    EXPECT_EQ(QString(MustLogInFirstText), QLatin1StringView("You must Log In first!"));
 }
 
 namespace {

@@ -1,7 +1,10 @@
 #include "tools/artgen/PanelArt.h"
 
 #include "tools/artgen/Icons.h"
+#include "tools/artgen/Picture.h"
 #include "tools/artgen/Theme.h"
+
+#include <QCoreApplication>
 
 #include <QLinearGradient>
 #include <QRandomGenerator>
@@ -155,9 +158,9 @@ void emptySlot(QPainter &p, const QRectF &rect)
     Icons::draw(p, Icons::Glyph::Plus, QRectF(centre - QPointF(disc * 0.32, disc * 0.32), QSizeF(disc * 0.64, disc * 0.64)), Amber);
 
     label(p, QRectF(body.left(), body.top() + body.height() * 0.62, body.width(), body.height() * 0.14),
-          QStringLiteral("Empty slot"), font(body.height() * 0.12), Text);
+          caption(QT_TRANSLATE_NOOP("PictureCaptions", "Empty slot")), font(body.height() * 0.12), Text);
     label(p, QRectF(body.left() + 10, body.top() + body.height() * 0.77, body.width() - 20, body.height() * 0.12),
-          QStringLiteral("Find your next game in the Shop"), font(body.height() * 0.075, false), TextMuted);
+          caption(QT_TRANSLATE_NOOP("PictureCaptions", "Find your next game in the Shop")), font(body.height() * 0.075, false), TextMuted);
     p.restore();
 }
 

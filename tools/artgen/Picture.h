@@ -17,7 +17,12 @@ struct PictureItem {
     QSize size;
     PictureFormat format;
     std::function<void(QPainter &, const QRectF &)> paint;
+    // Shows words: painted again for each translation, under NAME_<LANGUAGE>.
+    bool worded = false;
 };
+
+// A caption's words in the language being painted (English without a translation).
+QString caption(const char *source);
 
 // Every picture of the image pack: the interface pictures, the news pictures and the covers.
 std::vector<PictureItem> imagePackPictures(const TGameCatalog &catalog);

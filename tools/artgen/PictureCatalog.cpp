@@ -9,8 +9,15 @@
 #include "tools/artgen/SceneArt.h"
 #include "tools/artgen/Theme.h"
 
+#include <QCoreApplication>
+
 using Icons::Glyph;
 using namespace ButtonArt;
+
+QString caption(const char *source)
+{
+    return QCoreApplication::translate("PictureCaptions", source);
+}
 
 namespace {
 
@@ -20,10 +27,10 @@ constexpr auto Jpeg = PictureFormat::Jpeg;
 std::vector<PictureItem> interfacePictures()
 {
     auto menu = [](Glyph glyph, const char *text) {
-        return [glyph, text](QPainter &p, const QRectF &r) { menuButton(p, r, glyph, QString::fromUtf8(text)); };
+        return [glyph, text](QPainter &p, const QRectF &r) { menuButton(p, r, glyph, caption(text)); };
     };
     auto action = [](Glyph glyph, const char *text, Tone (*tone)()) {
-        return [glyph, text, tone](QPainter &p, const QRectF &r) { actionButton(p, r, glyph, QString::fromUtf8(text), tone()); };
+        return [glyph, text, tone](QPainter &p, const QRectF &r) { actionButton(p, r, glyph, caption(text), tone()); };
     };
     auto window = [](Glyph glyph, QColor accent) {
         return [glyph, accent](QPainter &p, const QRectF &r) { windowButton(p, r, glyph, accent); };
@@ -46,32 +53,32 @@ std::vector<PictureItem> interfacePictures()
          }},
         {QStringLiteral("BTNCLEAR"), {256, 256}, Png, [](QPainter &p, const QRectF &r) { roundButton(p, r, Glyph::Cross, Theme::Cyan); }},
         {QStringLiteral("BTNCLOSE"), {100, 90}, Png, window(Glyph::Cross, Theme::Danger.lighter(130))},
-        {QStringLiteral("BTNHOME"), {500, 143}, Png, menu(Glyph::House, "Home")},
-        {QStringLiteral("BTNLOGOUT"), {675, 225}, Png, action(Glyph::LogOut, "Log Out", neutralTone)},
+        {QStringLiteral("BTNHOME"), {500, 143}, Png, menu(Glyph::House, QT_TRANSLATE_NOOP("PictureCaptions", "Home")), true},
+        {QStringLiteral("BTNLOGOUT"), {675, 225}, Png, action(Glyph::LogOut, QT_TRANSLATE_NOOP("PictureCaptions", "Log Out"), neutralTone), true},
         {QStringLiteral("BTNMINIMIZE"), {100, 90}, Png, window(Glyph::Minus, Theme::Cyan)},
-        {QStringLiteral("BTNMYGAMES"), {500, 143}, Png, menu(Glyph::Gamepad, "My Games")},
-        {QStringLiteral("BTNNEWS"), {500, 143}, Png, menu(Glyph::Newspaper, "News")},
+        {QStringLiteral("BTNMYGAMES"), {500, 143}, Png, menu(Glyph::Gamepad, QT_TRANSLATE_NOOP("PictureCaptions", "My Games")), true},
+        {QStringLiteral("BTNNEWS"), {500, 143}, Png, menu(Glyph::Newspaper, QT_TRANSLATE_NOOP("PictureCaptions", "News")), true},
         {QStringLiteral("BTNSETTINGS"), {100, 90}, Png, window(Glyph::Gear, Theme::Cyan)},
-        {QStringLiteral("BTNSHOP"), {500, 143}, Png, menu(Glyph::Cart, "Shop")},
-        {QStringLiteral("BTNSOCIAL"), {500, 143}, Png, menu(Glyph::People, "Social")},
-        {QStringLiteral("BUTTONCANCEL"), {600, 120}, Png, action(Glyph::Cross, "Cancel", neutralTone)},
-        {QStringLiteral("BUTTONDELETE"), {600, 120}, Png, action(Glyph::Trash, "Delete", dangerTone)},
-        {QStringLiteral("BUTTONINSTALL"), {600, 120}, Png, action(Glyph::Download, "Install", secondaryTone)},
-        {QStringLiteral("BUTTONPLAY"), {775, 155}, Png, action(Glyph::Play, "Play", primaryTone)},
-        {QStringLiteral("BUTTONREPAIR"), {600, 120}, Png, action(Glyph::Wrench, "Repair", warningTone)},
-        {QStringLiteral("BUTTONUPDATE"), {600, 120}, Png, action(Glyph::Refresh, "Update", warningTone)},
-        {QStringLiteral("BUTTONVERIFY"), {600, 120}, Png, action(Glyph::ShieldCheck, "Verify", neutralTone)},
+        {QStringLiteral("BTNSHOP"), {500, 143}, Png, menu(Glyph::Cart, QT_TRANSLATE_NOOP("PictureCaptions", "Shop")), true},
+        {QStringLiteral("BTNSOCIAL"), {500, 143}, Png, menu(Glyph::People, QT_TRANSLATE_NOOP("PictureCaptions", "Social")), true},
+        {QStringLiteral("BUTTONCANCEL"), {600, 120}, Png, action(Glyph::Cross, QT_TRANSLATE_NOOP("PictureCaptions", "Cancel"), neutralTone), true},
+        {QStringLiteral("BUTTONDELETE"), {600, 120}, Png, action(Glyph::Trash, QT_TRANSLATE_NOOP("PictureCaptions", "Delete"), dangerTone), true},
+        {QStringLiteral("BUTTONINSTALL"), {600, 120}, Png, action(Glyph::Download, QT_TRANSLATE_NOOP("PictureCaptions", "Install"), secondaryTone), true},
+        {QStringLiteral("BUTTONPLAY"), {775, 155}, Png, action(Glyph::Play, QT_TRANSLATE_NOOP("PictureCaptions", "Play"), primaryTone), true},
+        {QStringLiteral("BUTTONREPAIR"), {600, 120}, Png, action(Glyph::Wrench, QT_TRANSLATE_NOOP("PictureCaptions", "Repair"), warningTone), true},
+        {QStringLiteral("BUTTONUPDATE"), {600, 120}, Png, action(Glyph::Refresh, QT_TRANSLATE_NOOP("PictureCaptions", "Update"), warningTone), true},
+        {QStringLiteral("BUTTONVERIFY"), {600, 120}, Png, action(Glyph::ShieldCheck, QT_TRANSLATE_NOOP("PictureCaptions", "Verify"), neutralTone), true},
         {QStringLiteral("CHATBCK"), {50, 50}, Png, PanelArt::chatPanel},
-        {QStringLiteral("LOGINBCKG"), {1920, 1080}, Jpeg, SceneArt::loginBackground},
+        {QStringLiteral("LOGINBCKG"), {1920, 1080}, Jpeg, SceneArt::loginBackground, true},
         {QStringLiteral("PAPER"), {800, 1085}, Png, PanelArt::paper},
         {QStringLiteral("PASSHIDE"), {79, 64}, Png, [](QPainter &p, const QRectF &r) { eyeButton(p, r, Glyph::EyeClosed); }},
         {QStringLiteral("PASSSHOW"), {79, 64}, Png, [](QPainter &p, const QRectF &r) { eyeButton(p, r, Glyph::EyeOpen); }},
-        {QStringLiteral("SCROLL"), {300, 300}, Png, PanelArt::emptySlot},
+        {QStringLiteral("SCROLL"), {300, 300}, Png, PanelArt::emptySlot, true},
         {QStringLiteral("UIBCKG1"), {272, 413}, Png, PanelArt::menuColumn},
         {QStringLiteral("UIBCKG2"), {1313, 180}, Png, PanelArt::statusBar},
         {QStringLiteral("UIBCKG3"), {2560, 1440}, Jpeg, SceneArt::mainBackground},
         {QStringLiteral("UIBCKG4"), {515, 164}, Png, PanelArt::dialogPanel},
-        {QStringLiteral("WEBQUORVEL"), {1200, 630}, Jpeg, SceneArt::webBanner},
+        {QStringLiteral("WEBQUORVEL"), {1200, 630}, Jpeg, SceneArt::webBanner, true},
     };
 }
 

@@ -1,6 +1,9 @@
 #include "tools/artgen/SceneArt.h"
 
+#include "tools/artgen/Picture.h"
 #include "tools/artgen/Theme.h"
+
+#include <QCoreApplication>
 
 #include <QConicalGradient>
 #include <QLinearGradient>
@@ -147,7 +150,7 @@ void loginBackground(QPainter &p, const QRectF &rect)
     brandMark(p, markCentre, 95 * unit);
     wordmark(p, QRectF(0, markCentre.y() + 140 * unit, rect.width() * 0.6, 130 * unit), 120 * unit, Qt::AlignCenter);
     label(p, QRectF(0, markCentre.y() + 270 * unit, rect.width() * 0.6, 60 * unit),
-          QStringLiteral("All your games. One launcher."), font(40 * unit, false), TextMuted);
+          caption(QT_TRANSLATE_NOOP("PictureCaptions", "All your games. One launcher.")), font(40 * unit, false), TextMuted);
     vignette(p, rect, 150);
 }
 
@@ -175,12 +178,12 @@ void webBanner(QPainter &p, const QRectF &rect)
     label(p, QRectF(rect.width() * 0.37, rect.height() * 0.4, rect.width() * 0.6, 80 * unit),
           QStringLiteral("games"), f, Orange, Qt::AlignLeft | Qt::AlignVCenter);
     label(p, QRectF(rect.width() * 0.37, rect.height() * 0.57, rect.width() * 0.6, 50 * unit),
-          QStringLiteral("Play \u2022 Chat \u2022 Discover"), font(34 * unit, false), TextMuted,
+          caption(QT_TRANSLATE_NOOP("PictureCaptions", "Play • Chat • Discover")), font(34 * unit, false), TextMuted,
           Qt::AlignLeft | Qt::AlignVCenter);
     // Call to action.
     const QRectF cta(rect.width() * 0.37, rect.height() * 0.74, 400 * unit, 80 * unit);
     raisedSurface(p, cta, cta.height() / 2, QColor(0xff, 0xa0, 0x3c), QColor(0xe0, 0x5a, 0x10), Amber, 3);
-    label(p, cta, QStringLiteral("Visit our web site  \u2192"), font(30 * unit), Text);
+    label(p, cta, caption(QT_TRANSLATE_NOOP("PictureCaptions", "Visit our web site  →")), font(30 * unit), Text);
     vignette(p, rect, 120);
 }
 

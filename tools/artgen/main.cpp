@@ -2,7 +2,10 @@
 // resource packs into a folder, with the collection files that rcc packs into
 // Quorvel01.rcc (pictures) and Quorvel02.rcc (sounds).
 //
-// Usage: quorvel-artgen <output folder>
+// Pictures with words are painted once in English and once more for each translation given
+// (a compiled quorvel_<language>.qm), into a pack of that language, Quorvel01_<language>.
+//
+// Usage: quorvel-artgen <output folder> [translation.qm...]
 //        quorvel-artgen --app-icon <icon theme folder> <icon name>
 #include "catalog/GameCatalog.h"
 #include "tools/artgen/AppIcon.h"
@@ -16,6 +19,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <QFileInfo>
+#include <QHash>
+#include <QTranslator>
 #include <cmath>
 #include <cstdio>
 
@@ -68,8 +74,8 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quorvel-artgen <output folder>\n"
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: quorvel-artgen <output folder> [translation.qm...]\n"
                              "       quorvel-artgen --app-icon <icon theme folder> <icon name>\n");
         return 2;
     }
@@ -80,12 +86,46 @@ int main(int argc, char **argv)
     }
 
     PackFolder pictures(root, QStringLiteral("Quorvel01"), QStringLiteral("pictures"));
-    for (const PictureItem &picture : imagePackPictures(GameCatalog())) {
-        const QByteArray bytes = renderPicture(picture);
-        const QString extension = picture.format == PictureFormat::Png ? QStringLiteral("png")
-                                                                    : QStringLiteral("jpg");
-        if (bytes.isEmpty() || !pictures.add(picture.name, extension, bytes)) {
-            std::fprintf(stderr, "quorvel-artgen: cannot write picture %s\n", qPrintable(picture.name));
+    const std::vector<PictureItem> catalog = imagePackPictures(GameCatalog());
+    // A translation's picture is stored only where its words differ from the English ones
+    // (German says "Shop" too); the launcher then shows the English picture.
+    QHash<QString, QByteArray> english;
+    const auto paintAll = [&](PackFolder &pack, bool translated) {
+        for (const PictureItem &picture : catalog) {
+            if (translated && !picture.worded)
+                continue;
+            const QByteArray bytes = renderPicture(picture);
+            if (!translated && picture.worded)
+                english.insert(picture.name, bytes);
+            else if (translated && bytes == english.value(picture.name))
+                continue;
+            const QString extension = picture.format == PictureFormat::Png ? QStringLiteral("png")
+                                                                        : QStringLiteral("jpg");
+            if (bytes.isEmpty() || !pack.add(picture.name, extension, bytes)) {
+                std::fprintf(stderr, "quorvel-artgen: cannot write picture %s\n", qPrintable(picture.name));
+                return false;
+            }
+        }
+        return pack.writeCollection();
+    };
+    if (!paintAll(pictures, false))
+        return 1;
+    // Each translation's pictures in a pack of their own, Quorvel01_<language>: a player in
+    // English maps none of them.
+    for (int i = 2; i < argc; ++i) {
+        // quorvel_de.qm -> de
+        const QString file = QString::fromLocal8Bit(argv[i]);
+        const QString language = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), -1).toLower();
+        QTranslator translator;
+        if (language.isEmpty() || !translator.load(file) || !QCoreApplication::installTranslator(&translator)) {
+            std::fprintf(stderr, "quorvel-artgen: cannot load the translation %s\n", argv[i]);
+            return 1;
+        }
+        PackFolder translatedPictures(root, QStringLiteral("Quorvel01_") + language, QStringLiteral("pictures_") + language);
+        const bool painted = paintAll(translatedPictures, true);
+        QCoreApplication::removeTranslator(&translator);
+        if (!painted) {
+            std::fprintf(stderr, "quorvel-artgen: cannot write the pictures of %s\n", argv[i]);
             return 1;
         }
     }
@@ -98,7 +138,7 @@ int main(int argc, char **argv)
         }
     }
 
-    if (!pictures.writeCollection() || !sounds.writeCollection()) {
+    if (!sounds.writeCollection()) {
         std::fprintf(stderr, "quorvel-artgen: cannot write the collection files\n");
         return 1;
     }
