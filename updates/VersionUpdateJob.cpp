@@ -414,10 +414,6 @@ void VersionUpdateJob::FetchPatch(const std::string &installedVersion)
             return Assemble(false);
         Parts->BaseManifestFile = fs::path(folder.toStdString()) / manifestName.toStdString();
         auto *patch = new FileDownloadJob(patchName, Source.BaseUrl, folder, Source.Settings);
-        connect(patch, &BackgroundJob::progressChanged, this, [this](const JobProgress &progress) {
-            Planned = progress.Total;
-            SetProgress({FetchedBefore + progress.Done, progress.Total < 0 ? -1 : FetchedBefore + progress.Total});
-        });
         RunPart(patch, [this, patch, folder, patchName](JobEnd ended, const QString &) {
             if (ended == JobEnd::Cancelled)
                 return Finish(ended);
@@ -425,6 +421,11 @@ void VersionUpdateJob::FetchPatch(const std::string &installedVersion)
             if (ended == JobEnd::Succeeded)
                 Parts->PatchFile = fs::path(folder.toStdString()) / patchName.toStdString();
             Assemble(ended == JobEnd::Succeeded);
+        });
+        // After the part's own report, which knows nothing of the bytes before it.
+        connect(patch, &BackgroundJob::progressChanged, this, [this](const JobProgress &progress) {
+            Planned = progress.Total < 0 ? -1 : FetchedBefore + progress.Total;
+            SetProgress({FetchedBefore + progress.Done, Planned});
         });
     });
 }
