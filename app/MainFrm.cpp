@@ -11,6 +11,7 @@
 #include "session/SessionTexts.h"
 #include "session/ui/LoginBox.h"
 #include "session/ui/SelfUpdate.h"
+#include "updates/VersionUpdateJob.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QLineEdit>
@@ -127,6 +128,7 @@ void TMainForm::FormCreate()
     const QString origin = ServiceConstants::ServiceOrigin();
     Session.setEndpoints(ServiceEndpoints::FromOrigin(origin));
     Details->DownloadBaseUrl = origin + QLatin1String(ServiceConstants::DownloadPath);
+    Details->ChangesOnlyUpdates = VersionUpdateJob::Factory();
 
     // The audio output (Qt Multimedia and the sound server's libraries) loads on a worker
     // once the window is on the screen, in time for the first click.
