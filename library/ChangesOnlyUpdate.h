@@ -19,6 +19,9 @@ struct ChangesOnlyUpdateSource {
     QString BaseUrl;                  // the archives' folder (see FileDownloadJob::UrlFor)
     std::string FolderName;           // the game's folder name on the service
     std::string TargetVersion;        // the version the service announces
+    // The installed version as its program tells it; empty: the one the game's manifest
+    // recorded (which is what the service announced at install, not always the archive's).
+    std::string InstalledVersion;
     QString UpdateArchiveName;        // <Folder>.U.<version>.zip
     DownloadSettings Settings;
 };

@@ -114,7 +114,8 @@ void GameJob::UpdateChangesOnly()
     TriedChangesOnly = true;
     ChangesOnlyUpdate *update = Plan.ChangesOnly(ChangesOnlyUpdateSource{
         Plan.GamesFolder / Plan.GameFolderName.toStdString(), Plan.TempFolder, Plan.DownloadBaseUrl,
-        Plan.GameFolderName.toStdString(), Plan.GameVersion.toStdString(), Plan.ArchiveName, Plan.Download});
+        Plan.GameFolderName.toStdString(), Plan.GameVersion.toStdString(), Plan.InstalledVersion.toStdString(),
+        Plan.ArchiveName, Plan.Download});
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     // Before the part's report reaches this job's: the bar reads the details as it paints it.

@@ -66,6 +66,8 @@ struct GameJobPlan {
     // Install and update: the game's version the archive brings (the catalog's server
     // version), kept in the game's manifest.
     QString GameVersion;
+    // Update: the installed version as the game's program tells it (may be empty).
+    QString InstalledVersion;
     // The most the archive's files may add up to (-1 = no bound), and the free bytes of the
     // disk (unset = not checked).
     std::int64_t MaxUnpackedBytes = -1;

@@ -369,7 +369,8 @@ void VersionUpdateJob::Prepare(QByteArray end, PartValidators validators, std::i
         auto loaded = GameRecord::LoadManifest(source.GameFolder);
         if (auto *manifest = std::get_if<GameManifest>(&loaded)) {
             parts->Installed = std::move(*manifest);
-            parts->InstalledVersion = InstalledVersionOf(parts->Installed);
+            parts->InstalledVersion =
+                source.InstalledVersion.empty() ? InstalledVersionOf(parts->Installed) : source.InstalledVersion;
         } else {
             refusal = QStringLiteral("The game has no manifest to compare the update with.");
         }

@@ -140,7 +140,7 @@ protected:
         DownloadSettings settings;
         settings.ExtraCaFile = Peer.authorityFile();
         Job = std::make_unique<VersionUpdateJob>(ChangesOnlyUpdateSource{Game, Temp, Peer.origin() + "/files/", "Game",
-                                                                          std::string(NewVersion),
+                                                                          std::string(NewVersion), {},
                                                                           "Game.U.1.1.0.0.zip", settings});
         std::optional<JobEnd> ended;
         StartAndWait(*Job, &BackgroundJob::finished, [&](JobEnd end, const QString &) { ended = end; });
