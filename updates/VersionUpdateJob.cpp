@@ -129,9 +129,12 @@ std::optional<AssemblyOutcome> FetchEntriesInto(const Fetcher &fetcher, const Ga
         case RangeFetchFault::Cancelled:
             return Outcome(AssemblyOutcome::Cancelled);
         case RangeFetchFault::BadReply:
-        case RangeFetchFault::EntryDamaged:
             // A server whose ranges are not what it says: the whole archive is read instead.
-            return Outcome(AssemblyOutcome::WholeArchive);
+            return Outcome(AssemblyOutcome::WholeArchive,
+                           QStringLiteral("a range of the update archive came as HTTP %1, not as asked").arg(failure->Status));
+        case RangeFetchFault::EntryDamaged:
+            return Outcome(AssemblyOutcome::WholeArchive,
+                           QStringLiteral("the range of %1 does not hold its entry").arg(QString::fromStdString(failure->Path)));
         case RangeFetchFault::Transport:
             return Outcome(AssemblyOutcome::Failed, failure->Detail);
         case RangeFetchFault::StagingFailed:
@@ -451,7 +454,7 @@ void VersionUpdateJob::Assemble(bool withPatch)
                 Made = outcome.Layer;
                 return Finish(JobEnd::Succeeded);
             case AssemblyOutcome::WholeArchive:
-                return Fail(QStringLiteral("The server's ranges of the update archive are not its bytes."), true);
+                return Fail(QStringLiteral("The server's ranges of the update archive are not its bytes (%1).").arg(outcome.Message), true);
             case AssemblyOutcome::Failed:
                 return Fail(outcome.Message);
             case AssemblyOutcome::Cancelled:

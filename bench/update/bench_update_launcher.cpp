@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         const ManifestArchive archive{std::filesystem::path(argv[3]).filename().string(), argv[4], {}};
         return GameRecord::SaveManifest(argv[2], ManifestOfPlan(std::get<ArchivePlan>(planned), archive)) ? 0 : 1;
     }
-    if (command == "update" && argc == 9) {
+    if (command == "update" && argc == 8) {
         const std::string folder = argv[5], target = argv[6];
         VersionUpdateJob job(ChangesOnlyUpdateSource{argv[3], argv[4], QString::fromLocal8Bit(argv[2]), folder, target,
                                                      argv[7], QString::fromStdString(folder + ".U." + target + ".zip"),

@@ -49,8 +49,11 @@ figure() { sed -n "s/^$1 //p" "$work/figures"; }
 export QUORVEL_CA_FILE="$work/certs/ca.pem"
 service_pid="" relay_pid=""
 stop_serving() {
-  [ -n "$relay_pid" ] && kill "$relay_pid" 2>/dev/null && wait "$relay_pid" 2>/dev/null
-  [ -n "$service_pid" ] && kill "$service_pid" 2>/dev/null && wait "$service_pid" 2>/dev/null
+  local pid
+  for pid in $relay_pid $service_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   relay_pid="" service_pid=""
   return 0
 }
