@@ -240,16 +240,19 @@ AssemblyOutcome AssembleFromEntries(const Fetcher &fetcher, const VersionUpdateJ
         (equal ? same : changed).push_back(i);
     }
     // The files taken from the installed game must hold what its manifest says.
-    std::atomic<std::int64_t> checked{0};
-    const VerifyResult check = CheckGameFiles(staging, parts.Update, same, CheckWorkers, checked, fetcher.Stop);
-    if (fetcher.Stop)
-        return Outcome(AssemblyOutcome::Cancelled);
-    std::vector<std::string> damaged;
-    for (const DamagedFile &file : check.Damaged)
-        damaged.push_back(file.Path);
-    bool allFound = false;
-    for (std::size_t index : IndicesOf(parts.Update, damaged, allFound))
-        changed.push_back(index);
+    // (An empty list would check every file.)
+    if (!same.empty()) {
+        std::atomic<std::int64_t> checked{0};
+        const VerifyResult check = CheckGameFiles(staging, parts.Update, same, CheckWorkers, checked, fetcher.Stop);
+        if (fetcher.Stop)
+            return Outcome(AssemblyOutcome::Cancelled);
+        std::vector<std::string> damaged;
+        for (const DamagedFile &file : check.Damaged)
+            damaged.push_back(file.Path);
+        bool allFound = false;
+        for (std::size_t index : IndicesOf(parts.Update, damaged, allFound))
+            changed.push_back(index);
+    }
     if (auto failed = FetchEntriesInto(fetcher, parts.Update, changed, staging))
         return *failed;
     record = MergeManifests(parts.Installed, parts.Update);

@@ -84,6 +84,7 @@ protected:
     QByteArray UpdateArchive;
     std::string PatchBytes;
     std::unique_ptr<VersionUpdateJob> Job;
+    Tree Target = New; // the version the service publishes
 
     void SetUp() override
     {
@@ -110,10 +111,10 @@ protected:
         fs::create_directories(Temp);
 
         const QString updateArchive = QString::fromStdString((Scratch.path() / "Game.U.zip").string());
-        ZipFixture::Write(updateArchive, EntriesOf(New));
+        ZipFixture::Write(updateArchive, EntriesOf(Target));
         UpdateArchive = ReadBytes(updateArchive.toStdString());
         ScratchFolder patchScratch;
-        WrittenPatch written = PatchBetween(patchScratch, Old, std::string(OldVersion), New, std::string(NewVersion));
+        WrittenPatch written = PatchBetween(patchScratch, Old, std::string(OldVersion), Target, std::string(NewVersion));
         PatchBytes = written.bytes;
         BaseManifest = WriteVersionManifest(written.base);
     }
@@ -258,6 +259,25 @@ TEST_F(VersionUpdateTest, FetchesOnlyWhatChanged)
     // The directory's end and the gaps coalescing leaves between nearby entries: not a level.
     EXPECT_LT(archiveBody, changed + CompressedBytesOf(update, {"data/levels/0.lvl"}) + 64 * 1024);
     EXPECT_EQ(Job->FetchedBytes(), archiveBody);
+}
+
+// A version where every file changed: no installed file can be taken, in either layer.
+TEST_F(VersionUpdateTest, AVersionWithEveryFileChanged)
+{
+    for (Tree::value_type &file : Target)
+        file.second.bytes = Edited(file.second.bytes, file.second.bytes.size() / 2, "#");
+    for (const bool patch : {true, false}) {
+        SCOPED_TRACE(patch ? "with a patch" : "without a patch");
+        Reset();
+        Serve({.patch = patch});
+        ASSERT_EQ(Update(), JobEnd::Succeeded);
+        EXPECT_EQ(Job->Layer(), patch ? UpdateLayer::Patch : UpdateLayer::Entries);
+        Tree expected = Merged(Target, PlayerFiles);
+        if (!patch)
+            expected["data/old.txt"] = Old.at("data/old.txt"); // the update archive removes nothing
+        EXPECT_EQ(GameFiles(), expected);
+        ExpectRecordMatchesTheFiles();
+    }
 }
 
 // A file the player changed since install: the patch's delta cannot apply to it, and the
