@@ -231,18 +231,15 @@ void LibraryDesktopTest::updateFetchesOnlyThePatch()
     f.LoggedIn = true;
     f.SessionEMail = QStringLiteral("alice@example.com");
     f.SessionPassword = QStringLiteral("demo-password");
-    std::int16_t row = -1;
-    for (std::size_t i = 0; i < GameCatalog().Rows.size(); ++i)
-        if (QByteArray(GameCatalog().Rows[i].FolderName) == "StarfallDrift")
-            row = std::int16_t(i);
-    QVERIFY(row >= 0);
-    GameEntry &game = GameCatalog().Rows[row];
-    game.ServerVersion = "1.1.0.0"; // what the status reply announces for it
+    const std::optional<GameId> game = f.Catalog.FindFolder("StarfallDrift");
+    QVERIFY(game);
+    f.Status.ServerVersion[*game] = "1.1.0.0"; // what the status reply announces for it
+    const auto installedVersion = [&] { return f.Installs.Of(*game).Version; };
 
-    f.OpenGameDetails(row);
+    f.OpenGameDetails(game->Row());
     QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive && f.Details->PendingJob() == 0 && f.Details->DLInfo->isHidden(), JobTimeoutMs);
-    QCOMPARE(game.InstalledVersion, QByteArray("1.0.0.0"));
+    QCOMPARE(installedVersion(), QByteArray("1.0.0.0"));
     QCOMPARE(f.Details->BtnPlayTag, 2); // Play is Update
 
     // The bar's figures while it runs: the most bytes it showed fetched.
@@ -256,7 +253,7 @@ void LibraryDesktopTest::updateFetchesOnlyThePatch()
     QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive && f.Details->PendingJob() == 0 && f.Details->DLInfo->isHidden(), JobTimeoutMs);
     watch.stop();
-    QCOMPARE(game.InstalledVersion, QByteArray("1.1.0.0"));
+    QCOMPARE(installedVersion(), QByteArray("1.1.0.0"));
     QCOMPARE(f.Details->BtnPlayTag, 1);
 
     const QString folder = QStringLiteral("Games/StarfallDrift/");
@@ -271,7 +268,7 @@ void LibraryDesktopTest::updateFetchesOnlyThePatch()
     QVERIFY(record.readAll().contains("\tStarfallDrift.U.1.1.0.0.zip\t1.1.0.0\t"));
     // Far below the 2 MiB pack the update archive holds (random bytes: it does not compress).
     QVERIFY2(mostFetched > 0 && mostFetched < 512 * 1024, qPrintable(QString::number(mostFetched)));
-    qInfo("updated to %s; the bar showed %lld bytes fetched", game.InstalledVersion.constData(),
+    qInfo("updated to %s; the bar showed %lld bytes fetched", installedVersion().constData(),
           static_cast<long long>(mostFetched));
 }
 
