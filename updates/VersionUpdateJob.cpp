@@ -102,6 +102,26 @@ bool MirrorFolder(const fs::path &from, const fs::path &to, std::string &error)
     return !failure;
 }
 
+// Every folder on the way to `path` inside `root` is a real folder (made where missing): a
+// link the player put in the game folder, copied as a link, never leads a fetched file out.
+bool FoldersOnTheWay(const fs::path &root, const std::string &path)
+{
+    fs::path at = root;
+    const fs::path relative = fs::path(path).parent_path();
+    for (const fs::path &part : relative) {
+        at /= part;
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(at, error);
+        if (status.type() == fs::file_type::not_found) {
+            if (!fs::create_directory(at, error))
+                return false;
+        } else if (status.type() != fs::file_type::directory) {
+            return false;
+        }
+    }
+    return true;
+}
+
 struct Fetcher {
     const ChangesOnlyUpdateSource &Source;
     std::atomic<bool> &Stop;
@@ -145,9 +165,7 @@ std::optional<AssemblyOutcome> FetchEntriesInto(const Fetcher &fetcher, const Ga
     }
     for (std::size_t index : files) {
         const ManifestFile &file = update.Files[index];
-        std::error_code failure;
-        fs::create_directories((staging / file.Path).parent_path(), failure);
-        if (failure || ::renameat(folder.get(), stagedName(index).c_str(), folder.get(), file.Path.c_str()) != 0
+        if (!FoldersOnTheWay(staging, file.Path) || ::renameat(folder.get(), stagedName(index).c_str(), folder.get(), file.Path.c_str()) != 0
             || ::fchmodat(folder.get(), file.Path.c_str(), file.Mode, 0) != 0)
             return Outcome(AssemblyOutcome::Failed, QStringLiteral("%1 cannot be placed in the new version.")
                                                         .arg(QString::fromStdString(file.Path)));

@@ -299,6 +299,22 @@ TEST_F(VersionUpdateTest, AFileChangedSinceInstallIsFetchedByRange)
     }
 }
 
+// A link the player put where a folder of the new version is (one that leads out of the game)
+// is never followed: the update fails, and nothing is written through it.
+TEST_F(VersionUpdateTest, ALinkInTheGameFolderLeadsNoFileOut)
+{
+    const fs::path outside = Scratch.path() / "outside";
+    fs::create_directories(outside);
+    fs::remove_all(Game / "data");
+    fs::create_directory_symlink(outside, Game / "data");
+    Serve({.patch = false});
+    EXPECT_EQ(Update(), JobEnd::Failed);
+    EXPECT_FALSE(Job->NeedsWholeArchive());
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_TRUE(fs::is_symlink(Game / "data"));
+    ExpectNothingBesideTheGame();
+}
+
 // A disk that refuses the new version's bytes while it is assembled, in either layer: the
 // update fails (not for the whole archive, which would not fit either) and the old version
 // stays whole, nothing left beside it.
