@@ -12,6 +12,7 @@
 #include "session/SessionTexts.h"
 #include "session/ui/LoginBox.h"
 #include "session/ui/SelfUpdate.h"
+#include "updates/VersionUpdateJob.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QLineEdit>
@@ -131,6 +132,7 @@ void TMainForm::FormCreate()
     const QString origin = ServiceConstants::ServiceOrigin();
     Session.setEndpoints(ServiceEndpoints::FromOrigin(origin));
     Details->DownloadBaseUrl = origin + QLatin1String(ServiceConstants::DownloadPath);
+    Details->ChangesOnlyUpdates = VersionUpdateJob::Factory();
 
     // The audio output (Qt Multimedia and the sound server's libraries) loads on a worker
     // once the window is on the screen, in time for the first click.

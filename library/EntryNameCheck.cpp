@@ -31,3 +31,12 @@ std::optional<QString> RefuseEntryName(std::string_view name)
         rest.remove_prefix(slash + 1);
     }
 }
+
+std::optional<std::string_view> NameInsideAnotherName(const std::unordered_set<std::string_view> &names)
+{
+    for (std::string_view name : names)
+        for (std::size_t slash = name.find('/'); slash != std::string_view::npos; slash = name.find('/', slash + 1))
+            if (names.count(name.substr(0, slash)))
+                return name;
+    return std::nullopt;
+}

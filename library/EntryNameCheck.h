@@ -4,8 +4,13 @@
 #include <QString>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 
 // Why `name` (raw bytes of the archive, a folder entry ends in "/") cannot be written inside
 // a folder, or nothing when it can: 1 to 4096 bytes, relative, "/" as the only separator,
 // no empty, "." or ".." component, no backslash, no ":" and no control character.
 std::optional<QString> RefuseEntryName(std::string_view name);
+
+// The first of `names` whose folder ("a" of "a/b") is another of the names, or nothing: one
+// version of a game cannot hold both, whichever manifest lists them.
+std::optional<std::string_view> NameInsideAnotherName(const std::unordered_set<std::string_view> &names);

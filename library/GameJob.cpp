@@ -96,12 +96,44 @@ void GameJob::ChooseRoad(bool folderMade, bool archiveKept)
         CleanUp(JobEnd::Failed, {});
         return;
     }
+    if (Plan.Kind == GameJobKind::Update && Plan.ChangesOnly && !archiveKept && !TriedChangesOnly)
+        return UpdateChangesOnly();
     const bool extracts = Plan.Kind == GameJobKind::Install || Plan.Kind == GameJobKind::Update;
     if (extracts && Plan.ExtractWhileDownloading && !archiveKept
         && !FileDownloadJob::UrlFor(Plan.DownloadBaseUrl, Plan.ArchiveName).isEmpty())
         FetchArchiveEnd();
     else
         StartDownload();
+}
+
+// The update that fetches only what changed; the bar shows the bytes it fetched. Where it
+// cannot (no ranges, a range that lies, no manifest), the game is as it was and the update
+// archive comes whole, as for a plain update.
+void GameJob::UpdateChangesOnly()
+{
+    TriedChangesOnly = true;
+    ChangesOnlyUpdate *update = Plan.ChangesOnly(ChangesOnlyUpdateSource{
+        Plan.GamesFolder / Plan.GameFolderName.toStdString(), Plan.TempFolder, Plan.DownloadBaseUrl,
+        Plan.GameFolderName.toStdString(), Plan.GameVersion.toStdString(), Plan.InstalledVersion.toStdString(),
+        Plan.ArchiveName, Plan.Download});
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    // Before the part's report reaches this job's: the bar reads the details as it paints it.
+    connect(update, &BackgroundJob::progressChanged, this, [this, update, clock](const JobProgress &progress) {
+        if (update->Assembling())
+            EnterPhase(Step, GameJobState::Extracting);
+        else
+            Details = DownloadProgress{progress.Done, progress.Total, clock->elapsed(), 0};
+    });
+    connect(update, &BackgroundJob::stateChanged, this, [this, update] {
+        if (update->Assembling())
+            EnterPhase(Step, GameJobState::Extracting);
+    });
+    RunPart(update, [this, update](JobEnd end, const QString &message) {
+        if (end == JobEnd::Failed && update->NeedsWholeArchive())
+            return ChooseRoad(true, false);
+        AfterStep(end, message, [this] { CleanUp(JobEnd::Succeeded, {}); });
+    });
 }
 
 // The archive's end first: with its central directory in hand the extraction starts beside

@@ -6,6 +6,10 @@
 //     is left after the last byte)
 //   delete:           Removing -> CleaningUp -> Done
 //   launcher update:  Downloading -> Verifying -> Done (the checked file is what runs next)
+//   update that fetches only what changed (see ChangesOnlyUpdate.h): Downloading while it
+//     fetches, Extracting while it checks and switches the new version in, then CleaningUp;
+//     where only the whole archive can do it, the plain update follows
+
 // A failure or a cancel in any step also cleans up first, then ends Failed or Cancelled; an
 // update that fails leaves the old game whole (see ExtractionJob). The clean-up spares a
 // download's kept part (see PartialDownload.h): after interrupt(), or when the connection
@@ -20,6 +24,7 @@
 #include "download/DownloadFailure.h"
 #include "download/DownloadProgress.h"
 #include "download/DownloadSettings.h"
+#include "library/ChangesOnlyUpdate.h"
 #include "library/JobEndNotice.h"
 #include "library/RemovalFailure.h"
 #include "platform/BackgroundJob.h"
@@ -61,6 +66,8 @@ struct GameJobPlan {
     // Install and update: the game's version the archive brings (the catalog's server
     // version), kept in the game's manifest.
     QString GameVersion;
+    // Update: the installed version as the game's program tells it (may be empty).
+    QString InstalledVersion;
     // The most the archive's files may add up to (-1 = no bound), and the free bytes of the
     // disk (unset = not checked).
     std::int64_t MaxUnpackedBytes = -1;
@@ -73,6 +80,9 @@ struct GameJobPlan {
     bool KeepPlayersFiles = false;
     // Install and update: extract while downloading where the server allows it.
     bool ExtractWhileDownloading = true;
+    // Update: the update that fetches only what changed, tried before the update archive is
+    // downloaded whole (unset: the whole archive, merged over the game).
+    ChangesOnlyUpdateFactory ChangesOnly;
     // Launcher update: the job that checks the downloaded file (made when the download is
     // whole; it ends Succeeded when the file may run).
     std::function<BackgroundJob *(const QString &downloadedFile)> CheckDownload;
@@ -118,6 +128,7 @@ private:
     void StopWork() override;
     void Download();
     void ChooseRoad(bool folderMade, bool archiveKept);
+    void UpdateChangesOnly();
     void FetchArchiveEnd();
     void StartStreamedExtraction(const ArchiveEndJob &end);
     void StartDownload();
@@ -142,6 +153,7 @@ private:
     std::optional<StepEnd> DownloadEnd;
     std::optional<StepEnd> StreamedEnd;
     bool KeepDownload = false;
+    bool TriedChangesOnly = false;
     bool ArchiveWhole = false; // the download put the whole archive in place, its record beside it
     std::int64_t KeptBytes = 0;
     std::optional<RemovalFailure> CleanUpFailure;

@@ -83,11 +83,7 @@ bool NamesAreDistinct(const std::vector<ManifestFile> &files)
     for (const ManifestFile &file : files)
         if (!names.insert(file.Path).second)
             return false;
-    for (std::string_view name : names)
-        for (std::size_t slash = name.find('/'); slash != std::string_view::npos; slash = name.find('/', slash + 1))
-            if (names.count(name.substr(0, slash)))
-                return false;
-    return true;
+    return !NameInsideAnotherName(names);
 }
 
 } // namespace

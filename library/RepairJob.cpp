@@ -4,6 +4,7 @@
 #include "download/PartialDownload.h"
 #include "download/ResponseValidator.h"
 #include "download/TransferRequest.h"
+#include "library/EntryRangeFetch.h"
 #include "library/EntryStreamWriter.h"
 #include "library/GameFileCheck.h"
 #include "library/GamePlacement.h"
@@ -36,51 +37,6 @@ std::optional<RepairFault> CompareValidators(const PartValidators &recorded, con
     return std::nullopt;
 }
 
-// Receives one range into its entries, refusing a reply that is not that range.
-struct RangeReceiver : TransferRequest::Observer {
-    const std::atomic<bool> &Stop;
-    EntryStreamWriter &Writer;
-    std::string ExpectedRange;
-    std::int64_t Expected = 0;
-    std::int64_t Received = 0;
-    std::atomic<std::int64_t> &Fetched;
-    const std::function<void()> &Report;
-    std::chrono::steady_clock::time_point LastReport = std::chrono::steady_clock::now();
-    bool WrongReply = false;
-    long Status = 0;
-
-    RangeReceiver(const std::atomic<bool> &stop, EntryStreamWriter &writer, std::atomic<std::int64_t> &fetched,
-                  const std::function<void()> &report)
-        : Stop(stop), Writer(writer), Fetched(fetched), Report(report) {}
-
-    bool OnReply(const ReplyHeaders &reply) override
-    {
-        Status = reply.HttpStatus;
-        WrongReply = reply.HttpStatus != 206 || reply.ContentRange != ExpectedRange
-                  || (reply.ContentLength >= 0 && reply.ContentLength != Expected);
-        return !WrongReply && !Stop;
-    }
-    bool OnData(const char *data, std::size_t size) override
-    {
-        Received += std::int64_t(size);
-        Fetched += std::int64_t(size);
-        if (Received > Expected) {
-            WrongReply = true;
-            return false;
-        }
-        return Writer.Feed(data, size) && !Stop;
-    }
-    bool OnTick() override
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - LastReport >= std::chrono::milliseconds(50)) {
-            LastReport = now;
-            Report();
-        }
-        return !Stop;
-    }
-};
-
 } // namespace
 
 struct RepairJob::Work {
@@ -106,36 +62,13 @@ RepairState RepairJob::State() const
     return StateOf(Phase, RepairState::Done, RepairState::Failed, RepairState::Cancelled);
 }
 
-std::vector<RepairJob::Range> RepairJob::PlanRanges(const GameManifest &manifest, std::vector<std::size_t> files)
-{
-    std::sort(files.begin(), files.end(), [&](std::size_t a, std::size_t b) {
-        const ManifestFile &x = manifest.Files[a], &y = manifest.Files[b];
-        return std::tie(x.Archive, x.EntryOffset) < std::tie(y.Archive, y.EntryOffset);
-    });
-    std::vector<Range> ranges;
-    for (std::size_t index : files) {
-        const ManifestFile &file = manifest.Files[index];
-        if (!ranges.empty() && ranges.back().Archive == file.Archive
-            && file.EntryOffset - ranges.back().End <= CoalesceGapBytes) {
-            ranges.back().End = std::max(ranges.back().End, file.EntryLimit);
-            ranges.back().Files.push_back(index);
-            continue;
-        }
-        ranges.push_back({file.Archive, file.EntryOffset, file.EntryLimit, {index}});
-    }
-    return ranges;
-}
-
 std::int64_t RepairJob::PlannedBytes() const
 {
     std::vector<std::size_t> files;
     for (std::size_t i = 0; i < Manifest.Files.size(); ++i)
         if (std::find(Paths.begin(), Paths.end(), Manifest.Files[i].Path) != Paths.end())
             files.push_back(i);
-    std::int64_t bytes = 0;
-    for (const Range &range : PlanRanges(Manifest, files))
-        bytes += range.End - range.Start;
-    return bytes;
+    return RangeBytes(PlanEntryRanges(Manifest, files));
 }
 
 namespace {
@@ -174,11 +107,11 @@ RepairEnd RunRepair(const fs::path &gameFolder, const GameManifest &manifest, co
 {
     if (files.empty())
         return RepairResult{};
-    const std::vector<RepairJob::Range> ranges = RepairJob::PlanRanges(manifest, files);
+    const std::vector<EntryRange> ranges = PlanEntryRanges(manifest, files);
 
     // Every archive first: nothing is fetched unless all of them are still the manifest's.
     std::map<std::uint32_t, std::unique_ptr<TransferRequest>> requests;
-    for (const RepairJob::Range &range : ranges) {
+    for (const EntryRange &range : ranges) {
         if (requests.count(range.Archive))
             continue;
         const ManifestArchive &archive = manifest.Archives[range.Archive];
@@ -207,30 +140,21 @@ RepairEnd RunRepair(const fs::path &gameFolder, const GameManifest &manifest, co
     if (!staging.Fd.isOpen())
         return Failed(RepairFault::StagingFailed);
     const auto stagedName = [](std::size_t index) { return "entry-" + std::to_string(index); };
-    for (const RepairJob::Range &range : ranges) {
-        const ManifestArchive &archive = manifest.Archives[range.Archive];
-        std::vector<EntryStreamWriter::Entry> entries;
-        for (std::size_t index : range.Files)
-            entries.push_back({&manifest.Files[index], stagedName(index)});
-        EntryStreamWriter writer(staging.Fd.get(), range.Start, std::move(entries));
-        RangeReceiver receiver(stop, writer, fetched, report);
-        receiver.Expected = range.End - range.Start;
-        receiver.ExpectedRange = "bytes " + std::to_string(range.Start) + "-" + std::to_string(range.End - 1) + "/"
-                               + std::to_string(archive.Validators.Length);
-        const TransferRequest::Result get =
-            requests.at(range.Archive)->Get(receiver, range.Start, archive.Validators.IfRange(), range.End - 1);
-        report();
-        if (stop)
+    const RangeFetch fetch{manifest, [&](std::uint32_t archive) -> TransferRequest & { return *requests.at(archive); },
+                           staging.Fd.get(), stagedName, stop, fetched, report};
+    if (const auto failure = FetchEntryRanges(fetch, ranges)) {
+        switch (failure->Fault) {
+        case RangeFetchFault::Cancelled:
             return JobEnd::Cancelled;
-        if (receiver.WrongReply)
-            return Failed(RepairFault::BadReply, {}, receiver.Status);
-        if (const auto fault = writer.Failure())
-            return Failed(*fault == EntryFault::WriteFailed ? RepairFault::StagingFailed : RepairFault::EntryDamaged,
-                          writer.FailedPath());
-        if (get.CurlCode != CURLE_OK)
-            return Failed(RepairFault::Transport, {}, 0, get.ErrorText);
-        if (receiver.Received != receiver.Expected || !writer.Finished())
-            return Failed(RepairFault::BadReply, {}, receiver.Status);
+        case RangeFetchFault::Transport:
+            return Failed(RepairFault::Transport, {}, 0, failure->Detail);
+        case RangeFetchFault::BadReply:
+            return Failed(RepairFault::BadReply, {}, failure->Status);
+        case RangeFetchFault::EntryDamaged:
+            return Failed(RepairFault::EntryDamaged, failure->Path);
+        case RangeFetchFault::StagingFailed:
+            return Failed(RepairFault::StagingFailed, failure->Path);
+        }
     }
     if (stop)
         return JobEnd::Cancelled;

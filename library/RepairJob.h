@@ -59,22 +59,12 @@ public:
               QString baseUrl, DownloadSettings settings, QObject *parent = nullptr);
     ~RepairJob() override; // never waits: the work is told to stop
 
-    // Ranges less than this apart are fetched in one request (the bytes between are dropped).
-    static constexpr std::int64_t CoalesceGapBytes = 64 * 1024;
     // The bytes the ranges will fetch: what the window shows before the repair starts.
     std::int64_t PlannedBytes() const;
 
     RepairState State() const;
     const RepairResult &Result() const { return Outcome; }
     std::optional<RepairFailure> Failure() const { return Fault; }
-
-    struct Range {
-        std::uint32_t Archive = 0;
-        std::int64_t Start = 0, End = 0; // [Start, End) of the archive
-        std::vector<std::size_t> Files;  // manifest indices, in offset order
-    };
-    // The ranges that fetch `files` (manifest indices): one per stretch of nearby entries.
-    static std::vector<Range> PlanRanges(const GameManifest &manifest, std::vector<std::size_t> files);
 
 private:
     struct Work;

@@ -156,10 +156,8 @@ std::optional<VersionManifest> ParseVersionManifest(std::string_view text, std::
     // A file may not stand where another file's folder is ("a" and "a/b").
     for (const VersionFile &file : manifest.files)
         paths.insert(file.path);
-    for (const VersionFile &file : manifest.files)
-        for (auto slash = file.path.find('/'); slash != std::string::npos; slash = file.path.find('/', slash + 1))
-            if (paths.count(std::string_view(file.path).substr(0, slash)))
-                return Refuse(error, "a file where a folder of " + file.path + " is");
+    if (const auto inside = NameInsideAnotherName(paths))
+        return Refuse(error, "a file where a folder of " + std::string(*inside) + " is");
     return manifest;
 }
 

@@ -8,6 +8,7 @@
 
 #include "catalog/GameId.h"
 
+#include "library/ChangesOnlyUpdate.h"
 #include "library/GameJob.h"
 #include "library/JobQueue.h"
 #include "library/PlaytimeJob.h"
@@ -137,6 +138,9 @@ public:
     // Free bytes of the current directory's file system; tests put in their own figure.
     std::function<std::int64_t()> FreeBytesQuery;
     QString DownloadBaseUrl;
+    // Makes an update that fetches only what changed (the application gives it; unset, an
+    // update downloads the whole update archive).
+    ChangesOnlyUpdateFactory ChangesOnlyUpdates;
 
     std::int16_t SelectedGame = 0;
     // SelectedGame as a game; none when it names no catalog row.

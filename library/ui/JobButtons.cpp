@@ -67,6 +67,10 @@ void TGameDetailsView::StartGameDownload(GameJobKind kind, const QString &fileNa
     plan.Download.ReserveBytes = std::max<std::int64_t>(row.SizeMB, 0) * 1024 * 1024 + FreeSpace::SpareBytes;
     plan.Download.FreeBytes = FreeBytesQuery;
     plan.MaxUnpackedBytes = CatalogSizeBounds::MaxBytesFor(row.SizeMB);
+    if (kind == GameJobKind::Update) {
+        plan.ChangesOnly = ChangesOnlyUpdates;
+        plan.InstalledVersion = QString::fromLatin1(m_core.Installs.Of(*game).Version);
+    }
     StartJob(JobKey::OfGame(*game, row), std::move(plan), row.Title);
 }
 

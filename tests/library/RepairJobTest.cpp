@@ -1,6 +1,7 @@
 // RepairJob against the scripted HTTPS peer serving the game's archive with ranges: only the
 // damaged entries are fetched and the game ends byte for byte the archive's; a changed archive,
 // a lying reply, an entry that fails its CRC or a cancel leave the game exactly as it was.
+#include "library/EntryRangeFetch.h"
 #include "library/RepairJob.h"
 #include "library/VerifyJob.h"
 #include "tests/library/InstalledGameFixture.h"
@@ -165,7 +166,7 @@ TEST_F(RepairTest, NearbyEntriesComeInOneRangeAndAFolderOrLinkInAFilesPlaceIsRep
     fs::remove(Game.File("data/part5.dat"));
     const std::vector<std::string> damaged = DamagedPaths();
     ASSERT_EQ(damaged.size(), 3u);
-    ASSERT_EQ(RepairJob::PlanRanges(Game.Manifest, {5, 6, 7}).size(), 1u); // part3..part5, side by side
+    ASSERT_EQ(PlanEntryRanges(Game.Manifest, {5, 6, 7}).size(), 1u); // part3..part5, side by side
     auto job = MakeRepair(damaged);
     Peer.clearRequests();
     ASSERT_EQ(Repair(*job), JobEnd::Succeeded);
@@ -210,8 +211,8 @@ TEST_F(RepairTest, ALyingReplyOrAnEntryFailingItsCrcLeavesTheGameUnchanged)
     const std::map<std::string, QByteArray> before = Snapshot(Game);
     const QByteArray archive = Game.ArchiveBytes();
     const std::vector<std::string> damaged = DamagedPaths();
-    const std::vector<RepairJob::Range> ranges =
-        RepairJob::PlanRanges(Game.Manifest, {0}); // Game.exe's entry: the first range fetched
+    const std::vector<EntryRange> ranges =
+        PlanEntryRanges(Game.Manifest, {0}); // Game.exe's entry: the first range fetched
     const qint64 from = ranges[0].Start;
     const QByteArray length = QByteArray::number(archive.size());
 

@@ -56,7 +56,40 @@ public:
 
 private slots:
     void installPlayCloseAndDelete();
+    void updateFetchesOnlyThePatch();
+
+private:
+    // A service of the test's own with the demo content, or the deployment's; false to skip.
+    bool StartService(std::optional<ServiceProcess> &service);
 };
+
+bool LibraryDesktopTest::StartService(std::optional<ServiceProcess> &service)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QByteArray deployment = qgetenv("QUORVEL_DEPLOY_ORIGIN");
+    if (deployment.isEmpty()) {
+        service.emplace();
+        if (!service->lastError().isEmpty()) {
+            qWarning("%s", qPrintable(service->lastError()));
+            return false;
+        }
+        QProcess demo;
+        demo.start(TestSourceDir() + QStringLiteral("/scripts/make-demo-content.sh"),
+                   {service->dataDir(), TestBinDir(), QStringLiteral("1.0.0.1")});
+        if (!demo.waitForFinished(120000) || demo.exitCode() != 0) {
+            qWarning("%s", demo.readAllStandardError().constData());
+            return false;
+        }
+        if (!service->start()) {
+            qWarning("%s", qPrintable(service->lastError()));
+            return false;
+        }
+        qputenv("QUORVEL_CA_FILE", service->authorityFile().toUtf8());
+    }
+    // Under deploy-local.sh QUORVEL_CA_FILE is the deployment's already.
+    qputenv("QUORVEL_SERVICE_ORIGIN", deployment.isEmpty() ? service->origin().toUtf8() : deployment);
+    return true;
+}
 
 void LibraryDesktopTest::installPlayCloseAndDelete()
 {
@@ -64,22 +97,8 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
         QSKIP("Xvfb is not installed or did not start");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("xdotool is not installed");
-    QStandardPaths::setTestModeEnabled(true);
-    const QByteArray deployment = qgetenv("QUORVEL_DEPLOY_ORIGIN");
     std::optional<ServiceProcess> service;
-    if (deployment.isEmpty()) {
-        service.emplace();
-        QVERIFY2(service->lastError().isEmpty(), qPrintable(service->lastError()));
-        QProcess demo;
-        demo.start(TestSourceDir() + QStringLiteral("/scripts/make-demo-content.sh"),
-                   {service->dataDir(), TestBinDir(), QStringLiteral("1.0.0.1")});
-        QVERIFY(demo.waitForFinished(120000));
-        QVERIFY2(demo.exitCode() == 0, demo.readAllStandardError().constData());
-        QVERIFY2(service->start(), qPrintable(service->lastError()));
-        qputenv("QUORVEL_CA_FILE", service->authorityFile().toUtf8());
-    }
-    // Under deploy-local.sh QUORVEL_CA_FILE is the deployment's already.
-    qputenv("QUORVEL_SERVICE_ORIGIN", deployment.isEmpty() ? service->origin().toUtf8() : deployment);
+    QVERIFY(StartService(service));
     QTemporaryDir work;
     const QString previous = QDir::currentPath();
     QDir::setCurrent(work.path());
@@ -188,6 +207,69 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     QVERIFY(!installed().Installed);
     QCOMPARE(int(f.ScreenState), 2);
     qInfo("deleted; back on My Games with %u games", f.MyGames->InstalledCount);
+}
+
+// StarfallDrift as the demo publishes it: installed at 1.0.0.0, then Update through the Play
+// button in its update mode. The update fetches the patch the service published (a few KB
+// for 4 KiB changed in a 2 MiB pack), not the update archive, and the game is 1.1.0.0 whole:
+// the changed pack, the next sample game, its record, and Play again.
+void LibraryDesktopTest::updateFetchesOnlyThePatch()
+{
+    if (!XServerUp)
+        QSKIP("Xvfb is not installed or did not start");
+    std::optional<ServiceProcess> service;
+    QVERIFY(StartService(service));
+    QTemporaryDir work;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+
+    LauncherWindow l;
+    TMainForm &f = l.form;
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.Session.stop();
+    f.LoggedIn = true;
+    f.SessionEMail = QStringLiteral("alice@example.com");
+    f.SessionPassword = QStringLiteral("demo-password");
+    const std::optional<GameId> game = f.Catalog.FindFolder("StarfallDrift");
+    QVERIFY(game);
+    f.Status.ServerVersion[*game] = "1.1.0.0"; // what the status reply announces for it
+    const auto installedVersion = [&] { return f.Installs.Of(*game).Version; };
+
+    f.OpenGameDetails(game->Row());
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive && f.Details->PendingJob() == 0 && f.Details->DLInfo->isHidden(), JobTimeoutMs);
+    QCOMPARE(installedVersion(), QByteArray("1.0.0.0"));
+    QCOMPARE(f.Details->BtnPlayTag, 2); // Play is Update
+
+    // The bar's figures while it runs: the most bytes it showed fetched.
+    std::int64_t mostFetched = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (const GameJob *job = f.Details->ShownJob())
+            mostFetched = std::max(mostFetched, job->DownloadDetails().Received);
+    });
+    watch.start(1);
+    QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive && f.Details->PendingJob() == 0 && f.Details->DLInfo->isHidden(), JobTimeoutMs);
+    watch.stop();
+    QCOMPARE(installedVersion(), QByteArray("1.1.0.0"));
+    QCOMPARE(f.Details->BtnPlayTag, 1);
+
+    const QString folder = QStringLiteral("Games/StarfallDrift/");
+    QFile pack(folder + QStringLiteral("data/Starfall.pak"));
+    QVERIFY(pack.open(QIODevice::ReadOnly));
+    QVERIFY(pack.seek(300 * 4096));
+    QCOMPARE(pack.read(4096), QByteArray(4096, 'N'));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Games/StarfallDrift.staging")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("Games/StarfallDrift.previous")));
+    QFile record(folder + QStringLiteral(".quorvel-record/manifest"));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    QVERIFY(record.readAll().contains("\tStarfallDrift.U.1.1.0.0.zip\t1.1.0.0\t"));
+    // Far below the 2 MiB pack the update archive holds (random bytes: it does not compress).
+    QVERIFY2(mostFetched > 0 && mostFetched < 512 * 1024, qPrintable(QString::number(mostFetched)));
+    qInfo("updated to %s; the bar showed %lld bytes fetched", installedVersion().constData(),
+          static_cast<long long>(mostFetched));
 }
 
 QUORVEL_XVFB_TEST_MAIN(LibraryDesktopTest, "1366x768x24")

@@ -1,0 +1,493 @@
+#include "updates/VersionUpdateJob.h"
+
+#include "download/FileDownloadJob.h"
+#include "download/TransferRequest.h"
+#include "library/ArchiveEndJob.h"
+#include "library/ArchiveOpener.h"
+#include "library/ArchivePlan.h"
+#include "library/EntryRangeFetch.h"
+#include "library/EntryStreamWriter.h"
+#include "library/GameRecord.h"
+#include "library/GrowingArchive.h"
+#include "library/VerifyJob.h"
+#include "platform/PosixFile.h"
+#include "updates/FolderSwitch.h"
+#include "updates/MappedFile.h"
+#include "updates/PatchApplier.h"
+#include "updates/PatchFormat.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+namespace fs = std::filesystem;
+
+struct VersionUpdateJob::Work {
+    std::atomic<bool> Stop{false};
+    std::atomic<std::int64_t> Fetched{0}; // by the range fetches
+    std::atomic<bool> Assembling{false};
+};
+
+struct VersionUpdateJob::Assembly {
+    GameManifest Installed;
+    std::string InstalledVersion;
+    GameManifest Update; // the update archive's entries, from its central directory
+    fs::path BaseManifestFile, PatchFile;
+};
+
+namespace {
+
+constexpr std::string_view StagedPrefix = ".quorvel-entry-";
+constexpr int CheckWorkers = 4;
+
+struct AssemblyOutcome {
+    enum Kind { Switched, WholeArchive, Failed, Cancelled } End = Failed;
+    QString Message;
+    UpdateLayer Layer = UpdateLayer::None;
+};
+
+AssemblyOutcome Outcome(AssemblyOutcome::Kind kind, QString message = {})
+{
+    return {kind, std::move(message), UpdateLayer::None};
+}
+
+// The version the installed game's newest archive brought.
+std::string InstalledVersionOf(const GameManifest &manifest)
+{
+    for (auto it = manifest.Archives.rbegin(); it != manifest.Archives.rend(); ++it)
+        if (!it->Version.empty())
+            return it->Version;
+    return {};
+}
+
+bool ReadWholeFile(const fs::path &path, std::string &text)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    text = bytes.str();
+    return bool(in) || in.eof();
+}
+
+// Every entry of `from` in `to`: files hard linked (copied where the file system refuses a
+// link), symbolic links as links, folders made. The record's files are copied: the two
+// folders must not share what the launcher rewrites.
+bool MirrorFolder(const fs::path &from, const fs::path &to, std::string &error)
+{
+    std::error_code failure;
+    fs::create_directories(to, failure);
+    for (fs::recursive_directory_iterator it(from, failure), end; !failure && it != end; it.increment(failure)) {
+        const fs::path relative = it->path().lexically_relative(from), target = to / relative;
+        const fs::file_status status = it->symlink_status(failure);
+        if (failure)
+            break;
+        if (fs::is_symlink(status)) {
+            fs::copy_symlink(it->path(), target, failure);
+        } else if (fs::is_directory(status)) {
+            fs::create_directory(target, failure);
+        } else if (fs::is_regular_file(status)) {
+            if (GameRecord::IsRecordPath(relative.generic_string()) || (fs::create_hard_link(it->path(), target, failure), failure)) {
+                failure.clear();
+                fs::copy_file(it->path(), target, failure);
+            }
+        }
+    }
+    if (failure)
+        error = failure.message();
+    return !failure;
+}
+
+// Every folder on the way to `path` inside `root` is a real folder (made where missing): a
+// link the player put in the game folder, copied as a link, never leads a fetched file out.
+bool FoldersOnTheWay(const fs::path &root, const std::string &path)
+{
+    fs::path at = root;
+    const fs::path relative = fs::path(path).parent_path();
+    for (const fs::path &part : relative) {
+        at /= part;
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(at, error);
+        if (status.type() == fs::file_type::not_found) {
+            if (!fs::create_directory(at, error))
+                return false;
+        } else if (status.type() != fs::file_type::directory) {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Fetcher {
+    const ChangesOnlyUpdateSource &Source;
+    std::atomic<bool> &Stop;
+    std::atomic<std::int64_t> &Fetched;
+    std::function<void()> Report;
+};
+
+// Fetches `files` (indices of the update archive's entries) by range into the staging folder
+// at their paths, replacing what is there.
+std::optional<AssemblyOutcome> FetchEntriesInto(const Fetcher &fetcher, const GameManifest &update,
+                                                const std::vector<std::size_t> &files, const fs::path &staging)
+{
+    if (files.empty())
+        return std::nullopt;
+    const PosixFile::Fd folder(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.isOpen())
+        return Outcome(AssemblyOutcome::Failed, QStringLiteral("The folder %1 cannot be opened.").arg(QString::fromStdString(staging.string())));
+    TransferRequest request(FileDownloadJob::UrlFor(fetcher.Source.BaseUrl, fetcher.Source.UpdateArchiveName),
+                            fetcher.Source.Settings);
+    const auto stagedName = [](std::size_t index) { return std::string(StagedPrefix) + std::to_string(index); };
+    const RangeFetch fetch{update, [&](std::uint32_t) -> TransferRequest & { return request; }, folder.get(), stagedName,
+                           fetcher.Stop, fetcher.Fetched, fetcher.Report};
+    if (const auto failure = FetchEntryRanges(fetch, PlanEntryRanges(update, files))) {
+        switch (failure->Fault) {
+        case RangeFetchFault::Cancelled:
+            return Outcome(AssemblyOutcome::Cancelled);
+        case RangeFetchFault::BadReply:
+            // A server whose ranges are not what it says: the whole archive is read instead.
+            return Outcome(AssemblyOutcome::WholeArchive,
+                           QStringLiteral("a range of the update archive came as HTTP %1, not as asked").arg(failure->Status));
+        case RangeFetchFault::EntryDamaged:
+            return Outcome(AssemblyOutcome::WholeArchive,
+                           QStringLiteral("the range of %1 does not hold its entry").arg(QString::fromStdString(failure->Path)));
+        case RangeFetchFault::Transport:
+            return Outcome(AssemblyOutcome::Failed, failure->Detail);
+        case RangeFetchFault::StagingFailed:
+            return Outcome(AssemblyOutcome::Failed,
+                           QStringLiteral("The new version cannot be written beside the game (%1).")
+                               .arg(QString::fromStdString(failure->Path)));
+        }
+    }
+    for (std::size_t index : files) {
+        const ManifestFile &file = update.Files[index];
+        if (!FoldersOnTheWay(staging, file.Path) || ::renameat(folder.get(), stagedName(index).c_str(), folder.get(), file.Path.c_str()) != 0
+            || ::fchmodat(folder.get(), file.Path.c_str(), file.Mode, 0) != 0)
+            return Outcome(AssemblyOutcome::Failed, QStringLiteral("%1 cannot be placed in the new version.")
+                                                        .arg(QString::fromStdString(file.Path)));
+    }
+    return std::nullopt;
+}
+
+std::vector<std::size_t> IndicesOf(const GameManifest &manifest, const std::vector<std::string> &paths, bool &allFound)
+{
+    std::unordered_map<std::string_view, std::size_t> index;
+    for (std::size_t i = 0; i < manifest.Files.size(); ++i)
+        index.emplace(manifest.Files[i].Path, i);
+    std::vector<std::size_t> found;
+    allFound = true;
+    for (const std::string &path : paths) {
+        const auto it = index.find(path);
+        if (it == index.end())
+            allFound = false;
+        else
+            found.push_back(it->second);
+    }
+    return found;
+}
+
+// The patch layer; nothing when the patch cannot make this version (the entry layer follows).
+std::optional<AssemblyOutcome> AssembleFromPatch(const Fetcher &fetcher, const VersionUpdateJob::Assembly &parts,
+                                                 const fs::path &game, const fs::path &staging, GameManifest &record)
+{
+    std::string baseText;
+    if (!ReadWholeFile(parts.BaseManifestFile, baseText))
+        return std::nullopt;
+    const auto base = ParseVersionManifest(baseText);
+    auto mapped = MappedFile::open(parts.PatchFile);
+    if (!base || !mapped)
+        return std::nullopt;
+    const auto patch = ParsePatch(mapped->bytes(), *base);
+    if (!patch || patch->target.version != fetcher.Source.TargetVersion)
+        return std::nullopt;
+    const PatchApplication applied =
+        ApplyPatch(*patch, parts.InstalledVersion, game, staging, [&](std::uint64_t) { return !fetcher.Stop; });
+    switch (applied.outcome) {
+    case PatchApplication::Outcome::Built:
+        break;
+    case PatchApplication::Outcome::Cancelled:
+        return Outcome(AssemblyOutcome::Cancelled);
+    case PatchApplication::Outcome::WriteFailed:
+        return Outcome(AssemblyOutcome::Failed, QStringLiteral("The new version cannot be written beside the game (%1).")
+                                                    .arg(QString::fromStdString(applied.error)));
+    case PatchApplication::Outcome::WrongBase:
+    case PatchApplication::Outcome::BadPatch:
+        return std::nullopt;
+    }
+    // Files the player changed since install come from the update archive.
+    bool allFound = false;
+    const std::vector<std::size_t> missing = IndicesOf(parts.Update, applied.filesToFetch, allFound);
+    if (!allFound)
+        return std::nullopt;
+    if (auto failed = FetchEntriesInto(fetcher, parts.Update, missing, staging))
+        return failed;
+    if (!FilesNotAsInManifest(patch->target, staging).empty())
+        return std::nullopt;
+    // The record: the update archive's entries over the installed ones, only the target's files.
+    std::unordered_set<std::string_view> targetPaths;
+    for (const VersionFile &file : patch->target.files)
+        targetPaths.insert(file.path);
+    GameManifest merged = MergeManifests(parts.Installed, parts.Update);
+    std::erase_if(merged.Files, [&](const ManifestFile &file) { return !targetPaths.count(file.Path); });
+    record = std::move(merged);
+    return Outcome(AssemblyOutcome::Switched);
+}
+
+// The entry layer: the installed game linked, the entries that differ fetched over it.
+AssemblyOutcome AssembleFromEntries(const Fetcher &fetcher, const VersionUpdateJob::Assembly &parts,
+                                    const fs::path &game, const fs::path &staging, GameManifest &record)
+{
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    std::string error;
+    if (!MirrorFolder(game, staging, error))
+        return Outcome(AssemblyOutcome::Failed, QStringLiteral("The new version cannot be written beside the game (%1).")
+                                                    .arg(QString::fromStdString(error)));
+    std::unordered_map<std::string_view, const ManifestFile *> installed;
+    for (const ManifestFile &file : parts.Installed.Files)
+        installed.emplace(file.Path, &file);
+    std::vector<std::size_t> same, changed;
+    for (std::size_t i = 0; i < parts.Update.Files.size(); ++i) {
+        const ManifestFile &file = parts.Update.Files[i];
+        const auto it = installed.find(file.Path);
+        const bool equal = it != installed.end() && it->second->Size == file.Size && it->second->Crc == file.Crc;
+        (equal ? same : changed).push_back(i);
+    }
+    // The files taken from the installed game must hold what its manifest says.
+    // (An empty list would check every file.)
+    if (!same.empty()) {
+        std::atomic<std::int64_t> checked{0};
+        const VerifyResult check = CheckGameFiles(staging, parts.Update, same, CheckWorkers, checked, fetcher.Stop);
+        if (fetcher.Stop)
+            return Outcome(AssemblyOutcome::Cancelled);
+        std::vector<std::string> damaged;
+        for (const DamagedFile &file : check.Damaged)
+            damaged.push_back(file.Path);
+        bool allFound = false;
+        for (std::size_t index : IndicesOf(parts.Update, damaged, allFound))
+            changed.push_back(index);
+    }
+    if (auto failed = FetchEntriesInto(fetcher, parts.Update, changed, staging))
+        return *failed;
+    record = MergeManifests(parts.Installed, parts.Update);
+    return Outcome(AssemblyOutcome::Switched);
+}
+
+AssemblyOutcome RunAssembly(const Fetcher &fetcher, const VersionUpdateJob::Assembly &parts, bool withPatch,
+                            const std::function<void()> &assembling, UpdateLayer &layer)
+{
+    const fs::path game = fetcher.Source.GameFolder, staging = StagingFolderOf(game);
+    GameManifest record;
+    std::optional<AssemblyOutcome> outcome;
+    if (withPatch) {
+        outcome = AssembleFromPatch(fetcher, parts, game, staging, record);
+        layer = UpdateLayer::Patch;
+    }
+    if (!outcome) {
+        layer = UpdateLayer::Entries;
+        outcome = AssembleFromEntries(fetcher, parts, game, staging, record);
+    }
+    std::error_code ignored;
+    if (outcome->End == AssemblyOutcome::Switched) {
+        assembling();
+        if (fetcher.Stop)
+            outcome = Outcome(AssemblyOutcome::Cancelled);
+        else if (!GameRecord::SaveManifest(staging, record))
+            outcome = Outcome(AssemblyOutcome::Failed, QStringLiteral("The new version's record cannot be written."));
+    }
+    if (outcome->End != AssemblyOutcome::Switched) {
+        fs::remove_all(staging, ignored);
+        return *outcome;
+    }
+    const SwitchResult switched = SwitchToStaged(game);
+    if (!switched.switched) {
+        RecoverInterruptedSwitch(game);
+        return Outcome(AssemblyOutcome::Failed, QStringLiteral("The new version cannot be put in place (%1).")
+                                                    .arg(QString::fromStdString(switched.error)));
+    }
+    outcome->Layer = layer;
+    return *outcome;
+}
+
+} // namespace
+
+VersionUpdateJob::VersionUpdateJob(ChangesOnlyUpdateSource source, QObject *parent)
+    : ChangesOnlyUpdate(parent), Source(std::move(source))
+{
+}
+
+VersionUpdateJob::~VersionUpdateJob()
+{
+    if (Running)
+        Running->Stop = true;
+}
+
+ChangesOnlyUpdateFactory VersionUpdateJob::Factory()
+{
+    return [](ChangesOnlyUpdateSource source) -> ChangesOnlyUpdate * { return new VersionUpdateJob(std::move(source)); };
+}
+
+VersionUpdateStep VersionUpdateJob::Step() const
+{
+    return StateOf(Phase, VersionUpdateStep::Done, VersionUpdateStep::Failed, VersionUpdateStep::Cancelled);
+}
+
+std::int64_t VersionUpdateJob::FetchedBytes() const
+{
+    return FetchedBefore + (Running ? Running->Fetched.load() : 0);
+}
+
+bool VersionUpdateJob::Assembling() const
+{
+    return Running && Running->Assembling;
+}
+
+QString VersionUpdateJob::ManifestName(const std::string &folder, const std::string &version)
+{
+    return QString::fromStdString(folder + ".M." + version + ".manifest");
+}
+
+QString VersionUpdateJob::PatchName(const std::string &folder, const std::string &from, const std::string &to)
+{
+    return QString::fromStdString(folder + ".P." + from + "-" + to + ".patch");
+}
+
+void VersionUpdateJob::Fail(const QString &message, bool wholeArchive)
+{
+    WholeArchive = wholeArchive;
+    Finish(JobEnd::Failed, message);
+}
+
+void VersionUpdateJob::Begin()
+{
+    Running = std::make_shared<Work>();
+    EnterPhase(Phase, VersionUpdateStep::Fetching);
+    SetProgress({0, -1});
+    const QString url = FileDownloadJob::UrlFor(Source.BaseUrl, Source.UpdateArchiveName);
+    if (url.isEmpty())
+        return FinishSoon(JobEnd::Failed, QStringLiteral("The update archive's name is not a file name."));
+    auto *end = new ArchiveEndJob(url, Source.Settings);
+    RunPart(end, [this, end](JobEnd ended, const QString &message) {
+        if (ended == JobEnd::Cancelled)
+            return Finish(ended);
+        if (ended == JobEnd::Failed)
+            return Fail(message, true); // no ranges: the whole archive, as a plain update
+        const FileRangeJob::Stretch &got = end->Result();
+        FetchedBefore += got.Bytes.size();
+        Prepare(got.Bytes, got.File, got.Offset);
+    });
+}
+
+// Off the UI thread: a switch a kill cut is finished or undone, the installed manifest read and
+// the update archive's directory planned as an install plans it.
+void VersionUpdateJob::Prepare(QByteArray end, PartValidators validators, std::int64_t offset)
+{
+    RunInBackground([this, mail = Mailbox(), end, validators, offset, source = Source] {
+        auto parts = std::make_shared<Assembly>();
+        QString refusal;
+        RecoverInterruptedSwitch(source.GameFolder);
+        auto loaded = GameRecord::LoadManifest(source.GameFolder);
+        if (auto *manifest = std::get_if<GameManifest>(&loaded)) {
+            parts->Installed = std::move(*manifest);
+            parts->InstalledVersion =
+                source.InstalledVersion.empty() ? InstalledVersionOf(parts->Installed) : source.InstalledVersion;
+        } else {
+            refusal = QStringLiteral("The game has no manifest to compare the update with.");
+        }
+        auto held = std::make_shared<GrowingArchive>(fs::path(), validators.Length, offset, end);
+        held->Abandon(); // only the end is at hand
+        auto planned = PlanArchive(ArchiveOpener{{}, held}, false);
+        if (const auto *why = std::get_if<QString>(&planned)) {
+            refusal = *why;
+        } else {
+            parts->Update = ManifestOfPlan(std::get<ArchivePlan>(planned),
+                                           {source.UpdateArchiveName.toStdString(), source.TargetVersion, validators});
+            for (const ManifestFile &file : parts->Update.Files)
+                if (!EntryStreamWriter::Writes(file.Method))
+                    refusal = QStringLiteral("%1 is compressed in a way a range cannot fetch.").arg(QString::fromStdString(file.Path));
+        }
+        mail.Post([this, parts, refusal] {
+            if (IsCancelRequested())
+                return Finish(JobEnd::Cancelled);
+            if (!refusal.isEmpty())
+                return Fail(refusal, true);
+            Parts = parts;
+            if (!parts->InstalledVersion.empty() && parts->InstalledVersion != Source.TargetVersion)
+                FetchPatch(parts->InstalledVersion);
+            else
+                Assemble(false);
+        });
+    });
+}
+
+// The installed version's manifest, then the patch from it; any failure leaves the entry layer.
+void VersionUpdateJob::FetchPatch(const std::string &installedVersion)
+{
+    const QString folder = QString::fromStdString(Source.TempFolder.string());
+    const QString manifestName = ManifestName(Source.FolderName, installedVersion);
+    const QString patchName = PatchName(Source.FolderName, installedVersion, Source.TargetVersion);
+    auto *manifest = new FileDownloadJob(manifestName, Source.BaseUrl, folder, Source.Settings);
+    RunPart(manifest, [this, manifest, folder, manifestName, patchName](JobEnd ended, const QString &) {
+        if (ended == JobEnd::Cancelled)
+            return Finish(ended);
+        FetchedBefore += manifest->FetchedBytes();
+        if (ended != JobEnd::Succeeded)
+            return Assemble(false);
+        Parts->BaseManifestFile = fs::path(folder.toStdString()) / manifestName.toStdString();
+        auto *patch = new FileDownloadJob(patchName, Source.BaseUrl, folder, Source.Settings);
+        RunPart(patch, [this, patch, folder, patchName](JobEnd ended, const QString &) {
+            if (ended == JobEnd::Cancelled)
+                return Finish(ended);
+            FetchedBefore += patch->FetchedBytes();
+            if (ended == JobEnd::Succeeded)
+                Parts->PatchFile = fs::path(folder.toStdString()) / patchName.toStdString();
+            Assemble(ended == JobEnd::Succeeded);
+        });
+        // After the part's own report, which knows nothing of the bytes before it.
+        connect(patch, &BackgroundJob::progressChanged, this, [this](const JobProgress &progress) {
+            Planned = progress.Total < 0 ? -1 : FetchedBefore + progress.Total;
+            SetProgress({FetchedBefore + progress.Done, Planned});
+        });
+    });
+}
+
+void VersionUpdateJob::Assemble(bool withPatch)
+{
+    RunInBackground([this, mail = Mailbox(), work = Running, parts = Parts, source = Source, withPatch,
+                     before = FetchedBefore] {
+        const auto report = [this, mail, work, before] {
+            mail.Post([this, done = before + work->Fetched.load()] { SetProgress({done, Planned}); });
+        };
+        const auto assembling = [this, mail, work] {
+            work->Assembling = true;
+            mail.Post([this] { EnterPhase(Phase, VersionUpdateStep::Assembling); });
+        };
+        const Fetcher fetcher{source, work->Stop, work->Fetched, report};
+        UpdateLayer layer = UpdateLayer::None;
+        const AssemblyOutcome outcome = RunAssembly(fetcher, *parts, withPatch, assembling, layer);
+        mail.Post([this, outcome] {
+            switch (outcome.End) {
+            case AssemblyOutcome::Switched:
+                Made = outcome.Layer;
+                return Finish(JobEnd::Succeeded);
+            case AssemblyOutcome::WholeArchive:
+                return Fail(QStringLiteral("The server's ranges of the update archive are not its bytes (%1).").arg(outcome.Message), true);
+            case AssemblyOutcome::Failed:
+                return Fail(outcome.Message);
+            case AssemblyOutcome::Cancelled:
+                return Finish(JobEnd::Cancelled);
+            }
+        });
+    });
+}
+
+void VersionUpdateJob::StopWork()
+{
+    BackgroundJob::StopWork();
+    if (Running)
+        Running->Stop = true;
+}
