@@ -7,7 +7,7 @@
 #pragma once
 
 #include "catalog/GameId.h"
-
+#include "download/SpeedLimit.h"
 #include "library/GameJob.h"
 #include "library/JobQueue.h"
 #include "library/PlaytimeJob.h"
@@ -137,6 +137,8 @@ public:
     // Free bytes of the current directory's file system; tests put in their own figure.
     std::function<std::int64_t()> FreeBytesQuery;
     QString DownloadBaseUrl;
+    // The player's download speed limit, which every job's download reads at each block.
+    std::shared_ptr<SpeedLimit> DownloadLimit = std::make_shared<SpeedLimit>();
 
     std::int16_t SelectedGame = 0;
     // SelectedGame as a game; none when it names no catalog row.

@@ -26,6 +26,7 @@ GameJobPlan TGameDetailsView::PlanJob(GameJobKind kind, const QString &archiveNa
     plan.ArchiveName = archiveName;
     plan.DownloadBaseUrl = DownloadBaseUrl;
     plan.FreeBytes = FreeBytesQuery;
+    plan.Download.Limit = DownloadLimit;
     return plan;
 }
 
