@@ -136,6 +136,7 @@ void TMainForm::FormCreate()
     AfterFirstPaint(this, [this] { ConnectGamepad(); });
 
     Details->CleanUpTemp();
+    Details->RestoreJobs(); // they wait for the clean-up, and for the session
     Details->RemoveStaleStagingFolders();
     Updater->ShowUpdateMarker();
     EngineTimer.start();
