@@ -38,7 +38,7 @@ GameJobPlan InstallPlan(const QString &base, const std::string &game)
 
 JobKey KeyOf(int index)
 {
-    return {index, "Game" + std::to_string(index)};
+    return {GameId::FromRow(index), "Game" + std::to_string(index)};
 }
 
 void PrintFigures(const UiTickProbe &probe)

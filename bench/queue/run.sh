@@ -35,7 +35,7 @@ echo "load: $(uptime)"
 relay 50
 "$build/bin/bench_limited_download" "$relay_base" Game.zip "$work/limited" 10 32 4 10
 kill "$relay_pid"; wait "$relay_pid" 2>/dev/null || true; relay_pid=""
-kill "$server_pid"; rm -rf "$work/files" "$work/limited"
+kill "$server_pid"; server_pid=""; rm -rf "$work/files" "$work/limited"
 
 # The reference service serves the games with their validators (a pause continues with a range).
 mkdir -p "$work/data"
@@ -74,6 +74,14 @@ for i in 0 1 2; do
   echo "download alone, Game$i: $line"
   alone=$(awk -v a="$alone" -v b="$seconds" 'BEGIN { print a + b }')
 done
+# The same three installs each alone, one after the other: what the queue saves over them.
+installs=0
+for i in 0 1 2; do
+  rm -rf "$work/one"; mkdir -p "$work/one/Temp"
+  line=$("$build/bin/bench_queue" queue "$relay_base" "$work/one" 1 | tr '\n' ' ')
+  installs=$(awk -v a="$installs" -v b="$(sed -E 's/.*seconds=([0-9.]+).*/\1/' <<<"$line")" 'BEGIN { print a + b }')
+done
+echo "three whole installs alone (download and extraction), one after the other: $installs s"
 mkdir -p "$work/queued"
 line=$("$build/bin/bench_queue" queue "$relay_base" "$work/queued" 3 | tr '\n' ' ')
 queued=$(sed -E 's/.*seconds=([0-9.]+).*/\1/' <<<"$line")

@@ -336,7 +336,7 @@ TEST_F(JobQueueTest, TheNextDownloadStartsWhileTheGameBeforeExtracts)
     ASSERT_TRUE(first && second);
     EXPECT_EQ(Queue.PlaceOf(First), 1);
     EXPECT_EQ(Queue.PlaceOf(Second), 2);
-    EXPECT_EQ(Queue.PlaceOf(JobKey{5, "None"}), 0);
+    EXPECT_EQ(Queue.PlaceOf(JobKey{GameId::FromRow(5), "None"}), 0);
     std::optional<S> secondWhenFirstExtracts;
     int secondsPlace = 0;
     QObject::connect(first, &GameJob::stateChanged, [&] {

@@ -131,9 +131,8 @@ private:
 // window's downloads then come from the peer.
 QByteArray ServeGameFromPeer(TMainForm &f, ScriptedHttpsPeer &peer, std::int16_t row, quint32 seed)
 {
-    const GameEntry &game = GameCatalog().Rows[row];
-    const QByteArray name = game.FolderName + ".zip";
-    GameCatalog().Rows[row].ArchiveName = name;
+    const GameEntry &game = f.Catalog[GameAt(row)];
+    const QByteArray name = game.ArchiveName;
     f.Details->DownloadBaseUrl = peer.origin() + QStringLiteral("/files/");
     qputenv("QUORVEL_CA_FILE", peer.authorityFile().toUtf8());
     QByteArray noise(2 * 1024 * 1024, '\0');
@@ -172,6 +171,7 @@ private slots:
     void aWholeArchiveKeptAtTheStartIsInstalledWithoutAFetch();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain_data();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain();
+    void aLostConnectionIsRetriedUntilCancel();
     void aRefusedArchiveLeavesNoGame_data();
     void aRefusedArchiveLeavesNoGame();
     void aFailedUpdateKeepsTheOldGame();
@@ -406,7 +406,7 @@ void LibraryWindowTest::duringADownloadOtherJobsAreRefusedAndALogoutHoldsIt()
     // The service's forced logout takes the same way as the button: the download stops and
     // stays listed, held for the next login; nothing of it shows on the login screen.
     f.LogOutBtnClick();
-    const JobKey key = JobKey::Game(row, GameCatalog().Rows[row]);
+    const JobKey key = JobKey::OfGame(GameAt(row), f.Catalog[GameAt(row)]);
     QTRY_VERIFY_WITH_TIMEOUT(f.Jobs.JobOf(key) == nullptr, JobTimeoutMs);
     QCOMPARE(f.Jobs.StateOf(key), QueuedJobState::Queued);
     QCOMPARE(f.Jobs.Running(), nullptr);
@@ -462,7 +462,7 @@ void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
     QVERIFY2(f.Details->LabelGlobalSpeed->text().startsWith(QStringLiteral("Downloading:")), qPrintable(f.Details->LabelGlobalSpeed->text()));
 
     f.LogOutBtnClick();
-    const JobKey key = JobKey::Game(row, game);
+    const JobKey key = JobKey::OfGame(GameAt(row), game);
     QTRY_VERIFY_WITH_TIMEOUT(f.Jobs.JobOf(key) == nullptr, JobTimeoutMs); // held, its download stopped
     QCOMPARE(f.Jobs.StateOf(key), QueuedJobState::Queued);
     // In the game's own folder of Temp.
@@ -505,7 +505,7 @@ void LibraryWindowTest::pauseAndResumeByTheirButtons()
     const std::int16_t row = RowOf("ClockworkHollow");
     const QByteArray archive = ServeGameFromPeer(f, peer, row, 11);
     QVERIFY(!archive.isEmpty());
-    const GameEntry &game = GameCatalog().Rows[row];
+    const GameEntry &game = f.Catalog[GameAt(row)];
     const QByteArray path = "/files/" + game.FolderName + ".zip";
     f.Details->DownloadLimit->SetBytesPerSecond(128 * 1024);
     f.OpenGameDetails(row);
@@ -515,7 +515,7 @@ void LibraryWindowTest::pauseAndResumeByTheirButtons()
     QCOMPARE(f.Details->BtnPause->accessibleName(), QStringLiteral("Pause"));
 
     QTest::mouseClick(f.Details->BtnPause, Qt::LeftButton);
-    const JobKey key = JobKey::Game(row, game);
+    const JobKey key = JobKey::OfGame(GameAt(row), game);
     QCOMPARE(f.Jobs.StateOf(key), QueuedJobState::Paused);
     QCOMPARE(f.Details->LabelGlobalSpeed->text(), PausedStatus(game.Title));
     QCOMPARE(f.Details->BtnPause->accessibleName(), QStringLiteral("Resume"));
@@ -556,11 +556,11 @@ void LibraryWindowTest::anInstallWhileAnotherRunsIsQueuedAndCancelTakesItOut()
     f.OpenGameDetails(second);
     QVERIFY(f.Details->BtnInstall->isVisible()); // another game's job does not hold it back
     QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
-    const JobKey firstKey = JobKey::Game(first, GameCatalog().Rows[first]);
-    const JobKey secondKey = JobKey::Game(second, GameCatalog().Rows[second]);
+    const JobKey firstKey = JobKey::OfGame(GameAt(first), f.Catalog[GameAt(first)]);
+    const JobKey secondKey = JobKey::OfGame(GameAt(second), f.Catalog[GameAt(second)]);
     QCOMPARE(f.Jobs.StateOf(secondKey), QueuedJobState::Queued);
     QCOMPARE(f.Jobs.PlaceOf(secondKey), 2);
-    QCOMPARE(f.Details->LabelGlobalSpeed->text(), QueuedStatus(GameCatalog().Rows[second].Title, 2));
+    QCOMPARE(f.Details->LabelGlobalSpeed->text(), QueuedStatus(f.Catalog[GameAt(second)].Title, 2));
     QVERIFY2(f.Details->FactsText->text().contains(QueuedFact(2)), qPrintable(f.Details->FactsText->text()));
     QVERIFY(f.Details->BtnInstall->isHidden());
     QVERIFY(f.Details->BtnCancel->isVisible());
@@ -570,7 +570,7 @@ void LibraryWindowTest::anInstallWhileAnotherRunsIsQueuedAndCancelTakesItOut()
     QCOMPARE(f.Jobs.StateOf(secondKey), QueuedJobState::Done);
     QCOMPARE(f.Jobs.StateOf(firstKey), QueuedJobState::Running);
     QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLInfo->isHidden(), JobTimeoutMs);
-    QCOMPARE(peer.requestsTo("/files/" + GameCatalog().Rows[second].FolderName + ".zip").size(), 0);
+    QCOMPARE(peer.requestsTo("/files/" + f.Catalog[GameAt(second)].FolderName + ".zip").size(), 0);
     f.Details->DownloadLimit->SetBytesPerSecond(0);
     QTRY_VERIFY_WITH_TIMEOUT(f.Jobs.Empty(), JobTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ProgramOf(first)), JobTimeoutMs);
@@ -627,7 +627,6 @@ void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain_data()
     QTest::newRow("404 from the service") << QByteArray("NoSuchGame.zip") << false << "HTTP status 404";
     QTest::newRow("403") << QByteArray("forbidden") << true << "HTTP status 403";
     QTest::newRow("short body") << QByteArray("lying") << true << "announced 262144 bytes";
-    QTest::newRow("connection reset, after the retries") << QByteArray("short") << true << "closed after";
     QTest::newRow("file name from outside with a path") << QByteArray("../x.zip") << false << "refused";
 }
 
@@ -660,6 +659,29 @@ void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain()
     QTest::qWait(300);
     QVERIFY(!f.Details->JobActive);
     QCOMPARE(failures.count(), 1);
+}
+
+// A connection that keeps breaking is tried again, and again, with growing waits, while the
+// player stays logged in: the bar says so, and Cancel stops it with nothing left.
+void LibraryWindowTest::aLostConnectionIsRetriedUntilCancel()
+{
+    LoggedInLauncher l(ArchiveNamed("ClockworkHollow", "short"));
+    TMainForm &f = l.form;
+    f.Details->DownloadBaseUrl = m_misbehaving->BaseUrl();
+    qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
+    QSignalSpy failures(&f, &TMainForm::downloadFailed);
+    f.OpenGameDetails(RowOf("ClockworkHollow"));
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Details->DLText2->text(), QString(ConnectionLostText), JobTimeoutMs);
+    // Beyond the three retries a download had before (waits of 1, 2 and 4 s): still trying.
+    QTest::qWait(7500);
+    QVERIFY(f.Details->JobActive);
+    QCOMPARE(failures.count(), 0);
+    QVERIFY(f.Details->BtnCancel->isVisible());
+    QTest::mouseClick(f.Details->BtnCancel, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QCOMPARE(failures.count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp")), JobTimeoutMs);
 }
 
 void LibraryWindowTest::aRefusedArchiveLeavesNoGame_data()
