@@ -412,10 +412,13 @@ TEST_F(JobQueueTest, CancelTakesAPausedOrQueuedJobOut)
     EXPECT_FALSE(QFileInfo::exists(Temp + "/Game"));
     // A paused job's next install starts anew.
     Peer.clearRequests();
+    Ended.clear(); // the next job may reuse the freed address of an ended one
     limit->SetBytesPerSecond(0);
     GameJob *again = Queue.Add(First, SlowInstallPlan("Game", limit));
     ASSERT_TRUE(WaitFor([&] { return HasEnded(again); }));
-    EXPECT_TRUE(Peer.requestsTo("/files/Game.zip").last().header("range").isEmpty());
+    const auto requests = Peer.requestsTo("/files/Game.zip");
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_TRUE(requests.last().header("range").isEmpty());
 }
 
 // Only a download pauses: a delete is refused, and so is a job past its download.
