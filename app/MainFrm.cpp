@@ -142,6 +142,7 @@ void TMainForm::FormCreate()
     AfterFirstPaint(this, [this] { ConnectGamepad(); });
 
     Details->CleanUpTemp();
+    Details->RestoreJobs(); // they wait for the clean-up, and for the session
     Details->RemoveStaleStagingFolders();
     Updater->ShowUpdateMarker();
     EngineTimer.start();
@@ -254,6 +255,7 @@ QByteArray TMainForm::PackItem(const QString &name) const
 void TMainForm::LoadConfig()
 {
     SoundsEnabled = Settings.LoadConfig();
+    Details->DownloadLimit->SetMBPerSecond(Settings.SpeedLimitMB());
 }
 
 void TMainForm::SaveConfig()
@@ -261,8 +263,14 @@ void TMainForm::SaveConfig()
     Settings.SaveConfig(SoundsEnabled);
 }
 
-void TMainForm::SaveSoundsOn(bool on)
+double TMainForm::SpeedLimitMB() const
 {
-    SoundsEnabled = on;
-    SaveConfig();
+    return double(Details->DownloadLimit->BytesPerSecond()) / double(SpeedLimit::BytesPerMB);
+}
+
+void TMainForm::SaveSettings(bool soundsOn, double speedLimitMB)
+{
+    SoundsEnabled = soundsOn;
+    Details->DownloadLimit->SetMBPerSecond(speedLimitMB); // the running download keeps to it at once
+    Settings.SaveConfig(SoundsEnabled, SpeedLimitMB());
 }

@@ -76,7 +76,8 @@ public:
     QString DialogMessage() const override { return MessageText; }
     QString VersionLine() const override { return QString::fromLatin1(VersionText); }
     bool SoundsOn() const override { return SoundsEnabled; }
-    void SaveSoundsOn(bool on) override;
+    double SpeedLimitMB() const override;
+    void SaveSettings(bool soundsOn, double speedLimitMB) override;
 
     // --- Lifecycle (app/MainFrm.cpp) ---
     void FormCreate();

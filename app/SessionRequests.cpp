@@ -70,6 +70,7 @@ void TMainForm::OpenSession(const LoginReply &granted)
     LayoutWindow();
     ShowScreen();
     ShowAdPage();
+    Details->ContinueJobs(); // what a logout, the exit or a crash stopped goes on by itself
 }
 
 void TMainForm::LoginTOTimer(const QString &line)
@@ -87,8 +88,8 @@ void TMainForm::PlayerLogOutClick()
 void TMainForm::LogOutBtnClick()
 {
     PlayClickSound();
-    if (Details->JobActive)
-        Details->StopJob(true); // a download keeps what it fetched: the next install continues from it
+    // The downloads keep what they fetched and stay listed: the next login continues them.
+    Details->HoldJobs();
     Chat->ConsoleWriteLine(ByeByeLine(UserName));
     Session.logOut();
     ScreenState = 0;

@@ -35,6 +35,8 @@ ConfigDialogGeometry LayoutConfigDialog(int mainWidth, QSize screen, TextUnits u
     g.btnCancel = DialogButton(d, 0.66, 0.87, units.U50);
     const double boxWidth = d.width() * 0.2;
     g.checkBoxSounds = {CentredRect(d.width() * 0.5, d.height() * 0.4, boxWidth, boxWidth * 0.12), units.U70};
+    g.checkBoxSpeedLimit = {CentredRect(d.width() * 0.42, d.height() * 0.62, boxWidth, boxWidth * 0.12), units.U70};
+    g.speedLimitBox = {CentredRect(d.width() * 0.64, d.height() * 0.62, d.width() * 0.16, boxWidth * 0.16), units.U70};
     return g;
 }
 

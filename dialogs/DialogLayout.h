@@ -11,6 +11,8 @@ struct ConfigDialogGeometry {
     QRect dialog; // on the screen
     QRectF btnClose;
     Placed btnOK, btnCancel, checkBoxSounds;
+    // The download speed limit: its switch and the MB/s box beside it, under the sounds.
+    Placed checkBoxSpeedLimit, speedLimitBox;
 };
 
 ConfigDialogGeometry LayoutConfigDialog(int mainWidth, QSize screen, TextUnits units);

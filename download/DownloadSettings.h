@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+class SpeedLimit;
 
 struct DownloadSettings {
     std::chrono::milliseconds ConnectTimeout{3000};
@@ -26,6 +29,8 @@ struct DownloadSettings {
     // stops before it has used the file leaves it for the next (see PartialDownload.h); that
     // job forgets or releases it when done.
     bool KeepRecordOfWholeFile = false;
+    // When set, the transfer keeps to this rate, read again at every block (see TransferPacer).
+    std::shared_ptr<const SpeedLimit> Limit;
 
     // The defaults, with ExtraCaFile taken from QUORVEL_CA_FILE.
     static DownloadSettings FromEnvironment();

@@ -5,6 +5,7 @@
 #include "download/PartialDownload.h"
 #include "download/ResponseValidator.h"
 #include "download/RetryPolicy.h"
+#include "download/TransferPacer.h"
 #include "download/TransferRequest.h"
 
 #include <algorithm>
@@ -34,9 +35,10 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
     Clock::time_point LastByte = Started;
     Clock::time_point LastReport;
     bool Stalled = false;
+    TransferPacer Pacer;
 
     Attempt(DownloadWorker &owner, FileSink &sink)
-        : Owner(owner), Request(owner.Url, owner.Settings), Sink(sink)
+        : Owner(owner), Request(owner.Url, owner.Settings), Sink(sink), Pacer(owner.Settings.Limit)
     {
     }
 
@@ -195,6 +197,11 @@ struct DownloadWorker::Attempt : TransferRequest::Observer {
         Fetched += std::int64_t(size);
         LastByte = Clock::now();
         ReportNow(LastByte);
+        // Held to the player's limit before the next block; the wait is not a stall.
+        Pacer.Spend(std::int64_t(size), LastByte);
+        if (!Owner.KeepToLimit(Pacer))
+            return false;
+        LastByte = Clock::now();
         return true;
     }
 
@@ -314,6 +321,19 @@ bool DownloadWorker::Cancelled()
 {
     std::lock_guard guard(Lock);
     return CancelRequested;
+}
+
+// The wait runs in short slices, each asking the pacer again: a limit raised or lifted meanwhile
+// frees the transfer at once.
+bool DownloadWorker::KeepToLimit(TransferPacer &pacer)
+{
+    constexpr std::chrono::milliseconds Slice{50};
+    std::unique_lock guard(Lock);
+    for (auto wait = pacer.Wait(Clock::now()); wait.count() > 0; wait = pacer.Wait(Clock::now())) {
+        if (Wake.wait_for(guard, std::min(wait, Slice), [this] { return CancelRequested; }))
+            return false;
+    }
+    return !CancelRequested;
 }
 
 bool DownloadWorker::PauseBeforeRetry(int retry)

@@ -49,6 +49,8 @@ private:
     bool KeepsPart();
     std::int64_t LeavePart(class FileSink &sink, bool keep);
     bool PauseBeforeRetry(int retry);
+    // Holds the transfer still until the pacer allows the next block; false when cancelled.
+    bool KeepToLimit(class TransferPacer &pacer);
 
     QString Url;
     std::filesystem::path Target;

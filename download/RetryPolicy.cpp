@@ -29,7 +29,7 @@ bool IsTransientStatus(long httpStatus)
 std::chrono::milliseconds PauseBefore(int retry, std::chrono::milliseconds first)
 {
     const int doublings = std::clamp(retry - 1, 0, 16);
-    return first * (std::int64_t{1} << doublings);
+    return std::min(first * (std::int64_t{1} << doublings), std::max(first, LongestPause));
 }
 
 } // namespace RetryPolicy

@@ -48,6 +48,7 @@ public:
     // ends when its work has stopped (Succeeded when it was too late to stop).
     void cancel();
 
+    bool IsStarted() const { return Started; }
     bool IsFinished() const { return Ended; }
     bool IsCancelRequested() const { return CancelRequested; }
     JobEnd End() const { return EndKind; }

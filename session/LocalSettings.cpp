@@ -8,6 +8,7 @@
 #include "session/SessionTexts.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 namespace {
 
@@ -19,6 +20,10 @@ constexpr TranslatedText ConfigFileErrorText{"LocalSettings", QT_TRANSLATE_NOOP(
 // The shapes the two tables are created with.
 constexpr int CredentialColumns = 3, CredentialRows = 1;
 constexpr int ConfigColumns = 10, ConfigRows = 12;
+// The speed limit's name and value, in the column beside the sound switch's; both empty while
+// the limit is off, so a file without a limit is the same as an earlier version wrote.
+constexpr int SpeedLimitColumn = 1;
+const QString SpeedLimitName = QStringLiteral("SpeedLimit");
 
 // The credentials file holds a secret: readable by its owner only.
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -107,12 +112,26 @@ bool LocalSettings::LoadConfig()
     return ConfigGrid.cell(0, 1) == QLatin1String("Yes");
 }
 
-void LocalSettings::SaveConfig(bool soundsEnabled)
+void LocalSettings::SaveConfig(bool soundsEnabled, std::optional<double> speedLimitMB)
 {
     ConfigGrid.growTo(ConfigColumns, ConfigRows);
     ConfigGrid.setCell(0, 0, QStringLiteral("Sounds"));
     ConfigGrid.setCell(0, 1, soundsEnabled ? QStringLiteral("Yes") : QStringLiteral("No"));
+    if (speedLimitMB) {
+        const bool on = *speedLimitMB > 0 && std::isfinite(*speedLimitMB);
+        ConfigGrid.setCell(SpeedLimitColumn, 0, on ? SpeedLimitName : QString());
+        ConfigGrid.setCell(SpeedLimitColumn, 1, on ? QString::number(*speedLimitMB, 'g', 6) : QString());
+    }
     Save(ConfigGrid, ConfigFile, Shared);
+}
+
+double LocalSettings::SpeedLimitMB() const
+{
+    if (ConfigGrid.cell(SpeedLimitColumn, 0) != SpeedLimitName)
+        return 0;
+    bool ok = false;
+    const double mb = ConfigGrid.cell(SpeedLimitColumn, 1).toDouble(&ok);
+    return ok && mb > 0 && std::isfinite(mb) ? mb : 0;
 }
 
 void LocalSettings::RemoveInterruptedSaves()

@@ -1,5 +1,6 @@
 // The two local settings files in the current directory: "Quorvel.dat" (the saved e-mail,
-// the scrambled password and the save choice) and "config.dat" (the sound switch).
+// the scrambled password and the save choice) and "config.dat" (the sound switch, and the
+// download speed limit once the player has set one).
 // GUI-free: the window fills its login box from the results and shows configFileError.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <QFileDevice>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 struct SavedCredentials {
     QString email;
@@ -38,7 +40,12 @@ public:
     SavedCredentials SaveCredentials(const QString &email, const QString &password, bool saveChecked);
     // Reads "config.dat", creating it with sounds on when missing; returns `SoundsEnabled`.
     bool LoadConfig();
-    void SaveConfig(bool soundsEnabled);
+    // Writes the sound switch and, when given, the download speed limit (MB/s; 0 = off);
+    // without one the file keeps the limit it had.
+    void SaveConfig(bool soundsEnabled, std::optional<double> speedLimitMB = std::nullopt);
+    // The download speed limit of the loaded "config.dat" in MB/s; 0 (off) when it has none,
+    // as every file of an earlier version.
+    double SpeedLimitMB() const;
     // Removes the temporary files of saves that a kill cut short (at start, before loading).
     void RemoveInterruptedSaves();
 

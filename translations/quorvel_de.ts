@@ -44,12 +44,12 @@
     </message>
     <message>
         <source>Remain: -:-- min.</source>
-        <translation>Verbleibend: -:-- Min.</translation>
+        <translation>Noch -:-- Min.</translation>
     </message>
     <message>
         <source>Remain: %1:%2 min.</source>
         <extracomment>Minutes and seconds left, as in &quot;Remain: 3:07 min.&quot;.</extracomment>
-        <translation>Verbleibend: %1:%2&#xa0;Min.</translation>
+        <translation>Noch %1:%2&#xa0;Min.</translation>
     </message>
 </context>
 <context>
@@ -482,6 +482,14 @@ Der Ordner des Spiels und alles darin werden entfernt.</translation>
         <source>Visit our web site  →</source>
         <translation>Besuche unsere Website  →</translation>
     </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausieren</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
 </context>
 <context>
     <name>ServerStatus</name>
@@ -634,6 +642,26 @@ Viel Spaß, wir sehen uns im Spiel!</translation>
     <message>
         <source>Play the launcher&apos;s sounds</source>
         <translation>Die Klänge des Launchers abspielen</translation>
+    </message>
+    <message>
+        <source>Limit downloads to</source>
+        <translation>Downloads begrenzen auf</translation>
+    </message>
+    <message>
+        <source>Keep downloads to the speed beside it</source>
+        <translation>Downloads auf die Geschwindigkeit daneben begrenzen</translation>
+    </message>
+    <message>
+        <source> MB/s</source>
+        <translation> MB/s</translation>
+    </message>
+    <message>
+        <source>Download speed limit</source>
+        <translation>Download-Geschwindigkeitslimit</translation>
+    </message>
+    <message>
+        <source>The most a download may take, in MB per second</source>
+        <translation>Die höchste Geschwindigkeit eines Downloads, in MB pro Sekunde</translation>
     </message>
 </context>
 <context>

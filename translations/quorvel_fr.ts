@@ -44,12 +44,12 @@
     </message>
     <message>
         <source>Remain: -:-- min.</source>
-        <translation>Restant&#xa0;: -:-- min</translation>
+        <translation>Reste&#xa0;: -:-- min</translation>
     </message>
     <message>
         <source>Remain: %1:%2 min.</source>
         <extracomment>Minutes and seconds left, as in &quot;Remain: 3:07 min.&quot;.</extracomment>
-        <translation>Restant&#xa0;: %1:%2&#xa0;min</translation>
+        <translation>Reste&#xa0;: %1:%2&#xa0;min</translation>
     </message>
 </context>
 <context>
@@ -482,6 +482,14 @@ Le dossier du jeu et tout son contenu seront effacés.</translation>
         <source>Visit our web site  →</source>
         <translation>Visitez notre site  →</translation>
     </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
 </context>
 <context>
     <name>ServerStatus</name>
@@ -634,6 +642,26 @@ Amusez-vous bien, à bientôt en jeu&#xa0;!</translation>
     <message>
         <source>Play the launcher&apos;s sounds</source>
         <translation>Jouer les sons du lanceur</translation>
+    </message>
+    <message>
+        <source>Limit downloads to</source>
+        <translation>Limiter les téléchargements à</translation>
+    </message>
+    <message>
+        <source>Keep downloads to the speed beside it</source>
+        <translation>Limiter les téléchargements à la vitesse indiquée à côté</translation>
+    </message>
+    <message>
+        <source> MB/s</source>
+        <translation> Mo/s</translation>
+    </message>
+    <message>
+        <source>Download speed limit</source>
+        <translation>Limite de vitesse de téléchargement</translation>
+    </message>
+    <message>
+        <source>The most a download may take, in MB per second</source>
+        <translation>La vitesse maximale d’un téléchargement, en Mo par seconde</translation>
     </message>
 </context>
 <context>

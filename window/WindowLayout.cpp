@@ -179,11 +179,12 @@ GameDetailsGeometry LayoutGameDetailsGeometry(QSize window, TextUnits units)
     const QSizeF d = g.dlInfo.size();
     const double textFont = u50 * 0.7;
     const double inset = d.width() * 0.008, gap = d.width() * 0.006;
-    const double cancelWidth = u50 * 10;
-    const double cancelHeight = cancelWidth / 5.11;
+    const double buttonWidth = u50 * 6.5;
+    const double buttonHeight = buttonWidth / 5.11;
     const double topCentre = pad + topRow / 2;
-    g.btnCancel = CentredRect(d.width() * 0.5, topCentre, cancelWidth, cancelHeight);
-    g.labelGlobalSpeed = {{inset, pad, g.btnCancel.left() - gap - inset, topRow}, textFont};
+    g.btnPause = CentredRect(d.width() * 0.5 - (buttonWidth + gap) / 2, topCentre, buttonWidth, buttonHeight);
+    g.btnCancel = CentredRect(d.width() * 0.5 + (buttonWidth + gap) / 2, topCentre, buttonWidth, buttonHeight);
+    g.labelGlobalSpeed = {{inset, pad, g.btnPause.left() - gap - inset, topRow}, textFont};
     g.labelGlobalSpeedWidth = g.labelGlobalSpeed.rect.width();
     g.labelGlobalSpeedFullWidth = d.width() - 2 * inset;
     g.dlTextHeight = textFont * 1.5;

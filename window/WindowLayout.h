@@ -99,8 +99,10 @@ struct GameDetailsGeometry {
     double labelPercFont = 0;
     std::array<Placed, 3> dlTexts;
     QRectF aniInd; // relative to the bar: 0.2 of the details panel each way, centred
-    QRectF btnCancel; // relative to the bar: centred in its top row
-    double labelGlobalSpeedWidth = 0; // the status line ends before Cancel
+    // Relative to the bar: Pause (or Resume) and Cancel side by side, the pair centred in its
+    // top row.
+    QRectF btnPause, btnCancel;
+    double labelGlobalSpeedWidth = 0; // the status line ends before Pause
     double labelGlobalSpeedFullWidth = 0; // when Cancel is hidden it runs to the bar's end
 };
 

@@ -2,11 +2,12 @@
 // fractions of a file's size (counted over all connections), as a network that fails mid-way,
 // and can hold the server's bytes to a rate, as a link of that speed. Prints its port, then
 // relays until killed; at each reset, and when a connection closes with the bytes relayed so
-// far over all connections, it prints a line to stderr.
+// far over all connections, it prints a line to stderr, and on SIGUSR1 the count so far.
 // Usage: bench_reset_relay TARGET_PORT FILE_BYTES [--rate MIB_PER_S] [FRACTION...]
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 namespace {
 
 std::atomic<long long> Relayed{0};
+volatile std::sig_atomic_t CountAsked = 0;
 std::mutex CutLock;
 std::vector<long long> Cuts; // byte counts still to cut at, ascending
 double BytesPerSecond = 0;   // per connection; 0 = as fast as it comes
@@ -133,6 +135,17 @@ int main(int argc, char **argv)
     }
     std::printf("%d\n", ntohs(address.sin_port));
     std::fflush(stdout);
+    // The count is printed by a thread of its own: a signal handler may only set a flag.
+    std::signal(SIGUSR1, [](int) { CountAsked = 1; });
+    std::thread([] {
+        for (;;) {
+            if (CountAsked) {
+                CountAsked = 0;
+                std::fprintf(stderr, "count: %lld bytes relayed in all\n", Relayed.load());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }).detach();
     for (;;) {
         const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (client >= 0)

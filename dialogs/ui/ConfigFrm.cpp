@@ -6,8 +6,15 @@
 #include "widgets/LauncherFont.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
+
+namespace {
+// What the box shows while the limit is off: a rate to start from.
+constexpr double SuggestedLimitMB = 10;
+} // namespace
 
 TConfig::TConfig(DialogHost &host)
     : TDialogFrame(host, QStringLiteral("Config"), tr("Settings"))
@@ -18,12 +25,31 @@ TConfig::TConfig(DialogHost &host)
     CheckBoxSounds = new QCheckBox(tr("Enable Sounds"), this);
     CheckBoxSounds->setObjectName(QStringLiteral("CheckBoxSounds"));
     CheckBoxSounds->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#FFFAFA"))); // snow
+    CheckBoxSpeedLimit = new QCheckBox(tr("Limit downloads to"), this);
+    CheckBoxSpeedLimit->setObjectName(QStringLiteral("CheckBoxSpeedLimit"));
+    CheckBoxSpeedLimit->setStyleSheet(QString::fromLatin1(CheckBoxStyle).arg(QStringLiteral("#FFFAFA")));
+    CheckBoxSpeedLimit->setAccessibleDescription(tr("Keep downloads to the speed beside it"));
+    SpeedLimitBox = new QDoubleSpinBox(this);
+    SpeedLimitBox->setObjectName(QStringLiteral("SpeedLimitBox"));
+    SpeedLimitBox->setRange(0.1, 10000);
+    SpeedLimitBox->setDecimals(1);
+    SpeedLimitBox->setSuffix(tr(" MB/s"));
+    SpeedLimitBox->setAccessibleName(tr("Download speed limit"));
+    SpeedLimitBox->setAccessibleDescription(tr("The most a download may take, in MB per second"));
+    // The box's own text field is what a screen reader lands on.
+    if (auto *edit = SpeedLimitBox->findChild<QLineEdit *>()) {
+        edit->setAccessibleName(SpeedLimitBox->accessibleName());
+        edit->setAccessibleDescription(SpeedLimitBox->accessibleDescription());
+    }
+    connect(CheckBoxSpeedLimit, &QCheckBox::toggled, SpeedLimitBox, &QWidget::setEnabled);
     BtnClose->setAccessibleName(tr("Close"));
     BtnClose->setAccessibleDescription(tr("Close the settings without saving"));
     BtnOK->setAccessibleDescription(tr("Save the settings and close"));
     BtnCancel->setAccessibleDescription(tr("Close the settings without saving"));
     CheckBoxSounds->setAccessibleDescription(tr("Play the launcher's sounds"));
-    setTabOrder(CheckBoxSounds, BtnOK);
+    setTabOrder(CheckBoxSounds, CheckBoxSpeedLimit);
+    setTabOrder(CheckBoxSpeedLimit, SpeedLimitBox);
+    setTabOrder(SpeedLimitBox, BtnOK);
     setTabOrder(BtnOK, BtnCancel);
     setTabOrder(BtnCancel, BtnClose);
     SetDefaultButton(BtnOK);
@@ -35,6 +61,10 @@ TConfig::TConfig(DialogHost &host)
 void TConfig::FormShow()
 {
     CheckBoxSounds->setChecked(m_main.SoundsOn());
+    const double limit = m_main.SpeedLimitMB();
+    CheckBoxSpeedLimit->setChecked(limit > 0);
+    SpeedLimitBox->setEnabled(limit > 0);
+    SpeedLimitBox->setValue(limit > 0 ? limit : SuggestedLimitMB);
     LoadFramePictures(BtnClose);
     const QScreen *s = m_main.DialogParent()->screen();
     const ConfigDialogGeometry g =
@@ -43,17 +73,21 @@ void TConfig::FormShow()
     Background->setGeometry(rect());
     BtnClose->setGeometry(g.btnClose.toRect());
     for (const auto &[widget, placed] : {std::pair<QWidget *, Placed>{BtnOK, g.btnOK}, {BtnCancel, g.btnCancel},
-                                         {CheckBoxSounds, g.checkBoxSounds}}) {
-        widget->setFont(LauncherFont(placed.fontSize, widget != CheckBoxSounds));
+                                         {CheckBoxSounds, g.checkBoxSounds},
+                                         {CheckBoxSpeedLimit, g.checkBoxSpeedLimit},
+                                         {SpeedLimitBox, g.speedLimitBox}}) {
+        widget->setFont(LauncherFont(placed.fontSize, widget == BtnOK || widget == BtnCancel));
         widget->setGeometry(placed.rect.toRect());
     }
     WidenToText(CheckBoxSounds);
+    WidenToText(CheckBoxSpeedLimit);
+    WidenToText(SpeedLimitBox);
     ApplyShapeFromBackground();
 }
 
 void TConfig::BtnOKClick()
 {
-    m_main.SaveSoundsOn(CheckBoxSounds->isChecked());
+    m_main.SaveSettings(CheckBoxSounds->isChecked(), CheckBoxSpeedLimit->isChecked() ? SpeedLimitBox->value() : 0);
     m_main.PlayClickSound(); // heard only when sounds are now on
     hide();
 }

@@ -1,9 +1,11 @@
-// The settings dialog: the interface sounds on or off, saved to "config.dat" on OK only.
+// The settings dialog: the interface sounds on or off and the download speed limit, saved to
+// "config.dat" on OK only.
 #pragma once
 
 #include "dialogs/ui/DialogFrame.h"
 
 class QCheckBox;
+class QDoubleSpinBox;
 
 class TConfig : public TDialogFrame {
     Q_OBJECT
@@ -18,6 +20,9 @@ public:
     TImageButton *BtnOK = nullptr;
     TImageButton *BtnCancel = nullptr;
     QCheckBox *CheckBoxSounds = nullptr;
+    // Off by default; the box takes MB/s (of 1,048,576 bytes) while the switch is on.
+    QCheckBox *CheckBoxSpeedLimit = nullptr;
+    QDoubleSpinBox *SpeedLimitBox = nullptr;
 
 protected:
     void FormShow() override;

@@ -1,6 +1,6 @@
 // What the dialogs need of the window that owns them: what every view gets (the image pack,
-// the text units, the sounds), and their size and screen, the message to show and the sound
-// setting. The main window provides it.
+// the text units, the sounds), and their size and screen, the message to show and the settings
+// the dialog edits. The main window provides it.
 #pragma once
 
 #include "widgets/ViewHost.h"
@@ -15,8 +15,11 @@ public:
     virtual QString DialogMessage() const = 0;
     virtual QString VersionLine() const = 0;
     virtual bool SoundsOn() const = 0;
-    // Turns the interface sounds on or off and saves the setting.
-    virtual void SaveSoundsOn(bool on) = 0;
+    // The download speed limit in MB/s; 0 = off.
+    virtual double SpeedLimitMB() const = 0;
+    // Takes the dialog's settings (the interface sounds, the speed limit, which the running
+    // download keeps to at once) and saves them.
+    virtual void SaveSettings(bool soundsOn, double speedLimitMB) = 0;
 
 protected:
     ~DialogHost() = default;

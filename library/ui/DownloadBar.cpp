@@ -5,6 +5,7 @@
 #include "download/DownloadFigures.h"
 #include "library/ui/LibraryTexts.h"
 #include "widgets/ImageWidgets.h"
+#include "widgets/ViewHost.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -37,6 +38,7 @@ void TGameDetailsView::HideDownloadBar()
     DLInfo->hide();
     // Shown again only by the job that offers it: the bar's next job may not be cancellable.
     BtnCancel->hide();
+    BtnPause->hide();
     FitStatusLine();
 }
 
@@ -57,19 +59,42 @@ void TGameDetailsView::ShowCancelWhileCancellable()
     const bool cancellable = CheckJobRuns()
                           || (job && (job->Kind() == GameJobKind::Install || job->Kind() == GameJobKind::LauncherUpdate)
                               && (job->State() == GameJobState::Idle || job->State() == GameJobState::Downloading));
-    BtnCancel->setVisible(cancellable);
-    if (cancellable)
+    BtnCancel->setVisible(cancellable || m_core.Jobs.StateOf(m_shownKey.value_or(JobKey{})) == QueuedJobState::Paused);
+    if (!BtnCancel->isHidden())
         BtnCancel->raise();
+    ShowPauseWhilePausable();
     FitStatusLine();
+}
+
+// Pause while the shown game's download runs or waits in line, Resume once it is paused.
+void TGameDetailsView::ShowPauseWhilePausable()
+{
+    const std::optional<JobKey> key = ShownKey();
+    const QueuedJobState state = key ? m_core.Jobs.StateOf(*key) : QueuedJobState::Done;
+    const GameJob *job = ShownJob();
+    const bool paused = state == QueuedJobState::Paused;
+    const bool pausable = paused
+                       || (job && !CheckJobRuns()
+                           && (job->Kind() == GameJobKind::Install || job->Kind() == GameJobKind::Update)
+                           && (job->State() == GameJobState::Idle || job->State() == GameJobState::Downloading));
+    const QLatin1StringView name = paused ? ResumeSpokenName : PauseSpokenName;
+    if (BtnPause->accessibleName() != name) {
+        BtnPause->setAccessibleName(QString(name));
+        BtnPause->setAccessibleDescription(QString(paused ? ResumeSpokenDescription : PauseSpokenDescription));
+        BtnPause->setEncodedPicture(m_host.PackItem(paused ? QStringLiteral("ButtonResume") : QStringLiteral("ButtonPause")));
+    }
+    BtnPause->setVisible(pausable);
+    if (pausable)
+        BtnPause->raise();
 }
 
 void TGameDetailsView::FitStatusLine()
 {
     int width = m_statusFullWidth;
-    if (!BtnCancel->isHidden())
+    if (!BtnCancel->isHidden() || !BtnPause->isHidden())
         width = m_statusWidthBesideCancel;
     else if (!DLText3->text().isEmpty())
-        width = DLText3->x() - BtnCancel->x() + m_statusWidthBesideCancel;
+        width = DLText3->x() - BtnPause->x() + m_statusWidthBesideCancel;
     if (LabelGlobalSpeed->width() != width)
         LabelGlobalSpeed->resize(width, LabelGlobalSpeed->height());
 }

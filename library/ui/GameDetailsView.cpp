@@ -15,6 +15,7 @@
 #include "widgets/Placement.h"
 #include "widgets/ViewHost.h"
 
+#include <cstdio>
 #include <QGuiApplication>
 #include <algorithm>
 #include <QLabel>
@@ -26,6 +27,7 @@ TGameDetailsView::TGameDetailsView(QWidget *window, ViewHost &host, const Core &
     , m_window(window)
     , m_host(host)
     , m_core(core)
+    , m_jobFile(core.Folders.Root())
 {
     PanelGames = new TImage(window, QStringLiteral("PanelGames"));
     BtnBack = new TImageButton(PanelGames, QStringLiteral("BtnBack"));
@@ -85,6 +87,18 @@ void TGameDetailsView::CreateDownloadBar()
     AniInd->lower();
     AniInd->setOpacity(0.35);
     connect(BtnCancel, &QAbstractButton::clicked, this, &TGameDetailsView::BtnCancelClick);
+    BtnPause = new TImageButton(DLInfo, QStringLiteral("BtnPause"));
+    BtnPause->hide();
+    connect(BtnPause, &QAbstractButton::clicked, this, &TGameDetailsView::BtnPauseClick);
+    connect(&m_core.Jobs, &JobQueue::listChanged, this, [this] {
+        if (m_savingJobs)
+            m_jobFile.Save(m_core.Jobs.Listing());
+        ShowQueueState();
+    });
+    connect(&m_jobFile, &JobListFile::loaded, this, &TGameDetailsView::RestoreListedJobs);
+    connect(&m_jobFile, &JobListFile::saveFailed, this, [](const QString &reason) {
+        std::fprintf(stderr, "quorvel: the job list could not be saved: %s\n", qPrintable(reason));
+    });
 }
 
 void TGameDetailsView::Layout()
@@ -130,6 +144,7 @@ void TGameDetailsView::Layout(const GameDetailsGeometry &g)
     m_figuresGap = int(g.dlTexts[1].rect.left() - g.dlTexts[0].rect.right());
     FitFigureLines();
     Place(BtnCancel, g.btnCancel);
+    Place(BtnPause, g.btnPause);
     Place(AniInd, g.aniInd);
 }
 
@@ -142,6 +157,7 @@ void TGameDetailsView::LoadPictures()
     };
     for (const auto &[button, item] : buttons)
         button->setEncodedPicture(m_host.PackItem(QString::fromLatin1(item)));
+    ShowPauseWhilePausable(); // its picture follows the shown job
     DLInfo->setEncodedPicture(m_host.PackItem(QStringLiteral("ChatBck")));
 }
 
@@ -181,7 +197,9 @@ void TGameDetailsView::ShowInstallState()
             BtnVerify->setEnabled(!running);
             BtnRepair->setEnabled(!running);
         } else {
-            BtnInstall->setVisible(!JobActive);
+            // Another game's job does not hold Install back: this one is put in line behind it.
+            BtnInstall->setVisible(m_core.Jobs.StateOf(JobKey::OfGame(*game, m_core.Catalog[*game])) == QueuedJobState::Done
+                                   && !(JobActive && ShownJob() && ShownJob()->Kind() == GameJobKind::Delete));
             BtnPlay->setEnabled(false);
             BtnPlay->hide();
             BtnPlayTag = 1;
@@ -210,6 +228,8 @@ void TGameDetailsView::ShowFacts()
     QStringList lines = GameFactLines(m_core.Catalog[*game], installed, m_core.Session.Status.ServerVersion[*game]);
     if (installed.Installed && !m_playtimeFact.isEmpty())
         lines << m_playtimeFact;
+    if (const QString queued = QueueFactOfSelectedGame(); !queued.isEmpty())
+        lines << queued;
     lines += m_moreFacts;
     FactsText->setText(lines.join(QLatin1Char('\n')));
     FitFactsPlate();

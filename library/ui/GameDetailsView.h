@@ -7,9 +7,10 @@
 #pragma once
 
 #include "catalog/GameId.h"
-
+#include "download/SpeedLimit.h"
 #include "library/ChangesOnlyUpdate.h"
 #include "library/GameJob.h"
+#include "library/JobListFile.h"
 #include "library/JobQueue.h"
 #include "library/PlaytimeJob.h"
 #include "library/RepairJob.h"
@@ -85,8 +86,18 @@ public:
     // After the player confirmed the delete; keepPlayersFiles: only the game's own files go.
     void StartGameDelete(GameId game, bool keepPlayersFiles = false);
     void BtnCancelClick();
+    // Pause, or Resume once paused: the shown job's download stops keeping its part, or
+    // continues from it.
+    void BtnPauseClick();
     // Stops the shown job; keepDownload leaves what a download fetched for the next install.
     void StopJob(bool keepDownload);
+    // The session ends (a logout): the downloads stop keeping their parts and stay listed,
+    // to continue at the next login (ContinueJobs), which the bar then follows again.
+    void HoldJobs();
+    void ContinueJobs();
+    // At start: the jobs the last run left listed (paused, queued, or cut short by the exit or
+    // a kill) are listed again, held until the session opens; paused ones stay paused.
+    void RestoreJobs();
     void StartUpdateDownload();
     // --- Verify and Repair of the installed game (VerifyRepair.cpp) ---
     void BtnVerifyClick();
@@ -101,8 +112,10 @@ public:
     // Shows the bar and adds the job to the list (it runs once nothing holds its folder); false
     // when the game's earlier job still runs.
     bool StartJob(const JobKey &key, GameJobPlan plan, const QString &title);
-    // The job whose steps the bar shows: the one added last, while the player follows it.
+    // The job whose steps the bar shows: the one added last, while the player follows it
+    // (nullptr while it is paused and its download has stopped).
     GameJob *ShownJob() const;
+    std::optional<JobKey> ShownKey() const { return JobActive ? m_shownKey : std::nullopt; }
     // The step machine's two figures, read from the shown job's state: PendingJob 0 while it
     // downloads, 1 from its extraction or check on, 3 for a delete; StepNumber 1 to 4.
     std::uint16_t PendingJob() const;
@@ -141,6 +154,8 @@ public:
     // Makes an update that fetches only what changed (the application gives it; unset, an
     // update downloads the whole update archive).
     ChangesOnlyUpdateFactory ChangesOnlyUpdates;
+    // The player's download speed limit, which every job's download reads at each block.
+    std::shared_ptr<SpeedLimit> DownloadLimit = std::make_shared<SpeedLimit>();
 
     std::int16_t SelectedGame = 0;
     // SelectedGame as a game; none when it names no catalog row.
@@ -161,6 +176,8 @@ public:
     QLabel *FactsText = nullptr;
     TImageButton *BtnBack = nullptr, *BtnPlay = nullptr, *BtnInstall = nullptr, *BtnDelete = nullptr,
         *BtnCancel = nullptr;
+    // Beside Cancel while a game's download can pause: its picture says Pause, or Resume.
+    TImageButton *BtnPause = nullptr;
     // Shown for an installed game: Verify, or Repair once a verify found damage.
     TImageButton *BtnVerify = nullptr, *BtnRepair = nullptr;
     TImage *DLInfo = nullptr;
@@ -192,13 +209,24 @@ signals:
     void downloadFailed(const QString &message);
 
 private:
-    void StartGameDownload(GameJobKind kind, const QString &fileName);
+    void StartGameDownload(GameJobKind kind);
     void ShowJobState();
     void ShowJobProgress(const JobProgress &progress);
     void JobEnded(GameJob *job, JobEnd end, const QString &message, bool stopped);
+    // A job that ended behind the one the bar follows: told in the console, the games rescanned.
+    void EndUnseenJob(GameJob *job, JobEnd end, const QString &message);
     void FinishGameJob(GameJobKind kind);
     void EndJobAfterFailure(GameJobKind kind, const QString &message);
     void ShowCancelWhileCancellable();
+    void ShowPauseWhilePausable();
+    // The shown job's place in line or its pause, in the bar's status line; the facts plate
+    // says the same of the selected game.
+    void ShowQueueState();
+    QString QueueFactOfSelectedGame() const;
+    void FollowJob(const JobKey &key);
+    void RestoreListedJobs(const std::vector<ListedJob> &jobs);
+    GameJobPlan PlanGameDownload(GameJobKind kind, GameId game) const;
+    void WatchJob(GameJob *job);
     void ShowFacts();
     void FitFactsPlate();
 
@@ -234,6 +262,11 @@ private:
     // The job runs on the game it was started for, whatever the details screen shows meanwhile;
     // none before the first game job.
     std::optional<GameId> m_jobGame;
+    std::optional<JobKey> m_shownKey;
+    // The job list on the disk; saved at each change of the list, until the exit has held
+    // the jobs (what the exit stops after that is to continue at the next start).
+    JobListFile m_jobFile;
+    bool m_savingJobs = true;
     QString m_jobTitle;
     // The verify or repair running (at most one, and never beside a game job).
     std::unique_ptr<VerifyJob> m_verify;

@@ -13,6 +13,8 @@
 #include "widgets/ImageWidgets.h"
 #include "widgets/ViewHost.h"
 
+#include <limits>
+
 bool TGameDetailsView::RefusedWhileJobRuns(const QString &refusal)
 {
     if (!JobActive)
@@ -41,26 +43,32 @@ void TGameDetailsView::BtnInstallClick()
     m_host.PlayClickSound();
     BtnUpdateTag = 2;
     BtnInstall->hide();
-    StartGameDownload(GameJobKind::Install, QString::fromLatin1(row.ArchiveName));
+    StartGameDownload(GameJobKind::Install);
 }
 
 void TGameDetailsView::StartUpdateDownload()
 {
-    if (const std::optional<GameId> game = Selected())
-        StartGameDownload(GameJobKind::Update, UpdateArchiveName(m_core.Catalog[*game], m_core.Session.Status.ServerVersion[*game]));
+    StartGameDownload(GameJobKind::Update);
 }
 
-void TGameDetailsView::StartGameDownload(GameJobKind kind, const QString &fileName)
+void TGameDetailsView::StartGameDownload(GameJobKind kind)
 {
     const std::optional<GameId> game = Selected();
     if (!game)
         return;
     m_jobGame = game;
     const GameEntry &row = m_core.Catalog[*game];
-    GameJobPlan plan = PlanJob(kind, fileName);
+    StartJob(JobKey::OfGame(*game, row), PlanGameDownload(kind, *game), row.Title);
+}
+
+GameJobPlan TGameDetailsView::PlanGameDownload(GameJobKind kind, GameId game) const
+{
+    const GameEntry &row = m_core.Catalog[game];
+    const QByteArray &version = m_core.Session.Status.ServerVersion[game];
+    GameJobPlan plan = PlanJob(kind, kind == GameJobKind::Update ? UpdateArchiveName(row, version) : QString::fromLatin1(row.ArchiveName));
     plan.GameFolderName = QString::fromLatin1(row.FolderName);
     // The version the service announces is the one the archive holds (the game's manifest keeps it).
-    plan.GameVersion = QString::fromLatin1(m_core.Session.Status.ServerVersion[*game]);
+    plan.GameVersion = QString::fromLatin1(version);
     // The archive (an update's too) may be only so much larger than the catalog says, and
     // must fit on the disk beside the installed game; so much may its files add up to.
     plan.Download.MaxBytes = CatalogSizeBounds::MaxBytesFor(row.ArchiveSizeMB);
@@ -69,9 +77,12 @@ void TGameDetailsView::StartGameDownload(GameJobKind kind, const QString &fileNa
     plan.MaxUnpackedBytes = CatalogSizeBounds::MaxBytesFor(row.SizeMB);
     if (kind == GameJobKind::Update) {
         plan.ChangesOnly = ChangesOnlyUpdates;
-        plan.InstalledVersion = QString::fromLatin1(m_core.Installs.Of(*game).Version);
+        plan.InstalledVersion = QString::fromLatin1(m_core.Installs.Of(game).Version);
     }
-    StartJob(JobKey::OfGame(*game, row), std::move(plan), row.Title);
+    // A lost connection is tried again while the player stays logged in (the logout holds the
+    // job), the waits growing up to RetryPolicy's longest; Cancel and Pause stop it.
+    plan.Download.MaxRetries = std::numeric_limits<int>::max();
+    return plan;
 }
 
 // The question shows at once; the player's own files are counted meanwhile off the UI thread,
@@ -145,8 +156,8 @@ void TGameDetailsView::StopJob(bool keepDownload)
     }
     if (!DownloadIdle) {
         DownloadIdle = true;
-        if (GameJob *job = ShownJob())
-            m_core.Jobs.Stop(job, keepDownload);
+        if (m_shownKey)
+            m_core.Jobs.Stop(*m_shownKey, keepDownload); // a paused one too, with its kept part
     }
     JobActive = false;
     DeleteTimer.start();

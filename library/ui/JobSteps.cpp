@@ -26,6 +26,7 @@ GameJobPlan TGameDetailsView::PlanJob(GameJobKind kind, const QString &archiveNa
     plan.ArchiveName = archiveName;
     plan.DownloadBaseUrl = DownloadBaseUrl;
     plan.FreeBytes = FreeBytesQuery;
+    plan.Download.Limit = DownloadLimit;
     return plan;
 }
 
@@ -43,11 +44,10 @@ bool TGameDetailsView::StartJob(const JobKey &key, GameJobPlan plan, const QStri
         DownloadJob.ProgressValue = 0;
         DownloadIdle = plan.Kind == GameJobKind::Delete;
         m_jobTitle = title;
-        if (m_core.Jobs.Add(key, std::move(plan), [this](GameJob *job) {
-                connect(job, &GameJob::stateChanged, this, &TGameDetailsView::ShowJobState);
-                connect(job, &GameJob::progressChanged, this, &TGameDetailsView::ShowJobProgress);
-            })) {
+        m_shownKey = key;
+        if (m_core.Jobs.Add(key, std::move(plan), [this](GameJob *job) { WatchJob(job); })) {
             ShowCancelWhileCancellable();
+            ShowQueueState();
             return true;
         }
         JobActive = false;
@@ -62,7 +62,13 @@ bool TGameDetailsView::StartJob(const JobKey &key, GameJobPlan plan, const QStri
 
 GameJob *TGameDetailsView::ShownJob() const
 {
-    return JobActive ? m_core.Jobs.Newest() : nullptr;
+    return JobActive && m_shownKey ? m_core.Jobs.JobOf(*m_shownKey) : nullptr;
+}
+
+void TGameDetailsView::WatchJob(GameJob *job)
+{
+    connect(job, &GameJob::stateChanged, this, &TGameDetailsView::ShowJobState);
+    connect(job, &GameJob::progressChanged, this, &TGameDetailsView::ShowJobProgress);
 }
 
 bool TGameDetailsView::TempFolderBusy() const
@@ -170,9 +176,12 @@ void TGameDetailsView::JobEnded(GameJob *job, JobEnd end, const QString &jobMess
                                                   : jobMessage;
     if (job->CleanUpProblem())
         std::fprintf(stderr, "quorvel: %s\n", qPrintable(RemovalFailedText(*job->CleanUpProblem())));
-    const bool seen = JobActive && !stopped && m_core.Jobs.Empty();
+    // The shown job's end takes its key out of the list; a job ended behind it leaves it.
+    const bool seen = JobActive && !stopped && m_shownKey && m_core.Jobs.StateOf(*m_shownKey) == QueuedJobState::Done;
     if (!seen && end == JobEnd::Cancelled && job->KeptDownloadBytes() > 0)
         emit consoleLine(DownloadKeptText(m_jobTitle, job->KeptDownloadBytes() / DownloadFigures::BytesPerMB));
+    if (!seen && !stopped && end != JobEnd::Cancelled)
+        EndUnseenJob(job, end, message);
     if (seen && end == JobEnd::Succeeded) {
         if (job->Kind() == GameJobKind::LauncherUpdate)
             emit launcherUpdateReady();
@@ -238,11 +247,16 @@ void TGameDetailsView::RemoveStaleStagingFolders()
     worker->start(QThread::LowPriority);
 }
 
-// At exit: the running job is told to stop (a download keeps what it fetched) and the Temp
-// folder's removal starts; what the ending process leaves of it, the next start removes.
+// At exit: the running jobs are told to stop (a download keeps what it fetched) and the Temp
+// folder's removal starts, sparing the kept parts; what the ending process leaves of it, the
+// next start removes.
 void TGameDetailsView::ExitCleanUp()
 {
     DownloadIdle = true;
+    // The list on the disk keeps the jobs held: the next start lists them again.
+    m_core.Jobs.HoldAll();
+    m_jobFile.Save(m_core.Jobs.Listing());
+    m_savingJobs = false;
     m_core.Jobs.InterruptAll();
     CleanUpTemp();
 }

@@ -207,3 +207,25 @@ inline QString PlayedFact(qint64 totalSeconds, std::optional<qint64> lastPlayed)
     //: The playtime line, then the day of the last game.
     return QCoreApplication::translate("LibraryTexts", "%1, last on %2").arg(line, day);
 }
+
+// --- Pause, the queue ---
+inline constexpr QLatin1StringView PauseSpokenName("Pause");
+inline constexpr QLatin1StringView ResumeSpokenName("Resume");
+inline constexpr QLatin1StringView PauseSpokenDescription("Stop the download for now; Resume continues it");
+inline constexpr QLatin1StringView ResumeSpokenDescription("Continue the download from where it stopped");
+inline QString PausedStatus(const QString &title)
+{
+    return QStringLiteral("Paused:   ") + title;
+}
+// A job waiting behind another: its place counts the jobs still to download before it, itself
+// included (place 2 = next).
+inline QString QueuedStatus(const QString &title, int place)
+{
+    return QStringLiteral("Queued:   ") + title + QStringLiteral("   (place %1 in line)").arg(place);
+}
+// The facts plate of a game whose job waits.
+inline QString QueuedFact(int place)
+{
+    return QStringLiteral("In the download queue: place %1").arg(place);
+}
+inline constexpr QLatin1StringView PausedFact("Download paused");

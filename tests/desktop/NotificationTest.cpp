@@ -161,6 +161,9 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     QTRY_COMPARE_WITH_TIMEOUT(f.Details->PendingJob(), std::uint16_t(0), JobTimeoutMs);
     f.OpenGameDetails(std::int16_t(tidewater.Row()));
     QVERIFY(f.Details->BtnInstall->isVisible());
+    // A failure no retry mends: an unreachable service would be tried again for as long as
+    // the player stays logged in.
+    f.Details->DownloadBaseUrl = QStringLiteral("http://127.0.0.1:9/download/");
     CapturedStandardError errors;
     f.Details->BtnInstallClick();
     QTRY_COMPARE_WITH_TIMEOUT(m_service.shown.size(), 2, JobTimeoutMs);

@@ -238,6 +238,43 @@ TEST(SettingsFiles, SoundSwitchReadsOnlyExactYes)
     EXPECT_EQ(readFile("config.dat").size(), 506 + 8); // "kept" adds 4 UTF-16 units
 }
 
+// The limit lives beside the sound switch: a file without it (every file an earlier version
+// wrote) reads as off, and a limit turned off leaves the file as an earlier version writes it.
+TEST(SettingsFiles, SpeedLimitIsKeptBesideTheSoundSwitch)
+{
+    TempWorkDir dir;
+    LocalSettings settings(Key);
+    ASSERT_TRUE(settings.LoadConfig());
+    const QByteArray firstStart = readFile("config.dat");
+    EXPECT_EQ(settings.SpeedLimitMB(), 0);
+
+    settings.SaveConfig(false, 2.5);
+    LocalSettings reader(Key);
+    EXPECT_FALSE(reader.LoadConfig());
+    EXPECT_EQ(reader.SpeedLimitMB(), 2.5);
+    settings.SaveConfig(true); // the sound switch alone keeps the limit
+    reader.LoadConfig();
+    EXPECT_EQ(reader.SpeedLimitMB(), 2.5);
+    settings.SaveConfig(true, 0);
+    EXPECT_EQ(readFile("config.dat"), firstStart);
+
+    // What a hand-edited or damaged file may hold in the value's cell.
+    struct Case {
+        const char *Name;
+        const char *Value;
+        double MB;
+    } cases[] = {{"SpeedLimit", "10", 10},  {"SpeedLimit", "0.25", 0.25}, {"SpeedLimit", "-4", 0},
+                 {"SpeedLimit", "fast", 0}, {"SpeedLimit", "inf", 0},     {"SpeedLimit", "", 0},
+                 {"speedlimit", "10", 0},   {"", "10", 0}};
+    for (const Case &c : cases) {
+        settings.ConfigGrid.setCell(1, 0, QString::fromLatin1(c.Name));
+        settings.ConfigGrid.setCell(1, 1, QString::fromLatin1(c.Value));
+        ASSERT_TRUE(SaveGridFile(settings.ConfigGrid, "config.dat"));
+        reader.LoadConfig();
+        EXPECT_EQ(reader.SpeedLimitMB(), c.MB) << c.Name << "=" << c.Value;
+    }
+}
+
 TEST(SettingsFiles, SaveReplacesAtomically)
 {
     TempWorkDir dir;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QWindow>
+#include <QFile>
 #include <QtTest>
 #include <SDL.h>
 
@@ -82,6 +83,9 @@ private:
 void GamepadTest::init()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The windows run in the test's build folder: the install an earlier run pressed would be
+    // listed again (and Install not offered) from the job list it left there.
+    QFile::remove(QStringLiteral("Jobs.dat"));
 }
 
 void GamepadTest::showShop(TMainForm &f)

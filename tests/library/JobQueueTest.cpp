@@ -4,6 +4,7 @@
 #include "GameJobFixture.h"
 #include "GameJobTestPlan.h"
 #include "download/PartialDownload.h"
+#include "download/SpeedLimit.h"
 #include "library/JobQueue.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,24 @@ protected:
     bool HasEnded(GameJob *job) const
     {
         return std::any_of(Ended.begin(), Ended.end(), [job](const auto &e) { return e.first == job; });
+    }
+
+    // A served archive with its validator, big enough that a slow download can be paused
+    // in the middle of it.
+    QByteArray ServeResumable(const char *path = "/files/Game.zip", int bytes = 400000)
+    {
+        const QByteArray archive = Archive({{"Game.exe", ZipFixture::Text(bytes, 'x'), S_IFREG | 0755}});
+        Peer.setReply(path, ScriptedReply::ServedFile(archive, {{"ETag", "\"v1\""}}));
+        return archive;
+    }
+
+    // A plan whose download keeps to `limit` (bytes/s, read at every block: lifted later, it
+    // runs at full speed).
+    GameJobPlan SlowInstallPlan(const char *gameFolder, const std::shared_ptr<SpeedLimit> &limit) const
+    {
+        GameJobPlan plan = InstallPlan(gameFolder);
+        plan.Download.Limit = limit;
+        return plan;
     }
 
     static void Touch(const QString &path)
@@ -238,6 +257,187 @@ TEST_F(JobQueueTest, TheStartsCleanUpSparesKeptDownloadsInEveryJobFolder)
     EXPECT_EQ(left, QStringList({"Game", "Game/Game.zip.part", "Game/Game.zip.part.resume", "Old.zip.part",
                                  "Old.zip.part.resume"}));
     EXPECT_TRUE(QFileInfo::exists(Root.path())); // the link went, not what it points at
+}
+
+// Pause stops the download and keeps its part; the job stays listed, paused, in its place, and
+// the relay sees no request while it is; resume continues the part with a range, and the game
+// is installed whole.
+TEST_F(JobQueueTest, PauseKeepsThePartAndResumeContinuesItWithARange)
+{
+    const QByteArray archive = ServeResumable();
+    auto limit = std::make_shared<SpeedLimit>();
+    limit->SetBytesPerSecond(64 * 1024);
+    GameJob *job = Queue.Add(First, SlowInstallPlan("Game", limit));
+    ASSERT_TRUE(job);
+    ASSERT_TRUE(WaitFor([&] { return job->DownloadDetails().Received > 0; }));
+    EXPECT_FALSE(Queue.Pause(Second)); // not listed
+    ASSERT_TRUE(Queue.Pause(First));
+    EXPECT_EQ(Queue.StateOf(First), Q::Paused);
+    EXPECT_FALSE(Queue.Pause(First)); // already
+    ASSERT_TRUE(WaitFor([&] { return Queue.JobOf(First) == nullptr; })); // its download has stopped
+    EXPECT_TRUE(Ended.empty()); // a pause is no end
+    EXPECT_EQ(Queue.StateOf(First), Q::Paused);
+    EXPECT_EQ(Queue.Listing(), (std::vector<ListedJob>{{"Game", GameJobKind::Install, ListedJobState::Paused}}));
+    const qint64 kept = QFileInfo(Temp + "/Game/Game.zip.part").size();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, archive.size());
+    const auto requestsWhilePaused = Peer.requestsTo("/files/Game.zip").size();
+    QEventLoop idle;
+    QTimer::singleShot(300, &idle, &QEventLoop::quit);
+    idle.exec();
+    EXPECT_EQ(Peer.requestsTo("/files/Game.zip").size(), requestsWhilePaused);
+
+    limit->SetBytesPerSecond(0);
+    std::vector<GameJob *> watched;
+    ASSERT_TRUE(Queue.Resume(First));
+    EXPECT_FALSE(Queue.Resume(First));
+    GameJob *resumed = Queue.JobOf(First);
+    ASSERT_TRUE(resumed);
+    ASSERT_TRUE(WaitFor([&] { return HasEnded(resumed); }));
+    EXPECT_EQ(Ended.back().second, JobEnd::Succeeded);
+    const auto requests = Peer.requestsTo("/files/Game.zip");
+    ASSERT_GE(requests.size(), 2);
+    const QByteArray range = requests.last().header("range");
+    ASSERT_TRUE(range.startsWith("bytes=")) << range.toStdString();
+    EXPECT_GT(range.mid(6).split('-').value(0).toLongLong(), 0); // only the rest
+    EXPECT_TRUE(QFileInfo::exists(Games + "/Game/Game.exe"));
+    EXPECT_TRUE(Queue.Empty());
+}
+
+// A resume asked for while the paused download is still stopping gets its new job once it has.
+TEST_F(JobQueueTest, AResumeWhileThePauseStillStopsContinuesAfterIt)
+{
+    ServeResumable();
+    auto limit = std::make_shared<SpeedLimit>();
+    limit->SetBytesPerSecond(64 * 1024);
+    GameJob *job = Queue.Add(First, SlowInstallPlan("Game", limit));
+    ASSERT_TRUE(WaitFor([&] { return job->DownloadDetails().Received > 0; }));
+    ASSERT_TRUE(Queue.Pause(First));
+    ASSERT_TRUE(Queue.Resume(First));
+    EXPECT_EQ(Queue.StateOf(First), Q::Queued);
+    limit->SetBytesPerSecond(0);
+    ASSERT_TRUE(WaitFor([&] { return Queue.JobOf(First) != job && Queue.JobOf(First); }));
+    GameJob *resumed = Queue.JobOf(First);
+    ASSERT_TRUE(WaitFor([&] { return HasEnded(resumed); }));
+    EXPECT_EQ(Ended.back().second, JobEnd::Succeeded);
+    EXPECT_TRUE(QFileInfo::exists(Games + "/Game/Game.exe"));
+}
+
+// A queue of two: the second waits in line with its place, and its download starts as soon as
+// the first has its archive, while the first is still extracting.
+TEST_F(JobQueueTest, TheNextDownloadStartsWhileTheGameBeforeExtracts)
+{
+    ServeResumable("/files/Game.zip");
+    ServeResumable("/files/Other.zip");
+    GameJobPlan otherPlan = InstallPlan("Other");
+    otherPlan.ArchiveName = "Other.zip";
+    GameJob *first = Queue.Add(First, InstallPlan("Game"));
+    GameJob *second = Queue.Add(Second, otherPlan);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(Queue.PlaceOf(First), 1);
+    EXPECT_EQ(Queue.PlaceOf(Second), 2);
+    EXPECT_EQ(Queue.PlaceOf(JobKey{GameId::FromRow(5), "None"}), 0);
+    std::optional<S> secondWhenFirstExtracts;
+    int secondsPlace = 0;
+    QObject::connect(first, &GameJob::stateChanged, [&] {
+        if (first->State() == S::Extracting && !secondWhenFirstExtracts) {
+            secondWhenFirstExtracts = second->State();
+            secondsPlace = Queue.PlaceOf(Second);
+        }
+    });
+    ASSERT_TRUE(WaitFor([&] { return HasEnded(first) && HasEnded(second); }));
+    ASSERT_TRUE(secondWhenFirstExtracts);
+    EXPECT_EQ(*secondWhenFirstExtracts, S::Downloading);
+    EXPECT_EQ(secondsPlace, 1); // the first no longer counts: it has its archive
+    for (const auto &[job, end] : Ended)
+        EXPECT_EQ(end, JobEnd::Succeeded);
+    EXPECT_TRUE(QFileInfo::exists(Games + "/Game/Game.exe"));
+    EXPECT_TRUE(QFileInfo::exists(Games + "/Other/Game.exe"));
+}
+
+// The session ends (a logout, the exit): downloads stop keeping their parts and stay listed in
+// their order; when it is back they continue, each from its part, one after the other.
+TEST_F(JobQueueTest, HeldJobsContinueInTheirOrderWhenTheSessionIsBack)
+{
+    ServeResumable("/files/Game.zip");
+    ServeResumable("/files/Other.zip");
+    auto limit = std::make_shared<SpeedLimit>();
+    limit->SetBytesPerSecond(64 * 1024);
+    GameJobPlan otherPlan = SlowInstallPlan("Other", limit);
+    otherPlan.ArchiveName = "Other.zip";
+    GameJob *first = Queue.Add(First, SlowInstallPlan("Game", limit));
+    Queue.Add(Second, otherPlan);
+    ASSERT_TRUE(WaitFor([&] { return first->DownloadDetails().Received > 0; }));
+    Queue.HoldAll();
+    EXPECT_EQ(Queue.StateOf(First), Q::Queued);
+    EXPECT_EQ(Queue.StateOf(Second), Q::Queued);
+    ASSERT_TRUE(WaitFor([&] { return Queue.JobOf(First) == nullptr; }));
+    EXPECT_EQ(Queue.Running(), nullptr); // nothing starts while held
+    EXPECT_EQ(Queue.Listing(), (std::vector<ListedJob>{{"Game", GameJobKind::Install, ListedJobState::Held},
+                                                       {"Other", GameJobKind::Install, ListedJobState::Held}}));
+    EXPECT_TRUE(Ended.empty());
+
+    limit->SetBytesPerSecond(0);
+    Queue.ContinueHeld();
+    ASSERT_TRUE(WaitFor([&] { return Queue.Empty(); }));
+    ASSERT_EQ(Ended.size(), 2u);
+    for (const auto &[job, end] : Ended)
+        EXPECT_EQ(end, JobEnd::Succeeded);
+    EXPECT_GT(Peer.requestsTo("/files/Game.zip").last().header("range").mid(6).split('-').value(0).toLongLong(), 0);
+    EXPECT_TRUE(QFileInfo::exists(Games + "/Other/Game.exe"));
+}
+
+// Cancel of a paused game takes it out of the list and its kept part with it; of a queued one,
+// it goes before it ever starts and the one behind it moves up.
+TEST_F(JobQueueTest, CancelTakesAPausedOrQueuedJobOut)
+{
+    ServeResumable("/files/Game.zip");
+    auto limit = std::make_shared<SpeedLimit>();
+    limit->SetBytesPerSecond(64 * 1024);
+    GameJob *first = Queue.Add(First, SlowInstallPlan("Game", limit));
+    GameJob *queued = Queue.Add(Second, InstallPlan("Other"));
+    ASSERT_TRUE(WaitFor([&] { return first->DownloadDetails().Received > 0; }));
+    Queue.Stop(Second, false);
+    EXPECT_EQ(Queue.StateOf(Second), Q::Done);
+    ASSERT_TRUE(WaitFor([&] { return HasEnded(queued); }));
+    EXPECT_EQ(Queue.PlaceOf(First), 1);
+
+    ASSERT_TRUE(Queue.Pause(First));
+    ASSERT_TRUE(WaitFor([&] { return Queue.JobOf(First) == nullptr; }));
+    ASSERT_TRUE(QFileInfo::exists(Temp + "/Game/Game.zip.part"));
+    Queue.Stop(First, false);
+    EXPECT_EQ(Queue.StateOf(First), Q::Done);
+    EXPECT_TRUE(Queue.Empty());
+    ASSERT_TRUE(WaitFor([&] { return !Queue.CleaningUp(); }));
+    EXPECT_FALSE(QFileInfo::exists(Temp + "/Game"));
+    // A paused job's next install starts anew.
+    Peer.clearRequests();
+    Ended.clear(); // the next job may reuse the freed address of an ended one
+    limit->SetBytesPerSecond(0);
+    GameJob *again = Queue.Add(First, SlowInstallPlan("Game", limit));
+    ASSERT_TRUE(WaitFor([&] { return HasEnded(again); }));
+    const auto requests = Peer.requestsTo("/files/Game.zip");
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_TRUE(requests.last().header("range").isEmpty());
+}
+
+// Only a download pauses: a delete is refused, and so is a job past its download.
+TEST_F(JobQueueTest, OnlyADownloadPauses)
+{
+    Serve(Archive({{"Game.exe", "game", S_IFREG | 0755}}));
+    GameJobPlan remove = Plan(GameJobKind::Delete);
+    remove.GameFolderName = "Other";
+    GameJob *install = Queue.Add(First, InstallPlan("Game"));
+    Queue.Add(Second, remove);
+    EXPECT_FALSE(Queue.Pause(Second));
+    bool pausedPastDownload = true;
+    QObject::connect(install, &GameJob::stateChanged, [&] {
+        if (install->State() == S::Extracting)
+            pausedPastDownload = Queue.Pause(First);
+    });
+    ASSERT_TRUE(WaitFor([&] { return Queue.Empty(); }));
+    EXPECT_FALSE(pausedPastDownload);
+    EXPECT_EQ(Ended.front().second, JobEnd::Succeeded);
 }
 
 } // namespace

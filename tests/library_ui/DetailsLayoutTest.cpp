@@ -173,7 +173,10 @@ void DetailsLayoutTest::barAndFactsKeepClearOfEachOtherAndTheTitle()
                 QCOMPARE(details.DLInfo->children().indexOf(details.AniInd), 0); // drawn first, under the rest
                 QVERIFY(details.AniInd->opacity() <= 0.5);
                 QVERIFY(std::abs(details.AniInd->geometry().center().x() - details.DLInfo->rect().center().x()) <= 1);
-                QVERIFY(std::abs(details.BtnCancel->geometry().center().x() - details.DLInfo->rect().center().x()) <= 1);
+                // Pause and Cancel side by side, the pair centred.
+                QVERIFY(std::abs((details.BtnPause->geometry().left() + details.BtnCancel->geometry().right()) / 2
+                                 - details.DLInfo->rect().center().x()) <= 1);
+                QVERIFY(details.BtnPause->geometry().right() < details.BtnCancel->geometry().left());
             }
             if (!shots.isEmpty()) {
                 const QString path = QStringLiteral("%1/details-%2-%3x%4%5%6.png")

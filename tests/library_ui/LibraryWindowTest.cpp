@@ -127,6 +127,26 @@ private:
 };
 
 // The job has ended: nothing pending, nothing running, the bar down.
+// Row's archive as a server with ranges serves it, under its own name on the peer; the
+// window's downloads then come from the peer.
+QByteArray ServeGameFromPeer(TMainForm &f, ScriptedHttpsPeer &peer, std::int16_t row, quint32 seed)
+{
+    const GameEntry &game = f.Catalog[GameAt(row)];
+    const QByteArray name = game.ArchiveName;
+    f.Details->DownloadBaseUrl = peer.origin() + QStringLiteral("/files/");
+    qputenv("QUORVEL_CA_FILE", peer.authorityFile().toUtf8());
+    QByteArray noise(2 * 1024 * 1024, '\0');
+    QRandomGenerator(seed).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    ZipFixture::Write(QStringLiteral("made.zip"), {{game.ExeName.constData(), noise, {}, true}});
+    QFile made(QStringLiteral("made.zip"));
+    if (!made.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray archive = made.readAll();
+    made.remove();
+    peer.setReply("/files/" + name, ScriptedReply::ServedFile(archive, {{"ETag", "\"v1\""}}));
+    return archive;
+}
+
 bool JobEnded(const TMainForm &f)
 {
     return !f.Details->JobActive && f.Details->PendingJob() == 0 && f.Details->DownloadIdle && !f.Details->TempFolderBusy() && f.Details->DLInfo->isHidden();
@@ -144,11 +164,14 @@ private slots:
     void cancelDuringTheDownloadLeavesNothing();
     void cancelStaysOfferedAfterEveryScreenChange_data();
     void cancelStaysOfferedAfterEveryScreenChange();
-    void duringADownloadOtherJobsAreRefusedAndALogoutEndsIt();
+    void duringADownloadOtherJobsAreRefusedAndALogoutHoldsIt();
     void aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt();
+    void pauseAndResumeByTheirButtons();
+    void anInstallWhileAnotherRunsIsQueuedAndCancelTakesItOut();
     void aWholeArchiveKeptAtTheStartIsInstalledWithoutAFetch();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain_data();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain();
+    void aLostConnectionIsRetriedUntilCancel();
     void aRefusedArchiveLeavesNoGame_data();
     void aRefusedArchiveLeavesNoGame();
     void aFailedUpdateKeepsTheOldGame();
@@ -367,11 +390,11 @@ void LibraryWindowTest::cancelStaysOfferedAfterEveryScreenChange()
     QVERIFY(!QFileInfo::exists(QStringLiteral("Games/TidewaterTales")));
 }
 
-void LibraryWindowTest::duringADownloadOtherJobsAreRefusedAndALogoutEndsIt()
+void LibraryWindowTest::duringADownloadOtherJobsAreRefusedAndALogoutHoldsIt()
 {
     LoggedInLauncher l(SlowTidewater());
     TMainForm &f = l.form;
-    StartSlowInstall(f);
+    const std::int16_t row = StartSlowInstall(f);
     QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
     // One job at a time: Delete, and Play in its update mode, are refused with a word.
     f.Details->BtnDeleteClick();
@@ -380,16 +403,23 @@ void LibraryWindowTest::duringADownloadOtherJobsAreRefusedAndALogoutEndsIt()
     f.Details->BtnPlayClick();
     QCOMPARE(LastConsoleLine(f), QString(UpdateRefusedDuringJobText));
     QVERIFY(f.Details->JobActive);
-    // The service's forced logout takes the same way as the button.
+    // The service's forced logout takes the same way as the button: the download stops and
+    // stays listed, held for the next login; nothing of it shows on the login screen.
     f.LogOutBtnClick();
-    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    const JobKey key = JobKey::OfGame(GameAt(row), f.Catalog[GameAt(row)]);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Jobs.JobOf(key) == nullptr, JobTimeoutMs);
+    QCOMPARE(f.Jobs.StateOf(key), QueuedJobState::Queued);
+    QCOMPARE(f.Jobs.Running(), nullptr);
+    QVERIFY(!f.Details->JobActive);
     QVERIFY(f.Details->BtnCancel->isHidden());
+    QVERIFY(f.Details->BtnPause->isHidden());
+    QVERIFY(f.Details->DLInfo->isHidden());
     QCOMPARE(int(f.ScreenState), 0);
 }
 
 // The connection drops half-way: the bar says so instead of a falling speed; the logout that
-// follows (the service ended the session) keeps what arrived, and the next Install fetches
-// only the rest.
+// follows (the service ended the session) keeps what arrived and holds the job, and the next
+// login continues it by itself, fetching only the rest.
 void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
 {
     ScriptedHttpsPeer peer;
@@ -432,9 +462,9 @@ void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
     QVERIFY2(f.Details->LabelGlobalSpeed->text().startsWith(QStringLiteral("Downloading:")), qPrintable(f.Details->LabelGlobalSpeed->text()));
 
     f.LogOutBtnClick();
-    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(LastConsoleLine(f).contains(QStringLiteral("are kept")), JobTimeoutMs);
-    QVERIFY2(LastConsoleLine(f).contains(game.Title), qPrintable(LastConsoleLine(f)));
+    const JobKey key = JobKey::OfGame(GameAt(row), game);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Jobs.JobOf(key) == nullptr, JobTimeoutMs); // held, its download stopped
+    QCOMPARE(f.Jobs.StateOf(key), QueuedJobState::Queued);
     // In the game's own folder of Temp.
     QTRY_COMPARE_WITH_TIMEOUT(QDir(QStringLiteral("Temp/") + QString::fromLatin1(game.FolderName)).entryList(QDir::Files),
                               (QStringList{"Game.zip.part", "Game.zip.part.resume"}), JobTimeoutMs);
@@ -453,11 +483,98 @@ void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
     f.ScreenState = 3;
     f.ShowScreen();
     f.OpenGameDetails(row);
-    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QVERIFY(f.Details->BtnInstall->isHidden()); // the game's job is listed, held
+    // What the login does once the session is open: no click needed.
+    f.Details->ContinueJobs();
+    QVERIFY(f.Details->JobActive);
+    QVERIFY(!f.Details->DLInfo->isHidden());
     QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
     QVERIFY2(QFileInfo::exists(ProgramOf(row)), qPrintable(LastConsoleLine(f)));
     QCOMPARE(peer.requestsTo(path).value(3).header("range"), "bytes=" + QByteArray::number(half) + "-");
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp")), JobTimeoutMs);
+}
+
+// Pause in the bar stops the download with its part kept and says so; Resume (the same button)
+// continues it with a range, and the game is installed. The download is held to a slow limit
+// so that it is still running when the button is pressed.
+void LibraryWindowTest::pauseAndResumeByTheirButtons()
+{
+    ScriptedHttpsPeer peer;
+    LoggedInLauncher l;
+    TMainForm &f = l.form;
+    const std::int16_t row = RowOf("ClockworkHollow");
+    const QByteArray archive = ServeGameFromPeer(f, peer, row, 11);
+    QVERIFY(!archive.isEmpty());
+    const GameEntry &game = f.Catalog[GameAt(row)];
+    const QByteArray path = "/files/" + game.FolderName + ".zip";
+    f.Details->DownloadLimit->SetBytesPerSecond(128 * 1024);
+    f.OpenGameDetails(row);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
+    QVERIFY(f.Details->BtnPause->isVisible());
+    QCOMPARE(f.Details->BtnPause->accessibleName(), QStringLiteral("Pause"));
+
+    QTest::mouseClick(f.Details->BtnPause, Qt::LeftButton);
+    const JobKey key = JobKey::OfGame(GameAt(row), game);
+    QCOMPARE(f.Jobs.StateOf(key), QueuedJobState::Paused);
+    QCOMPARE(f.Details->LabelGlobalSpeed->text(), PausedStatus(game.Title));
+    QCOMPARE(f.Details->BtnPause->accessibleName(), QStringLiteral("Resume"));
+    QVERIFY(f.Details->BtnPause->isVisible());
+    QVERIFY(f.Details->BtnCancel->isVisible()); // a paused install can still be cancelled
+    QVERIFY(f.Details->FactsText->text().contains(QString(PausedFact)));
+    QTRY_VERIFY_WITH_TIMEOUT(f.Jobs.JobOf(key) == nullptr, JobTimeoutMs);
+    const QString part = QStringLiteral("Temp/%1/%2.part").arg(QString::fromLatin1(game.FolderName), QString::fromLatin1(game.ArchiveName));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 0, JobTimeoutMs);
+    const int requestsWhilePaused = int(peer.requestsTo(path).size());
+    QTest::qWait(300);
+    QCOMPARE(int(peer.requestsTo(path).size()), requestsWhilePaused);
+
+    f.Details->DownloadLimit->SetBytesPerSecond(0);
+    QTest::mouseClick(f.Details->BtnPause, Qt::LeftButton);
+    QCOMPARE(f.Details->BtnPause->accessibleName(), QStringLiteral("Pause"));
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY2(QFileInfo::exists(ProgramOf(row)), qPrintable(LastConsoleLine(f)));
+    const QByteArray range = peer.requestsTo(path).last().header("range");
+    QVERIFY2(range.mid(6).split('-').value(0).toLongLong() > 0, range.constData()); // only the rest
+}
+
+// Install of a second game while the first downloads puts it in line: the bar and the facts
+// say so with its place; Cancel takes it out and the first carries on to its end.
+void LibraryWindowTest::anInstallWhileAnotherRunsIsQueuedAndCancelTakesItOut()
+{
+    ScriptedHttpsPeer peer;
+    LoggedInLauncher l;
+    TMainForm &f = l.form;
+    const std::int16_t first = RowOf("ClockworkHollow"), second = RowOf("TidewaterTales");
+    QVERIFY(!ServeGameFromPeer(f, peer, first, 12).isEmpty());
+    QVERIFY(!ServeGameFromPeer(f, peer, second, 13).isEmpty());
+    f.Details->DownloadLimit->SetBytesPerSecond(128 * 1024);
+    f.OpenGameDetails(first);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
+
+    f.OpenGameDetails(second);
+    QVERIFY(f.Details->BtnInstall->isVisible()); // another game's job does not hold it back
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    const JobKey firstKey = JobKey::OfGame(GameAt(first), f.Catalog[GameAt(first)]);
+    const JobKey secondKey = JobKey::OfGame(GameAt(second), f.Catalog[GameAt(second)]);
+    QCOMPARE(f.Jobs.StateOf(secondKey), QueuedJobState::Queued);
+    QCOMPARE(f.Jobs.PlaceOf(secondKey), 2);
+    QCOMPARE(f.Details->LabelGlobalSpeed->text(), QueuedStatus(f.Catalog[GameAt(second)].Title, 2));
+    QVERIFY2(f.Details->FactsText->text().contains(QueuedFact(2)), qPrintable(f.Details->FactsText->text()));
+    QVERIFY(f.Details->BtnInstall->isHidden());
+    QVERIFY(f.Details->BtnCancel->isVisible());
+    QCOMPARE(f.Jobs.StateOf(firstKey), QueuedJobState::Running);
+
+    QTest::mouseClick(f.Details->BtnCancel, Qt::LeftButton);
+    QCOMPARE(f.Jobs.StateOf(secondKey), QueuedJobState::Done);
+    QCOMPARE(f.Jobs.StateOf(firstKey), QueuedJobState::Running);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLInfo->isHidden(), JobTimeoutMs);
+    QCOMPARE(peer.requestsTo("/files/" + f.Catalog[GameAt(second)].FolderName + ".zip").size(), 0);
+    f.Details->DownloadLimit->SetBytesPerSecond(0);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Jobs.Empty(), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ProgramOf(first)), JobTimeoutMs);
+    QVERIFY(!QFileInfo::exists(ProgramOf(second)));
 }
 
 // A launcher killed between an archive's last byte and the game in place left the whole
@@ -510,7 +627,6 @@ void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain_data()
     QTest::newRow("404 from the service") << QByteArray("NoSuchGame.zip") << false << "HTTP status 404";
     QTest::newRow("403") << QByteArray("forbidden") << true << "HTTP status 403";
     QTest::newRow("short body") << QByteArray("lying") << true << "announced 262144 bytes";
-    QTest::newRow("connection reset, after the retries") << QByteArray("short") << true << "closed after";
     QTest::newRow("file name from outside with a path") << QByteArray("../x.zip") << false << "refused";
 }
 
@@ -543,6 +659,29 @@ void LibraryWindowTest::aFailedDownloadEndsTheJobAndOffersInstallAgain()
     QTest::qWait(300);
     QVERIFY(!f.Details->JobActive);
     QCOMPARE(failures.count(), 1);
+}
+
+// A connection that keeps breaking is tried again, and again, with growing waits, while the
+// player stays logged in: the bar says so, and Cancel stops it with nothing left.
+void LibraryWindowTest::aLostConnectionIsRetriedUntilCancel()
+{
+    LoggedInLauncher l(ArchiveNamed("ClockworkHollow", "short"));
+    TMainForm &f = l.form;
+    f.Details->DownloadBaseUrl = m_misbehaving->BaseUrl();
+    qputenv("QUORVEL_CA_FILE", MisbehavingServer::CaFile().toUtf8());
+    QSignalSpy failures(&f, &TMainForm::downloadFailed);
+    f.OpenGameDetails(RowOf("ClockworkHollow"));
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Details->DLText2->text(), QString(ConnectionLostText), JobTimeoutMs);
+    // Beyond the three retries a download had before (waits of 1, 2 and 4 s): still trying.
+    QTest::qWait(7500);
+    QVERIFY(f.Details->JobActive);
+    QCOMPARE(failures.count(), 0);
+    QVERIFY(f.Details->BtnCancel->isVisible());
+    QTest::mouseClick(f.Details->BtnCancel, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QCOMPARE(failures.count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Temp")), JobTimeoutMs);
 }
 
 void LibraryWindowTest::aRefusedArchiveLeavesNoGame_data()

@@ -15,6 +15,7 @@
 #include "widgets/QrCodePicture.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QCursor>
 #include <QFile>
 #include <QLabel>
@@ -74,6 +75,7 @@ private slots:
     void savedCredentialsFillTheLoginBox();
     void activationLaysTheWindowOutAgain();
     void settingsOkWritesConfigCancelDoesNot();
+    void speedLimitSetInTheDialogHoldsAtOnceAndAtTheNextStart();
     void creditsAndMessageDialogsCloseOnEnterAndEscape();
     void enterInTheDeleteQuestionDeletes();
     void picturesComeFromThePack();
@@ -574,6 +576,65 @@ void MainFormTest::settingsOkWritesConfigCancelDoesNot()
     QVERIFY(QFile::exists(QStringLiteral("config.dat")));
     QVERIFY(!settings.LoadConfig());
     QCOMPARE(settings.ConfigGrid.cell(0, 1), QStringLiteral("No"));
+}
+
+// The limit is off at first; OK hands it to the downloads at once (every job's plan reads the
+// same limit while it runs) and to config.dat, Cancel changes nothing, and the next start
+// reads it back.
+void MainFormTest::speedLimitSetInTheDialogHoldsAtOnceAndAtTheNextStart()
+{
+    const double MiB = 1024 * 1024;
+    {
+        Launcher l;
+        TMainForm &f = l.form;
+        f.SoundsEnabled = false;
+        f.BtnSettingsClick();
+        QVERIFY(!l.config.CheckBoxSpeedLimit->isChecked());
+        QVERIFY(!l.config.SpeedLimitBox->isEnabled());
+        QVERIFY(!f.Details->DownloadLimit->On());
+        QCOMPARE(l.config.SpeedLimitBox->accessibleName(), QStringLiteral("Download speed limit"));
+
+        QTest::mouseClick(l.config.CheckBoxSpeedLimit, Qt::LeftButton, {}, QPoint(4, l.config.CheckBoxSpeedLimit->height() / 2));
+        QVERIFY(l.config.CheckBoxSpeedLimit->isChecked());
+        QVERIFY(l.config.SpeedLimitBox->isEnabled());
+        l.config.SpeedLimitBox->setValue(2.5);
+        QTest::mouseClick(l.config.BtnOK, Qt::LeftButton);
+        QVERIFY(!l.config.isVisible());
+        QCOMPARE(f.Details->DownloadLimit->BytesPerSecond(), qint64(2.5 * MiB));
+        const GameJobPlan plan = f.Details->PlanJob(GameJobKind::Install, QStringLiteral("Game.zip"));
+        QCOMPARE(plan.Download.Limit.get(), f.Details->DownloadLimit.get());
+        LocalSettings reader(ServiceConstants::ScrambleKey());
+        QVERIFY(!reader.LoadConfig()); // the sounds went off with the same OK
+        QCOMPARE(reader.SpeedLimitMB(), 2.5);
+
+        // Cancel leaves the limit as it was, in the downloads and in the file.
+        const QByteArray saved = ReadFile(QStringLiteral("config.dat"));
+        f.BtnSettingsClick();
+        QVERIFY(l.config.CheckBoxSpeedLimit->isChecked());
+        QCOMPARE(l.config.SpeedLimitBox->value(), 2.5);
+        l.config.CheckBoxSpeedLimit->setChecked(false);
+        QTest::keyClick(&l.config, Qt::Key_Escape);
+        QCOMPARE(f.Details->DownloadLimit->BytesPerSecond(), qint64(2.5 * MiB));
+        QCOMPARE(ReadFile(QStringLiteral("config.dat")), saved);
+
+        f.BtnSettingsClick();
+        l.config.SpeedLimitBox->setValue(40);
+        QTest::mouseClick(l.config.BtnOK, Qt::LeftButton);
+        QCOMPARE(f.Details->DownloadLimit->BytesPerSecond(), qint64(40 * MiB));
+    }
+    {
+        Launcher next;
+        QCOMPARE(next.form.Details->DownloadLimit->BytesPerSecond(), qint64(40 * MiB));
+        next.form.SoundsEnabled = false;
+        next.form.BtnSettingsClick();
+        QCOMPARE(next.config.SpeedLimitBox->value(), 40.0);
+        next.config.CheckBoxSpeedLimit->setChecked(false);
+        QTest::mouseClick(next.config.BtnOK, Qt::LeftButton);
+        QVERIFY(!next.form.Details->DownloadLimit->On());
+        LocalSettings reader(ServiceConstants::ScrambleKey());
+        reader.LoadConfig();
+        QCOMPARE(reader.SpeedLimitMB(), 0.0);
+    }
 }
 
 // The focus starts on each dialog's default button, not on its close cross: Enter, sent

@@ -91,9 +91,11 @@ TEST(WindowLayout, GameDetailsAndDownloadBar)
     EXPECT_NEAR(g.dlInfo.right(), left + PW - margin, 0.01);
     EXPECT_NEAR(g.labelGlobalSpeed.fontSize, 34 * 0.7, 0.001);
     EXPECT_NEAR(g.progressBar.height(), 34 * 1.1, 0.001);
-    // Cancel and the spinner keep their sizes and are centred across the bar.
-    EXPECT_NEAR(g.btnCancel.width(), 340, 0.001);
-    EXPECT_NEAR(g.btnCancel.center().x(), g.dlInfo.width() / 2, 0.01);
+    // Pause and Cancel, of one size side by side, and the spinner are centred across the bar.
+    EXPECT_NEAR(g.btnCancel.width(), 34 * 6.5, 0.001);
+    EXPECT_EQ(g.btnPause.size(), g.btnCancel.size());
+    EXPECT_LT(g.btnPause.right(), g.btnCancel.left());
+    EXPECT_NEAR((g.btnPause.left() + g.btnCancel.right()) / 2, g.dlInfo.width() / 2, 0.01);
     ExpectRect(g.aniInd, g.dlInfo.width() / 2 - PW * 0.1, g.dlInfo.height() / 2 - PH * 0.1, PW * 0.2, PH * 0.2,
                "AniInd");
 }
@@ -110,6 +112,7 @@ TEST(WindowLayout, DownloadBarAndFactsLeaveEachOtherAndTheTitleFree)
         const QRectF bar({0, 0}, g.dlInfo.size());
         const QRectF status = g.labelGlobalSpeed.rect;
         const std::pair<const char *, QRectF> parts[] = {{"status line", status},     {"Cancel", g.btnCancel},
+                                                         {"Pause", g.btnPause},
                                                          {"progress bar", g.progressBar}, {"size", g.dlTexts[0].rect},
                                                          {"speed", g.dlTexts[1].rect}, {"time left", g.dlTexts[2].rect}};
         for (const auto &[name, rect] : parts) {

@@ -86,6 +86,11 @@ void drawInGrid(QPainter &p, Glyph glyph, const QColor &color, qreal weight)
         p.setBrush(color);
         p.drawPolygon(QPolygonF({{7, 4}, {20, 12}, {7, 20}}));
         break;
+    case Glyph::Pause: // two upright bars
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(6.5, 4.5, 3.8, 15), 0.8, 0.8);
+        p.drawRoundedRect(QRectF(13.7, 4.5, 3.8, 15), 0.8, 0.8);
+        break;
     case Glyph::Download:
         p.drawLine(QPointF(12, 3), QPointF(12, 15));
         p.drawPolyline(QPolygonF({{7, 10.5}, {12, 15.5}, {17, 10.5}}));

@@ -10,7 +10,7 @@ namespace Icons {
 
 enum class Glyph {
     House, Gamepad, Cart, Newspaper, People, Play, Download, Trash, Refresh, Cross, Minus,
-    Gear, LogOut, EyeOpen, EyeClosed, ChevronUp, ChevronDown, BackArrow, Plus, ShieldCheck, Wrench,
+    Gear, LogOut, EyeOpen, EyeClosed, ChevronUp, ChevronDown, BackArrow, Plus, ShieldCheck, Wrench, Pause,
 };
 
 // Draws `glyph` centred in `box` (its shorter side sets the scale) in `color`. `weight` is the
