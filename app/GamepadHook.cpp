@@ -3,6 +3,8 @@
 // opening the chat line.
 #include "app/MainFrm.h"
 
+#include "app/EngineLoop.h"
+
 #include "chat/ui/ChatPanel.h"
 #include "library/ui/CardPager.h"
 #include "library/ui/GameDetailsView.h"
@@ -46,7 +48,7 @@ void TMainForm::GamepadAction(GamepadInput::Action action)
         break;
     }
     case GamepadInput::Action::OpenChat:
-        if (windowInFront && Login->LogInForm->isHidden() && ChatAllowed && Chat->ChatPanelTag() == 0)
+        if (windowInFront && Login->LogInForm->isHidden() && Engine->ChatAllowed && Chat->ChatPanelTag() == 0)
             Chat->OpenChatInput();
         break;
     }

@@ -10,7 +10,10 @@
 #include "library/ui/GameDetailsView.h"
 #include "library/ui/MyGamesView.h"
 #include "library/ui/ShopView.h"
+#include "session/ui/HomePanel.h"
 #include "session/ui/LoginBox.h"
+#include "session/ui/NewsPanel.h"
+#include "session/ui/SocialPanel.h"
 #include "widgets/ImageWidgets.h"
 
 #include <QCheckBox>
@@ -59,9 +62,9 @@ void TMainForm::SetUpKeyboardAccess()
         {Details->BtnRepair, QT_TR_NOOP("Repair"), QT_TR_NOOP("Fetch again only the files the last verify found damaged")},
         {Details->BtnBack, QT_TR_NOOP("Back"), QT_TR_NOOP("Return to the list of games")},
         {Details->BtnCancel, QT_TR_NOOP("Cancel"), QT_TR_NOOP("Stop the download or the job that is running")},
-        {WebQuorvel, QT_TR_NOOP("Web site"), QT_TR_NOOP("Visit our web site")},
-        {QRCode, QT_TR_NOOP("Web site QR code"), QT_TR_NOOP("Visit our web site")},
-        {BtnInvite, QT_TR_NOOP("Invite a friend"), QT_TR_NOOP("Open the invitation page in the web browser")},
+        {Social->WebQuorvel, QT_TR_NOOP("Web site"), QT_TR_NOOP("Visit our web site")},
+        {Social->QRCode, QT_TR_NOOP("Web site QR code"), QT_TR_NOOP("Visit our web site")},
+        {Social->BtnInvite, QT_TR_NOOP("Invite a friend"), QT_TR_NOOP("Open the invitation page in the web browser")},
         {Chat->ChatEdit, QT_TR_NOOP("Chat"), QT_TR_NOOP("Type a line for the chat; /? lists the commands")},
         {StatusBar->BtnUpdate, QT_TR_NOOP("Update"), QT_TR_NOOP("Update the launcher to the new version")},
         {StatusBar->LogOutBtn, QT_TR_NOOP("Log Out"), QT_TR_NOOP("End this session")},
@@ -81,11 +84,11 @@ void TMainForm::SetUpKeyboardAccess()
     }
     // The screens' titles are words drawn in pictures: read as headings.
     const std::pair<TImage *, const char *> headings[] = {
-        {HomeText1, QT_TR_NOOP("Home")}, {NewsText1, QT_TR_NOOP("News")}, {SocialText1, QT_TR_NOOP("Social")}};
+        {Home->HomeText1, QT_TR_NOOP("Home")}, {NewsScreen->NewsText1, QT_TR_NOOP("News")}, {Social->SocialText1, QT_TR_NOOP("Social")}};
     for (const auto &[title, name] : headings) {
         title->setHeading(true);
         title->setAccessibleName(tr(name));
     }
-    News->setAccessibleName(tr("Latest news"));
-    NewsMemo->setAccessibleName(tr("Release notes"));
+    Home->News->setAccessibleName(tr("Latest news"));
+    NewsScreen->NewsMemo->setAccessibleName(tr("Release notes"));
 }

@@ -1,16 +1,20 @@
 // The main window's life: creation, activation, the refused close, minimise and the exit.
 #include "app/MainFrm.h"
 
+#include "app/EngineLoop.h"
+#include "app/SessionController.h"
 #include "app/StatusBar.h"
+#include "app/WindowDialogs.h"
 
 #include "catalog/ServiceConstants.h"
 #include "chat/ui/ChatPanel.h"
 #include "library/ui/GameDetailsView.h"
 #include "platform/FileVersion.h"
-#include "platform/UiLanguage.h"
 #include "platform/ui/FirstPaint.h"
 #include "session/SessionTexts.h"
 #include "session/ui/LoginBox.h"
+#include "session/ui/AdsColumn.h"
+#include "session/ui/HomePanel.h"
 #include "session/ui/SelfUpdate.h"
 #include "updates/VersionUpdateJob.h"
 #include "widgets/ImageWidgets.h"
@@ -38,7 +42,7 @@ TMainForm::TMainForm(const TGameCatalog &catalog, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , Catalog(catalog)
     , Settings(ServiceConstants::ScrambleKey())
-    , m_gameWindows(std::make_unique<GameWindowFinder>(X11SearchPossible()))
+    , GameWindows(std::make_unique<GameWindowFinder>(X11SearchPossible()))
 {
     setObjectName(QStringLiteral("MainForm"));
     connect(&Settings, &LocalSettings::configFileError, this, [this](const QString &text) {
@@ -48,7 +52,7 @@ TMainForm::TMainForm(const TGameCatalog &catalog, QWidget *parent)
     connect(&Settings, &LocalSettings::saveFailed, this, [this](const QString &text) {
         std::fprintf(stderr, "quorvel: %s\n", text.toLocal8Bit().constData());
         if (!m_exiting) // the exit sound plays on
-            PlayErrorSound();
+            Assets.PlayErrorSound();
         Chat->ConsoleWriteLine(text);
     });
     CreateComponents();
@@ -66,9 +70,12 @@ TMainForm::~TMainForm()
 
 void TMainForm::AttachDialogs(TAbout *about, TConfig *config, TMessageForm *messageForm)
 {
-    About = about;
-    Config = config;
-    MessageForm = messageForm;
+    Dialogs->Attach(about, config, messageForm);
+}
+
+DialogHost &TMainForm::DialogSide()
+{
+    return *Dialogs;
 }
 
 QScreen *TMainForm::CurrentScreen() const
@@ -79,11 +86,12 @@ QScreen *TMainForm::CurrentScreen() const
 
 void TMainForm::FormCreate()
 {
-    LauncherVersion = FileVersionText(QCoreApplication::applicationFilePath());
-    Session.setLauncherVersion(QString::fromLatin1(LauncherVersion));
-    Updater->SetLauncherVersion(QString::fromLatin1(LauncherVersion));
-    VersionText = ServiceConstants::VersionPrefix + LauncherVersion;
-    CaptionText = QStringLiteral("Quorvel   ") + QString::fromLatin1(VersionText);
+    const QByteArray launcherVersion = FileVersionText(QCoreApplication::applicationFilePath());
+    SessionControl->LauncherVersion = launcherVersion;
+    Session.setLauncherVersion(QString::fromLatin1(launcherVersion));
+    Updater->SetLauncherVersion(QString::fromLatin1(launcherVersion));
+    SessionControl->VersionText = ServiceConstants::VersionPrefix + launcherVersion;
+    CaptionText = QStringLiteral("Quorvel   ") + QString::fromLatin1(SessionControl->VersionText);
     setWindowTitle(CaptionText);
 
     QPalette black = palette();
@@ -96,26 +104,19 @@ void TMainForm::FormCreate()
 
     LoggedIn = false;
     AutoLogIn = true;
-    ChatAllowed = true;
+    Engine->ChatAllowed = true;
     Details->JobActive = false;
     ScreenState = 0;
     Details->DownloadIdle = true;
 
-    const QString folder = PackFolder();
-    if (!ImagePack.open(folder, QStringLiteral("Quorvel01.rcc"), QStringLiteral("/pack01")))
-        m_missingPack = ImagePack.filePath();
-    else if (!SoundPack.open(folder, QStringLiteral("Quorvel02.rcc"), QStringLiteral("/pack02")))
-        m_missingPack = SoundPack.filePath();
-    // The pictures with words in the player's language; without that pack, the English ones.
-    if (const QString language = UiLanguage::Current(); !language.isEmpty() && ImagePack.isOpen())
-        ImagePack.openLanguagePack(folder, QStringLiteral("Quorvel01_%1.rcc").arg(language), QStringLiteral("/pack01-") + language);
+    m_missingPack = Assets.OpenPacks(PackFolder());
     if (!m_missingPack.isEmpty())
         return; // the program entry reports the missing file and ends
 
     LoadAssets();
     Settings.RemoveInterruptedSaves();
     Login->LoadSavedCredentials();
-    LoadConfig();
+    SessionControl->LoadConfig();
     Details->Layout();
     Chat->Layout();
     LayoutWindow();
@@ -136,7 +137,7 @@ void TMainForm::FormCreate()
 
     // The audio output (Qt Multimedia and the sound server's libraries) loads on a worker
     // once the window is on the screen, in time for the first click.
-    AfterFirstPaint(this, [this] { Sounds.preload(); });
+    AfterFirstPaint(this, [this] { Assets.Sounds.preload(); });
     // The game controllers (SDL's subsystem, the device folder's watch) come once the window is on
     // the screen: nothing of them delays its first paint.
     AfterFirstPaint(this, [this] { ConnectGamepad(); });
@@ -145,7 +146,7 @@ void TMainForm::FormCreate()
     Details->RestoreJobs(); // they wait for the clean-up, and for the session
     Details->RemoveStaleStagingFolders();
     Updater->ShowUpdateMarker();
-    EngineTimer.start();
+    Engine->EngineTimer.start();
     m_created = true;
 }
 
@@ -190,7 +191,7 @@ void TMainForm::FormClose()
 
 void TMainForm::BtnMinimizeClick()
 {
-    PlayClickSound();
+    Assets.PlayClickSound();
     setWindowState(windowState() | Qt::WindowMinimized);
 }
 
@@ -208,7 +209,7 @@ void TMainForm::BtnExitClick()
 {
     if (m_exiting)
         return; // there is no way back from exiting, and no second exit
-    PlayExitSound();
+    Assets.PlayExitSound();
     ExitSequence();
 }
 
@@ -216,17 +217,15 @@ void TMainForm::ExitSequence()
 {
     m_exiting = true;
     emit exitStarted();
-    ADSTimer.stop();
-    NewsTimer.stop();
+    Ads->ADSTimer.stop();
+    Home->NewsTimer.stop();
     Chat->ConsoleWriteLine(ByeByeLine(UserName));
     Session.sendLogoff();
-    EngineTimer.stop();
+    Engine->EngineTimer.stop();
     Session.stop(); // no keep-alive and no chat request any more
-    // The exit sound plays on from the player's own copy of the samples.
-    ImagePack.close();
-    SoundPack.close();
+    Assets.ClosePacks();
     Login->SaveCredentials();
-    SaveConfig();
+    SessionControl->SaveConfig();
     AppEndTimer.start();
 }
 
@@ -245,32 +244,4 @@ void TMainForm::ShowMessageBox(const QString &text)
     auto *box = new QMessageBox(QMessageBox::Warning, CaptionText, text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open(); // the launcher goes on while the box is up
-}
-
-QByteArray TMainForm::PackItem(const QString &name) const
-{
-    return ImagePack.item(name);
-}
-
-void TMainForm::LoadConfig()
-{
-    SoundsEnabled = Settings.LoadConfig();
-    Details->DownloadLimit->SetMBPerSecond(Settings.SpeedLimitMB());
-}
-
-void TMainForm::SaveConfig()
-{
-    Settings.SaveConfig(SoundsEnabled);
-}
-
-double TMainForm::SpeedLimitMB() const
-{
-    return double(Details->DownloadLimit->BytesPerSecond()) / double(SpeedLimit::BytesPerMB);
-}
-
-void TMainForm::SaveSettings(bool soundsOn, double speedLimitMB)
-{
-    SoundsEnabled = soundsOn;
-    Details->DownloadLimit->SetMBPerSecond(speedLimitMB); // the running download keeps to it at once
-    Settings.SaveConfig(SoundsEnabled, SpeedLimitMB());
 }

@@ -1,151 +1,115 @@
-// The controls of the window frame: background, status bar, menu column, the home, news and
-// social panels and the advertisement column; the wiring of every control to its handler.
+// The views of the window in their stacking order, their pictures, and the wiring of every
+// view to the others; the window's keys, which it sees before the focused control.
 #include "app/MainFrm.h"
 
+#include "app/EngineLoop.h"
 #include "app/MenuColumn.h"
+#include "app/SessionController.h"
 #include "app/StatusBar.h"
+#include "app/WindowDialogs.h"
 
 #include "chat/ui/ChatPanel.h"
-#include "dialogs/ui/MessageFrm.h"
 #include "library/ui/CardPager.h"
 #include "library/ui/GameDetailsView.h"
 #include "library/ui/LibraryTexts.h"
 #include "library/ui/MyGamesView.h"
 #include "library/ui/ShopView.h"
-#include "session/Rotation.h"
+#include "platform/ui/WindowDrag.h"
+#include "session/ui/AdsColumn.h"
+#include "session/ui/HomePanel.h"
 #include "session/ui/LoginBox.h"
+#include "session/ui/NewsPanel.h"
 #include "session/ui/SelfUpdate.h"
+#include "session/ui/SocialPanel.h"
 #include "widgets/ImageWidgets.h"
-#include "widgets/PanelParts.h"
-#include "widgets/PulsingTitle.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QStyleHints>
-#include <utility>
-
-namespace {
-// The release notes on the paper of the news panel.
-const char *ReleaseNotes = QT_TRANSLATE_NOOP("TMainForm",
-    "Quorvel Launcher release notes\n\n"
-    "- Your games in one place: browse the shop, install with one click, play and update.\n"
-    "- Downloads run in the background with live speed and time left.\n"
-    "- Chat with everyone online: press Enter to talk, type /? for the commands.\n"
-    "- Sign in once and tick \"Save E-mail & Password\" to be signed in automatically.\n"
-    "- The launcher keeps itself up to date.\n\n"
-    "Thank you for playing!");
-} // namespace
 
 void TMainForm::CreateComponents()
 {
     Pozadina = new TImage(this, QStringLiteral("Pozadina"));
     // The background covers the whole window: the window's own black fill is then skipped.
     Pozadina->setAttribute(Qt::WA_OpaquePaintEvent);
-    StatusBar = new TStatusBar(this, *this);
-    Menu = new TMenuColumn(this, *this);
-    CreateContentPanels();
-    MyGames = new TMyGamesView(this, *this, Catalog, Installs);
-    Shop = new TShopView(this, *this, Catalog, Installs);
-    Details = new TGameDetailsView(this, *this, {Catalog, Installs, Folders, Jobs, *this, *m_gameWindows});
-    ADS = MakeContentPanel(this, QStringLiteral("ADS"));
-    Login = new TLoginBox(this, *this, Session, Credentials);
+    StatusBar = new TStatusBar(this, Assets);
+    Menu = new TMenuColumn(this, Assets);
+    Home = new THomePanel(this, Assets, *this);
+    NewsScreen = new TNewsPanel(this, Assets);
+    Social = new TSocialPanel(this, Assets, *this);
+    MyGames = new TMyGamesView(this, Assets, Catalog, Installs);
+    Shop = new TShopView(this, Assets, Catalog, Installs);
+    Details = new TGameDetailsView(this, Assets, {Catalog, Installs, Folders, Jobs, *this, *GameWindows});
+    Ads = new TAdsColumn(this, *this);
+    Login = new TLoginBox(this, Assets, Session, Credentials);
     Details->CreateDownloadBar();
-    Updater = new TSelfUpdate(this, *this, *Details, *this, Folders);
-    Chat = new TChatPanel(this, *this, Session, *this);
-    ConnectServiceSession();
+    Updater = new TSelfUpdate(this, Assets, *Details, *this, Folders);
+    Chat = new TChatPanel(this, Assets, Session, *this);
     StatusBar->StatusPanel->raise(); // the status bar is always on top of the screens
 
-    EngineTimer.setInterval(EngineFrameMs);
+    SessionControl = new TSessionController(*this, Session, *this, Settings, Assets,
+                                            {Pozadina, StatusBar, Menu, Login, Chat, Shop, MyGames, Details, Home, Ads});
+    Dialogs = std::make_unique<TWindowDialogs>(*this, Assets, *SessionControl);
+    Drag = new TWindowDrag(*this);
+    Engine = new TEngineLoop(this, *Details, Session, *Login, *Drag);
+
     AppEndTimer.setInterval(1500);
     AppEndTimer.setSingleShot(true);
-    ADSTimer.setInterval(AdsTimerIntervalMs);
-    NewsTimer.setInterval(NewsTimerIntervalMs);
-    for (QTimer *timer : {&EngineTimer, &AppEndTimer, &ADSTimer, &NewsTimer})
-        timer->setTimerType(Qt::PreciseTimer);
+    AppEndTimer.setTimerType(Qt::PreciseTimer);
 }
 
-void TMainForm::CreateContentPanels()
+void TMainForm::LoadAssets()
 {
-    PanelHome = MakeContentPanel(this, QStringLiteral("PanelHome"));
-    HomeText1 = new TImage(PanelHome, QStringLiteral("HomeText1"));
-    News = new TImage(PanelHome, QStringLiteral("News"));
-
-    PanelNews = MakeContentPanel(this, QStringLiteral("PanelNews"));
-    NewsText1 = new TImage(PanelNews, QStringLiteral("NewsText1"));
-    NewsPaperBckg = new TImage(PanelNews, QStringLiteral("NewsPaperBckg"));
-    NewsMemo = new QPlainTextEdit(PanelNews);
-    NewsMemo->setObjectName(QStringLiteral("NewsMemo"));
-    NewsMemo->setReadOnly(true);
-    NewsMemo->setFocusPolicy(Qt::NoFocus);
-    NewsMemo->setAttribute(Qt::WA_TransparentForMouseEvents);
-    NewsMemo->setFrameShape(QFrame::NoFrame);
-    NewsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    NewsMemo->setWordWrapMode(QTextOption::WordWrap);
-    NewsMemo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: #8A2BE2; }"));
-    NewsMemo->setPlainText(tr(ReleaseNotes));
-
-    PanelSocial = MakeContentPanel(this, QStringLiteral("PanelSocial"));
-    SocialText1 = new TImage(PanelSocial, QStringLiteral("SocialText1"));
-    WebQuorvel = new TImage(PanelSocial, QStringLiteral("WebQuorvel"));
-    WebQuorvel->setClickable(true);
-    WebQuorvel->setToolTip(tr("Visit our web site"));
-    QRCode = new TImage(PanelSocial, QStringLiteral("QRCode"));
-    QRCode->setClickable(true);
-    QRCode->setToolTip(tr("Visit our web site"));
-    BtnInvite = new TImageButton(PanelSocial, QStringLiteral("BtnInvite"));
-    BtnInvite->setText(tr("Invite a friend"));
-    BtnInvite->setTextColor(QColor(0x98, 0xFB, 0x98));
-}
-
-void TMainForm::ConsoleWriteLine(const QString &text)
-{
-    Chat->ConsoleWriteLine(text);
-}
-
-void TMainForm::MakeDraggable(QWidget *surface)
-{
-    m_dragSurfaces.insert(surface);
+    // Decoded when first painted, so only the pictures of the shown screen cost start-up time.
+    Home->LoadPictures();
+    NewsScreen->LoadPictures();
+    Social->LoadPictures();
+    StatusBar->LoadPictures();
+    Menu->LoadPictures();
+    Chat->LoadPictures();
+    Login->LoadPictures();
+    MyGames->LoadPictures();
+    Shop->LoadPictures();
+    Details->LoadPictures();
+    Assets.LoadSounds();
 }
 
 void TMainForm::ConnectHandlers()
 {
-    connect(&EngineTimer, &QTimer::timeout, this, &TMainForm::EngineTimerTimer);
     connect(&AppEndTimer, &QTimer::timeout, this, &TMainForm::AppEndTimerTimer);
-    connect(&ADSTimer, &QTimer::timeout, this, &TMainForm::ADSTimerTimer);
-    connect(&NewsTimer, &QTimer::timeout, this, &TMainForm::NewsTimerTimer);
-
-    const std::pair<QAbstractButton *, void (TMainForm::*)()> clicks[] = {
-        {StatusBar->BtnSettings, &TMainForm::BtnSettingsClick}, {StatusBar->BtnMinimize, &TMainForm::BtnMinimizeClick},
-        {StatusBar->BtnExit, &TMainForm::BtnExitClick}, {StatusBar->LogOutBtn, &TMainForm::PlayerLogOutClick},
-{Menu->BtnHome, &TMainForm::BtnHomeClick},
-        {Menu->BtnMyGames, &TMainForm::BtnMyGamesClick}, {Menu->BtnShop, &TMainForm::BtnShopClick},
-        {Menu->BtnNews, &TMainForm::BtnNewsClick}, {Menu->BtnSocial, &TMainForm::BtnSocialClick},
-        {Menu->BtnDonate, &TMainForm::BtnDonateClick}, {BtnInvite, &TMainForm::BtnInviteClick},
-        {Login->BtnForgotPass, &TMainForm::BtnForgotPassClick}, {Login->BtnRegister, &TMainForm::BtnRegisterClick},
-        {Details->BtnBack, &TMainForm::BtnBackClick},
-    };
-    for (const auto &[button, handler] : clicks)
-        connect(button, &QAbstractButton::clicked, this, handler);
-    connect(WebQuorvel, &TImage::clicked, this, &TMainForm::WebQuorvelClick);
-    connect(QRCode, &TImage::clicked, this, &TMainForm::WebQuorvelClick);
+    connect(StatusBar->BtnSettings, &QAbstractButton::clicked, this, [this] { Dialogs->BtnSettingsClick(); });
+    connect(StatusBar->BtnMinimize, &QAbstractButton::clicked, this, &TMainForm::BtnMinimizeClick);
+    connect(StatusBar->BtnExit, &QAbstractButton::clicked, this, &TMainForm::BtnExitClick);
+    connect(StatusBar, &TStatusBar::titleClicked, this, [this] { Dialogs->QuorvelTxtClick(); });
+    connect(Menu, &TMenuColumn::screenChosen, this, [this](std::uint16_t screen) {
+        ScreenState = screen;
+        ShowScreen();
+    });
+    connect(Details->BtnBack, &QAbstractButton::clicked, this, &TMainForm::BtnBackClick);
+    connect(Social, &TSocialPanel::consoleLine, Chat, qOverload<const QString &>(&TChatPanel::ConsoleWriteLine));
     connect(Login, &TLoginBox::writeConsoleLine, Chat, qOverload<const QString &>(&TChatPanel::ConsoleWriteLine));
     connect(Login, &TLoginBox::addConsoleLine, Chat, &TChatPanel::ConsoleAddLine);
     connect(Login, &TLoginBox::clearConsole, Chat, &TChatPanel::ConsoleClear);
+    connect(SessionControl, &TSessionController::screenWanted, this, [this](std::uint16_t screen) {
+        ScreenState = screen;
+        ShowScreen();
+    });
+    connect(SessionControl, &TSessionController::layoutWanted, this, [this] { LayoutWindow(); });
+    connect(SessionControl, &TSessionController::libraryScanWanted, this, &TMainForm::ScanInstalledGames);
+    connect(Drag, &TWindowDrag::dragStarted, Engine, &TEngineLoop::WakeEngineTimer);
     ConnectLibraryViews();
 
     for (QWidget *surface : std::initializer_list<QWidget *>{
-             Pozadina, ADS, Menu->PanelInfo, Menu->LPText2, MyGames->PanelMyGames, MyGames->Cards->Frames[0],
+             Pozadina, Ads->ADS, Menu->PanelInfo, Menu->LPText2, MyGames->PanelMyGames, MyGames->Cards->Frames[0],
              MyGames->Cards->Frames[1], MyGames->Cards->Texts[0], MyGames->Cards->Texts[1], MyGames->PLText1,
              Shop->PanelStore, Shop->Cards->Frames[0], Shop->Cards->Frames[1], Shop->Cards->Texts[0],
-             Shop->Cards->Texts[1], Shop->PMText1, Shop->ShopText1, Details->PanelGames,
-             StatusBar->StatusPanel, StatusBar->EMailText, PanelNews, NewsPaperBckg, NewsText1, NewsMemo, PanelSocial, SocialText1,
-             Login->LogInForm, Login->FrameBckg, PanelHome, HomeText1, News})
-        MakeDraggable(surface);
+             Shop->Cards->Texts[1], Shop->PMText1, Shop->ShopText1, Details->PanelGames, StatusBar->StatusPanel,
+             StatusBar->EMailText, NewsScreen->PanelNews, NewsScreen->NewsPaperBckg, NewsScreen->NewsText1,
+             NewsScreen->NewsMemo, Social->PanelSocial, Social->SocialText1, Login->LogInForm, Login->FrameBckg,
+             Home->PanelHome, Home->HomeText1, Home->News})
+        Drag->AddSurface(surface);
 }
 
 void TMainForm::ConnectLibraryViews()
@@ -154,26 +118,13 @@ void TMainForm::ConnectLibraryViews()
     connect(Shop, &TShopView::searchCleared, this, &TMainForm::ShowScreen);
     connect(MyGames, &TMyGamesView::gameChosen, this, [this](int row) { OpenGameDetails(std::int16_t(row)); });
     connect(MyGames, &TMyGamesView::emptyCardChosen, this, &TMainForm::PointAtShop);
-    connect(Details, &TGameDetailsView::consoleLine, this, &TMainForm::ConsoleWriteLine);
-    connect(Details, &TGameDetailsView::messageShown, this, [this](const QString &text) {
-        MessageText = text;
-        if (MessageForm)
-            MessageForm->ShowModal();
-    });
+    connect(Details, &TGameDetailsView::consoleLine, Chat, qOverload<const QString &>(&TChatPanel::ConsoleWriteLine));
+    connect(Details, &TGameDetailsView::messageShown, this, [this](const QString &text) { Dialogs->ShowMessage(text); });
     connect(Details, &TGameDetailsView::questionAsked, this,
-            [this](const QString &text, const std::function<void(bool)> &confirmed) {
-                if (!MessageForm) {
-                    confirmed(false);
-                    return;
-                }
-                MessageText = text;
-                MessageForm->Ask(confirmed);
-            });
-    connect(Details, &TGameDetailsView::questionOptionOffered, this, [this](const QString &text, bool checked) {
-        if (MessageForm)
-            MessageForm->OfferOption(text, checked);
-    });
-    connect(Details, &TGameDetailsView::framesWanted, this, &TMainForm::WakeEngineTimer);
+            [this](const QString &text, const std::function<void(bool)> &confirmed) { Dialogs->Ask(text, confirmed); });
+    connect(Details, &TGameDetailsView::questionOptionOffered, this,
+            [this](const QString &text, bool checked) { Dialogs->OfferOption(text, checked); });
+    connect(Details, &TGameDetailsView::framesWanted, Engine, &TEngineLoop::WakeEngineTimer);
     connect(Details, &TGameDetailsView::libraryChanged, this, [this] {
         ScanInstalledGames();
         MyGames->ShowMyGamesPage();
@@ -188,8 +139,7 @@ void TMainForm::ConnectLibraryViews()
             BtnBackClick();
     });
     connect(StatusBar->BtnUpdate, &QAbstractButton::clicked, Updater, &TSelfUpdate::BtnUpdateClick);
-    connect(StatusBar, &TStatusBar::titleClicked, this, &TMainForm::QuorvelTxtClick);
-    connect(Updater, &TSelfUpdate::consoleLine, this, &TMainForm::ConsoleWriteLine);
+    connect(Updater, &TSelfUpdate::consoleLine, Chat, qOverload<const QString &>(&TChatPanel::ConsoleWriteLine));
     connect(Updater, &TSelfUpdate::exitWanted, this, &TMainForm::BtnExitClick);
     connect(Details, &TGameDetailsView::downloadFailed, this, &TMainForm::downloadFailed);
 }
@@ -197,8 +147,8 @@ void TMainForm::ConnectLibraryViews()
 void TMainForm::PointAtShop()
 {
     Menu->StartShopBounce();
-    ConsoleWriteLine(QString(ChooseFromShopText));
-    PlayStoreSound();
+    Chat->ConsoleWriteLine(QString(ChooseFromShopText));
+    Assets.PlayStoreSound();
 }
 
 void TMainForm::ScanInstalledGames()
@@ -236,27 +186,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         FormKeyDown(key->key(), key->modifiers());
         return true;
     }
-    case QEvent::MouseButtonPress:
-        if (m_dragSurfaces.contains(watched)) {
-            const auto *press = static_cast<QMouseEvent *>(event);
-            m_dragPressPoint = press->globalPosition().toPoint();
-            m_dragPressButton = press->button();
-        }
-        break;
-    case QEvent::MouseMove: {
-        const auto *motion = static_cast<QMouseEvent *>(event);
-        if (!m_dragPressPoint || !(motion->buttons() & m_dragPressButton))
-            break;
-        const QPoint moved = motion->globalPosition().toPoint() - *m_dragPressPoint;
-        if (moved.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
-            break;
-        StatusPanelMouseDown(*std::exchange(m_dragPressPoint, std::nullopt), motion->globalPosition().toPoint(),
-                             m_dragPressButton);
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        m_dragPressPoint.reset();
-        break;
     default:
         break;
     }

@@ -1,5 +1,7 @@
 #include "app/MenuColumn.h"
 
+#include "session/ui/WebLinkOpener.h"
+
 #include "widgets/ImageWidgets.h"
 #include "widgets/PanelParts.h"
 #include "widgets/Placement.h"
@@ -25,6 +27,24 @@ TMenuColumn::TMenuColumn(QWidget *window, ViewHost &host)
     BtnDonate->setTextColor(QColor(0xFF, 0x8C, 0x00));
     LPText2 = MakeOverlayText(PanelInfo, QStringLiteral("LPText2"), QStringLiteral("#cfd8e8"));
     LPText2->setAlignment(Qt::AlignCenter);
+    connect(BtnHome, &QAbstractButton::clicked, this, &TMenuColumn::BtnHomeClick);
+    connect(BtnMyGames, &QAbstractButton::clicked, this, &TMenuColumn::BtnMyGamesClick);
+    connect(BtnShop, &QAbstractButton::clicked, this, &TMenuColumn::BtnShopClick);
+    connect(BtnNews, &QAbstractButton::clicked, this, &TMenuColumn::BtnNewsClick);
+    connect(BtnSocial, &QAbstractButton::clicked, this, &TMenuColumn::BtnSocialClick);
+    connect(BtnDonate, &QAbstractButton::clicked, this, &TMenuColumn::BtnDonateClick);
+}
+
+void TMenuColumn::BtnHomeClick() { emit screenChosen(1); }
+void TMenuColumn::BtnMyGamesClick() { emit screenChosen(2); }
+void TMenuColumn::BtnShopClick() { emit screenChosen(3); }
+void TMenuColumn::BtnNewsClick() { emit screenChosen(4); }
+void TMenuColumn::BtnSocialClick() { emit screenChosen(5); }
+
+void TMenuColumn::BtnDonateClick()
+{
+    m_host.PlayClickSound();
+    OpenWebLink(WebLink::Donate);
 }
 
 void TMenuColumn::Layout(const MainWindowGeometry &g)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <cstdint>
 
 class QLabel;
 class QVariantAnimation;
@@ -25,12 +26,24 @@ public:
     void ShowServerStatus(const QString &word, unsigned colour);
     void StartShopBounce();
 
+    // The five screen buttons each choose their screen; Donate opens the donation page.
+    void BtnHomeClick();
+    void BtnMyGamesClick();
+    void BtnShopClick();
+    void BtnNewsClick();
+    void BtnSocialClick();
+    void BtnDonateClick();
+
     TImage *PanelInfo = nullptr;
     TImageButton *BtnHome = nullptr, *BtnMyGames = nullptr, *BtnShop = nullptr, *BtnNews = nullptr,
         *BtnSocial = nullptr, *BtnDonate = nullptr;
     QLabel *LPText2 = nullptr;
     // The Shop button's bounce (horizontal and vertical scale of BtnShop).
     QVariantAnimation *StoreAnimX = nullptr, *StoreAnimY = nullptr;
+
+signals:
+    // A screen button was clicked: the window shows that screen (1 home ... 5 social).
+    void screenChosen(std::uint16_t screen);
 
 private:
     void StoreAnimXFinish();

@@ -1,21 +1,21 @@
-// Screens: which panels each screen shows, the menu, the back button, the window's keys and
-// the two status-bar entries to the dialogs.
+// Screens: which panels each screen shows, the back button, the details screen's opening and
+// the window's keys.
 #include "app/MainFrm.h"
 
+#include "app/EngineLoop.h"
 #include "app/MenuColumn.h"
 #include "app/StatusBar.h"
 
-#include "catalog/ServiceConstants.h"
 #include "chat/ui/ChatPanel.h"
-#include "dialogs/ui/AboutFrm.h"
-#include "dialogs/ui/ConfigFrm.h"
 #include "library/ui/GameDetailsView.h"
 #include "library/ui/MyGamesView.h"
 #include "library/ui/ShopView.h"
-#include "session/Rotation.h"
+#include "session/ui/AdsColumn.h"
+#include "session/ui/HomePanel.h"
 #include "session/ui/LoginBox.h"
+#include "session/ui/NewsPanel.h"
+#include "session/ui/SocialPanel.h"
 #include "widgets/ImageWidgets.h"
-#include "widgets/QrCodePicture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,9 +28,6 @@ struct ScreenRow {
 };
 
 // Panels shown per screen; `session` covers LogOutBtn and ADS, the login box is its opposite.
-// Fine enough that scaling the code down to its control keeps its edges sharp.
-constexpr int QrPixelsPerModule = 12;
-
 constexpr ScreenRow ScreenTable[] = {
     {0, false, false, false, false, false, false, false, false},
     {1, true, true, false, false, false, false, false, true},
@@ -44,32 +41,26 @@ constexpr ScreenRow ScreenTable[] = {
 
 void TMainForm::ShowScreen()
 {
-    PlayClickSound();
+    Assets.PlayClickSound();
     const ScreenRow *row = nullptr;
     for (const ScreenRow &candidate : ScreenTable)
         if (candidate.screen == ScreenState)
             row = &candidate;
     if (row) {
         Menu->PanelInfo->setVisible(row->info);
-        PanelHome->setVisible(row->home);
+        Home->PanelHome->setVisible(row->home);
         MyGames->PanelMyGames->setVisible(row->myGames);
         Shop->PanelStore->setVisible(row->store);
         Details->PanelGames->setVisible(row->games);
-        PanelNews->setVisible(row->news);
-        PanelSocial->setVisible(row->social);
+        NewsScreen->PanelNews->setVisible(row->news);
+        Social->PanelSocial->setVisible(row->social);
         StatusBar->LogOutBtn->setVisible(row->session);
-        ADS->setVisible(row->session);
+        Ads->ADS->setVisible(row->session);
         Login->LogInForm->setVisible(!row->session);
-        // Switched on or off only: a running timer goes on, so the pictures rotate while the
+        // Switched on or off only: a running turn goes on, so the pictures rotate while the
         // player moves between screens.
-        if (!row->session)
-            ADSTimer.stop();
-        else if (!ADSTimer.isActive())
-            ADSTimer.start();
-        if (!row->home)
-            NewsTimer.stop();
-        else if (!NewsTimer.isActive())
-            NewsTimer.start();
+        Ads->SetRotating(row->session);
+        Home->SetRotating(row->home);
     }
 
     switch (ScreenState) {
@@ -77,13 +68,12 @@ void TMainForm::ShowScreen()
         Login->LogInForm->raise();
         StatusBar->EMailText->clear();
         Login->ShowPass->setEnabled(!Login->CheckBoxSave->isChecked()); // a saved password is never revealed
-        Pozadina->setEncodedPicture(ImagePack.item(QStringLiteral("LogInBckg")));
+        Pozadina->setEncodedPicture(Assets.PackItem(QStringLiteral("LogInBckg")));
         Login->EMailEdit->setFocus();
         break;
     case 1:
-        PanelHome->raise();
-        if (const std::optional<QString> name = NewsPictureName(NewsIndex))
-            News->setEncodedPicture(ImagePack.item(*name));
+        Home->PanelHome->raise();
+        Home->ShowNewsPicture();
         break;
     case 2:
         ScanInstalledGames();
@@ -93,9 +83,7 @@ void TMainForm::ShowScreen()
         Shop->ShowStorePage();
         break;
     case 5:
-        if (!QRCode->hasPicture()) // drawn at the first visit: the address of the web site
-            QRCode->setPicture(QPixmap::fromImage(
-                QrCodePicture(EncodeQr(ServiceConstants::ServiceOrigin().toUtf8()), QrPixelsPerModule)));
+        Social->ShowQrCode();
         break;
     default:
         break;
@@ -103,46 +91,16 @@ void TMainForm::ShowScreen()
 
     if (Details->JobActive) {
         Details->ShowDownloadBar();
-        WakeEngineTimer();
+        Engine->WakeEngineTimer();
     } else {
         Details->HideDownloadBar();
     }
     StatusBar->StatusPanel->raise();
 }
 
-void TMainForm::BtnHomeClick()
-{
-    ScreenState = 1;
-    ShowScreen();
-}
-
-void TMainForm::BtnMyGamesClick()
-{
-    ScreenState = 2;
-    ShowScreen();
-}
-
-void TMainForm::BtnShopClick()
-{
-    ScreenState = 3;
-    ShowScreen();
-}
-
-void TMainForm::BtnNewsClick()
-{
-    ScreenState = 4;
-    ShowScreen();
-}
-
-void TMainForm::BtnSocialClick()
-{
-    ScreenState = 5;
-    ShowScreen();
-}
-
 void TMainForm::BtnBackClick()
 {
-    PlayBackSound();
+    Assets.PlayBackSound();
     ScanInstalledGames();
     MyGames->ShowMyGamesPage();
     ScreenState = std::uint16_t(PreviousScreen);
@@ -152,7 +110,7 @@ void TMainForm::BtnBackClick()
 
 void TMainForm::OpenGameDetails(std::int16_t row)
 {
-    PlayClickSound();
+    Assets.PlayClickSound();
     Details->Layout();
     Details->Open(row);
     ScanInstalledGames();
@@ -172,7 +130,7 @@ void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (!Login->LogInForm->isHidden()) {
         if (enter)
             Login->OKBtnClick();
-    } else if (enter && ChatAllowed) {
+    } else if (enter && Engine->ChatAllowed) {
         if (Chat->ChatPanelTag() == 0)
             Chat->OpenChatInput();
         else
@@ -184,20 +142,6 @@ void TMainForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (alt && key == Qt::Key_F9) {
         Shop->InvertOffered(GameId::All().front());
         Shop->CountShopGames();
-        BtnShopClick();
+        Menu->BtnShopClick();
     }
-}
-
-void TMainForm::QuorvelTxtClick()
-{
-    PlayClickSound();
-    if (About)
-        About->ShowModal();
-}
-
-void TMainForm::BtnSettingsClick()
-{
-    PlayClickSound();
-    if (Config)
-        Config->ShowModal();
 }

@@ -63,9 +63,9 @@ int main(int argc, char **argv)
             QMessageBox::critical(nullptr, QStringLiteral("Quorvel"), message);
             return 1;
         }
-        TAbout About(MainForm);
-        TConfig Config(MainForm);
-        TMessageForm MessageForm(MainForm);
+        TAbout About(MainForm.DialogSide());
+        TConfig Config(MainForm.DialogSide());
+        TMessageForm MessageForm(MainForm.DialogSide());
         MainForm.AttachDialogs(&About, &Config, &MessageForm);
         InstanceActivation activation;
         if (!activation.listen())

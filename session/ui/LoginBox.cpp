@@ -2,6 +2,8 @@
 // login, the password eye and the "Log In" button's checks.
 #include "session/ui/LoginBox.h"
 
+#include "session/ui/WebLinkOpener.h"
+
 #include "session/CredentialStore.h"
 #include "session/LoginRequest.h"
 #include "session/ServiceSession.h"
@@ -82,6 +84,8 @@ TLoginBox::TLoginBox(QWidget *window, ViewHost &host, ServiceSession &session, C
 
     connect(OKBtn, &QAbstractButton::clicked, this, &TLoginBox::OKBtnClick);
     connect(ShowPass, &QAbstractButton::clicked, this, &TLoginBox::ShowPassClick);
+    connect(BtnForgotPass, &QAbstractButton::clicked, this, &TLoginBox::BtnForgotPassClick);
+    connect(BtnRegister, &QAbstractButton::clicked, this, &TLoginBox::BtnRegisterClick);
     ConnectCredentialStore();
 }
 
@@ -174,4 +178,16 @@ void TLoginBox::OKBtnClick()
     }
     emit clearConsole();
     EMailEdit->setText(NormalizeLoginEMail(EMailEdit->text())); // as the session sent it
+}
+
+void TLoginBox::BtnForgotPassClick()
+{
+    m_host.PlayClickSound();
+    OpenWebLink(WebLink::ForgotPassword);
+}
+
+void TLoginBox::BtnRegisterClick()
+{
+    m_host.PlayClickSound();
+    OpenWebLink(WebLink::Register);
 }

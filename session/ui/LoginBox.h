@@ -36,6 +36,9 @@ public:
     bool SavedLoginReady() const { return CredentialsSaved && !SavedPasswordPending; }
     void ShowPassClick();
     void OKBtnClick();
+    // The two web links: the password reset and the registration page in the browser.
+    void BtnForgotPassClick();
+    void BtnRegisterClick();
 
     TImage *LogInForm = nullptr, *FrameBckg = nullptr;
     QLabel *TextUser = nullptr, *TextPass = nullptr;
