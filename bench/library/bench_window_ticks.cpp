@@ -5,6 +5,7 @@
 // (QUORVEL_CA_FILE names the server's authority). Without WORK_DIR the launcher's folders live
 // in a temporary folder removed at the end; a WORK_DIR is kept, so that a second start after a
 // kill finds what the first left there.
+#include "app/EngineLoop.h"
 #include "app/MainFrm.h"
 #include "library/ui/GameDetailsView.h"
 #include "bench/support/PeakMemory.h"
@@ -52,7 +53,7 @@ int main(int argc, char **argv)
     clock.start();
     qint64 last = -1, longestDownload = 0, longestExtraction = 0, downloadMs = 0, extractionStart = -1,
            extractionMs = 0, clickedAt = 0, installMs = -1; // install: from the Install click
-    QObject::connect(&form.EngineTimer, &QTimer::timeout, [&] {
+    QObject::connect(&form.Engine->EngineTimer, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         const bool downloading = form.Details->JobActive && form.Details->PendingJob() == 0;
         const bool extracting = form.Details->PendingJob() == 1 && form.Details->StepNumber() == 2;

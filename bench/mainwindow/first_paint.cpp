@@ -30,9 +30,9 @@ int main(int argc, char **argv)
     const qint64 windowReady = phase.restart();
     if (!MainForm.MissingPackFile().isEmpty())
         return 1;
-    TAbout About(MainForm);
-    TConfig Config(MainForm);
-    TMessageForm MessageForm(MainForm);
+    TAbout About(MainForm.DialogSide());
+    TConfig Config(MainForm.DialogSide());
+    TMessageForm MessageForm(MainForm.DialogSide());
     MainForm.AttachDialogs(&About, &Config, &MessageForm);
     // Once the first paint is on the screen: the figure, and the end.
     AfterFirstPaint(&MainForm, [] {

@@ -17,9 +17,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     TlsTrust::InstallProgramTrust();
     TMainForm form;
-    TAbout about(form);
-    TConfig config(form);
-    TMessageForm message(form);
+    TAbout about(form.DialogSide());
+    TConfig config(form.DialogSide());
+    TMessageForm message(form.DialogSide());
     form.AttachDialogs(&about, &config, &message);
     form.show();
     form.activateWindow();

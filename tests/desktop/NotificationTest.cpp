@@ -130,7 +130,7 @@ void NotificationTest::aJobEndingInTheBackgroundIsToldOnTheDesktop()
     TMainForm &f = l.form;
     f.Session.stop();
     f.LoggedIn = true;
-    f.SoundsEnabled = false;
+    f.Assets.SoundsEnabled = false;
     f.Details->FreeBytesQuery = [] { return std::int64_t(1) << 50; };
     f.Status.ServerVersion.Fill("1.0.0.0");
     QVERIFY(QTest::qWaitForWindowActive(&f));

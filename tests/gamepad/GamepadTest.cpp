@@ -95,7 +95,7 @@ void GamepadTest::showShop(TMainForm &f)
     f.Status.ServerVersion.Fill("1.0.0.0");
     f.Shop->SetShopPage(1);
     f.Shop->CountShopGames();
-    f.BtnShopClick();
+    f.Menu->BtnShopClick();
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QTRY_VERIFY(f.Gamepad != nullptr); // made once the window has painted

@@ -107,7 +107,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     LauncherWindow l;
     TMainForm &f = l.form;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QVERIFY(f.GameWindows().usesX11());
+    QVERIFY(f.GameWindows->usesX11());
     // No status requests: the service does not know this session and would end it ("LO|")
     // in the middle of the run.
     f.Session.stop();
@@ -119,7 +119,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     f.Status.ServerVersion.Fill("1.0.0.0");
     f.Shop->SetShopPage(1);
     f.Shop->CountShopGames();
-    f.BtnShopClick();
+    f.Menu->BtnShopClick();
     QTest::qWait(500);
     Snap(QStringLiteral("library-shop"));
 
@@ -128,7 +128,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     const std::int16_t row = 4; // Tidewater Tales
     const GameEntry &game = f.Catalog[GameAt(row)];
     const auto installed = [&] { return f.Installs.Of(GameAt(row)); };
-    const auto running = [&] { return f.GameWindows().foundRunning(row); };
+    const auto running = [&] { return *f.GameWindows.foundRunning(row); };
     f.OpenGameDetails(row);
     bool snapped = false;
     QTimer watch;
@@ -151,7 +151,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     QVERIFY(!f.Details->FactsText->text().contains(QStringLiteral("Played")));
     const auto started = std::chrono::system_clock::time_point(std::chrono::seconds(1798977600)); // 2027-01-03 12:00 UTC
     auto now = started;
-    f.GameWindows().launched().setClock([&now] { return now; });
+    *f.GameWindows.launched().setClock([&now] { return now; });
 
     // Play: the sample game opens a window titled like the row; Play and Delete go grey.
     QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
@@ -193,7 +193,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
              (Playtime{75 * 60 + 30, std::chrono::system_clock::to_time_t(now)}));
     qInfo("the facts plate says \"%s\"", qPrintable(played));
 
-    f.BtnMyGamesClick();
+    f.Menu->BtnMyGamesClick();
     QTest::qWait(500);
     Snap(QStringLiteral("library-mygames"));
 

@@ -266,7 +266,7 @@ void LibraryWindowTest::installPlaysInMyGamesUpdatesAndDeletes()
     QVERIFY(f.Details->BtnPlay->isVisible() && f.Details->BtnDelete->isVisible() && !f.Details->BtnInstall->isVisible());
     QCOMPARE(f.Details->BtnPlayTag, 2);
     QCOMPARE(f.Details->StepNumber(), std::uint16_t(1));
-    f.BtnMyGamesClick();
+    f.Menu->BtnMyGamesClick();
     QCOMPARE(f.MyGames->Cards->Texts[0]->text(), game.Title);
     QVERIFY(f.MyGames->Cards->Texts[1]->text().isEmpty());
 
@@ -327,7 +327,7 @@ void LibraryWindowTest::cancelDuringTheDownloadLeavesNothing()
     QVERIFY(QFileInfo::exists(QStringLiteral("Temp")));
 
     // On Home the bar, with its Cancel, lies above the home panel.
-    f.BtnHomeClick();
+    f.Menu->BtnHomeClick();
     QVERIFY(f.Details->DLInfo->isVisible());
     QVERIFY2(ClickThroughWindow(f, f.Details->BtnCancel), "something lies over Cancel on Home");
     QVERIFY(!f.Details->JobActive);
@@ -366,7 +366,7 @@ void LibraryWindowTest::cancelStaysOfferedAfterEveryScreenChange()
     QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
 
     const std::vector<std::function<void()>> changes = {
-        [&] { f.BtnMyGamesClick(); },
+        [&] { f.Menu->BtnMyGamesClick(); },
         [&] { f.BtnBackClick(); },
         [&] { f.OpenGameDetails(RowOf("StarfallDrift")); },
     };
@@ -379,7 +379,7 @@ void LibraryWindowTest::cancelStaysOfferedAfterEveryScreenChange()
     } else {
         for (std::size_t which = 0; which < changes.size(); ++which)
             change(which);
-        f.BtnHomeClick();
+        f.Menu->BtnHomeClick();
     }
     QVERIFY(f.Details->BtnCancel->isVisible());
     QVERIFY2(ClickThroughWindow(f, f.Details->BtnCancel), "something lies over Cancel");
@@ -405,7 +405,7 @@ void LibraryWindowTest::duringADownloadOtherJobsAreRefusedAndALogoutHoldsIt()
     QVERIFY(f.Details->JobActive);
     // The service's forced logout takes the same way as the button: the download stops and
     // stays listed, held for the next login; nothing of it shows on the login screen.
-    f.LogOutBtnClick();
+    f.SessionControl->LogOutBtnClick();
     const JobKey key = JobKey::OfGame(GameAt(row), f.Catalog[GameAt(row)]);
     QTRY_VERIFY_WITH_TIMEOUT(f.Jobs.JobOf(key) == nullptr, JobTimeoutMs);
     QCOMPARE(f.Jobs.StateOf(key), QueuedJobState::Queued);
@@ -461,7 +461,7 @@ void LibraryWindowTest::aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt()
     QVERIFY2(f.Details->DLText1->text().endsWith(QStringLiteral("Downloaded: (1.5 MB)")), qPrintable(f.Details->DLText1->text()));
     QVERIFY2(f.Details->LabelGlobalSpeed->text().startsWith(QStringLiteral("Downloading:")), qPrintable(f.Details->LabelGlobalSpeed->text()));
 
-    f.LogOutBtnClick();
+    f.SessionControl->LogOutBtnClick();
     const JobKey key = JobKey::OfGame(GameAt(row), game);
     QTRY_VERIFY_WITH_TIMEOUT(f.Jobs.JobOf(key) == nullptr, JobTimeoutMs); // held, its download stopped
     QCOMPARE(f.Jobs.StateOf(key), QueuedJobState::Queued);
@@ -794,10 +794,10 @@ void LibraryWindowTest::installIsRefusedWithoutEnoughFreeSpace()
     for (const std::int64_t free : {std::int64_t(-1), std::int64_t(0), need}) {
         f.Details->FreeBytesQuery = [free] { return free; };
         f.Details->BtnInstallClick();
-        QCOMPARE(f.MessageText,
+        QCOMPARE(f.Dialogs->MessageText,
                  QStringLiteral("You don't have enough free space on this disk drive to install the game !"));
         QVERIFY(l.message.isVisible());
-        QCOMPARE(l.message.CreditsTxt->text(), f.MessageText);
+        QCOMPARE(l.message.CreditsTxt->text(), f.Dialogs->MessageText);
         QVERIFY(!f.Details->JobActive);
         QVERIFY(f.Details->BtnInstall->isVisible());
         QVERIFY(!QFileInfo::exists(QStringLiteral("Temp")));
@@ -1004,7 +1004,7 @@ void LibraryWindowTest::searchClearAndTheHintOfAnEmptySlot()
 {
     LoggedInLauncher l;
     TMainForm &f = l.form;
-    f.BtnShopClick();
+    f.Menu->BtnShopClick();
     QCOMPARE(f.Shop->ShopText1->text(), QStringLiteral("11 Games Available In Shop"));
     QTest::keyClicks(f.Shop->SearchEdit, QStringLiteral("DRIFT"));
     QCOMPARE(f.Shop->ShopText1->text(), QStringLiteral("Found 1 Games of 11 Available In Shop"));
@@ -1021,7 +1021,7 @@ void LibraryWindowTest::searchClearAndTheHintOfAnEmptySlot()
     QCOMPARE(f.Shop->ShopPage(), 1u);
 
     // My Games without games: the empty slot points at the shop, and the Shop button bounces.
-    f.BtnMyGamesClick();
+    f.Menu->BtnMyGamesClick();
     const QRect rest = f.Menu->BtnShop->geometry();
     QTest::mouseClick(f.MyGames->Cards->Covers[1], Qt::LeftButton);
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Plaese choose a Game from Shop and Install."));
@@ -1037,7 +1037,7 @@ void LibraryWindowTest::searchClearAndTheHintOfAnEmptySlot()
     QFile program(QStringLiteral("Games/QuorvelArena/QuorvelArena.exe"));
     QVERIFY(program.open(QIODevice::WriteOnly));
     program.close();
-    f.BtnMyGamesClick();
+    f.Menu->BtnMyGamesClick();
     QCOMPARE(f.MyGames->Cards->Texts[0]->text(), QStringLiteral("Quorvel Arena"));
     QTest::mouseClick(f.MyGames->Cards->Covers[0], Qt::LeftButton);
     QCOMPARE(int(f.ScreenState), 10);

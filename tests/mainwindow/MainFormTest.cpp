@@ -121,15 +121,15 @@ void MainFormTest::startsOnTheLoginScreen()
     QCOMPARE(int(f.ScreenState), 0);
     QVERIFY(f.Login->LogInForm->isVisible());
     QVERIFY(!f.Menu->PanelInfo->isVisible()); // no menu
-    QVERIFY(!f.ADS->isVisible());       // no advertisement
+    QVERIFY(!f.Ads->ADS->isVisible());       // no advertisement
     QVERIFY(!f.StatusBar->LogOutBtn->isVisible());
     QVERIFY(!f.Chat->ChatPanel->isVisible());
     QVERIFY(!f.Details->DLInfo->isVisible());
     QVERIFY(f.StatusBar->EMailText->text().isEmpty());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.Login->EMailEdit));
-    QVERIFY(f.EngineTimer.isActive());
+    QVERIFY(f.Engine->EngineTimer.isActive());
     QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(f.windowTitle(), QStringLiteral("Quorvel   v") + QString::fromLatin1(f.LauncherVersion));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Quorvel   v") + QString::fromLatin1(f.SessionControl->LauncherVersion));
     QCOMPARE(f.Login->CheckBoxSave->text(), QStringLiteral("Save E-mail && Password"));
     QCOMPARE(f.Login->EMailEdit->placeholderText(), QStringLiteral("   E-mail"));
     QCOMPARE(f.Login->PasswordEdit->echoMode(), QLineEdit::Password);
@@ -137,7 +137,7 @@ void MainFormTest::startsOnTheLoginScreen()
     // A first start creates both settings files with their defaults.
     QCOMPARE(QFileInfo(QStringLiteral("Quorvel.dat")).size(), 22);
     QCOMPARE(QFileInfo(QStringLiteral("config.dat")).size(), 506);
-    QVERIFY(f.SoundsEnabled);
+    QVERIFY(f.Assets.SoundsEnabled);
     QCOMPARE(f.LoginId, QStringLiteral("0"));
     QVERIFY(f.Session.endpoints().logIn.toString().endsWith(QStringLiteral("/game/login.server.php")));
     QVERIFY(f.Details->DownloadBaseUrl.endsWith(QStringLiteral("/download/")));
@@ -165,17 +165,17 @@ void MainFormTest::screenTable()
     TMainForm &f = l.form;
     f.ScreenState = std::uint16_t(screen);
     f.ShowScreen();
-    for (QWidget *content : {static_cast<QWidget *>(f.PanelHome), static_cast<QWidget *>(f.MyGames->PanelMyGames),
-                             static_cast<QWidget *>(f.Shop->PanelStore), static_cast<QWidget *>(f.PanelNews),
-                             static_cast<QWidget *>(f.PanelSocial), static_cast<QWidget *>(f.Details->PanelGames)})
+    for (QWidget *content : {static_cast<QWidget *>(f.Home->PanelHome), static_cast<QWidget *>(f.MyGames->PanelMyGames),
+                             static_cast<QWidget *>(f.Shop->PanelStore), static_cast<QWidget *>(f.NewsScreen->PanelNews),
+                             static_cast<QWidget *>(f.Social->PanelSocial), static_cast<QWidget *>(f.Details->PanelGames)})
         QCOMPARE(content->isVisible(), content->objectName() == panel);
     QVERIFY(f.Menu->PanelInfo->isVisible());
     QVERIFY(f.StatusBar->LogOutBtn->isVisible());
-    QVERIFY(f.ADS->isVisible());
+    QVERIFY(f.Ads->ADS->isVisible());
     QVERIFY(!f.Login->LogInForm->isVisible());
     QVERIFY(f.StatusBar->StatusPanel->isVisible());
-    QCOMPARE(f.NewsTimer.isActive(), newsTimer);
-    QVERIFY(f.ADSTimer.isActive());
+    QCOMPARE(f.Home->NewsTimer.isActive(), newsTimer);
+    QVERIFY(f.Ads->ADSTimer.isActive());
 
     // A running job keeps the download bar up, and on top, whatever the screen.
     f.Details->JobActive = true;
@@ -187,8 +187,8 @@ void MainFormTest::screenTable()
     f.ShowScreen();
     QVERIFY(f.Login->LogInForm->isVisible());
     QVERIFY(!f.Menu->PanelInfo->isVisible());
-    QVERIFY(!f.ADSTimer.isActive());
-    QVERIFY(!f.NewsTimer.isActive());
+    QVERIFY(!f.Ads->ADSTimer.isActive());
+    QVERIFY(!f.Home->NewsTimer.isActive());
     QVERIFY(!f.Details->DLInfo->isVisible());
 }
 
@@ -198,21 +198,21 @@ void MainFormTest::screenChangesLeaveTheRunningPictureTimersAlone()
     TMainForm &f = l.form;
     f.ScreenState = 1;
     f.ShowScreen();
-    QVERIFY(f.ADSTimer.isActive() && f.NewsTimer.isActive());
+    QVERIFY(f.Ads->ADSTimer.isActive() && f.Home->NewsTimer.isActive());
     // A player who moves around within one ad period still sees the next ad when it is due:
     // the screen changes do not start the period again.
     QTest::qWait(400);
     f.ShowScreen(); // Home again: the news go on too
-    QVERIFY(f.NewsTimer.isActive());
-    QVERIFY2(f.NewsTimer.remainingTime() <= f.NewsTimer.interval() - 300,
-             qPrintable(QString::number(f.NewsTimer.remainingTime())));
+    QVERIFY(f.Home->NewsTimer.isActive());
+    QVERIFY2(f.Home->NewsTimer.remainingTime() <= f.Home->NewsTimer.interval() - 300,
+             qPrintable(QString::number(f.Home->NewsTimer.remainingTime())));
     for (const int screen : {3, 2, 10, 1}) {
         f.ScreenState = std::uint16_t(screen);
         f.ShowScreen();
     }
-    QVERIFY(f.ADSTimer.isActive());
-    QVERIFY2(f.ADSTimer.remainingTime() <= f.ADSTimer.interval() - 300,
-             qPrintable(QString::number(f.ADSTimer.remainingTime())));
+    QVERIFY(f.Ads->ADSTimer.isActive());
+    QVERIFY2(f.Ads->ADSTimer.remainingTime() <= f.Ads->ADSTimer.interval() - 300,
+             qPrintable(QString::number(f.Ads->ADSTimer.remainingTime())));
 }
 
 void MainFormTest::backReturnsToTheScreenTheDetailsCameFrom()
@@ -221,7 +221,7 @@ void MainFormTest::backReturnsToTheScreenTheDetailsCameFrom()
     TMainForm &f = l.form;
     f.Shop->SetShopPage(1);
     f.Shop->CountShopGames();
-    f.BtnShopClick();
+    f.Menu->BtnShopClick();
     QVERIFY(f.Shop->Cards->Covers[0]->isVisible());
     QTest::mouseClick(f.Shop->Cards->Covers[1], Qt::LeftButton);
     QCOMPARE(int(f.ScreenState), 10);
@@ -233,7 +233,7 @@ void MainFormTest::backReturnsToTheScreenTheDetailsCameFrom()
     QCOMPARE(int(f.ScreenState), 3);
     QVERIFY(f.Shop->PanelStore->isVisible());
 
-    f.BtnMyGamesClick();
+    f.Menu->BtnMyGamesClick();
     QVERIFY(f.MyGames->Cards->Covers[0]->hasPicture()); // the empty slot's picture
     QVERIFY(f.MyGames->Cards->Texts[0]->text().isEmpty());
     QTest::mouseClick(f.MyGames->Cards->Covers[0], Qt::LeftButton);
@@ -271,7 +271,7 @@ void MainFormTest::closeRequestsFromTheDesktopRunTheExitOnce()
 {
     Launcher l;
     TMainForm &f = l.form;
-    f.SoundsEnabled = false;
+    f.Assets.SoundsEnabled = false;
     f.UserName = QStringLiteral("Ada");
     QVERIFY(QTest::qWaitForWindowExposed(&f));
 
@@ -299,7 +299,7 @@ void MainFormTest::altF4RunsTheExitSequence()
     f.Login->EMailEdit->setText(QStringLiteral("ada@example.org"));
     f.Login->PasswordEdit->setText(QStringLiteral("Secret7"));
     f.Login->CheckBoxSave->setChecked(true);
-    f.SoundsEnabled = false;
+    f.Assets.SoundsEnabled = false;
     f.UserName = QStringLiteral("Ada");
     QFile::remove(QStringLiteral("config.dat"));
     QFile::remove(QStringLiteral("Quorvel.dat"));
@@ -308,10 +308,10 @@ void MainFormTest::altF4RunsTheExitSequence()
     QVERIFY(f.IsExiting());
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Bye bye Ada..."));
     QVERIFY(f.Chat->ChatPanel->isVisible());
-    QVERIFY(!f.EngineTimer.isActive());
+    QVERIFY(!f.Engine->EngineTimer.isActive());
     QVERIFY(!f.Session.keepAliveReady());
-    QVERIFY(!f.ImagePack.isOpen());
-    QVERIFY(!f.SoundPack.isOpen());
+    QVERIFY(!f.Assets.ImagePack.isOpen());
+    QVERIFY(!f.Assets.SoundPack.isOpen());
     QVERIFY(f.AppEndTimer.isActive());
     QCOMPARE(f.AppEndTimer.interval(), 1500);
     QVERIFY(f.AppEndTimer.isSingleShot());
@@ -346,13 +346,13 @@ void MainFormTest::settingsThatCannotBeSavedStayAsTheyWere()
     const QByteArray config = ReadFile(QStringLiteral("config.dat"));
     Launcher l;
     TMainForm &f = l.form;
-    f.SoundsEnabled = false; // quiet test; the file still says sounds on
+    f.Assets.SoundsEnabled = false; // quiet test; the file still says sounds on
     f.UserName = QStringLiteral("Ada");
     QCOMPARE(f.Login->EMailEdit->text(), QStringLiteral("ada@example.org"));
 
     FileSizeLimit full(16);
     QVERIFY(full.active());
-    f.BtnSettingsClick();
+    f.Dialogs->BtnSettingsClick();
     l.config.CheckBoxSounds->setChecked(true);
     QTest::mouseClick(l.config.BtnOK, Qt::LeftButton);
     QVERIFY(!l.config.isVisible());
@@ -384,7 +384,7 @@ void MainFormTest::enterOnTheLoginScreenLogsIn()
     QCOMPARE(f.Chat->ChatPanelTag(), 0); // the chat input does not open on the login screen
 
     f.Status.ServerState = QStringLiteral("ON");
-    f.Status.LatestLauncherVersion = QString::fromLatin1(f.LauncherVersion);
+    f.Status.LatestLauncherVersion = QString::fromLatin1(f.SessionControl->LauncherVersion);
     QTest::keyClick(f.Login->EMailEdit, Qt::Key_Enter);
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Please enter your E-mail and Password to Log In !"));
 
@@ -409,7 +409,7 @@ void MainFormTest::consoleShowsAndHidesAgain()
     f.Chat->ConsoleWriteLine(QStringLiteral("second"));
     QVERIFY(f.Chat->ChatPanelTimer.remainingTime() > 3800); // restarted by the second line
     QCOMPARE(f.Chat->ChatPanel->geometry(),
-             LayoutChatPanelGeometry(f.size(), f.Units()).chatPanel.toRect());
+             LayoutChatPanelGeometry(f.size(), f.Assets.Units()).chatPanel.toRect());
     QTRY_VERIFY_WITH_TIMEOUT(!f.Chat->ChatPanel->isVisible(), 15000);
     QVERIFY(!f.Chat->ChatPanelTimer.isActive());
     QCOMPARE(LastConsoleLine(f), QStringLiteral("second"));
@@ -437,7 +437,7 @@ void MainFormTest::chatInputOpensRunsAndCloses()
 {
     Launcher l;
     TMainForm &f = l.form;
-    f.BtnHomeClick();
+    f.Menu->BtnHomeClick();
     QTest::keyClick(&f, Qt::Key_Return);
     QCOMPARE(f.Chat->ChatPanelTag(), 1);
     QVERIFY(f.Chat->ChatEdit->isVisible());
@@ -479,8 +479,8 @@ void MainFormTest::chatInputStaysClosedWhileAnOwnGameRuns()
 {
     Launcher l;
     TMainForm &f = l.form;
-    f.BtnHomeClick();
-    f.ChatAllowed = false;
+    f.Menu->BtnHomeClick();
+    f.Engine->ChatAllowed = false;
     QTest::keyClick(&f, Qt::Key_Return);
     QCOMPARE(f.Chat->ChatPanelTag(), 0);
     QVERIFY(!f.Chat->ChatEdit->isVisible());
@@ -516,7 +516,7 @@ void MainFormTest::activationLaysTheWindowOutAgain()
     TMainForm &f = l.form;
     const QSize expected = MainWindowSize(f.screen()->geometry().width());
     QCOMPARE(f.size(), expected);
-    QCOMPARE(f.Units().U50, float(expected.width() / 50));
+    QCOMPARE(f.Assets.Units().U50, float(expected.width() / 50));
     f.resize(300, 200);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&f, &activate);
@@ -528,7 +528,7 @@ void MainFormTest::settingsOkWritesConfigCancelDoesNot()
 {
     Launcher l;
     TMainForm &f = l.form;
-    f.BtnSettingsClick();
+    f.Dialogs->BtnSettingsClick();
     QVERIFY(l.config.isVisible());
     QVERIFY(l.config.CheckBoxSounds->isChecked());
     QCOMPARE(l.config.width(), int(f.width() * 0.6));
@@ -539,39 +539,39 @@ void MainFormTest::settingsOkWritesConfigCancelDoesNot()
     l.config.CheckBoxSounds->setChecked(false);
     QTest::keyClick(&l.config, Qt::Key_Escape);
     QVERIFY(!l.config.isVisible());
-    QVERIFY(f.SoundsEnabled);
+    QVERIFY(f.Assets.SoundsEnabled);
     QVERIFY(!QFile::exists(QStringLiteral("config.dat")));
 
     // Enter is OK, but on a button reached with Tab it presses that button (here Cancel).
-    f.BtnSettingsClick();
+    f.Dialogs->BtnSettingsClick();
     l.config.CheckBoxSounds->setChecked(false);
     l.config.BtnCancel->setFocus(Qt::TabFocusReason);
     QTest::keyClick(l.config.BtnCancel, Qt::Key_Return);
     QTRY_VERIFY(!l.config.isVisible()); // the button's press is animated
-    QVERIFY(f.SoundsEnabled);
+    QVERIFY(f.Assets.SoundsEnabled);
     QVERIFY(!QFile::exists(QStringLiteral("config.dat")));
-    f.BtnSettingsClick();
+    f.Dialogs->BtnSettingsClick();
     l.config.CheckBoxSounds->setChecked(false);
     QTest::keyClick(l.config.CheckBoxSounds, Qt::Key_Return);
     QVERIFY(!l.config.isVisible());
-    QVERIFY(!f.SoundsEnabled);
+    QVERIFY(!f.Assets.SoundsEnabled);
     QVERIFY(QFile::exists(QStringLiteral("config.dat")));
-    f.SoundsEnabled = true;
+    f.Assets.SoundsEnabled = true;
     QFile::remove(QStringLiteral("config.dat"));
 
     // The close picture cancels too.
-    f.BtnSettingsClick();
+    f.Dialogs->BtnSettingsClick();
     QVERIFY(l.config.CheckBoxSounds->isChecked()); // shown again with the current switch
     l.config.CheckBoxSounds->setChecked(false);
     QTest::mouseClick(l.config.BtnClose, Qt::LeftButton);
     QVERIFY(!QFile::exists(QStringLiteral("config.dat")));
 
     // OK takes the switch and writes the file.
-    f.BtnSettingsClick();
+    f.Dialogs->BtnSettingsClick();
     l.config.CheckBoxSounds->setChecked(false);
     QTest::mouseClick(l.config.BtnOK, Qt::LeftButton);
     QVERIFY(!l.config.isVisible());
-    QVERIFY(!f.SoundsEnabled);
+    QVERIFY(!f.Assets.SoundsEnabled);
     LocalSettings settings(ServiceConstants::ScrambleKey());
     QVERIFY(QFile::exists(QStringLiteral("config.dat")));
     QVERIFY(!settings.LoadConfig());
@@ -587,8 +587,8 @@ void MainFormTest::speedLimitSetInTheDialogHoldsAtOnceAndAtTheNextStart()
     {
         Launcher l;
         TMainForm &f = l.form;
-        f.SoundsEnabled = false;
-        f.BtnSettingsClick();
+        f.Assets.SoundsEnabled = false;
+        f.Dialogs->BtnSettingsClick();
         QVERIFY(!l.config.CheckBoxSpeedLimit->isChecked());
         QVERIFY(!l.config.SpeedLimitBox->isEnabled());
         QVERIFY(!f.Details->DownloadLimit->On());
@@ -609,7 +609,7 @@ void MainFormTest::speedLimitSetInTheDialogHoldsAtOnceAndAtTheNextStart()
 
         // Cancel leaves the limit as it was, in the downloads and in the file.
         const QByteArray saved = ReadFile(QStringLiteral("config.dat"));
-        f.BtnSettingsClick();
+        f.Dialogs->BtnSettingsClick();
         QVERIFY(l.config.CheckBoxSpeedLimit->isChecked());
         QCOMPARE(l.config.SpeedLimitBox->value(), 2.5);
         l.config.CheckBoxSpeedLimit->setChecked(false);
@@ -617,7 +617,7 @@ void MainFormTest::speedLimitSetInTheDialogHoldsAtOnceAndAtTheNextStart()
         QCOMPARE(f.Details->DownloadLimit->BytesPerSecond(), qint64(2.5 * MiB));
         QCOMPARE(ReadFile(QStringLiteral("config.dat")), saved);
 
-        f.BtnSettingsClick();
+        f.Dialogs->BtnSettingsClick();
         l.config.SpeedLimitBox->setValue(40);
         QTest::mouseClick(l.config.BtnOK, Qt::LeftButton);
         QCOMPARE(f.Details->DownloadLimit->BytesPerSecond(), qint64(40 * MiB));
@@ -625,8 +625,8 @@ void MainFormTest::speedLimitSetInTheDialogHoldsAtOnceAndAtTheNextStart()
     {
         Launcher next;
         QCOMPARE(next.form.Details->DownloadLimit->BytesPerSecond(), qint64(40 * MiB));
-        next.form.SoundsEnabled = false;
-        next.form.BtnSettingsClick();
+        next.form.Assets.SoundsEnabled = false;
+        next.form.Dialogs->BtnSettingsClick();
         QCOMPARE(next.config.SpeedLimitBox->value(), 40.0);
         next.config.CheckBoxSpeedLimit->setChecked(false);
         QTest::mouseClick(next.config.BtnOK, Qt::LeftButton);
@@ -643,7 +643,7 @@ void MainFormTest::enterInTheDeleteQuestionDeletes()
 {
     Launcher l;
     TMainForm &f = l.form;
-    f.SoundsEnabled = false;
+    f.Assets.SoundsEnabled = false;
     QVERIFY(QTest::qWaitForWindowActive(&f));
     const auto pressEnterWhereTheFocusIs = [](QWidget *dialog, QWidget *defaultButton) {
         QTRY_COMPARE(QApplication::activeWindow(), dialog);
@@ -651,13 +651,13 @@ void MainFormTest::enterInTheDeleteQuestionDeletes()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(!dialog->isVisible()); // a button's press is animated
     };
-    f.QuorvelTxtClick();
+    f.Dialogs->QuorvelTxtClick();
     pressEnterWhereTheFocusIs(&l.about, l.about.OKAboutBtn);
-    f.BtnSettingsClick();
+    f.Dialogs->BtnSettingsClick();
     l.config.CheckBoxSounds->setChecked(true);
     pressEnterWhereTheFocusIs(&l.config, l.config.BtnOK);
-    QVERIFY(f.SoundsEnabled); // OK, not Cancel
-    f.SoundsEnabled = false;
+    QVERIFY(f.Assets.SoundsEnabled); // OK, not Cancel
+    f.Assets.SoundsEnabled = false;
 
     std::int16_t row = 0;
     while (f.Catalog[GameAt(row)].FolderName.isEmpty())
@@ -682,19 +682,19 @@ void MainFormTest::creditsAndMessageDialogsCloseOnEnterAndEscape()
     TMainForm &f = l.form;
     QTest::mouseClick(f.StatusBar->QuorvelTxt, Qt::LeftButton);
     QVERIFY(l.about.isVisible());
-    QVERIFY(l.about.CreditsTxt->text().contains(QString::fromLatin1(f.VersionText) + QStringLiteral("\n")));
+    QVERIFY(l.about.CreditsTxt->text().contains(QString::fromLatin1(f.SessionControl->VersionText) + QStringLiteral("\n")));
     QCOMPARE(l.about.CreditsTxtB->text(), l.about.CreditsTxt->text());
     QCOMPARE(l.about.height(), int(l.about.width() * 0.42));
     QVERIFY(l.about.Background->hasPicture());
     QTest::keyClick(&l.about, Qt::Key_Return);
     QVERIFY(!l.about.isVisible());
-    f.QuorvelTxtClick();
+    f.Dialogs->QuorvelTxtClick();
     QTest::keyClick(&l.about, Qt::Key_Escape);
     QVERIFY(!l.about.isVisible());
 
-    f.MessageText = QStringLiteral("You don't have enough free space on this disk drive to install the game !");
+    f.Dialogs->MessageText = QStringLiteral("You don't have enough free space on this disk drive to install the game !");
     l.message.ShowModal();
-    QCOMPARE(l.message.CreditsTxt->text(), f.MessageText);
+    QCOMPARE(l.message.CreditsTxt->text(), f.Dialogs->MessageText);
     QCOMPARE(l.message.height(), int(l.message.width() * 0.35));
     QTest::keyClick(&l.message, Qt::Key_Enter);
     QVERIFY(!l.message.isVisible());
@@ -707,20 +707,20 @@ void MainFormTest::picturesComeFromThePack()
 {
     Launcher l;
     TMainForm &f = l.form;
-    QVERIFY(!f.LoadPicture(QStringLiteral("BtnHome")).isNull());
-    QVERIFY(!f.LoadPicture(QStringLiteral("btnhome")).isNull()); // names are matched without case
-    QVERIFY(!f.LoadPicture(QStringLiteral("LogInBckg")).isNull()); // a JPEG
-    QVERIFY(f.LoadPicture(QStringLiteral("NoSuchPicture")).isNull());
+    QVERIFY(!f.Assets.LoadPicture(QStringLiteral("BtnHome")).isNull());
+    QVERIFY(!f.Assets.LoadPicture(QStringLiteral("btnhome")).isNull()); // names are matched without case
+    QVERIFY(!f.Assets.LoadPicture(QStringLiteral("LogInBckg")).isNull()); // a JPEG
+    QVERIFY(f.Assets.LoadPicture(QStringLiteral("NoSuchPicture")).isNull());
     QVERIFY(f.Menu->BtnHome->hasPicture());
     QVERIFY(f.StatusBar->StatusPanel->hasPicture());
     f.Details->Open(1); // row 1 has no cover: an empty picture, no failure
     QVERIFY(!f.Details->PanelGames->hasPicture());
     f.Details->Open(2);
     QVERIFY(f.Details->PanelGames->hasPicture());
-    for (const WaveData *sound : {&f.SoundClick, &f.SoundClickBack, &f.SoundClickExit, &f.SoundMessage,
-                                  &f.SoundMessageWhisper, &f.SoundError, &f.SoundStore})
+    for (const WaveData *sound : {&f.Assets.SoundClick, &f.Assets.SoundClickBack, &f.Assets.SoundClickExit, &f.Assets.SoundMessage,
+                                  &f.Assets.SoundMessageWhisper, &f.Assets.SoundError, &f.Assets.SoundStore})
         QVERIFY(sound->valid);
-    QVERIFY(f.SoundClickExit.durationSeconds() > 0.5);
+    QVERIFY(f.Assets.SoundClickExit.durationSeconds() > 0.5);
 }
 
 void MainFormTest::progressDisplayShowsTheDownloadFigures()
@@ -789,7 +789,7 @@ void MainFormTest::packPicturesDecodeAtTheirFirstPaint()
     QFETCH(bool, recognised);
     QFETCH(bool, picture);
     Launcher l;
-    const QByteArray encoded = item.isEmpty() ? bytes : l.form.ImagePack.item(item);
+    const QByteArray encoded = item.isEmpty() ? bytes : l.form.Assets.ImagePack.item(item);
     ScaledPicture scaled;
     scaled.setEncoded(encoded);
     QCOMPARE(!scaled.isNull(), recognised);
@@ -805,7 +805,7 @@ void MainFormTest::packPicturesDecodeAtTheirFirstPaint()
     }
     if (picture) // the same picture as a whole decode scaled down, give or take rounding
         QCOMPARE(second.toImage().pixelColor(30, 12).value() / 16,
-                 l.form.LoadPicture(item).scaled(60, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                 l.form.Assets.LoadPicture(item).scaled(60, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                          .toImage().pixelColor(30, 12).value() / 16);
 }
 
@@ -813,11 +813,11 @@ void MainFormTest::socialScreenShowsTheSiteAsQrCode()
 {
     Launcher l;
     TMainForm &f = l.form;
-    QVERIFY(!f.QRCode->hasPicture()); // drawn at the first visit only
-    f.BtnSocialClick();
-    QVERIFY(f.QRCode->isVisible());
-    QVERIFY(f.QRCode->hasPicture());
-    QVERIFY(qAbs(f.QRCode->width() - f.QRCode->height()) <= 1); // square, give or take rounding
+    QVERIFY(!f.Social->QRCode->hasPicture()); // drawn at the first visit only
+    f.Menu->BtnSocialClick();
+    QVERIFY(f.Social->QRCode->isVisible());
+    QVERIFY(f.Social->QRCode->hasPicture());
+    QVERIFY(qAbs(f.Social->QRCode->width() - f.Social->QRCode->height()) <= 1); // square, give or take rounding
 
     // The picture: a white quiet zone of four modules, then the dark finder corner.
     const QrMatrix matrix = EncodeQr(ServiceConstants::ServiceOrigin().toUtf8());
@@ -876,20 +876,20 @@ void MainFormTest::engineTicksEvery15MsOnlyWhileSomethingMoves()
 {
     Launcher l;
     TMainForm &f = l.form;
-    const auto sleeping = [&] { return f.EngineTimer.isActive() && f.EngineTimer.interval() > 15; };
+    const auto sleeping = [&] { return f.Engine->EngineTimer.isActive() && f.Engine->EngineTimer.interval() > 15; };
     // Idle: the timer sleeps until the next slot, never longer than the 200 ms window check.
     QTRY_VERIFY(sleeping());
-    QVERIFY(f.EngineTimer.interval() <= 200);
+    QVERIFY(f.Engine->EngineTimer.interval() <= 200);
 
-    f.StatusPanelMouseDown(QCursor::pos(), QCursor::pos()); // a drag starts: frames at once
-    QCOMPARE(f.EngineTimer.interval(), 15);
+    f.Drag->StatusPanelMouseDown(QCursor::pos(), QCursor::pos()); // a drag starts: frames at once
+    QCOMPARE(f.Engine->EngineTimer.interval(), 15);
     QTRY_VERIFY(sleeping()); // the button is not held: the drag ends at the next frame
 
     f.Details->JobActive = true; // a job's download bar
     f.ShowScreen();
-    QCOMPARE(f.EngineTimer.interval(), 15);
+    QCOMPARE(f.Engine->EngineTimer.interval(), 15);
     QTest::qWait(300);
-    QCOMPARE(f.EngineTimer.interval(), 15);
+    QCOMPARE(f.Engine->EngineTimer.interval(), 15);
     f.Details->JobActive = false;
     f.ShowScreen();
     QTRY_VERIFY(sleeping());
@@ -907,26 +907,26 @@ void MainFormTest::onlyAPressThatMovesTheBackgroundDragsTheWindow()
     const QPoint where = f.pos();
 
     QTest::mousePress(f.StatusBar->StatusPanel, Qt::LeftButton, {}, grip);
-    QVERIFY(!f.Dragging);
+    QVERIFY(!f.Drag->Dragging);
     QTest::mouseRelease(f.StatusBar->StatusPanel, Qt::LeftButton, {}, grip);
-    QVERIFY(!f.Dragging);
+    QVERIFY(!f.Drag->Dragging);
     QTest::mouseMove(f.StatusBar->StatusPanel, grip + QPoint(40, 20)); // no button held: the click is over
-    QVERIFY(!f.Dragging);
+    QVERIFY(!f.Drag->Dragging);
     QCOMPARE(f.pos(), where);
 
     QTest::mousePress(f.StatusBar->StatusPanel, Qt::LeftButton, {}, grip);
     QTest::mouseMove(f.StatusBar->StatusPanel, grip + QPoint(1, 1));
-    QVERIFY(!f.Dragging); // a tremble is no drag
+    QVERIFY(!f.Drag->Dragging); // a tremble is no drag
     QTest::mouseMove(f.StatusBar->StatusPanel, grip + QPoint(40, 20));
-    QVERIFY(f.Dragging);
+    QVERIFY(f.Drag->Dragging);
     QTest::mouseRelease(f.StatusBar->StatusPanel, Qt::LeftButton, {}, grip + QPoint(40, 20));
 }
 
 void MainFormTest::aPrefetchedPictureIsTheOneAPaintWouldDecode()
 {
     Launcher l;
-    const QByteArray jpeg = l.form.ImagePack.item(QStringLiteral("LOGINBCKG"));
-    const QByteArray png = l.form.ImagePack.item(QStringLiteral("UIBCKG2"));
+    const QByteArray jpeg = l.form.Assets.ImagePack.item(QStringLiteral("LOGINBCKG"));
+    const QByteArray png = l.form.Assets.ImagePack.item(QStringLiteral("UIBCKG2"));
     const QSize size(300, 169);
     ScaledPicture direct;
     direct.setEncoded(jpeg);
@@ -954,7 +954,7 @@ void MainFormTest::aPrefetchedPictureIsTheOneAPaintWouldDecode()
 void MainFormTest::picturesAreScaledToDevicePixels()
 {
     Launcher l;
-    const QByteArray eye = l.form.ImagePack.item(QStringLiteral("PassShow"));
+    const QByteArray eye = l.form.Assets.ImagePack.item(QStringLiteral("PassShow"));
     QVERIFY(!eye.isEmpty());
     ScaledPicture encoded;
     encoded.setEncoded(eye);
@@ -967,7 +967,7 @@ void MainFormTest::picturesAreScaledToDevicePixels()
     QCOMPARE(single.devicePixelRatio(), 1.0);
 
     ScaledPicture decoded;
-    decoded.set(l.form.LoadPicture(QStringLiteral("PassShow")));
+    decoded.set(l.form.Assets.LoadPicture(QStringLiteral("PassShow")));
     QCOMPARE(decoded.at(QSize(31, 25), 1.5).size(), QSize(47, 38)); // rounded device pixels
 
     // A prefetch at the device size is the picture the paint uses.

@@ -108,7 +108,7 @@ void SelfUpdateWindowTest::cleanup()
 
 bool SelfUpdateWindowTest::waitForUpdateButton(TMainForm &form) const
 {
-    form.SoundsEnabled = false;
+    form.Assets.SoundsEnabled = false;
     form.Updater->SetAcceptedPublisherKeys({PublicKeyHex(m_publisher), QString()});
     // The test program carries 1.0.0.1 (see CMakeLists.txt): the announced version is newer.
     return QTest::qWaitFor([&] { return form.StatusBar->BtnUpdate->isVisible(); }, Generous)
@@ -177,7 +177,7 @@ void SelfUpdateWindowTest::refusedInstallersAreDeletedAndTheLauncherStays()
     QVERIFY(!f.Details->JobActive);
     QCOMPARE(int(f.Details->PendingJob()), 0);
     QVERIFY(!f.IsExiting());
-    QVERIFY(f.EngineTimer.isActive());
+    QVERIFY(f.Engine->EngineTimer.isActive());
     // The update's own folder in Temp keeps neither the refused installer nor its checked copy.
     QVERIFY(!QFile::exists(QStringLiteral("Temp/.launcher/QuorvelSetup.exe")));
     QCOMPARE(QDir(QStringLiteral("Temp/.launcher")).entryList({QStringLiteral("verified-*")}, QDir::AllEntries),
@@ -240,7 +240,7 @@ void SelfUpdateWindowTest::installerThatCannotStartIsReportedAndTheLauncherStays
     QVERIFY(!f.Details->JobActive);
     QCOMPARE(int(f.Details->PendingJob()), 0);
     QVERIFY(!f.IsExiting());
-    QVERIFY(f.EngineTimer.isActive());
+    QVERIFY(f.Engine->EngineTimer.isActive());
 }
 
 void SelfUpdateWindowTest::failedDownloadEndsTheJobWithoutRestarting()

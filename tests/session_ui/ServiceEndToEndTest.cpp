@@ -92,7 +92,7 @@ void ServiceEndToEndTest::savedCredentialsLogInAndTheChatArrives()
         if (!sinceOnline.isValid() && f.Status.ServerState == QLatin1String("ON"))
             sinceOnline.start();
     });
-    connect(&f, &TMainForm::soundPlayed, this, [&](const QString &item) {
+    connect(&f.Assets, &TAssets::soundPlayed, this, [&](const QString &item) {
         if (sinceOnline.isValid() && loginClickAfterMs < 0 && item == QLatin1String("SndBtnClick"))
             loginClickAfterMs = sinceOnline.elapsed();
     });

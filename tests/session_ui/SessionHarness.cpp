@@ -15,7 +15,7 @@ void PointLauncherAt(const QString &origin, const QString &authorityFile)
 
 EventLog::EventLog(TMainForm &form)
 {
-    connect(&form, &TMainForm::soundPlayed, this, [this](const QString &item) { events << QStringLiteral("sound:") + item; });
+    connect(&form.Assets, &TAssets::soundPlayed, this, [this](const QString &item) { events << QStringLiteral("sound:") + item; });
     connect(form.Chat, &TChatPanel::consoleLineWritten, this,
             [this](const QString &line) { events << QStringLiteral("line:") + line; });
 }

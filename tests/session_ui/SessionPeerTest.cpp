@@ -24,7 +24,7 @@ namespace {
 // The advertisement column holds the web view of the plugin, seen here as what it is.
 QWebEngineView *AdsWebView(const TMainForm &form)
 {
-    return qobject_cast<QWebEngineView *>(form.ADSBrowser);
+    return qobject_cast<QWebEngineView *>(form.Ads->ADSBrowser);
 }
 } // namespace
 
@@ -154,7 +154,7 @@ void SessionPeerTest::statusReplies()
     QTEST(f.Menu->LPText2->text(), "word");
     QFETCH(QString, colour);
     QVERIFY2(f.Menu->LPText2->styleSheet().contains(QStringLiteral("color: ") + colour), qPrintable(f.Menu->LPText2->styleSheet()));
-    QTEST(QString::fromLatin1(f.VersionText), "versionText");
+    QTEST(QString::fromLatin1(f.SessionControl->VersionText), "versionText");
     QTEST(!f.StatusBar->BtnUpdate->isHidden(), "updateShown");
     QTEST(int(f.Status.AdCount), "adCount");
     QTEST(int(f.Status.NewsCount), "newsCount");
@@ -285,13 +285,13 @@ void SessionPeerTest::grantedLoginOpensTheSession()
     QVERIFY(f.StatusBar->LogOutBtn->isVisible());
     QVERIFY(!f.Login->LogInForm->isVisible());
     QCOMPARE(int(f.ScreenState), 1);
-    QVERIFY(f.PanelHome->isVisible());
+    QVERIFY(f.Home->PanelHome->isVisible());
     QCOMPARE(f.Shop->ShopPage(), 1u);
     QCOMPARE(f.MyGames->MyGamesPage(), 1u);
-    QCOMPARE(int(f.AdIndex), 1);
-    QCOMPARE(int(f.NewsIndex), 1);
-    QVERIFY(f.ADSTimer.isActive());
-    QVERIFY(f.NewsTimer.isActive());
+    QCOMPARE(int(f.Ads->AdIndex), 1);
+    QCOMPARE(int(f.Home->NewsIndex), 1);
+    QVERIFY(f.Ads->ADSTimer.isActive());
+    QVERIFY(f.Home->NewsTimer.isActive());
 
     // Saved with the box checked; the password never reaches the console.
     const SavedCredentials saved = LocalSettings(ServiceConstants::ScrambleKey()).LoadSavedCredentials();
@@ -501,13 +501,13 @@ void SessionPeerTest::linksOpenTheServicePages()
     BrowserRecorder browser;
     TMainForm &f = m_env->start();
     const QString origin = m_env->peer.origin();
-    f.BtnForgotPassClick();
-    f.BtnRegisterClick();
-    f.WebQuorvelClick();
-    emit f.QRCode->clicked();
-    f.BtnDonateClick();
+    f.Login->BtnForgotPassClick();
+    f.Login->BtnRegisterClick();
+    f.Social->WebQuorvelClick();
+    emit f.Social->QRCode->clicked();
+    f.Menu->BtnDonateClick();
     m_env->log->clear();
-    f.BtnInviteClick();
+    f.Social->BtnInviteClick();
     QCOMPARE(m_env->log->events, QStringList({"sound:SndBtnClick", "sound:SndError", "line:You must Log In first!"}));
     QCOMPARE(browser.opened, QList<QUrl>({QUrl(origin + "/index.php?id=forgot-password"),
                                           QUrl(origin + "/index.php?id=register"), QUrl(origin), QUrl(origin),
@@ -519,7 +519,7 @@ void SessionPeerTest::linksOpenTheServicePages()
     f.Login->PasswordEdit->setText(Password);
     f.Login->OKBtnClick();
     QTRY_VERIFY_WITH_TIMEOUT(f.LoggedIn, ReplyLimitMs);
-    f.BtnInviteClick();
+    f.Social->BtnInviteClick();
     QCOMPARE(browser.opened.last().toEncoded(),
              (origin + "/index.php?id=invite-a-friend&user_email=ann%2Bgames%40example.org").toUtf8());
 }
@@ -529,12 +529,12 @@ void SessionPeerTest::advertisementsAndNewsRotate()
     m_env->peer.setReply(StatusPath, ScriptedReply::Text("ON!|OK|0003|007|1.0.0.4"));
     TMainForm &f = m_env->start();
     logIn();
-    QCOMPARE(f.ADSTimer.interval(), 10000);
-    QCOMPARE(f.NewsTimer.interval(), 5000);
+    QCOMPARE(f.Ads->ADSTimer.interval(), 10000);
+    QCOMPARE(f.Home->NewsTimer.interval(), 5000);
     const QString ads = m_env->peer.origin() + QStringLiteral("/ads/ad");
     QStringList shown;
     for (int step = 0; step < 4; ++step) {
-        f.ADSTimerTimer();
+        f.Ads->ADSTimerTimer();
         shown << AdsWebView(f)->url().toString().mid(ads.size());
     }
     QCOMPARE(shown, QStringList({"2.html", "3.html", "1.html", "2.html"}));
@@ -543,9 +543,9 @@ void SessionPeerTest::advertisementsAndNewsRotate()
     QList<QImage> pictures;
     QList<int> indexes;
     for (int step = 0; step < 7; ++step) {
-        f.NewsTimerTimer();
-        indexes << f.NewsIndex;
-        pictures << f.News->grab().toImage();
+        f.Home->NewsTimerTimer();
+        indexes << f.Home->NewsIndex;
+        pictures << f.Home->News->grab().toImage();
     }
     QCOMPARE(indexes, QList<int>({2, 3, 4, 5, 6, 7, 1}));
     QVERIFY(pictures[2] != pictures[3]);
@@ -553,9 +553,9 @@ void SessionPeerTest::advertisementsAndNewsRotate()
     QVERIFY(pictures[3] == pictures[5]);
     QVERIFY(pictures[6] != pictures[5]);
 
-    f.BtnMyGamesClick(); // the advertisements go on, the news stop
-    QVERIFY(f.ADSTimer.isActive());
-    QVERIFY(!f.NewsTimer.isActive());
+    f.Menu->BtnMyGamesClick(); // the advertisements go on, the news stop
+    QVERIFY(f.Ads->ADSTimer.isActive());
+    QVERIFY(!f.Home->NewsTimer.isActive());
 }
 
 void SessionPeerTest::advertisementViewRefusesAnUnknownAuthority()
@@ -569,7 +569,7 @@ void SessionPeerTest::advertisementViewRefusesAnUnknownAuthority()
     stranger.setReply("/ads/ad2.html", ScriptedReply::Text("<html>stranger</html>"));
     QSignalSpy loads(AdsWebView(f), &QWebEngineView::loadFinished);
     qputenv("QUORVEL_SERVICE_ORIGIN", stranger.origin().toUtf8());
-    f.ADSTimerTimer();
+    f.Ads->ADSTimerTimer();
     QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 60000);
     QCOMPARE(loads.last().first().toBool(), false);
     QVERIFY(stranger.requestsTo("/ads/ad2.html").isEmpty());

@@ -2,7 +2,10 @@
 // widget tests. Message boxes stay closed; the window is shown.
 #pragma once
 
+#include "app/EngineLoop.h"
 #include "app/MainFrm.h"
+#include "app/SessionController.h"
+#include "app/WindowDialogs.h"
 #include "tests/support/CatalogRows.h"
 #include "chat/ui/ChatPanel.h"
 #include "dialogs/ui/AboutFrm.h"
@@ -14,16 +17,21 @@
 #include "library/ui/GameDetailsView.h"
 #include "library/ui/MyGamesView.h"
 #include "library/ui/ShopView.h"
+#include "platform/ui/WindowDrag.h"
+#include "session/ui/AdsColumn.h"
+#include "session/ui/HomePanel.h"
 #include "session/ui/LoginBox.h"
+#include "session/ui/NewsPanel.h"
+#include "session/ui/SocialPanel.h"
 
 #include <QTest>
 #include <QWindow>
 
 struct LauncherWindow {
     TMainForm form;
-    TAbout about{form};
-    TConfig config{form};
-    TMessageForm message{form};
+    TAbout about{form.DialogSide()};
+    TConfig config{form.DialogSide()};
+    TMessageForm message{form.DialogSide()};
     explicit LauncherWindow(const TGameCatalog &catalog = GameCatalog()) : form(catalog)
     {
         form.SetMessageBoxesShown(false);

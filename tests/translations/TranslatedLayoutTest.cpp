@@ -192,7 +192,7 @@ void TranslatedLayoutTest::textsFitTheirControls()
         l.about.ShowModal();
         CheckTexts(&l.about, QStringLiteral("credits %1 %2").arg(size, suffix));
         l.about.hide();
-        f.MessageText = DeleteQuestionText(f.Catalog[GameAt(EmberKeep)].Title);
+        f.Dialogs->MessageText = DeleteQuestionText(f.Catalog[GameAt(EmberKeep)].Title);
         l.message.Ask([](bool) {});
         l.message.OfferOption(KeepPlayersFilesText(12), true); // the player's own files found
         CheckTexts(&l.message, QStringLiteral("delete question %1 %2").arg(size, suffix));
