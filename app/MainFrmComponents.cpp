@@ -83,19 +83,18 @@ void TMainForm::ConnectHandlers()
     connect(StatusBar->BtnMinimize, &QAbstractButton::clicked, this, &TMainForm::BtnMinimizeClick);
     connect(StatusBar->BtnExit, &QAbstractButton::clicked, this, &TMainForm::BtnExitClick);
     connect(StatusBar, &TStatusBar::titleClicked, this, [this] { Dialogs->QuorvelTxtClick(); });
-    connect(Menu, &TMenuColumn::screenChosen, this, [this](std::uint16_t screen) {
+    // The menu's buttons and the session's turns choose the screen the same way.
+    const auto showScreen = [this](std::uint16_t screen) {
         ScreenState = screen;
         ShowScreen();
-    });
+    };
+    connect(Menu, &TMenuColumn::screenChosen, this, showScreen);
     connect(Details->BtnBack, &QAbstractButton::clicked, this, &TMainForm::BtnBackClick);
     connect(Social, &TSocialPanel::consoleLine, Chat, qOverload<const QString &>(&TChatPanel::ConsoleWriteLine));
     connect(Login, &TLoginBox::writeConsoleLine, Chat, qOverload<const QString &>(&TChatPanel::ConsoleWriteLine));
     connect(Login, &TLoginBox::addConsoleLine, Chat, &TChatPanel::ConsoleAddLine);
     connect(Login, &TLoginBox::clearConsole, Chat, &TChatPanel::ConsoleClear);
-    connect(SessionControl, &TSessionController::screenWanted, this, [this](std::uint16_t screen) {
-        ScreenState = screen;
-        ShowScreen();
-    });
+    connect(SessionControl, &TSessionController::screenWanted, this, showScreen);
     connect(SessionControl, &TSessionController::layoutWanted, this, [this] { LayoutWindow(); });
     connect(SessionControl, &TSessionController::libraryScanWanted, this, &TMainForm::ScanInstalledGames);
     connect(Drag, &TWindowDrag::dragStarted, Engine, &TEngineLoop::WakeEngineTimer);
