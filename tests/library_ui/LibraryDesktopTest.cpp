@@ -128,7 +128,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     const std::int16_t row = 4; // Tidewater Tales
     const GameEntry &game = f.Catalog[GameAt(row)];
     const auto installed = [&] { return f.Installs.Of(GameAt(row)); };
-    const auto running = [&] { return *f.GameWindows.foundRunning(row); };
+    const auto running = [&] { return f.GameWindows->foundRunning(row); };
     f.OpenGameDetails(row);
     bool snapped = false;
     QTimer watch;
@@ -151,7 +151,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     QVERIFY(!f.Details->FactsText->text().contains(QStringLiteral("Played")));
     const auto started = std::chrono::system_clock::time_point(std::chrono::seconds(1798977600)); // 2027-01-03 12:00 UTC
     auto now = started;
-    *f.GameWindows.launched().setClock([&now] { return now; });
+    f.GameWindows->launched().setClock([&now] { return now; });
 
     // Play: the sample game opens a window titled like the row; Play and Delete go grey.
     QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
