@@ -1,12 +1,13 @@
 #include "library/VerifyJob.h"
 
-#include "platform/BackgroundPriority.h"
 #include "platform/PosixFile.h"
+#include "platform/ReadingThreads.h"
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <memory>
 #include <numeric>
 #include <thread>
 
@@ -30,34 +31,22 @@ VerifyResult CheckGameFiles(const std::filesystem::path &gameFolder, const GameM
         order.resize(manifest.Files.size());
         std::iota(order.begin(), order.end(), std::size_t(0));
     }
-    // The large files first, so that no thread is left alone with one at the end.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return manifest.Files[a].Size > manifest.Files[b].Size; });
-
     VerifyResult result;
     result.Files = int(order.size());
     std::vector<FileDamage> damage(manifest.Files.size(), FileDamage::Intact);
     const PosixFile::Fd folder(OpenGameFolder(gameFolder));
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        LowerCurrentThreadPriority();
-        GameFileCheck check(folder.get());
-        const auto read = [&](std::int64_t bytes) { checked.fetch_add(bytes, std::memory_order_relaxed); };
-        for (std::size_t i; !stop && (i = next.fetch_add(1)) < order.size();) {
-            const ManifestFile &file = manifest.Files[order[i]];
-            FileDamage found = folder.isOpen() ? check.Check(file, read, stop) : FileDamage::Missing;
-            damage[order[i]] = found;
+    const auto sizeOf = [&](std::size_t index) { return std::uint64_t(manifest.Files[index].Size); };
+    ReadOnThreads(order, sizeOf, workers, stop, [&]() -> std::function<void(std::size_t)> {
+        auto check = std::make_shared<GameFileCheck>(folder.get());
+        return [&, check](std::size_t index) {
+            const auto read = [&](std::int64_t bytes) { checked.fetch_add(bytes, std::memory_order_relaxed); };
+            const ManifestFile &file = manifest.Files[index];
+            const FileDamage found = folder.isOpen() ? check->Check(file, read, stop) : FileDamage::Missing;
+            damage[index] = found;
             if (found != FileDamage::Intact && found != FileDamage::ContentDiffers)
                 checked.fetch_add(file.Size, std::memory_order_relaxed); // nothing of it was read
-        }
-    };
-    std::vector<std::thread> threads;
-    const int count = std::clamp(workers, 1, std::max(1, int(order.size())));
-    for (int i = 1; i < count; ++i)
-        threads.emplace_back(work);
-    work();
-    for (std::thread &thread : threads)
-        thread.join();
+        };
+    });
 
     std::vector<std::size_t> inOrder = order;
     std::sort(inOrder.begin(), inOrder.end());

@@ -1,11 +1,19 @@
 #include "updates/PatchApplier.h"
 
+#include "library/GameFileCheck.h"
+#include "library/VerifyJob.h"
+#include "platform/PosixFile.h"
+#include "platform/ReadingThreads.h"
 #include "updates/MappedFile.h"
 #include "updates/StagedFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -14,6 +22,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using Outcome = PatchApplication::Outcome;
+
+int CheckThreads()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, VerifyJob::MaxWorkers);
+}
 
 // Whether the installed file is the one a delta was made against.
 bool IsDeltaBase(const fs::path &installed, const PatchChange &change)
@@ -94,7 +107,9 @@ PatchApplication ApplyPatch(const Patch &patch, std::string_view installedVersio
             removed.insert(change.path);
     }
     std::uint64_t placed = 0;
-    for (const VersionFile &file : patch.target.files) {
+    std::vector<std::size_t> fromInstalled, toFetch; // indices into the target's files
+    for (std::size_t index = 0; index < patch.target.files.size(); ++index) {
+        const VersionFile &file = patch.target.files[index];
         if (keepGoing && !keepGoing(placed))
             return fail(Outcome::Cancelled, {});
         const fs::path from = installed / file.path, to = staging / file.path;
@@ -106,16 +121,18 @@ PatchApplication ApplyPatch(const Patch &patch, std::string_view installedVersio
         if (change == changes.end()) {
             staged = PlaceInstalledFile(from, to, file);
             if (staged.outcome == StagedFileOutcome::Mismatch) {
-                result.filesToFetch.push_back(file.path);
+                toFetch.push_back(index);
                 continue;
             }
+            if (staged.outcome == StagedFileOutcome::Written)
+                fromInstalled.push_back(index);
         } else if (change->second->kind == PatchChangeKind::Whole) {
             staged = WriteDecodedFile(to, change->second->payload, {}, file);
         } else {
             // The base is checked before it is used: a file the player changed gets fetched instead.
             const auto base = IsDeltaBase(from, *change->second) ? MappedFile::open(from) : std::nullopt;
             if (!base) {
-                result.filesToFetch.push_back(file.path);
+                toFetch.push_back(index);
                 continue;
             }
             staged = WriteDecodedFile(to, change->second->payload, base->bytes(), file);
@@ -126,6 +143,25 @@ PatchApplication ApplyPatch(const Patch &patch, std::string_view installedVersio
             return fail(Outcome::WriteFailed, staged.error);
         placed += file.size;
     }
+    // Decoded files were checked from the pages they were written to. The installed files
+    // placed unread are checked now, in the staging folder (the bytes the new version holds):
+    // the player may have changed one since install, and then it is fetched instead.
+    const std::atomic<bool> never{false};
+    const std::vector<std::string> changed =
+        FilesNotAsInManifest(patch.target, staging, fromInstalled, CheckThreads(), never);
+    if (keepGoing && !keepGoing(placed))
+        return fail(Outcome::Cancelled, {});
+    std::unordered_set<std::string_view> changedPaths(changed.begin(), changed.end());
+    for (std::size_t index : fromInstalled) {
+        const VersionFile &file = patch.target.files[index];
+        if (changedPaths.count(file.path)) {
+            ::unlink((staging / file.path).c_str());
+            toFetch.push_back(index);
+        }
+    }
+    std::sort(toFetch.begin(), toFetch.end());
+    for (std::size_t index : toFetch)
+        result.filesToFetch.push_back(patch.target.files[index].path);
     std::string error;
     if (!CarryOverPlayerFiles(installed, staging, patch.target, removed, &error))
         return fail(Outcome::WriteFailed, error);
@@ -134,15 +170,39 @@ PatchApplication ApplyPatch(const Patch &patch, std::string_view installedVersio
     return result;
 }
 
+std::vector<std::string> FilesNotAsInManifest(const VersionManifest &manifest, const fs::path &folder,
+                                              const std::vector<std::size_t> &files, int workers,
+                                              const std::atomic<bool> &stop)
+{
+    const PosixFile::Fd root(OpenGameFolder(folder));
+    // One flag per file, each written by one thread only: no vector<bool>.
+    std::vector<char> right(manifest.files.size(), 0);
+    const auto sizeOf = [&](std::size_t index) { return manifest.files[index].size; };
+    ReadOnThreads(files, sizeOf, workers, stop, [&]() -> std::function<void(std::size_t)> {
+        return [&](std::size_t index) {
+            const VersionFile &file = manifest.files[index];
+            const PosixFile::Fd fd(root.isOpen() ? OpenBeneath(root.get(), file.path) : -1);
+            struct stat info {};
+            if (!fd.isOpen() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)
+                || std::uint64_t(info.st_size) != file.size || (info.st_mode & 0777) != file.mode)
+                return;
+            const auto digest = DigestOfOpenFile(fd.get());
+            right[index] = digest && digest->size == file.size && digest->sha256 == file.sha256;
+        };
+    });
+    std::vector<std::size_t> inOrder = files;
+    std::sort(inOrder.begin(), inOrder.end());
+    std::vector<std::string> wrong;
+    for (std::size_t index : inOrder)
+        if (!right[index])
+            wrong.push_back(manifest.files[index].path);
+    return wrong;
+}
+
 std::vector<std::string> FilesNotAsInManifest(const VersionManifest &manifest, const fs::path &folder)
 {
-    std::vector<std::string> wrong;
-    for (const VersionFile &file : manifest.files) {
-        struct stat info {};
-        const auto digest = DigestOfFile(folder / file.path);
-        if (!digest || digest->size != file.size || digest->sha256 != file.sha256
-            || ::lstat((folder / file.path).c_str(), &info) != 0 || (info.st_mode & 0777) != file.mode)
-            wrong.push_back(file.path);
-    }
-    return wrong;
+    std::vector<std::size_t> every(manifest.files.size());
+    std::iota(every.begin(), every.end(), std::size_t(0));
+    const std::atomic<bool> never{false};
+    return FilesNotAsInManifest(manifest, folder, every, CheckThreads(), never);
 }

@@ -5,6 +5,7 @@
 
 #include "updates/PatchFormat.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,7 +14,8 @@
 
 struct PatchApplication {
     enum class Outcome {
-        Built,       // staging holds every target file but filesToFetch, and the player's files
+        Built,       // staging holds every target file but filesToFetch, each checked against the
+                     // target's size and SHA-256, and the player's files
         WrongBase,   // the patch is from another version than the installed one
         BadPatch,    // a payload did not give the target's bytes
         WriteFailed, // the staging folder's disk refused; nothing of it is left
@@ -34,6 +36,12 @@ PatchApplication ApplyPatch(const Patch &patch, std::string_view installedVersio
                             const std::filesystem::path &installed, const std::filesystem::path &staging,
                             const std::function<bool(std::uint64_t)> &keepGoing = {});
 
-// The manifest's files that `folder` does not hold with their size, SHA-256 and mode: what a
-// caller checks after fetching the files the patch left out, before the switch.
+// The files `files` (indices into manifest.files) that `folder` does not hold with their size,
+// SHA-256 and mode, in manifest order; read on `workers` threads, opened beneath `folder`
+// without following any link. A true `stop` leaves the files not yet read among the wrong
+// ones. What a caller checks after fetching the files the patch left out, before the switch.
+std::vector<std::string> FilesNotAsInManifest(const VersionManifest &manifest, const std::filesystem::path &folder,
+                                              const std::vector<std::size_t> &files, int workers,
+                                              const std::atomic<bool> &stop);
+// The same for every file of the manifest, on the cores there are.
 std::vector<std::string> FilesNotAsInManifest(const VersionManifest &manifest, const std::filesystem::path &folder);

@@ -91,9 +91,6 @@ StagedFileResult PlaceInstalledFile(const std::filesystem::path &installed, cons
     if (!source.isOpen() || ::fstat(source.get(), &info) != 0 || !S_ISREG(info.st_mode)
         || std::uint64_t(info.st_size) != target.size)
         return {StagedFileOutcome::Mismatch, {}};
-    const auto digest = DigestOfOpenFile(source.get());
-    if (!digest || digest->size != target.size || digest->sha256 != target.sha256)
-        return {StagedFileOutcome::Mismatch, {}};
     // A link shares the inode, so it is only taken when nothing of the file must change.
     if ((info.st_mode & 0777) == target.mode && ::link(installed.c_str(), staged.c_str()) == 0)
         return {};
@@ -109,10 +106,6 @@ StagedFileResult PlaceInstalledFile(const std::filesystem::path &installed, cons
             return Failed(staged, copied == 0 ? StagedFileOutcome::Mismatch : StagedFileOutcome::WriteFailed,
                           std::strerror(errno));
     }
-    // The copy is checked too: the installed file could change between the hash and the copy.
-    const auto copied = DigestOfOpenFile(copy.get());
-    if (!copied || copied->sha256 != target.sha256)
-        return Failed(staged, StagedFileOutcome::Mismatch);
     if (!FinishMode(copy.get(), target) || !copy.close())
         return Failed(staged, StagedFileOutcome::WriteFailed, std::strerror(errno));
     return {};

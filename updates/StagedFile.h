@@ -25,8 +25,9 @@ struct StagedFileResult {
 StagedFileResult WriteDecodedFile(const std::filesystem::path &staged, std::string_view frame,
                                   std::string_view reference, const VersionFile &target);
 
-// Puts the installed file at `staged` when its bytes are the target's: a hard link when the
-// mode is the same and the file system allows one, otherwise a copy. Mismatch when it is
-// missing, not a regular file or different.
+// Puts the installed file at `staged`: a hard link when the mode is the same and the file
+// system allows one, otherwise a copy. Mismatch when it is missing, not a regular file or of
+// another size. Its bytes are not read here: the caller checks the staged file afterwards
+// (FilesNotAsInManifest), which reads exactly what the new version will hold, link or copy.
 StagedFileResult PlaceInstalledFile(const std::filesystem::path &installed, const std::filesystem::path &staged,
                                     const VersionFile &target);

@@ -225,8 +225,12 @@ std::optional<AssemblyOutcome> AssembleFromPatch(const Fetcher &fetcher, const V
         return std::nullopt;
     if (auto failed = FetchEntriesInto(fetcher, parts.Update, missing, staging))
         return failed;
-    if (!FilesNotAsInManifest(patch->target, staging).empty())
-        return std::nullopt;
+    // What the patch built is checked already; the fetched files are checked here, on the cores.
+    std::vector<std::size_t> fetched;
+    for (const std::string &path : applied.filesToFetch)
+        fetched.push_back(std::size_t(patch->target.find(path) - patch->target.files.data()));
+    if (!FilesNotAsInManifest(patch->target, staging, fetched, VerifyJob::MaxWorkers, fetcher.Stop).empty())
+        return fetcher.Stop ? std::optional(Outcome(AssemblyOutcome::Cancelled)) : std::nullopt;
     // The record: the update archive's entries over the installed ones, only the target's files.
     std::unordered_set<std::string_view> targetPaths;
     for (const VersionFile &file : patch->target.files)
