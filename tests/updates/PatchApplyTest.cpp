@@ -183,3 +183,37 @@ TEST(PatchApply, CancelStopsAndRemovesTheStaging)
     EXPECT_EQ(result.outcome, PatchApplication::Outcome::Cancelled);
     EXPECT_FALSE(fs::exists(installed.staging));
 }
+
+// A file the patch leaves unchanged is placed without being read and checked afterwards in the
+// staging folder: a player's edit that keeps its size is caught there, whether the file was
+// linked (same mode) or copied (the target changes its mode), and the player's bytes stay in
+// the installed game.
+TEST(PatchApply, UnchangedFilesEditedSinceInstallWithTheSameSizeAreLeftForFetching)
+{
+    struct Case {
+        const char *what;
+        const char *path;
+        std::function<void(Tree &)> target; // besides the edited file, what the target changes
+    };
+    const Case cases[] = {
+        {"linked: a large file, one byte at its end", "data/big.pak", [](Tree &) {}},
+        {"linked: a small file", "data/levels/one.lvl", [](Tree &) {}},
+        {"copied: the target makes it executable", "readme.txt", [](Tree &t) { t["readme.txt"].mode = 0755; }},
+    };
+    for (const Case &c : cases) {
+        Tree to = Base;
+        to["Game.exe"].bytes.replace(10, 4, "EDIT");
+        c.target(to);
+        Installed installed(Base, to);
+        std::string edited = Base.at(c.path).bytes;
+        edited.back() ^= 1;
+        WriteTree(installed.game, {{c.path, {edited, Base.at(c.path).mode}}});
+        const PatchApplication result = installed.apply();
+        ASSERT_EQ(result.outcome, PatchApplication::Outcome::Built) << c.what << ": " << result.error;
+        EXPECT_EQ(result.filesToFetch, std::vector<std::string>{c.path}) << c.what;
+        EXPECT_FALSE(fs::exists(installed.staging / c.path)) << c.what;
+        EXPECT_EQ(ReadTree(installed.game).at(c.path).bytes, edited) << c.what;
+        EXPECT_EQ(FilesNotAsInManifest(installed.patch.target, installed.staging), std::vector<std::string>{c.path})
+            << c.what;
+    }
+}
