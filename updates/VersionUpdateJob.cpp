@@ -37,6 +37,7 @@ struct VersionUpdateJob::Assembly {
     GameManifest Installed;
     std::string InstalledVersion;
     GameManifest Update; // the update archive's entries, from its central directory
+    std::string KeptBaseManifest; // the installed version's manifest from the record, if kept
     fs::path BaseManifestFile, PatchFile;
 };
 
@@ -194,8 +195,8 @@ std::vector<std::size_t> IndicesOf(const GameManifest &manifest, const std::vect
 std::optional<AssemblyOutcome> AssembleFromPatch(const Fetcher &fetcher, const VersionUpdateJob::Assembly &parts,
                                                  const fs::path &game, const fs::path &staging, GameManifest &record)
 {
-    std::string baseText;
-    if (!ReadWholeFile(parts.BaseManifestFile, baseText))
+    std::string baseText = parts.KeptBaseManifest;
+    if (baseText.empty() && !ReadWholeFile(parts.BaseManifestFile, baseText))
         return std::nullopt;
     const auto base = ParseVersionManifest(baseText);
     auto mapped = MappedFile::open(parts.PatchFile);
@@ -238,6 +239,9 @@ std::optional<AssemblyOutcome> AssembleFromPatch(const Fetcher &fetcher, const V
     GameManifest merged = MergeManifests(parts.Installed, parts.Update);
     std::erase_if(merged.Files, [&](const ManifestFile &file) { return !targetPaths.count(file.Path); });
     record = std::move(merged);
+    // Kept for the next patch; without it that patch only fetches it again.
+    GameRecord::WriteRecordFile(staging, VersionUpdateJob::KeptVersionManifestFile(staging),
+                                WriteVersionManifest(patch->target));
     return Outcome(AssemblyOutcome::Switched);
 }
 
@@ -355,6 +359,11 @@ QString VersionUpdateJob::ManifestName(const std::string &folder, const std::str
     return QString::fromStdString(folder + ".M." + version + ".manifest");
 }
 
+fs::path VersionUpdateJob::KeptVersionManifestFile(const fs::path &gameFolder)
+{
+    return GameRecord::Folder(gameFolder) / "version.manifest";
+}
+
 QString VersionUpdateJob::PatchName(const std::string &folder, const std::string &from, const std::string &to)
 {
     return QString::fromStdString(folder + ".P." + from + "-" + to + ".patch");
@@ -402,6 +411,13 @@ void VersionUpdateJob::Prepare(QByteArray end, PartValidators validators, std::i
         } else {
             refusal = QStringLiteral("The game has no manifest to compare the update with.");
         }
+        std::string kept;
+        const auto keptManifest =
+            GameRecord::ReadRecordFile(KeptVersionManifestFile(source.GameFolder), MaxManifestBytes, kept)
+                ? ParseVersionManifest(kept)
+                : std::nullopt;
+        if (keptManifest && !parts->InstalledVersion.empty() && keptManifest->version == parts->InstalledVersion)
+            parts->KeptBaseManifest = std::move(kept);
         auto held = std::make_shared<GrowingArchive>(fs::path(), validators.Length, offset, end);
         held->Abandon(); // only the end is at hand
         auto planned = PlanArchive(ArchiveOpener{{}, held}, false);
@@ -433,29 +449,37 @@ void VersionUpdateJob::FetchPatch(const std::string &installedVersion)
 {
     const QString folder = QString::fromStdString(Source.TempFolder.string());
     const QString manifestName = ManifestName(Source.FolderName, installedVersion);
-    const QString patchName = PatchName(Source.FolderName, installedVersion, Source.TargetVersion);
+    if (!Parts->KeptBaseManifest.empty())
+        return FetchPatchFrom(installedVersion);
     auto *manifest = new FileDownloadJob(manifestName, Source.BaseUrl, folder, Source.Settings);
-    RunPart(manifest, [this, manifest, folder, manifestName, patchName](JobEnd ended, const QString &) {
+    RunPart(manifest, [this, manifest, folder, manifestName, installedVersion](JobEnd ended, const QString &) {
         if (ended == JobEnd::Cancelled)
             return Finish(ended);
         FetchedBefore += manifest->FetchedBytes();
         if (ended != JobEnd::Succeeded)
             return Assemble(false);
         Parts->BaseManifestFile = fs::path(folder.toStdString()) / manifestName.toStdString();
-        auto *patch = new FileDownloadJob(patchName, Source.BaseUrl, folder, Source.Settings);
-        RunPart(patch, [this, patch, folder, patchName](JobEnd ended, const QString &) {
-            if (ended == JobEnd::Cancelled)
-                return Finish(ended);
-            FetchedBefore += patch->FetchedBytes();
-            if (ended == JobEnd::Succeeded)
-                Parts->PatchFile = fs::path(folder.toStdString()) / patchName.toStdString();
-            Assemble(ended == JobEnd::Succeeded);
-        });
-        // After the part's own report, which knows nothing of the bytes before it.
-        connect(patch, &BackgroundJob::progressChanged, this, [this](const JobProgress &progress) {
-            Planned = progress.Total < 0 ? -1 : FetchedBefore + progress.Total;
-            SetProgress({FetchedBefore + progress.Done, Planned});
-        });
+        FetchPatchFrom(installedVersion);
+    });
+}
+
+void VersionUpdateJob::FetchPatchFrom(const std::string &installedVersion)
+{
+    const QString folder = QString::fromStdString(Source.TempFolder.string());
+    const QString patchName = PatchName(Source.FolderName, installedVersion, Source.TargetVersion);
+    auto *patch = new FileDownloadJob(patchName, Source.BaseUrl, folder, Source.Settings);
+    RunPart(patch, [this, patch, folder, patchName](JobEnd ended, const QString &) {
+        if (ended == JobEnd::Cancelled)
+            return Finish(ended);
+        FetchedBefore += patch->FetchedBytes();
+        if (ended == JobEnd::Succeeded)
+            Parts->PatchFile = fs::path(folder.toStdString()) / patchName.toStdString();
+        Assemble(ended == JobEnd::Succeeded);
+    });
+    // After the part's own report, which knows nothing of the bytes before it.
+    connect(patch, &BackgroundJob::progressChanged, this, [this](const JobProgress &progress) {
+        Planned = progress.Total < 0 ? -1 : FetchedBefore + progress.Total;
+        SetProgress({FetchedBefore + progress.Done, Planned});
     });
 }
 

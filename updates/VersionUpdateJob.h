@@ -3,7 +3,7 @@
 //      files are and where each lies; a server without ranges leaves the whole archive to
 //      the caller (NeedsWholeArchive), before anything was changed;
 //   2. with a patch from the installed version on the service (and that version's manifest,
-//      to check it by), the patch, fetched like any download (a kept part is continued), is
+//      to read it by: the one an earlier patch kept in the record, else fetched), the patch, fetched like any download (a kept part is continued), is
 //      applied into the staging folder beside the game; files the player changed since
 //      install come from the update archive by range; the new version is checked whole
 //      against the patch's manifest (size, SHA-256, mode), and the files the old version had
@@ -23,6 +23,7 @@
 #include "library/GameManifest.h"
 
 #include <QByteArray>
+#include <filesystem>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -50,6 +51,9 @@ public:
     // Names on the service, as it publishes them.
     static QString ManifestName(const std::string &folder, const std::string &version);
     static QString PatchName(const std::string &folder, const std::string &from, const std::string &to);
+    // The installed version's manifest as a patch update kept it in the record: the next patch
+    // reads it there instead of fetching it again (its version line says whose it is).
+    static std::filesystem::path KeptVersionManifestFile(const std::filesystem::path &gameFolder);
 
     // What the fetching steps learnt, for the assembly (VersionUpdateJob.cpp).
     struct Assembly;
@@ -60,6 +64,7 @@ private:
     void StopWork() override;
     void Prepare(QByteArray end, PartValidators validators, std::int64_t offset);
     void FetchPatch(const std::string &installedVersion);
+    void FetchPatchFrom(const std::string &installedVersion);
     void Assemble(bool withPatch);
     void Fail(const QString &message, bool wholeArchive = false);
 

@@ -344,3 +344,44 @@ TEST_F(VersionUpdateTest, ASwitchAKillCutIsFinishedBeforeTheUpdate)
     EXPECT_EQ(GameFiles(), Merged(New, PlayerFiles));
     ExpectNothingBesideTheGame();
 }
+
+// The installed version's manifest a patch reads by: taken from the record when an earlier
+// patch kept it there for that version, fetched otherwise (none kept, another version's, or a
+// file that is not a manifest); and the new version's kept after the patch.
+TEST_F(VersionUpdateTest, AManifestKeptInTheRecordIsNotFetchedAgain)
+{
+    struct Case {
+        const char *what;
+        std::function<std::string(const std::string &base)> kept; // the record's file; empty: none
+        bool fetched;
+    } cases[] = {
+        {"none kept", [](const std::string &) { return std::string(); }, true},
+        {"the installed version's", [](const std::string &base) { return base; }, false},
+        {"another version's",
+         [](const std::string &base) {
+             std::string other = base;
+             other.replace(other.find("1.0.0.0"), 7, "0.9.0.0");
+             return other;
+         },
+         true},
+        {"not a manifest", [](const std::string &) { return std::string("version 1.0.0.0\n"); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        const std::string kept = c.kept(BaseManifest);
+        if (!kept.empty())
+            ASSERT_TRUE(GameRecord::WriteRecordFile(Game, VersionUpdateJob::KeptVersionManifestFile(Game), kept));
+        Serve({});
+        ASSERT_EQ(Update(), JobEnd::Succeeded);
+        EXPECT_EQ(Job->Layer(), UpdateLayer::Patch);
+        EXPECT_EQ(Peer.bodyBytesSent("/files/Game.M.1.0.0.0.manifest") > 0, c.fetched);
+        EXPECT_EQ(GameFiles(), Merged(New, PlayerFiles));
+        ExpectRecordMatchesTheFiles();
+        std::string after;
+        ASSERT_TRUE(GameRecord::ReadRecordFile(VersionUpdateJob::KeptVersionManifestFile(Game), MaxManifestBytes, after));
+        const auto manifest = ParseVersionManifest(after);
+        ASSERT_TRUE(manifest);
+        EXPECT_EQ(manifest->version, NewVersion);
+    }
+}
