@@ -15,10 +15,6 @@ namespace {
 
 constexpr auto ReportInterval = std::chrono::milliseconds(50);
 
-int DefaultWorkers()
-{
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, VerifyJob::MaxWorkers);
-}
 
 } // namespace
 
@@ -70,12 +66,12 @@ struct VerifyJob::Shared {
 };
 
 VerifyJob::VerifyJob(std::filesystem::path gameFolder, QObject *parent)
-    : BackgroundJob(parent), GameFolder(std::move(gameFolder)), Workers(DefaultWorkers())
+    : BackgroundJob(parent), GameFolder(std::move(gameFolder)), Workers(ReadingThreadCount())
 {
 }
 
 VerifyJob::VerifyJob(std::filesystem::path gameFolder, GameManifest manifest, QObject *parent)
-    : BackgroundJob(parent), GameFolder(std::move(gameFolder)), Given(std::move(manifest)), Workers(DefaultWorkers())
+    : BackgroundJob(parent), GameFolder(std::move(gameFolder)), Given(std::move(manifest)), Workers(ReadingThreadCount())
 {
 }
 

@@ -59,9 +59,8 @@ public:
     // Without it such a game fails with LoadFault::Missing.
     void setArchiveSource(ArchiveSource source) { Source = std::move(source); }
 
-    // Threads that read (default: the cores there are, at most MaxWorkers).
+    // Threads that read (default: ReadingThreadCount()).
     void setWorkerCount(int count) { Workers = count; }
-    static constexpr int MaxWorkers = 8;
 
     VerifyState State() const;
     // After Succeeded.

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <thread>
 
+int ReadingThreadCount()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, MaxReadingThreads);
+}
+
 void ReadOnThreads(std::vector<std::size_t> items, const std::function<std::uint64_t(std::size_t)> &sizeOf,
                    int workers, const std::atomic<bool> &stop,
                    const std::function<std::function<void(std::size_t)>()> &makeReader)

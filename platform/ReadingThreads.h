@@ -8,6 +8,11 @@
 #include <functional>
 #include <vector>
 
+// Threads worth reading with: the cores there are, at most MaxReadingThreads (beyond that the
+// disk, not the hashing, is the limit).
+inline constexpr int MaxReadingThreads = 8;
+int ReadingThreadCount();
+
 // Calls a reader for every item of `items` (any order, each once) on `workers` threads (at
 // most one per item, at least one: the caller's). `makeReader` is called once per thread and
 // gives that thread's reader (its own buffers). A true `stop` ends the work early: the items

@@ -1,7 +1,6 @@
 #include "updates/PatchApplier.h"
 
 #include "library/GameFileCheck.h"
-#include "library/VerifyJob.h"
 #include "platform/PosixFile.h"
 #include "platform/ReadingThreads.h"
 #include "updates/MappedFile.h"
@@ -13,7 +12,6 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -22,11 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Outcome = PatchApplication::Outcome;
-
-int CheckThreads()
-{
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, VerifyJob::MaxWorkers);
-}
 
 // Whether the installed file is the one a delta was made against.
 bool IsDeltaBase(const fs::path &installed, const PatchChange &change)
@@ -148,7 +141,7 @@ PatchApplication ApplyPatch(const Patch &patch, std::string_view installedVersio
     // the player may have changed one since install, and then it is fetched instead.
     const std::atomic<bool> never{false};
     const std::vector<std::string> changed =
-        FilesNotAsInManifest(patch.target, staging, fromInstalled, CheckThreads(), never);
+        FilesNotAsInManifest(patch.target, staging, fromInstalled, ReadingThreadCount(), never);
     if (keepGoing && !keepGoing(placed))
         return fail(Outcome::Cancelled, {});
     std::unordered_set<std::string_view> changedPaths(changed.begin(), changed.end());
@@ -204,5 +197,5 @@ std::vector<std::string> FilesNotAsInManifest(const VersionManifest &manifest, c
     std::vector<std::size_t> every(manifest.files.size());
     std::iota(every.begin(), every.end(), std::size_t(0));
     const std::atomic<bool> never{false};
-    return FilesNotAsInManifest(manifest, folder, every, CheckThreads(), never);
+    return FilesNotAsInManifest(manifest, folder, every, ReadingThreadCount(), never);
 }

@@ -11,6 +11,7 @@
 #include "library/GrowingArchive.h"
 #include "library/VerifyJob.h"
 #include "platform/PosixFile.h"
+#include "platform/ReadingThreads.h"
 #include "updates/FolderSwitch.h"
 #include "updates/MappedFile.h"
 #include "updates/PatchApplier.h"
@@ -44,7 +45,6 @@ struct VersionUpdateJob::Assembly {
 namespace {
 
 constexpr std::string_view StagedPrefix = ".quorvel-entry-";
-constexpr int CheckWorkers = 4;
 
 struct AssemblyOutcome {
     enum Kind { Switched, WholeArchive, Failed, Cancelled } End = Failed;
@@ -230,7 +230,7 @@ std::optional<AssemblyOutcome> AssembleFromPatch(const Fetcher &fetcher, const V
     std::vector<std::size_t> fetched;
     for (const std::string &path : applied.filesToFetch)
         fetched.push_back(std::size_t(patch->target.find(path) - patch->target.files.data()));
-    if (!FilesNotAsInManifest(patch->target, staging, fetched, VerifyJob::MaxWorkers, fetcher.Stop).empty())
+    if (!FilesNotAsInManifest(patch->target, staging, fetched, ReadingThreadCount(), fetcher.Stop).empty())
         return fetcher.Stop ? std::optional(Outcome(AssemblyOutcome::Cancelled)) : std::nullopt;
     // The record: the update archive's entries over the installed ones, only the target's files.
     std::unordered_set<std::string_view> targetPaths;
@@ -269,7 +269,7 @@ AssemblyOutcome AssembleFromEntries(const Fetcher &fetcher, const VersionUpdateJ
     // (An empty list would check every file.)
     if (!same.empty()) {
         std::atomic<std::int64_t> checked{0};
-        const VerifyResult check = CheckGameFiles(staging, parts.Update, same, CheckWorkers, checked, fetcher.Stop);
+        const VerifyResult check = CheckGameFiles(staging, parts.Update, same, ReadingThreadCount(), checked, fetcher.Stop);
         if (fetcher.Stop)
             return Outcome(AssemblyOutcome::Cancelled);
         std::vector<std::string> damaged;
