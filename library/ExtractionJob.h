@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -33,8 +34,9 @@ public:
     // archive's end, each entry is written once its bytes have arrived, and the game goes into
     // place only once the whole file has arrived and ends as it was read.
     void setStream(std::shared_ptr<GrowingArchive> stream) { Stream = std::move(stream); }
-    // Runs on the extraction's thread once the game is in place (the manifest is written then).
-    void setOnPlaced(std::function<void(const struct ArchivePlan &)> placed) { OnPlaced = std::move(placed); }
+    // Runs on the extraction's thread with the folder that holds the placed game (the manifest
+    // is written then; for an update, before its switch: see ExtractionRun::Placed).
+    void setOnPlaced(std::function<void(const struct ArchivePlan &, const std::filesystem::path &)> placed) { OnPlaced = std::move(placed); }
     // After a failure: the download under a streamed extraction broke or started anew (the
     // archive itself was not refused); the whole file can still be extracted the usual way.
     bool StreamBroke() const { return Broke; }
@@ -62,7 +64,7 @@ private:
     std::function<std::int64_t()> FreeBytes;
     std::shared_ptr<ExtractionRun> Run;
     std::shared_ptr<GrowingArchive> Stream;
-    std::function<void(const struct ArchivePlan &)> OnPlaced;
+    std::function<void(const struct ArchivePlan &, const std::filesystem::path &)> OnPlaced;
     bool Broke = false;
     ExtractionState Phase = ExtractionState::Idle;
     int EntryCount = 0;

@@ -6,6 +6,8 @@
 #include "library/EntryExtractor.h"
 #include "library/ExtractionProgress.h"
 #include "library/GamePlacement.h"
+#include "library/UpdateBesideGame.h"
+#include "platform/FolderSwitch.h"
 #include "library/GrowingArchive.h"
 #include "platform/BackgroundPriority.h"
 
@@ -56,6 +58,8 @@ std::optional<QString> MakeFolders(const fs::path &root, const std::vector<std::
 ExtractionRun::Outcome ExtractionRun::Execute()
 {
     Report.Phase(ExtractionState::Checking);
+    if (Mode == ExtractionMode::Update)
+        RecoverInterruptedSwitch(GamesFolder / FolderName); // what a killed update left beside the game
     // An archive still downloading is planned from its central directory alone; its local
     // headers are checked as they arrive and all of them again once the file is whole.
     auto planned = Stream ? PlanArchive(Opener(), false) : PlanArchive(Archive);
@@ -176,10 +180,21 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
         return *wholeRefused;
 
     Report.Phase(ExtractionState::Placing);
-    if (auto error = GamePlacement::MoveIntoPlace(staging, GamesFolder / FolderName))
-        return {ExtractionState::Failed, QStringLiteral("the game folder cannot be filled: %1").arg(*error)};
-    if (Placed)
-        Placed(plan);
+    const fs::path game = GamesFolder / FolderName;
+    std::error_code ignored;
+    if (Mode == ExtractionMode::Update && fs::is_directory(fs::symlink_status(game, ignored))) {
+        const auto record = [&](const fs::path &next) {
+            if (Placed)
+                Placed(plan, next);
+        };
+        if (auto error = UpdateBesideGame(staging, game, record))
+            return {ExtractionState::Failed, *error};
+    } else {
+        if (auto error = GamePlacement::MoveIntoPlace(staging, game))
+            return {ExtractionState::Failed, QStringLiteral("the game folder cannot be filled: %1").arg(*error)};
+        if (Placed)
+            Placed(plan, game);
+    }
     Report.Progress(progress.ExtractedBytes(), plan.ArchiveBytes, plan.ZipEntryCount, plan.ZipFolderEntries);
     return {ExtractionState::Succeeded, QString()};
 }

@@ -42,8 +42,10 @@ struct ExtractionRun {
     std::function<std::int64_t()> FreeBytes;
     std::chrono::milliseconds ReportInterval{50};
     Events Report;
-    // Called on the run's thread once the game is in place, with the plan it was placed from.
-    std::function<void(const struct ArchivePlan &)> Placed;
+    // Called on the run's thread with the plan the game was placed from and the folder that now
+    // holds it: the game folder after an install; for an update of an installed game, the new
+    // version assembled beside it, before the one switch (UpdateBesideGame.h).
+    std::function<void(const struct ArchivePlan &, const std::filesystem::path &)> Placed;
 
     Outcome Execute();
     // Thread-safe; honoured until the staged files start moving into place.

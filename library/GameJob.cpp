@@ -261,10 +261,9 @@ ExtractionJob *GameJob::MakeExtraction()
     extraction->setUnpackedLimit(Plan.MaxUnpackedBytes);
     extraction->setFreeBytesQuery(Plan.FreeBytes);
     // The validators the download recorded beside the archive name the very file extracted.
-    extraction->setOnPlaced([game = Plan.GamesFolder / Plan.GameFolderName.toStdString(),
-                             archive = ArchivePath().toStdString(), name = Plan.ArchiveName.toStdString(),
-                             version = Plan.GameVersion.toStdString(),
-                             update = Plan.Kind == GameJobKind::Update](const ArchivePlan &plan) {
+    extraction->setOnPlaced([archive = ArchivePath().toStdString(), name = Plan.ArchiveName.toStdString(),
+                             version = Plan.GameVersion.toStdString(), update = Plan.Kind == GameJobKind::Update](
+                                const ArchivePlan &plan, const std::filesystem::path &game) {
         const ManifestArchive source{name, version, PartialDownload::LoadRecord(archive).value_or(PartValidators{})};
         RecordPlacedManifest(game, plan, source, update);
     });

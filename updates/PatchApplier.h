@@ -1,6 +1,6 @@
 // Builds the next version of an installed game in a staging folder from the installed folder
 // and a patch; the installed folder is only read. The caller then fetches what the patch could
-// not build, checks the staging folder whole and switches it in (FolderSwitch.h).
+// not build, checks the staging folder whole and switches it in (platform/FolderSwitch.h).
 #pragma once
 
 #include "updates/PatchFormat.h"

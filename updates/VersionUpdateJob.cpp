@@ -9,10 +9,11 @@
 #include "library/EntryStreamWriter.h"
 #include "library/GameRecord.h"
 #include "library/GrowingArchive.h"
+#include "library/UpdateBesideGame.h"
 #include "library/VerifyJob.h"
 #include "platform/PosixFile.h"
 #include "platform/ReadingThreads.h"
-#include "updates/FolderSwitch.h"
+#include "platform/FolderSwitch.h"
 #include "updates/MappedFile.h"
 #include "updates/PatchApplier.h"
 #include "updates/PatchFormat.h"
@@ -73,34 +74,6 @@ bool ReadWholeFile(const fs::path &path, std::string &text)
     bytes << in.rdbuf();
     text = bytes.str();
     return bool(in) || in.eof();
-}
-
-// Every entry of `from` in `to`: files hard linked (copied where the file system refuses a
-// link), symbolic links as links, folders made. The record's files are copied: the two
-// folders must not share what the launcher rewrites.
-bool MirrorFolder(const fs::path &from, const fs::path &to, std::string &error)
-{
-    std::error_code failure;
-    fs::create_directories(to, failure);
-    for (fs::recursive_directory_iterator it(from, failure), end; !failure && it != end; it.increment(failure)) {
-        const fs::path relative = it->path().lexically_relative(from), target = to / relative;
-        const fs::file_status status = it->symlink_status(failure);
-        if (failure)
-            break;
-        if (fs::is_symlink(status)) {
-            fs::copy_symlink(it->path(), target, failure);
-        } else if (fs::is_directory(status)) {
-            fs::create_directory(target, failure);
-        } else if (fs::is_regular_file(status)) {
-            if (GameRecord::IsRecordPath(relative.generic_string()) || (fs::create_hard_link(it->path(), target, failure), failure)) {
-                failure.clear();
-                fs::copy_file(it->path(), target, failure);
-            }
-        }
-    }
-    if (failure)
-        error = failure.message();
-    return !failure;
 }
 
 // Every folder on the way to `path` inside `root` is a real folder (made where missing): a
@@ -252,7 +225,7 @@ AssemblyOutcome AssembleFromEntries(const Fetcher &fetcher, const VersionUpdateJ
     std::error_code ignored;
     fs::remove_all(staging, ignored);
     std::string error;
-    if (!MirrorFolder(game, staging, error))
+    if (!MirrorGameFolder(game, staging, error))
         return Outcome(AssemblyOutcome::Failed, QStringLiteral("The new version cannot be written beside the game (%1).")
                                                     .arg(QString::fromStdString(error)));
     std::unordered_map<std::string_view, const ManifestFile *> installed;

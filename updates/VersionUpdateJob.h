@@ -13,7 +13,7 @@
 //      CRC-32), or whose file on disk does not hold what the manifest says, are fetched by
 //      range over them; the archive may hold only the changed files, so nothing is removed;
 //   4. the record's manifest written into the staging folder, which is then exchanged with
-//      the game folder in one step (FolderSwitch.h).
+//      the game folder in one step (platform/FolderSwitch.h).
 // A failure or a cancel before the switch leaves the old version as it was, and a kill at any
 // moment leaves the old version or the new one whole (the next update, or the launcher's
 // start, finishes or undoes a switch that was cut). Files no manifest holds are kept.

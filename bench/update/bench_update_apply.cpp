@@ -5,7 +5,7 @@
 //   bench_update_apply check GAME OLD_MANIFEST NEW_MANIFEST
 //                                                 recover, then print "old" or "new" when GAME
 //                                                 holds that version's files exactly, else "mix"
-#include "updates/FolderSwitch.h"
+#include "platform/FolderSwitch.h"
 #include "updates/MappedFile.h"
 #include "updates/PatchApplier.h"
 

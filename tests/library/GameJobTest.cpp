@@ -435,3 +435,67 @@ TEST_F(GameJobTest, AnInstallRecordsItsManifestAndAnUpdateMergesIntoIt)
 }
 
 } // namespace
+
+namespace {
+
+ino_t InodeOf(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(path.toLocal8Bit().constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
+
+// An update from the whole archive is assembled beside the game (the installed files linked,
+// the archive's over them) and comes in as one folder in one step: what a killed update left
+// beside the game is cleared first and never reaches it, no file is removed (the archive may
+// hold only the changed ones), the player's stay, and nothing is written into an installed
+// file (another link to it keeps the old bytes).
+TEST_F(GameJobTest, AnUpdateFromTheWholeArchiveComesInAsOneFolder)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const QString &games)> leftover;
+    } cases[] = {
+        {"nothing beside the game", [](const QString &) {}},
+        {"an assembly a kill cut",
+         [](const QString &games) {
+             ASSERT_TRUE(QDir().mkpath(games + "/Game.staging/data"));
+             QFile stray(games + "/Game.staging/data/stray.txt");
+             ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+             stray.write("half an update");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Games).removeRecursively();
+        InstallOldGame();
+        {
+            QFile save(GameFolder + "/save.dat");
+            ASSERT_TRUE(save.open(QIODevice::WriteOnly));
+            save.write("the player's");
+            QFile exe(GameFolder + "/Game.exe");
+            ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+            exe.write("old exe");
+        }
+        const QString elsewhere = Games + "/../old-exe-elsewhere";
+        QFile::remove(elsewhere);
+        ASSERT_EQ(::link((GameFolder + "/Game.exe").toLocal8Bit().constData(), elsewhere.toLocal8Bit().constData()), 0);
+        c.leftover(Games);
+        const ino_t before = InodeOf(GameFolder);
+
+        Serve(Archive({{"Game.exe", "new exe", {}}, {"data/level.txt", "level", {}}}));
+        GameJob update(Plan(GameJobKind::Update));
+        const Observed seen = Run(update);
+        ASSERT_EQ(seen.End, JobEnd::Succeeded) << seen.Message.toStdString();
+        EXPECT_EQ(Read(GameFolder + "/Game.exe"), "new exe");
+        EXPECT_EQ(Read(GameFolder + "/data/level.txt"), "level");
+        EXPECT_EQ(Read(GameFolder + "/old.txt"), "old game");
+        EXPECT_EQ(Read(GameFolder + "/save.dat"), "the player's");
+        EXPECT_FALSE(QFileInfo::exists(GameFolder + "/data/stray.txt"));
+        EXPECT_EQ(Read(elsewhere), "old exe");
+        EXPECT_NE(InodeOf(GameFolder), before); // a folder of its own, exchanged in
+        EXPECT_EQ(QDir(Games).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Game"});
+        QFile::remove(elsewhere);
+    }
+}

@@ -3,7 +3,7 @@
 #include "ServiceFixture.h"
 #include "tests/updates/GameTree.h"
 
-#include "updates/FolderSwitch.h"
+#include "platform/FolderSwitch.h"
 #include "updates/PatchApplier.h"
 
 #include <zip.h>

@@ -2,7 +2,7 @@
 // version or the new one whole once recovered, and a failed switch leaves the old one.
 #include "GameTree.h"
 
-#include "updates/FolderSwitch.h"
+#include "platform/FolderSwitch.h"
 
 #include <gtest/gtest.h>
 

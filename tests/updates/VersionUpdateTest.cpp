@@ -11,7 +11,7 @@
 #include "library/ArchivePlan.h"
 #include "library/GameRecord.h"
 #include "library/VerifyJob.h"
-#include "updates/FolderSwitch.h"
+#include "platform/FolderSwitch.h"
 #include "updates/VersionUpdateJob.h"
 
 #include <QFile>

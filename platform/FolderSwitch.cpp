@@ -1,4 +1,4 @@
-#include "updates/FolderSwitch.h"
+#include "platform/FolderSwitch.h"
 
 #include "platform/PosixFile.h"
 
