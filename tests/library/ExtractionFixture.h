@@ -1,6 +1,7 @@
 // ExtractionJob run on a test's archive, whole or while it downloads, and what it did.
 #pragma once
 
+#include "library/ExtractionFailure.h"
 #include "library/ExtractionJob.h"
 
 #include <QString>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +21,8 @@ class GrowingArchive;
 
 struct Observed {
     ExtractionState End = ExtractionState::Idle;
-    QString Message;
+    QString Message; // the end's message: empty, the failure comes as a reason
+    std::optional<ExtractionFailure> Failure;
     int FinishedSignals = 0;
     bool Extracting = false; // the job got past the check and started writing
     std::vector<std::pair<std::int64_t, std::int64_t>> Reports;
@@ -29,6 +33,12 @@ struct Observed {
 enum class Arrival { Whole, Streamed, EndOnly };
 
 std::string ArrivalName(Arrival arrival);
+
+// The reason without what was extracted (the mode and the game's folder), which the cases
+// check apart.
+ExtractionFailure ReasonOnly(ExtractionFailure failure);
+// A failure's fault and values as a failed check prints them.
+std::string Described(const std::optional<ExtractionFailure> &failure);
 
 class ExtractionTest : public ::testing::Test {
 protected:
