@@ -62,7 +62,7 @@ TEST_P(HostileArchiveTest, IsRefusedAndLeavesNothing)
     ZipFixture::Write(Archive, entries);
     ASSERT_GT(QFileInfo(Archive).size(), GrowingArchive::EndSearchBytes + 128 * 1024);
 
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_EQ(result.FinishedSignals, 1);
     ExtractionFailure expected = RefusedEntry(hostile.Refused ? hostile.Refused : hostile.Entry.Name, hostile.Refusal);
@@ -108,7 +108,7 @@ TEST_F(ExtractionTest, NamesAcceptedByTheCheckStillStayInside)
 {
     // Names that look odd but are plain relative names.
     ZipFixture::Write(Archive, {{"..evil", "a", Rw}, {"a..b/c", "b", Rw}, {"dir.d/", {}, {}}, {"spaced name.txt", "c", Rw}});
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     ASSERT_EQ(result.End, ExtractionState::Succeeded) << Described(result.Failure);
     EXPECT_EQ(Read("..evil"), "a");
     EXPECT_EQ(Read("a..b/c"), "b");
@@ -121,7 +121,7 @@ TEST_F(ExtractionTest, DuplicateNamesAreRefused)
 {
     ZipFixture::Write(Archive, {{"dupA.txt", "one", Rw}, {"dupB.txt", "two", Rw}});
     ZipFixture::Replace(Archive, "dupB.txt", "dupA.txt");
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed); // before libzip's own check, which says "File already exists"
     EXPECT_TRUE(result.Failure && ReasonOnly(*result.Failure) == RefusedEntry("dupA.txt", EntryRefusal::NamedTwice))
         << Described(result.Failure);
@@ -132,7 +132,7 @@ TEST_F(ExtractionTest, AFileAndAFolderOfTheSameNameAreRefused)
 {
     ZipFixture::Write(Archive, {{"data", "file", Rw}, {"datA/", {}, S_IFDIR | 0755}});
     ZipFixture::Replace(Archive, "datA/", "data/");
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_TRUE(result.Failure && ReasonOnly(*result.Failure) == RefusedEntry("data/", EntryRefusal::FileAndFolder))
         << Described(result.Failure);
@@ -184,7 +184,7 @@ TEST_P(DamagedArchiveTest, FailsWithoutTouchingTheOldGame)
     HowItArrives = std::get<1>(GetParam());
     damage.Damage(Archive);
 
-    const Observed result = Extract(ExtractionMode::Update);
+    const ExtractionSeen result = Extract(ExtractionMode::Update);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_EQ(result.FinishedSignals, 1);
     ASSERT_TRUE(result.Failure);
@@ -281,7 +281,7 @@ TEST_F(ExtractionTest, AWriteTheDiskRefusesFailsWithoutTouchingTheOldGame)
     rlimit limited = previous;
     limited.rlim_cur = 64 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const Observed result = Extract(ExtractionMode::Update);
+    const ExtractionSeen result = Extract(ExtractionMode::Update);
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -322,7 +322,7 @@ TEST_F(ExtractionTest, PlannedTotalBeyondTheBoundOrTheFreeSpaceIsRefusedBeforeWr
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         QDir(Games).removeRecursively();
-        const Observed result = Extract(ExtractionMode::Install, 2, false, [&](ExtractionJob &job) {
+        const ExtractionSeen result = Extract(ExtractionMode::Install, 2, false, [&](ExtractionJob &job) {
             job.setUnpackedLimit(c.limit);
             if (c.free != -2)
                 job.setFreeBytesQuery([free = c.free] { return free; });
@@ -343,7 +343,7 @@ TEST_F(ExtractionTest, EntrySizesWhoseSumOverflowsAreRefused)
 {
     // Each entry alone fits in 63 bits; the two together do not.
     ZipFixture::WriteZip64Declaring(Archive, {"a.dat", "b.dat"}, quint64(1) << 62);
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_TRUE(result.Failure && ReasonOnly(*result.Failure) == RefusedEntry("b.dat", EntryRefusal::SizesBeyondAnyDisk))
         << Described(result.Failure);
@@ -351,7 +351,7 @@ TEST_F(ExtractionTest, EntrySizesWhoseSumOverflowsAreRefused)
 
     // One such entry alone is planned, then refused by the game's bound.
     ZipFixture::WriteZip64Declaring(Archive, {"a.dat"}, quint64(1) << 62);
-    const Observed bounded = Extract(ExtractionMode::Install, 2, false,
+    const ExtractionSeen bounded = Extract(ExtractionMode::Install, 2, false,
                                      [](ExtractionJob &job) { job.setUnpackedLimit(std::int64_t(1) << 30); });
     EXPECT_EQ(bounded.End, ExtractionState::Failed);
     EXPECT_TRUE(bounded.Failure
@@ -400,7 +400,7 @@ TEST_P(GoodArchiveTest, WritesFilesModesAndAMonotonicBarEndingAtTheArchiveSize)
         {"zz-folder/", {}, S_IFDIR | 0700},
     });
     HowItArrives = std::get<1>(GetParam());
-    const Observed result = Extract(ExtractionMode::Install, std::get<0>(GetParam()));
+    const ExtractionSeen result = Extract(ExtractionMode::Install, std::get<0>(GetParam()));
     ASSERT_EQ(result.End, ExtractionState::Succeeded) << Described(result.Failure);
     EXPECT_EQ(result.FinishedSignals, 1);
 
@@ -461,7 +461,7 @@ TEST_P(SeveralWorkersTest, AFailureInOneWorkerStopsAllAndLeavesTheOldGame)
     ZipFixture::Write(Archive, ManyEntries());
     ZipFixture::SetCrc(Archive, "file21", libdeflate_crc32(0, Content(21).constData(), std::size_t(Content(21).size())) ^ 1);
     HowItArrives = GetParam();
-    const Observed result = Extract(ExtractionMode::Update, Workers);
+    const ExtractionSeen result = Extract(ExtractionMode::Update, Workers);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_EQ(result.FinishedSignals, 1);
     ExtractionFailure crc = FailureOf(ExtractionFault::EntryNotExtracted);
@@ -480,7 +480,7 @@ TEST_P(SeveralWorkersTest, CancelWhileTheyWriteLeavesNoTrace)
 {
     ZipFixture::Write(Archive, ManyEntries());
     HowItArrives = GetParam();
-    const Observed result = Extract(ExtractionMode::Install, Workers, true);
+    const ExtractionSeen result = Extract(ExtractionMode::Install, Workers, true);
     EXPECT_EQ(result.End, ExtractionState::Cancelled);
     EXPECT_EQ(result.FinishedSignals, 1);
     EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
@@ -509,7 +509,7 @@ TEST(ExtractionWorkersTest, CountFollowsTheCoresWithinItsBounds)
 TEST_F(ExtractionTest, AnArchiveOfFoldersOnlyStillEnds)
 {
     ZipFixture::Write(Archive, {{"a/", {}, {}}, {"a/b/", {}, {}}});
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     ASSERT_EQ(result.End, ExtractionState::Succeeded) << Described(result.Failure);
     EXPECT_EQ(result.Reports.back().first, QFileInfo(Archive).size());
     EXPECT_TRUE(QFileInfo(GameFolder + "/a/b").isDir());
@@ -533,7 +533,7 @@ TEST_F(ExtractionTest, UpdateReplacesFilesKeepsTheRestAndNeverWritesThroughALink
         {"data.txt", "new data", Rw},
         {"olddir", "now a file", Rw},
     });
-    const Observed result = Extract(ExtractionMode::Update);
+    const ExtractionSeen result = Extract(ExtractionMode::Update);
     ASSERT_EQ(result.End, ExtractionState::Succeeded) << Described(result.Failure);
     EXPECT_EQ(Read("Game.exe"), "new program");
     EXPECT_EQ(Mode("Game.exe"), 0755u);
@@ -558,7 +558,7 @@ TEST_F(ExtractionTest, CancelBeforePlacingLeavesNoTrace)
     for (int i = 0; i < 200; ++i)
         entries.push_back({"file" + std::to_string(i), ZipFixture::Text(100000, char('a' + i % 26)), Rw});
     ZipFixture::Write(Archive, entries);
-    const Observed result = Extract(ExtractionMode::Install, 2, true);
+    const ExtractionSeen result = Extract(ExtractionMode::Install, 2, true);
     EXPECT_EQ(result.End, ExtractionState::Cancelled);
     EXPECT_EQ(result.FinishedSignals, 1);
     EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
@@ -566,7 +566,7 @@ TEST_F(ExtractionTest, CancelBeforePlacingLeavesNoTrace)
 
 TEST_F(ExtractionTest, AMissingArchiveFails)
 {
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_TRUE(result.Failure && ReasonOnly(*result.Failure) == SystemFailure(ExtractionFault::ArchiveUnreadable, ENOENT))
         << Described(result.Failure);

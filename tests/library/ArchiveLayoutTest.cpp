@@ -193,7 +193,7 @@ TEST_P(RefusedArchiveLayoutTest, IsRefusedWithItsReasonBeforeWriting)
     HowItArrives = std::get<1>(GetParam());
     WriteArchive(Archive, refused.Build());
     // Cancelled once writing starts: a run that gets that far has already failed the test.
-    const Observed result = Extract(ExtractionMode::Install, 2, true);
+    const ExtractionSeen result = Extract(ExtractionMode::Install, 2, true);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_FALSE(result.Extracting);
     ASSERT_TRUE(result.Failure);
@@ -237,7 +237,7 @@ TEST_P(ArchiveBombTest, IsRefusedByThePlanWithinTheCatalogBound)
     ASSERT_LT(bomb.Archive.size(), 64 * 1024);
     ASSERT_GT(bomb.DeclaredBytes, std::int64_t(5e9));
     WriteArchive(Archive, bomb.Archive);
-    const Observed result = Extract(ExtractionMode::Install, 2, true,
+    const ExtractionSeen result = Extract(ExtractionMode::Install, 2, true,
                                     [](ExtractionJob &job) { job.setUnpackedLimit(8 * 1024 * MiB); });
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_FALSE(result.Extracting);
@@ -329,7 +329,7 @@ TEST_P(HiddenArchiveOverlapTest, IsRefusedFromTheLocalHeaderBeforeTheEntryIsWrit
     const HiddenCase &hidden = std::get<0>(GetParam());
     HowItArrives = std::get<1>(GetParam());
     WriteArchive(Archive, hidden.Build());
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
     if (HowItArrives == Arrival::Whole) {
@@ -444,7 +444,7 @@ TEST_P(AcceptedArchiveLayoutTest, IsExtracted)
     const QByteArray archive = accepted.Build();
     ASSERT_FALSE(archive.isEmpty());
     WriteArchive(Archive, archive);
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     ASSERT_EQ(result.End, ExtractionState::Succeeded) << Described(result.Failure);
     for (const auto &[name, data] : accepted.Files)
         EXPECT_EQ(Read(name), data) << name.toStdString();

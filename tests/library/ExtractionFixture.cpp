@@ -68,7 +68,7 @@ std::string ArrivalName(Arrival arrival)
     return arrival == Arrival::Whole ? "whole" : arrival == Arrival::Streamed ? "streamed" : "end_only";
 }
 
-Observed ExtractionTest::Extract(ExtractionMode mode, int workers, bool cancelWhenWriting,
+ExtractionSeen ExtractionTest::Extract(ExtractionMode mode, int workers, bool cancelWhenWriting,
                                  const std::function<void(ExtractionJob &)> &configure)
 {
     ExtractionJob job(Archive, Games, "Game", mode);
@@ -80,7 +80,7 @@ Observed ExtractionTest::Extract(ExtractionMode mode, int workers, bool cancelWh
     }
     if (configure)
         configure(job);
-    Observed observed;
+    ExtractionSeen observed;
     QObject::connect(&job, &ExtractionJob::stateChanged, [&] {
         if (job.State() != ExtractionState::Extracting)
             return;

@@ -19,7 +19,8 @@
 
 class GrowingArchive;
 
-struct Observed {
+// What an extraction did (named apart from the other fixtures' records: one test program).
+struct ExtractionSeen {
     ExtractionState End = ExtractionState::Idle;
     QString Message; // the end's message: empty, the failure comes as a reason
     std::optional<ExtractionFailure> Failure;
@@ -50,7 +51,7 @@ protected:
 
     // Installs or updates Games/Game from Archive; `cancelWhenWriting` cancels as soon as the
     // job starts writing.
-    Observed Extract(ExtractionMode mode, int workers = 2, bool cancelWhenWriting = false,
+    ExtractionSeen Extract(ExtractionMode mode, int workers = 2, bool cancelWhenWriting = false,
                      const std::function<void(ExtractionJob &)> &configure = {});
     // A file of the game folder, "<missing>" when there is none.
     QByteArray Read(const QString &relative) const;
