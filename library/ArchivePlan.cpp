@@ -19,68 +19,59 @@ struct ZipCloser {
     void operator()(zip_t *zip) const { zip_discard(zip); }
 };
 
-QString Quoted(std::string_view name)
-{
-    return u'"' + QString::fromUtf8(name.data(), qsizetype(name.size())) + u'"';
-}
-
-// The kind the stored Unix mode gives, or nothing when the entry carries no Unix mode.
-std::optional<QString> RefuseUnixType(unsigned mode, bool folderName)
+// The refusal the stored Unix mode gives, or nothing when it is acceptable or the entry
+// carries no Unix mode.
+std::optional<EntryRefusal> RefuseUnixType(unsigned mode, bool folderName)
 {
     switch (mode & S_IFMT) {
     case 0:
         return std::nullopt;
     case S_IFREG:
-        return folderName ? std::optional(QStringLiteral("it is a file with a folder name")) : std::nullopt;
+        return folderName ? std::optional(EntryRefusal::FileWithFolderName) : std::nullopt;
     case S_IFDIR:
-        return folderName ? std::nullopt : std::optional(QStringLiteral("it is a folder without a final \"/\""));
+        return folderName ? std::nullopt : std::optional(EntryRefusal::FolderWithoutSlash);
     case S_IFLNK:
-        return QStringLiteral("it is a symbolic link");
+        return EntryRefusal::SymbolicLink;
     case S_IFCHR:
     case S_IFBLK:
-        return QStringLiteral("it is a device");
+        return EntryRefusal::Device;
     case S_IFIFO:
-        return QStringLiteral("it is a FIFO");
+        return EntryRefusal::Fifo;
     default:
-        return QStringLiteral("it is not a regular file or folder");
+        return EntryRefusal::NotRegular;
     }
 }
 
 } // namespace
 
-std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &archive)
+std::variant<ArchivePlan, ExtractionFailure> PlanArchive(const std::filesystem::path &archive)
 {
     std::error_code error;
     (void)std::filesystem::file_size(archive, error);
     if (error)
-        return QStringLiteral("the archive cannot be read: %1").arg(QString::fromStdString(error.message()));
+        return SystemFailure(ExtractionFault::ArchiveUnreadable, error.value());
     return PlanArchive(ArchiveOpener{archive, nullptr}, true);
 }
 
 namespace {
 
-QString Damaged(const QString &why)
-{
-    return QStringLiteral("the archive is damaged: %1").arg(why);
-}
-
 // The plan of the archive libzip opened as `zip`.
-std::variant<ArchivePlan, QString> PlanEntries(const ArchiveOpener &archive, zip_t *zip, bool whole,
+std::variant<ArchivePlan, ExtractionFailure> PlanEntries(const ArchiveOpener &archive, zip_t *zip, bool whole,
                                                std::int64_t archiveBytes)
 {
     ArchivePlan plan;
     plan.ArchiveBytes = archiveBytes;
     ArchiveReader reader(archive);
     if (!reader.IsOpen())
-        return QStringLiteral("the archive cannot be read");
+        return FailureOf(ExtractionFault::ArchiveUnreadable);
     auto directoryRead = ReadCentralDirectory(reader, plan.ArchiveBytes);
-    if (auto *why = std::get_if<QString>(&directoryRead))
-        return Damaged(*why);
+    if (auto *why = std::get_if<ArchiveDamage>(&directoryRead))
+        return DamagedArchive(*why);
     const CentralDirectory &directory = std::get<CentralDirectory>(directoryRead);
 
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     // Our reading must be libzip's: the same entries, names and sizes (offsets it does not tell).
-    const QString readTwoWays = Damaged(QStringLiteral("its central directory can be read in two ways"));
+    const ExtractionFailure readTwoWays = DamagedArchive(ArchiveDamage::ReadTwoWays);
     if (count < 0 || directory.Records.size() != std::size_t(count))
         return readTwoWays;
     plan.ZipEntryCount = int(count);
@@ -90,13 +81,14 @@ std::variant<ArchivePlan, QString> PlanEntries(const ArchiveOpener &archive, zip
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(zip, zip_uint64_t(i), ZIP_FL_ENC_RAW, &st) != 0 || !st.name)
-            return QStringLiteral("entry %1 of the archive cannot be read").arg(i);
+            return FailureOf(ExtractionFault::EntryUnreadable, std::int64_t(i));
         const std::string_view rawName(st.name);
-        const auto refuse = [&](const QString &why) {
-            return QStringLiteral("the archive entry %1 is refused: %2").arg(Quoted(rawName), why);
-        };
-        if (auto why = RefuseEntryName(rawName))
-            return refuse(*why);
+        const auto refuse = [&](EntryRefusal why) { return RefusedEntry(std::string(rawName), why); };
+        if (auto why = RefuseEntryName(rawName)) {
+            ExtractionFailure failure = refuse(EntryRefusal::BadName);
+            failure.Name = *why;
+            return failure;
+        }
         const bool folderName = rawName.back() == '/';
         const std::string name(folderName ? rawName.substr(0, rawName.size() - 1) : rawName);
 
@@ -107,28 +99,27 @@ std::variant<ArchivePlan, QString> PlanEntries(const ArchiveOpener &archive, zip
         if (auto why = RefuseUnixType(unixMode, folderName))
             return refuse(*why);
         if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-            return refuse(QStringLiteral("it is encrypted"));
+            return refuse(EntryRefusal::Encrypted);
         if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE)
             || st.size > zip_uint64_t(INT64_MAX) || st.comp_size > zip_uint64_t(INT64_MAX))
-            return refuse(QStringLiteral("its size is unknown"));
+            return refuse(EntryRefusal::SizeUnknown);
         if (const CentralRecord &record = directory.Records[std::size_t(i)]; record.Name != rawName
             || record.Size != std::int64_t(st.size) || record.CompressedSize != std::int64_t(st.comp_size))
             return readTwoWays;
         if (const auto [it, added] = named.emplace(name, folderName); !added)
-            return refuse(it->second == folderName ? QStringLiteral("the name appears more than once")
-                                                   : QStringLiteral("the name is both a file and a folder"));
+            return refuse(it->second == folderName ? EntryRefusal::NamedTwice : EntryRefusal::FileAndFolder);
 
         for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
             folders.insert(name.substr(0, slash));
         if (folderName) {
             if (st.size != 0)
-                return refuse(QStringLiteral("it is a folder with data"));
+                return refuse(EntryRefusal::FolderWithData);
             ++plan.ZipFolderEntries;
             folders.insert(name);
             continue;
         }
         if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))
-            return refuse(QStringLiteral("its compression method is not supported"));
+            return refuse(EntryRefusal::CompressionUnsupported);
         PlannedFile file;
         file.Index = zip_uint64_t(i);
         file.Name = name;
@@ -141,13 +132,12 @@ std::variant<ArchivePlan, QString> PlanEntries(const ArchiveOpener &archive, zip
             file.Crc = st.crc;
         if (__builtin_add_overflow(plan.CompressedBytes, file.CompressedSize, &plan.CompressedBytes)
             || __builtin_add_overflow(plan.UncompressedBytes, file.Size, &plan.UncompressedBytes))
-            return refuse(QStringLiteral("the sizes of the entries add up beyond any disk"));
+            return refuse(EntryRefusal::SizesBeyondAnyDisk);
         plan.Files.push_back(std::move(file));
     }
     for (const PlannedFile &file : plan.Files)
         if (folders.count(file.Name))
-            return QStringLiteral("the archive entry %1 is refused: the name is both a file and a folder")
-                .arg(Quoted(file.Name));
+            return RefusedEntry(file.Name, EntryRefusal::FileAndFolder);
 
     EntryLimits limits;
     if (auto refusal = RefuseOverlappingEntries(directory, reader, whole, limits))
@@ -164,11 +154,11 @@ std::variant<ArchivePlan, QString> PlanEntries(const ArchiveOpener &archive, zip
 
 } // namespace
 
-std::variant<ArchivePlan, QString> PlanArchive(const ArchiveOpener &archive, bool whole)
+std::variant<ArchivePlan, ExtractionFailure> PlanArchive(const ArchiveOpener &archive, bool whole)
 {
     const std::int64_t archiveBytes = archive.Bytes();
     if (archiveBytes < 0)
-        return QStringLiteral("the archive cannot be read");
+        return FailureOf(ExtractionFault::ArchiveUnreadable);
     QString openError;
     std::unique_ptr<zip_t, ZipCloser> zip(archive.Open(whole, openError));
     if (zip)
@@ -181,8 +171,8 @@ std::variant<ArchivePlan, QString> PlanArchive(const ArchiveOpener &archive, boo
         zip.reset(archive.Open(false, ignored));
     if (zip) {
         auto planned = PlanEntries(archive, zip.get(), true, archiveBytes);
-        if (std::holds_alternative<QString>(planned))
+        if (std::holds_alternative<ExtractionFailure>(planned))
             return planned;
     }
-    return Damaged(openError);
+    return DamagedArchive(ArchiveDamage::OpenRefused, openError);
 }

@@ -2,7 +2,8 @@
 // the extraction then needs to know of it.
 #pragma once
 
-#include <QString>
+#include "library/ExtractionFailure.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -39,11 +40,11 @@ struct ArchivePlan {
 // files and folders with acceptable names (see RefuseEntryName), no entry named twice, no
 // name both a file and a folder, no link, device or FIFO, no encryption, a supported
 // compression, no entry sharing its data with another (see RefuseOverlappingEntries). When
-// libzip's checks refuse the archive, ours run without them, so that the text names what is
+// libzip's checks refuse the archive, ours run without them, so that the failure names what is
 // wrong where libzip's would not ("Not a zip archive" for overlapping entries). Gives the
-// plan, or a text saying what was refused.
-std::variant<ArchivePlan, QString> PlanArchive(const std::filesystem::path &archive);
+// plan, or what was refused.
+std::variant<ArchivePlan, ExtractionFailure> PlanArchive(const std::filesystem::path &archive);
 // The same checks on any archive (one still being downloaded: then without reading the local
 // headers, which have not arrived, nor libzip's consistency checks, which read them all; the
 // extraction checks each local header as it comes).
-std::variant<ArchivePlan, QString> PlanArchive(const struct ArchiveOpener &archive, bool whole);
+std::variant<ArchivePlan, ExtractionFailure> PlanArchive(const struct ArchiveOpener &archive, bool whole);

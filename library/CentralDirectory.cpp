@@ -30,12 +30,6 @@ constexpr std::uint16_t Zip64ExtraId = 0x0001;
 // Far more than the central directory of any game (a million entries take about 100 MB).
 constexpr std::int64_t MaxDirectoryBytes = std::int64_t(1) << 30;
 
-// What the plan shows after "the archive is damaged: ".
-QString Why(const char *why)
-{
-    return QString::fromUtf8(why);
-}
-
 // The zip64 values of a central record: each 32-bit field that says "in zip64" takes the next
 // 8 bytes of the first zip64 extra field, in the order of the format; false when that field is
 // too short or the extra fields run past their length.
@@ -102,16 +96,16 @@ std::optional<Zip64End> ReadZip64End(const char *record)
     return Zip64End{Little(record + 32, 8), Little(record + 40, 8), Little(record + 48, 8)};
 }
 
-std::variant<CentralDirectory, QString> ReadCentralDirectory(ArchiveReader &reader, std::int64_t archiveBytes)
+std::variant<CentralDirectory, ArchiveDamage> ReadCentralDirectory(ArchiveReader &reader, std::int64_t archiveBytes)
 {
     const std::size_t tailBytes = std::size_t(std::min<std::int64_t>(archiveBytes, EndBytes + MaxCommentBytes
                                                                                        + Zip64LocatorBytes));
     std::string tail(tailBytes, '\0');
     if (!reader.Read(archiveBytes - std::int64_t(tailBytes), tail.data(), tailBytes))
-        return Why("its end cannot be read");
+        return ArchiveDamage::EndUnreadable;
     const auto end = FindEndRecord(tail.data(), tailBytes, archiveBytes - std::int64_t(tailBytes), archiveBytes);
     if (!end)
-        return Why("it has no end of central directory");
+        return ArchiveDamage::NoEndRecord;
     std::uint64_t entries = end->Entries;
     std::uint64_t directoryBytes = std::uint64_t(end->DirectoryBytes);
     std::uint64_t start = std::uint64_t(end->DirectoryStart);
@@ -123,7 +117,7 @@ std::variant<CentralDirectory, QString> ReadCentralDirectory(ArchiveReader &read
                                ? ReadZip64End(record)
                                : std::nullopt;
         if (!zip64)
-            return Why("its zip64 end record cannot be read");
+            return ArchiveDamage::Zip64EndUnreadable;
         entries = zip64->Entries;
         directoryBytes = zip64->DirectoryBytes;
         start = zip64->DirectoryStart;
@@ -132,31 +126,31 @@ std::variant<CentralDirectory, QString> ReadCentralDirectory(ArchiveReader &read
     // The records lie between their start and the end record, each at least 46 bytes long.
     if (start > std::uint64_t(directoryEnd) || directoryBytes > std::uint64_t(directoryEnd) - start
         || std::int64_t(directoryBytes) > MaxDirectoryBytes || entries > directoryBytes / CentralBytes)
-        return Why("its central directory does not fit in it");
+        return ArchiveDamage::DirectoryDoesNotFit;
 
     CentralDirectory directory;
     directory.Start = std::int64_t(start);
     std::string bytes(std::size_t(directoryBytes), '\0');
     if (!reader.Read(directory.Start, bytes.data(), bytes.size()))
-        return Why("its central directory cannot be read");
+        return ArchiveDamage::DirectoryUnreadable;
     directory.Records.reserve(std::size_t(entries));
     std::size_t at = 0;
     for (std::uint64_t i = 0; i < entries; ++i) {
         const char *record = bytes.data() + at;
         if (bytes.size() - at < CentralBytes || Little(record, 4) != CentralSignature)
-            return Why("a record of its central directory is cut short");
+            return ArchiveDamage::RecordCutShort;
         const std::size_t nameBytes = Little(record + 28, 2);
         const std::size_t extraBytes = Little(record + 30, 2);
         const std::size_t commentBytes = Little(record + 32, 2);
         if (bytes.size() - at - CentralBytes < nameBytes + extraBytes + commentBytes)
-            return Why("a record of its central directory is cut short");
+            return ArchiveDamage::RecordCutShort;
         std::uint64_t compressed = Little(record + 20, 4);
         std::uint64_t size = Little(record + 24, 4);
         std::uint64_t offset = Little(record + 42, 4);
         if (!ApplyZip64(record + CentralBytes + nameBytes, extraBytes, size, compressed, offset))
-            return Why("an extra field of its central directory is cut short");
+            return ArchiveDamage::ExtraFieldCutShort;
         if (size > INT64_MAX || compressed > INT64_MAX || offset > INT64_MAX)
-            return Why("an entry's size or place is beyond any file");
+            return ArchiveDamage::BeyondAnyFile;
         directory.Records.push_back({std::string(record + CentralBytes, nameBytes), std::int64_t(offset),
                                      std::int64_t(compressed), std::int64_t(size)});
         at += CentralBytes + nameBytes + extraBytes + commentBytes;

@@ -2,7 +2,8 @@
 // where an entry's local header lies, which is what shows entries sharing their data.
 #pragma once
 
-#include <QString>
+#include "library/ExtractionFailure.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -50,7 +51,7 @@ struct CentralDirectory {
 
 // The central directory of an archive of `archiveBytes` bytes, zip64 records and fields
 // included, or why it cannot be read.
-std::variant<CentralDirectory, QString> ReadCentralDirectory(ArchiveReader &reader, std::int64_t archiveBytes);
+std::variant<CentralDirectory, ArchiveDamage> ReadCentralDirectory(ArchiveReader &reader, std::int64_t archiveBytes);
 
 // The size of the local header at `offset` (its fixed part, name and extra field), or nothing
 // when no local header can be read there.

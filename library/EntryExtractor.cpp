@@ -29,9 +29,20 @@ struct FdCloser {
     ~FdCloser() { ::close(Fd); }
 };
 
-QString SystemText(int error)
+// An entry that could not be written; Extract() names the entry.
+ExtractionFailure Unwritten(EntryWriteFault why)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    ExtractionFailure failure;
+    failure.Fault = ExtractionFault::EntryNotExtracted;
+    failure.Write = why;
+    return failure;
+}
+
+ExtractionFailure SystemFault(int error)
+{
+    ExtractionFailure failure = Unwritten(EntryWriteFault::System);
+    failure.OsError = error;
+    return failure;
 }
 
 bool WriteAll(int fd, const char *data, std::size_t size)
@@ -51,33 +62,44 @@ bool WriteAll(int fd, const char *data, std::size_t size)
 
 // Where the entry's data start, as its local header places them; they must end where the plan
 // allows: an archive still downloading was planned from its central directory alone.
-std::optional<QString> LocateData(ArchiveReader &reader, const PlannedFile &file, std::int64_t &data)
+std::optional<ExtractionFailure> LocateData(ArchiveReader &reader, const PlannedFile &file, std::int64_t &data)
 {
     const auto headerBytes = LocalHeaderBytes(reader, file.LocalHeaderOffset);
     if (!headerBytes)
-        return QStringLiteral("its local header cannot be read");
+        return Unwritten(EntryWriteFault::LocalHeaderUnreadable);
     std::int64_t end = 0;
     if (__builtin_add_overflow(file.LocalHeaderOffset, *headerBytes, &data)
         || __builtin_add_overflow(data, file.CompressedSize, &end) || end > file.DataLimit)
-        return file.LimitIsDirectory ? QStringLiteral("its local header places its data in the central directory")
-                                     : QStringLiteral("its local header places its data over the next entry");
+        return Unwritten(file.LimitIsDirectory ? EntryWriteFault::DataInDirectory : EntryWriteFault::DataOverNext);
     return std::nullopt;
 }
 
-QString HoldsMore(const PlannedFile &file)
+ExtractionFailure HoldsMore(const PlannedFile &file)
 {
-    return QStringLiteral("it holds more data than its declared %1 bytes").arg(file.Size);
+    ExtractionFailure failure = Unwritten(EntryWriteFault::HoldsMore);
+    failure.Limit = file.Size;
+    return failure;
 }
 
-QString EndsEarly(std::int64_t written, const PlannedFile &file)
+ExtractionFailure EndsEarly(std::int64_t written, const PlannedFile &file)
 {
-    return QStringLiteral("it ends after %1 of its declared %2 bytes").arg(written).arg(file.Size);
+    ExtractionFailure failure = Unwritten(EntryWriteFault::EndsEarly);
+    failure.Number = written;
+    failure.Limit = file.Size;
+    return failure;
 }
 
-const QString CrcError = QStringLiteral("CRC error"); // libzip's words, on its path
+ExtractionFailure LibraryFault(const char *words)
+{
+    ExtractionFailure failure = Unwritten(EntryWriteFault::Library);
+    failure.Text = QString::fromUtf8(words);
+    return failure;
+}
+
+const ExtractionFailure CrcError = Unwritten(EntryWriteFault::CrcMismatch);
 
 // Once an entry's data have ended: all of its declared bytes were written, with its CRC.
-std::optional<QString> CheckEnd(const PlannedFile &file, std::int64_t written, std::uint32_t crc)
+std::optional<ExtractionFailure> CheckEnd(const PlannedFile &file, std::int64_t written, std::uint32_t crc)
 {
     if (written != file.Size)
         return EndsEarly(written, file);
@@ -85,8 +107,8 @@ std::optional<QString> CheckEnd(const PlannedFile &file, std::int64_t written, s
         return CrcError;
     return std::nullopt;
 }
-const QString DataUnreadable = QStringLiteral("its data cannot be read");
-const QString DataDamaged = QStringLiteral("its compressed data is damaged");
+const ExtractionFailure DataUnreadable = Unwritten(EntryWriteFault::DataUnreadable);
+const ExtractionFailure DataDamaged = Unwritten(EntryWriteFault::DataDamaged);
 
 } // namespace
 
@@ -120,12 +142,12 @@ bool EntryExtractor::InflatesWhole(const PlannedFile &file) const
     return file.Method == ZIP_CM_DEFLATE && file.Crc && file.Size <= WholeBytes && file.CompressedSize <= WholeBytes;
 }
 
-std::optional<QString> EntryExtractor::Extract(const std::vector<const PlannedFile *> &files,
+std::optional<ExtractionFailure> EntryExtractor::Extract(const std::vector<const PlannedFile *> &files,
                                                std::atomic<std::size_t> &next)
 {
     ArchiveReader reader(Archive);
     if (!reader.IsOpen())
-        return QStringLiteral("the archive cannot be opened again");
+        return FailureOf(ExtractionFault::ArchiveNotReopened);
     Buffers buffers;
     bool inflatesWhole = false;
     std::int64_t compressedBytes = 0;
@@ -140,7 +162,7 @@ std::optional<QString> EntryExtractor::Extract(const std::vector<const PlannedFi
     if (inflatesWhole) {
         buffers.Inflater.reset(libdeflate_alloc_decompressor());
         if (!buffers.Inflater)
-            return SystemText(ENOMEM);
+            return SystemFailure(ExtractionFault::SystemFailed, ENOMEM);
         buffers.Compressed = std::make_unique_for_overwrite<char[]>(std::size_t(compressedBytes));
         buffers.Inflated = std::make_unique_for_overwrite<char[]>(std::size_t(inflatedBytes));
     }
@@ -148,14 +170,15 @@ std::optional<QString> EntryExtractor::Extract(const std::vector<const PlannedFi
         const PlannedFile *file = files[i];
         if (Stop.load(std::memory_order_relaxed))
             return std::nullopt;
-        if (auto error = ExtractFile(reader, *file, buffers))
-            return QStringLiteral("the archive entry \"%1\" cannot be extracted: %2")
-                .arg(QString::fromStdString(file->Name), *error);
+        if (auto error = ExtractFile(reader, *file, buffers)) {
+            error->Entry = file->Name;
+            return error;
+        }
     }
     return std::nullopt;
 }
 
-std::optional<QString> EntryExtractor::ExtractFile(ArchiveReader &reader, const PlannedFile &file, Buffers &buffers)
+std::optional<ExtractionFailure> EntryExtractor::ExtractFile(ArchiveReader &reader, const PlannedFile &file, Buffers &buffers)
 {
     std::int64_t data = 0;
     if (auto refusal = LocateData(reader, file, data))
@@ -163,11 +186,11 @@ std::optional<QString> EntryExtractor::ExtractFile(ArchiveReader &reader, const 
     const std::filesystem::path target = Root / file.Name;
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return SystemText(errno);
+        return SystemFault(errno);
     FdCloser closeFd{fd};
 
     std::int64_t credited = 0;
-    std::optional<QString> error;
+    std::optional<ExtractionFailure> error;
     if (InflatesWhole(file))
         error = InflateWhole(reader, data, fd, file, buffers);
     else if (file.Crc && file.Method == ZIP_CM_STORE)
@@ -181,7 +204,7 @@ std::optional<QString> EntryExtractor::ExtractFile(ArchiveReader &reader, const 
     if (Stop.load(std::memory_order_relaxed))
         return std::nullopt;
     if (::fchmod(fd, file.Mode) != 0)
-        return SystemText(errno);
+        return SystemFault(errno);
     Progress.Credit(file.CompressedSize - credited);
     Progress.FileDone();
     return std::nullopt;
@@ -189,7 +212,7 @@ std::optional<QString> EntryExtractor::ExtractFile(ArchiveReader &reader, const 
 
 // The whole raw deflate data in, the whole file out, in one call each; libdeflate never
 // writes past the buffer, whose size is exactly the declared one.
-std::optional<QString> EntryExtractor::InflateWhole(ArchiveReader &reader, std::int64_t data, int fd,
+std::optional<ExtractionFailure> EntryExtractor::InflateWhole(ArchiveReader &reader, std::int64_t data, int fd,
                                                     const PlannedFile &file, Buffers &buffers)
 {
     if (!reader.Read(data, buffers.Compressed.get(), std::size_t(file.CompressedSize)))
@@ -210,18 +233,18 @@ std::optional<QString> EntryExtractor::InflateWhole(ArchiveReader &reader, std::
     if (libdeflate_crc32(0, buffers.Inflated.get(), inflated) != *file.Crc)
         return CrcError;
     if (!WriteAll(fd, buffers.Inflated.get(), inflated))
-        return SystemText(errno);
+        return SystemFault(errno);
     return std::nullopt;
 }
 
-std::optional<QString> EntryExtractor::WriteStep(int fd, const PlannedFile &file, const char *data, std::size_t size,
+std::optional<ExtractionFailure> EntryExtractor::WriteStep(int fd, const PlannedFile &file, const char *data, std::size_t size,
                                                  std::int64_t &written, std::uint32_t &crc, std::int64_t &credited)
 {
     if (std::int64_t(size) > file.Size - written)
         return HoldsMore(file); // checked before the step reaches the disk
     crc = libdeflate_crc32(crc, data, size);
     if (!WriteAll(fd, data, size))
-        return SystemText(errno);
+        return SystemFault(errno);
     written += std::int64_t(size);
     Credit(file, written, credited);
     return std::nullopt;
@@ -229,7 +252,7 @@ std::optional<QString> EntryExtractor::WriteStep(int fd, const PlannedFile &file
 
 // A stored entry: its raw data copied in steps; a compressed size other than the declared
 // one is a size the data do not have.
-std::optional<QString> EntryExtractor::CopyStored(ArchiveReader &reader, std::int64_t data, int fd,
+std::optional<ExtractionFailure> EntryExtractor::CopyStored(ArchiveReader &reader, std::int64_t data, int fd,
                                                   const PlannedFile &file, Buffers &buffers, std::int64_t &credited)
 {
     if (file.CompressedSize > file.Size)
@@ -250,7 +273,7 @@ std::optional<QString> EntryExtractor::CopyStored(ArchiveReader &reader, std::in
 
 // A deflate entry too large to inflate whole: its raw data read and inflated by zlib in
 // steps, each step's output checked against the declared size before it is written.
-std::optional<QString> EntryExtractor::InflateInSteps(ArchiveReader &reader, std::int64_t data, int fd,
+std::optional<ExtractionFailure> EntryExtractor::InflateInSteps(ArchiveReader &reader, std::int64_t data, int fd,
                                                       const PlannedFile &file, Buffers &buffers, std::int64_t &credited)
 {
     if (!buffers.Steps) {
@@ -258,7 +281,7 @@ std::optional<QString> EntryExtractor::InflateInSteps(ArchiveReader &reader, std
         *buffers.Steps = z_stream{};
         if (inflateInit2(&*buffers.Steps, -MAX_WBITS) != Z_OK) {
             buffers.Steps.reset();
-            return SystemText(ENOMEM);
+            return SystemFault(ENOMEM);
         }
         buffers.Input = std::make_unique_for_overwrite<char[]>(BufferBytes);
     } else {
@@ -295,19 +318,22 @@ std::optional<QString> EntryExtractor::InflateInSteps(ArchiveReader &reader, std
 
 // Any other method, in BufferBytes steps through libzip, which inflates it and compares the
 // CRC once the data ends.
-std::optional<QString> EntryExtractor::StreamThroughLibzip(int fd, const PlannedFile &file, Buffers &buffers,
+std::optional<ExtractionFailure> EntryExtractor::StreamThroughLibzip(int fd, const PlannedFile &file, Buffers &buffers,
                                                            std::int64_t &credited)
 {
     if (!buffers.Zip) {
         QString openError;
         buffers.Zip.reset(Archive.Open(false, openError));
-        if (!buffers.Zip)
-            return QStringLiteral("the archive cannot be opened again: %1").arg(openError);
+        if (!buffers.Zip) {
+            ExtractionFailure failure = Unwritten(EntryWriteFault::ArchiveNotReopened);
+            failure.Text = openError;
+            return failure;
+        }
     }
     zip_t *zip = buffers.Zip.get();
     std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(zip, file.Index, 0));
     if (!entry)
-        return QString::fromUtf8(zip_strerror(zip));
+        return LibraryFault(zip_strerror(zip));
     std::int64_t written = 0;
     while (true) {
         if (Stop.load(std::memory_order_relaxed))
@@ -318,13 +344,13 @@ std::optional<QString> EntryExtractor::StreamThroughLibzip(int fd, const Planned
         const auto want = zip_uint64_t(std::min<std::int64_t>(std::int64_t(BufferBytes), left + 1));
         const zip_int64_t n = zip_fread(entry.get(), buffers.Step.get(), want);
         if (n < 0)
-            return QString::fromUtf8(zip_file_strerror(entry.get()));
+            return LibraryFault(zip_file_strerror(entry.get()));
         if (n == 0)
             break;
         if (n > left)
             return HoldsMore(file);
         if (!WriteAll(fd, buffers.Step.get(), std::size_t(n)))
-            return SystemText(errno);
+            return SystemFault(errno);
         written += n;
         Credit(file, written, credited);
     }

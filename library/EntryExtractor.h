@@ -3,6 +3,7 @@
 
 #include "library/ArchiveOpener.h"
 #include "library/ArchivePlan.h"
+#include "library/ExtractionFailure.h"
 #include "library/ExtractionProgress.h"
 
 #include <QString>
@@ -45,23 +46,23 @@ public:
     // written: a streamed plan did not see the local headers). Each file is created
     // exclusively (never through an existing name or link) with its planned mode; the bytes
     // inflated never exceed the declared size and the CRC must match. Stops early, without
-    // an error, when `stop` is set. Gives an error text on failure.
-    std::optional<QString> Extract(const std::vector<const PlannedFile *> &files, std::atomic<std::size_t> &next);
+    // an error, when `stop` is set. Gives what failed.
+    std::optional<ExtractionFailure> Extract(const std::vector<const PlannedFile *> &files, std::atomic<std::size_t> &next);
 
 private:
     struct Buffers;
 
-    std::optional<QString> ExtractFile(class ArchiveReader &reader, const PlannedFile &file, Buffers &buffers);
-    std::optional<QString> InflateWhole(ArchiveReader &reader, std::int64_t data, int fd, const PlannedFile &file,
+    std::optional<ExtractionFailure> ExtractFile(class ArchiveReader &reader, const PlannedFile &file, Buffers &buffers);
+    std::optional<ExtractionFailure> InflateWhole(ArchiveReader &reader, std::int64_t data, int fd, const PlannedFile &file,
                                         Buffers &buffers);
-    std::optional<QString> CopyStored(ArchiveReader &reader, std::int64_t data, int fd, const PlannedFile &file,
+    std::optional<ExtractionFailure> CopyStored(ArchiveReader &reader, std::int64_t data, int fd, const PlannedFile &file,
                                       Buffers &buffers, std::int64_t &credited);
-    std::optional<QString> InflateInSteps(ArchiveReader &reader, std::int64_t data, int fd, const PlannedFile &file,
+    std::optional<ExtractionFailure> InflateInSteps(ArchiveReader &reader, std::int64_t data, int fd, const PlannedFile &file,
                                           Buffers &buffers, std::int64_t &credited);
-    std::optional<QString> StreamThroughLibzip(int fd, const PlannedFile &file, Buffers &buffers,
+    std::optional<ExtractionFailure> StreamThroughLibzip(int fd, const PlannedFile &file, Buffers &buffers,
                                                std::int64_t &credited);
     // Writes one step of a file's bytes, checked against its declared size; `crc` grows.
-    std::optional<QString> WriteStep(int fd, const PlannedFile &file, const char *data, std::size_t size,
+    std::optional<ExtractionFailure> WriteStep(int fd, const PlannedFile &file, const char *data, std::size_t size,
                                      std::int64_t &written, std::uint32_t &crc, std::int64_t &credited);
     void Credit(const PlannedFile &file, std::int64_t written, std::int64_t &credited);
     bool InflatesWhole(const PlannedFile &file) const;

@@ -1,22 +1,18 @@
 #include "library/EntryNameCheck.h"
 
-namespace {
-constexpr std::size_t MaxNameBytes = 4096;
-} // namespace
-
-std::optional<QString> RefuseEntryName(std::string_view name)
+std::optional<EntryNameFault> RefuseEntryName(std::string_view name)
 {
-    if (name.empty() || name.size() > MaxNameBytes)
-        return QStringLiteral("its name is empty or longer than %1 bytes").arg(MaxNameBytes);
+    if (name.empty() || name.size() > MaxEntryNameBytes)
+        return EntryNameFault::EmptyOrTooLong;
     if (name.front() == '/')
-        return QStringLiteral("its name is an absolute path");
+        return EntryNameFault::Absolute;
     for (const unsigned char c : name) {
         if (c < 0x20 || c == 0x7f)
-            return QStringLiteral("its name holds a control character");
+            return EntryNameFault::ControlCharacter;
         if (c == '\\')
-            return QStringLiteral("its name holds a backslash");
+            return EntryNameFault::Backslash;
         if (c == ':')
-            return QStringLiteral("its name holds a colon");
+            return EntryNameFault::Colon;
     }
     std::string_view rest = name;
     if (rest.back() == '/')
@@ -25,7 +21,7 @@ std::optional<QString> RefuseEntryName(std::string_view name)
         const std::size_t slash = rest.find('/');
         const std::string_view part = rest.substr(0, slash);
         if (part.empty() || part == "." || part == "..")
-            return QStringLiteral("its name has an empty, \".\" or \"..\" component");
+            return EntryNameFault::BadComponent;
         if (slash == std::string_view::npos)
             return std::nullopt;
         rest.remove_prefix(slash + 1);
@@ -39,4 +35,23 @@ std::optional<std::string_view> NameInsideAnotherName(const std::unordered_set<s
             if (names.count(name.substr(0, slash)))
                 return name;
     return std::nullopt;
+}
+
+QString EntryNameFaultText(EntryNameFault fault)
+{
+    switch (fault) {
+    case EntryNameFault::EmptyOrTooLong:
+        return QStringLiteral("its name is empty or longer than %1 bytes").arg(MaxEntryNameBytes);
+    case EntryNameFault::Absolute:
+        return QStringLiteral("its name is an absolute path");
+    case EntryNameFault::ControlCharacter:
+        return QStringLiteral("its name holds a control character");
+    case EntryNameFault::Backslash:
+        return QStringLiteral("its name holds a backslash");
+    case EntryNameFault::Colon:
+        return QStringLiteral("its name holds a colon");
+    case EntryNameFault::BadComponent:
+        return QStringLiteral("its name has an empty, \".\" or \"..\" component");
+    }
+    return {};
 }

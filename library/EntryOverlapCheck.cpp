@@ -7,16 +7,6 @@ namespace {
 
 constexpr std::int64_t LocalBytes = 30;
 
-QString Quoted(const std::string &name)
-{
-    return u'"' + QString::fromUtf8(name.data(), qsizetype(name.size())) + u'"';
-}
-
-QString Refuse(const CentralRecord &record, const QString &why)
-{
-    return QStringLiteral("the archive entry %1 is refused: %2").arg(Quoted(record.Name), why);
-}
-
 // Where each entry's data end, from the local header's lengths `headerBytes`; INT64_MAX when
 // the sum overflows (beyond any file, so beyond the central directory).
 std::int64_t DataEnd(const CentralRecord &record, std::int64_t headerBytes)
@@ -29,7 +19,7 @@ std::int64_t DataEnd(const CentralRecord &record, std::int64_t headerBytes)
 }
 
 // Neighbours in the order of their offsets: O(n log n) however many entries.
-std::optional<QString> RefuseSpans(const CentralDirectory &directory, const std::vector<std::int64_t> &ends,
+std::optional<ExtractionFailure> RefuseSpans(const CentralDirectory &directory, const std::vector<std::int64_t> &ends,
                                    EntryLimits &limits)
 {
     const std::vector<CentralRecord> &records = directory.Records;
@@ -47,26 +37,26 @@ std::optional<QString> RefuseSpans(const CentralDirectory &directory, const std:
         if (k + 1 < order.size()) {
             const std::size_t next = order[k + 1];
             if (ends[entry] > records[next].LocalHeaderOffset)
-                return Refuse(records[entry], QStringLiteral("its data overlap those of %1").arg(Quoted(records[next].Name)));
+                return RefusedEntry(records[entry].Name, EntryRefusal::OverlapsNext, records[next].Name);
             limits.DataLimit[entry] = records[next].LocalHeaderOffset;
             limits.LimitIsDirectory[entry] = false;
         }
         if (ends[entry] > directory.Start)
-            return Refuse(records[entry], QStringLiteral("its data reach into the central directory"));
+            return RefusedEntry(records[entry].Name, EntryRefusal::ReachesDirectory);
     }
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<QString> RefuseOverlappingEntries(const CentralDirectory &directory, ArchiveReader &reader,
+std::optional<ExtractionFailure> RefuseOverlappingEntries(const CentralDirectory &directory, ArchiveReader &reader,
                                                 bool readLocalHeaders, EntryLimits &limits)
 {
     const std::vector<CentralRecord> &records = directory.Records;
     if (records.size() >= 2 && std::all_of(records.begin(), records.end(), [&](const CentralRecord &record) {
             return record.LocalHeaderOffset == records.front().LocalHeaderOffset;
         }))
-        return QStringLiteral("the archive is refused: all of its %1 entries share the same data").arg(records.size());
+        return FailureOf(ExtractionFault::AllEntriesShareData, std::int64_t(records.size()));
 
     // First from the central directory alone, so that no local header is read where none can lie.
     std::vector<std::int64_t> ends(records.size());
@@ -77,7 +67,7 @@ std::optional<QString> RefuseOverlappingEntries(const CentralDirectory &director
     for (std::size_t i = 0; i < records.size(); ++i) {
         const auto headerBytes = LocalHeaderBytes(reader, records[i].LocalHeaderOffset);
         if (!headerBytes)
-            return Refuse(records[i], QStringLiteral("it has no local header where the central directory says"));
+            return RefusedEntry(records[i].Name, EntryRefusal::NoLocalHeader);
         ends[i] = DataEnd(records[i], *headerBytes);
     }
     return RefuseSpans(directory, ends, limits);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "library/CentralDirectory.h"
+#include "library/ExtractionFailure.h"
 
-#include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -25,5 +25,5 @@ struct EntryLimits {
 // once); without, from the central record, its name and no extra field (the least a local
 // header can hold: an archive still downloading, checked again header by header as they
 // arrive). Fills `limits` when nothing is refused.
-std::optional<QString> RefuseOverlappingEntries(const CentralDirectory &directory, ArchiveReader &reader,
+std::optional<ExtractionFailure> RefuseOverlappingEntries(const CentralDirectory &directory, ArchiveReader &reader,
                                                 bool readLocalHeaders, EntryLimits &limits);

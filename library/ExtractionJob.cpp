@@ -3,7 +3,6 @@
 #include "library/ExtractionRun.h"
 #include "library/ExtractionWorkers.h"
 
-#include <QDir>
 
 ExtractionJob::ExtractionJob(const QString &archivePath, const QString &gamesFolder, const QString &folderName,
                              ExtractionMode mode, QObject *parent)
@@ -49,12 +48,12 @@ void ExtractionJob::Begin()
             const JobEnd end = outcome.State == ExtractionState::Succeeded ? JobEnd::Succeeded
                              : outcome.State == ExtractionState::Cancelled ? JobEnd::Cancelled
                                                                            : JobEnd::Failed;
-            Finish(end, end == JobEnd::Failed
-                            ? QStringLiteral("%1 of %2 failed: %3.")
-                                  .arg(Mode == ExtractionMode::Install ? QStringLiteral("Installation")
-                                                                       : QStringLiteral("Update"),
-                                       QDir::toNativeSeparators(FolderName), outcome.Message)
-                            : QString());
+            if (end == JobEnd::Failed && outcome.Failure) {
+                Why = outcome.Failure;
+                Why->Mode = Mode;
+                Why->Folder = FolderName;
+            }
+            Finish(end, {});
         });
     });
 }

@@ -3,6 +3,7 @@
 // into place (see GamePlacement.h). Progress counts the archive's bytes extracted so far.
 #pragma once
 
+#include "library/ExtractionFailure.h"
 #include "library/ExtractionState.h"
 #include "platform/BackgroundJob.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct ExtractionRun;
 class GrowingArchive;
@@ -40,6 +42,8 @@ public:
     // After a failure: the download under a streamed extraction broke or started anew (the
     // archive itself was not refused); the whole file can still be extracted the usual way.
     bool StreamBroke() const { return Broke; }
+    // After a failure: why (the end's message is then empty).
+    const std::optional<ExtractionFailure> &Failure() const { return Why; }
 
     // cancel() stops before the game folder is touched; too late once the files are being
     // placed. Progress: the archive's size is known from the first report on; the extracted
@@ -66,6 +70,7 @@ private:
     std::shared_ptr<GrowingArchive> Stream;
     std::function<void(const struct ArchivePlan &, const std::filesystem::path &)> OnPlaced;
     bool Broke = false;
+    std::optional<ExtractionFailure> Why;
     ExtractionState Phase = ExtractionState::Idle;
     int EntryCount = 0;
     int FolderEntries = 0;

@@ -43,12 +43,15 @@ std::vector<const PlannedFile *> WorkOrder(const std::vector<PlannedFile> &files
     return order;
 }
 
-std::optional<QString> MakeFolders(const fs::path &root, const std::vector<std::string> &folders)
+std::optional<ExtractionFailure> MakeFolders(const fs::path &root, const std::vector<std::string> &folders)
 {
     for (const std::string &folder : folders) {
         const fs::path path = root / folder;
-        if (::mkdir(path.c_str(), 0755) != 0)
-            return QStringLiteral("the folder \"%1\" cannot be made").arg(QString::fromStdString(folder));
+        if (::mkdir(path.c_str(), 0755) != 0) {
+            ExtractionFailure failure = FailureOf(ExtractionFault::FolderNotMade);
+            failure.Entry = folder;
+            return failure;
+        }
     }
     return std::nullopt;
 }
@@ -63,7 +66,7 @@ ExtractionRun::Outcome ExtractionRun::Execute()
     // An archive still downloading is planned from its central directory alone; its local
     // headers are checked as they arrive and all of them again once the file is whole.
     auto planned = Stream ? PlanArchive(Opener(), false) : PlanArchive(Archive);
-    if (auto *refusal = std::get_if<QString>(&planned))
+    if (auto *refusal = std::get_if<ExtractionFailure>(&planned))
         return {ExtractionState::Failed, *refusal};
     const ArchivePlan &plan = std::get<ArchivePlan>(planned);
     if (auto refusal = RefuseUnpackedSize(plan.UncompressedBytes))
@@ -72,7 +75,7 @@ ExtractionRun::Outcome ExtractionRun::Execute()
 
     fs::path staging;
     if (auto error = GamePlacement::MakeStaging(GamesFolder, FolderName, staging))
-        return {ExtractionState::Failed, *error};
+        return {ExtractionState::Failed, PlacementFailed(ExtractionFault::StagingFailed, *error)};
     Outcome outcome = Extract(plan, staging);
     std::error_code ignored;
     fs::remove_all(staging, ignored);
@@ -98,24 +101,21 @@ std::optional<ExtractionRun::Outcome> ExtractionRun::CheckWholeArchive()
 {
     if (!Stream->WaitUntilWhole()) {
         if (CancelRequested)
-            return Outcome{ExtractionState::Cancelled, QString()};
-        return Outcome{ExtractionState::Failed, QStringLiteral("the archive changed during its download"), true};
+            return Outcome{ExtractionState::Cancelled, std::nullopt};
+        return Outcome{ExtractionState::Failed, FailureOf(ExtractionFault::ArchiveChanged), true};
     }
     auto whole = PlanArchive(Stream->WholeFile());
-    if (auto *refusal = std::get_if<QString>(&whole))
+    if (auto *refusal = std::get_if<ExtractionFailure>(&whole))
         return Outcome{ExtractionState::Failed, *refusal};
     return std::nullopt;
 }
 
-std::optional<QString> ExtractionRun::RefuseUnpackedSize(std::int64_t unpackedBytes) const
+std::optional<ExtractionFailure> ExtractionRun::RefuseUnpackedSize(std::int64_t unpackedBytes) const
 {
-    constexpr std::int64_t MiB = 1024 * 1024;
-    const auto inMB = [](std::int64_t bytes) { return QString::number(bytes / MiB + (bytes % MiB != 0)); };
     if (MaxUnpackedBytes >= 0 && unpackedBytes > MaxUnpackedBytes)
-        return QStringLiteral("the archive unpacks to %1 MB, more than the %2 MB the game may take")
-            .arg(inMB(unpackedBytes), inMB(MaxUnpackedBytes));
+        return FailureOf(ExtractionFault::UnpacksTooLarge, unpackedBytes, MaxUnpackedBytes);
     if (FreeBytes && !FreeSpace::HasRoomBeside(FreeBytes(), unpackedBytes, FreeSpace::SpareBytes))
-        return QStringLiteral("the disk has not enough free space for its %1 MB").arg(inMB(unpackedBytes));
+        return FailureOf(ExtractionFault::NoRoom, unpackedBytes);
     return std::nullopt;
 }
 
@@ -132,7 +132,7 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
     std::mutex lock;
     std::condition_variable wake;
     std::size_t running = std::size_t(workers);
-    std::optional<QString> failure;
+    std::optional<ExtractionFailure> failure;
     // A streamed archive is checked whole as soon as its download ends, while the workers
     // still write its last entries.
     std::optional<Outcome> wholeRefused;
@@ -144,7 +144,7 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
         threads.emplace_back([&] {
             LowerCurrentThreadPriority(ThreadWork::CpuBound);
             EntryExtractor extractor(Opener(), staging, progress, Stop, workers);
-            std::optional<QString> error = extractor.Extract(order, next);
+            std::optional<ExtractionFailure> error = extractor.Extract(order, next);
             std::lock_guard guard(lock);
             if (error && !failure) {
                 failure = std::move(error);
@@ -173,7 +173,7 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
     }
 
     if (CancelRequested)
-        return {ExtractionState::Cancelled, QString()};
+        return {ExtractionState::Cancelled, std::nullopt};
     if (failure)
         return {ExtractionState::Failed, *failure, broke};
     if (wholeRefused)
@@ -188,13 +188,13 @@ ExtractionRun::Outcome ExtractionRun::Extract(const ArchivePlan &plan, const fs:
                 Placed(plan, next);
         };
         if (auto error = UpdateBesideGame(staging, game, record))
-            return {ExtractionState::Failed, *error};
+            return {ExtractionState::Failed, PlacementFailed(ExtractionFault::StagingFailed, *error)};
     } else {
         if (auto error = GamePlacement::MoveIntoPlace(staging, game))
-            return {ExtractionState::Failed, QStringLiteral("the game folder cannot be filled: %1").arg(*error)};
+            return {ExtractionState::Failed, PlacementFailed(ExtractionFault::NotPlaced, *error)};
         if (Placed)
             Placed(plan, game);
     }
     Report.Progress(progress.ExtractedBytes(), plan.ArchiveBytes, plan.ZipEntryCount, plan.ZipFolderEntries);
-    return {ExtractionState::Succeeded, QString()};
+    return {ExtractionState::Succeeded, std::nullopt};
 }

@@ -3,9 +3,9 @@
 // removed whatever happens.
 #pragma once
 
+#include "library/ExtractionFailure.h"
 #include "library/ExtractionState.h"
 
-#include <QString>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -24,7 +24,7 @@ struct ExtractionRun {
     };
     struct Outcome {
         ExtractionState State = ExtractionState::Failed;
-        QString Message;
+        std::optional<ExtractionFailure> Failure; // when Failed
         bool StreamBroke = false; // failed because the download under it broke, not for the archive
     };
 
@@ -55,7 +55,7 @@ private:
     struct ArchiveOpener Opener() const;
     std::optional<Outcome> CheckWholeArchive();
     Outcome Extract(const struct ArchivePlan &plan, const std::filesystem::path &staging);
-    std::optional<QString> RefuseUnpackedSize(std::int64_t unpackedBytes) const;
+    std::optional<ExtractionFailure> RefuseUnpackedSize(std::int64_t unpackedBytes) const;
 
     std::atomic<bool> Stop{false};
     std::atomic<bool> CancelRequested{false};

@@ -12,6 +12,6 @@ enum class ExtractionState {
     Extracting, // writing into the staging folder
     Placing,    // moving the staged files into the game folder
     Succeeded,
-    Failed,     // staging removed, game folder untouched; the end's message says why
+    Failed,     // staging removed, game folder untouched; the job's Failure() says why
     Cancelled
 };

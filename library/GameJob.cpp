@@ -165,7 +165,7 @@ void GameJob::StartStreamedExtraction(const ArchiveEndJob &end)
             SetProgress(progress); // the bar follows the download until its end
     });
     connect(extraction, &BackgroundJob::finished, this, [this, extraction](JobEnd end, const QString &message) {
-        StreamedEnd = StepEnd{end, message, extraction->StreamBroke()};
+        StreamedEnd = StepEnd{end, message, extraction->StreamBroke(), extraction->Failure()};
         extraction->deleteLater();
         Settle();
     });
@@ -193,7 +193,7 @@ void GameJob::StartDownload()
             DownloadWhy = download->Failure();
         if (Stream) {
             Stream->DownloadEnded(end == JobEnd::Succeeded, ArchivePath().toStdString());
-            DownloadEnd = StepEnd{end, message};
+            DownloadEnd = StepEnd{end, message, false, std::nullopt};
             return Settle();
         }
         AfterStep(end, message, [this] { Plan.CheckDownload ? Verify() : Extract(); });
@@ -227,6 +227,7 @@ void GameJob::Settle()
     const StepEnd extraction = *std::exchange(StreamedEnd, std::nullopt);
     Stream.reset();
     if (refused) {
+        ExtractionWhy = extraction.Extraction;
         Stopped = GameJobState::Extracting;
         return CleanUp(JobEnd::Failed, extraction.Message);
     }
@@ -274,8 +275,12 @@ void GameJob::Extract()
 {
     EnterPhase(Step, GameJobState::Extracting);
     SetProgress({0, Details.Received}); // the archive's size, as the download wrote it
-    RunPart(MakeExtraction(),
-            [this](JobEnd end, const QString &message) { AfterStep(end, message, [this] { CleanUp(JobEnd::Succeeded, {}); }); });
+    ExtractionJob *extraction = MakeExtraction();
+    RunPart(extraction, [this, extraction](JobEnd end, const QString &message) {
+        if (end == JobEnd::Failed)
+            ExtractionWhy = extraction->Failure();
+        AfterStep(end, message, [this] { CleanUp(JobEnd::Succeeded, {}); });
+    });
 }
 
 // The folder goes off the UI thread (or, keeping the player's files, the game's own files,

@@ -23,6 +23,7 @@
 
 #include "download/DownloadFailure.h"
 #include "download/DownloadProgress.h"
+#include "library/ExtractionFailure.h"
 #include "download/DownloadSettings.h"
 #include "library/ChangesOnlyUpdate.h"
 #include "library/JobEndNotice.h"
@@ -116,12 +117,16 @@ public:
     const std::optional<RemovalFailure> &RemovalFailed() const { return RemovalWhy; }
     // After a job that failed in its download step: why (the end's message is then empty).
     const std::optional<DownloadFailure> &DownloadFailed() const { return DownloadWhy; }
+    // After a job that failed in its extraction (the archive refused or damaged, a file not
+    // written, the game not placed): why (the end's message is then empty).
+    const std::optional<ExtractionFailure> &ExtractionFailed() const { return ExtractionWhy; }
 
 private:
     struct StepEnd {
         JobEnd End;
         QString Message;
         bool StreamBroke = false;
+        std::optional<ExtractionFailure> Extraction;
     };
 
     void Begin() override;
@@ -159,4 +164,5 @@ private:
     std::optional<RemovalFailure> CleanUpFailure;
     std::optional<DownloadFailure> DownloadWhy;
     std::optional<RemovalFailure> RemovalWhy;
+    std::optional<ExtractionFailure> ExtractionWhy;
 };

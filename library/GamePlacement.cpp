@@ -12,14 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString ErrorText(const fs::path &path, const std::error_code &error)
+PlacementFailure PathFailed(const fs::path &path, const std::error_code &error)
 {
-    return QStringLiteral("%1: %2").arg(QString::fromStdString(path.string()),
-                                         QString::fromStdString(error.message()));
+    return {PlacementFault::PathFailed, path.string(), error.value()};
 }
 
 // Makes `folder` a real folder: an existing link or file in its place is removed first.
-std::optional<QString> EnsureRealFolder(const fs::path &folder)
+std::optional<PlacementFailure> EnsureRealFolder(const fs::path &folder)
 {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(folder, error);
@@ -27,12 +26,12 @@ std::optional<QString> EnsureRealFolder(const fs::path &folder)
         return std::nullopt;
     if (fs::exists(status) || fs::is_symlink(status)) {
         if (!fs::remove(folder, error) && error)
-            return ErrorText(folder, error);
+            return PathFailed(folder, error);
     }
     if (!fs::create_directory(folder, error) && error)
-        return ErrorText(folder, error);
+        return PathFailed(folder, error);
     fs::permissions(folder, fs::perms(0755), error);
-    return error ? std::optional(ErrorText(folder, error)) : std::nullopt;
+    return error ? std::optional(PathFailed(folder, error)) : std::nullopt;
 }
 
 constexpr std::string_view StagingMark = ".staging-";
@@ -64,7 +63,7 @@ void RemoveStagingFolders(const fs::path &gamesFolder, std::string_view folderNa
     }
 }
 
-std::optional<QString> Merge(const fs::path &staging, const fs::path &gameFolder)
+std::optional<PlacementFailure> Merge(const fs::path &staging, const fs::path &gameFolder)
 {
     if (auto error = EnsureRealFolder(gameFolder))
         return error;
@@ -73,12 +72,12 @@ std::optional<QString> Merge(const fs::path &staging, const fs::path &gameFolder
     for (fs::recursive_directory_iterator it(staging, error), end; !error && it != end; it.increment(error))
         staged.push_back(*it); // folders come before their contents
     if (error)
-        return ErrorText(staging, error);
+        return PathFailed(staging, error);
 
     for (const fs::directory_entry &entry : staged) {
         const fs::path target = gameFolder / entry.path().lexically_relative(staging);
         if (!IsPathInside(target, gameFolder))
-            return QStringLiteral("%1 lies outside the game folder").arg(QString::fromStdString(target.string()));
+            return PlacementFailure{PlacementFault::OutsideGameFolder, target.string(), 0};
         if (entry.is_directory(error)) {
             if (auto failure = EnsureRealFolder(target))
                 return failure;
@@ -87,10 +86,10 @@ std::optional<QString> Merge(const fs::path &staging, const fs::path &gameFolder
         // A folder where the new file belongs goes first; remove_all never follows links.
         std::error_code missing;
         if (fs::is_directory(fs::symlink_status(target, missing)) && fs::remove_all(target, error) == 0 && error)
-            return ErrorText(target, error);
+            return PathFailed(target, error);
         fs::rename(entry.path(), target, error); // replaces a file or a link, never its target
         if (error)
-            return ErrorText(target, error);
+            return PathFailed(target, error);
     }
     fs::remove_all(staging, error);
     return std::nullopt;
@@ -100,18 +99,18 @@ std::optional<QString> Merge(const fs::path &staging, const fs::path &gameFolder
 
 namespace GamePlacement {
 
-std::optional<QString> MakeStaging(const fs::path &gamesFolder, const std::string &folderName, fs::path &staging)
+std::optional<PlacementFailure> MakeStaging(const fs::path &gamesFolder, const std::string &folderName, fs::path &staging)
 {
     std::error_code error;
     fs::create_directories(gamesFolder, error);
     if (error)
-        return ErrorText(gamesFolder, error);
+        return PathFailed(gamesFolder, error);
     // Staging folders of this game left by a run that crashed are ours to clear; only one
     // launcher runs at a time, so none of them is in use.
     RemoveStagingFolders(gamesFolder, folderName);
     std::string pattern = (gamesFolder / ("." + folderName + std::string(StagingMark) + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
-        return QStringLiteral("the staging folder cannot be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return PlacementFailure{PlacementFault::StagingNotMade, {}, errno};
     staging = pattern;
     return std::nullopt;
 }
@@ -121,7 +120,7 @@ void RemoveStaleStaging(const fs::path &gamesFolder)
     RemoveStagingFolders(gamesFolder, {});
 }
 
-std::optional<QString> MoveIntoPlace(const fs::path &staging, const fs::path &gameFolder)
+std::optional<PlacementFailure> MoveIntoPlace(const fs::path &staging, const fs::path &gameFolder)
 {
     std::error_code error;
     fs::permissions(staging, fs::perms(0755), error);
@@ -130,7 +129,7 @@ std::optional<QString> MoveIntoPlace(const fs::path &staging, const fs::path &ga
         if (fs::exists(status) || fs::is_symlink(status))
             fs::remove(gameFolder, error); // a stray file or link where the game belongs
         fs::rename(staging, gameFolder, error);
-        return error ? std::optional(ErrorText(gameFolder, error)) : std::nullopt;
+        return error ? std::optional(PathFailed(gameFolder, error)) : std::nullopt;
     }
     return Merge(staging, gameFolder);
 }

@@ -8,7 +8,8 @@
 // first file is replaced, so a damaged archive or a full disk leaves the old game as it was.
 #pragma once
 
-#include <QString>
+#include "library/ExtractionFailure.h"
+
 #include <filesystem>
 #include <optional>
 
@@ -16,7 +17,7 @@ namespace GamePlacement {
 
 // Makes a fresh, private staging folder beside gamesFolder/folderName, after removing the
 // ones an interrupted earlier run of this game left behind.
-std::optional<QString> MakeStaging(const std::filesystem::path &gamesFolder, const std::string &folderName,
+std::optional<PlacementFailure> MakeStaging(const std::filesystem::path &gamesFolder, const std::string &folderName,
                                    std::filesystem::path &staging);
 
 // Removes the staging folders of every game that an extraction killed mid-way left in
@@ -29,6 +30,6 @@ void RemoveStaleStaging(const std::filesystem::path &gamesFolder);
 // it in which staged files replace existing ones and files the archive does not hold stay.
 // A link or file where the game folder or one of its folders belongs is replaced by a real
 // folder, so nothing is written through a link. The staging folder is gone afterwards.
-std::optional<QString> MoveIntoPlace(const std::filesystem::path &staging, const std::filesystem::path &gameFolder);
+std::optional<PlacementFailure> MoveIntoPlace(const std::filesystem::path &staging, const std::filesystem::path &gameFolder);
 
 } // namespace GamePlacement

@@ -46,11 +46,11 @@ void ManifestFetchJob::Begin()
             return MakeManifest(end->Result());
         switch (end->Failure()) {
         case ArchiveEndJob::Fault::FetchFailed:
-            return Fail({ManifestFetchFault::FetchFailed, message});
+            return Fail({ManifestFetchFault::FetchFailed, message, std::nullopt});
         case ArchiveEndJob::Fault::NotAnArchive:
-            return Fail({ManifestFetchFault::NotAnArchive, {}});
+            return Fail({ManifestFetchFault::NotAnArchive, {}, std::nullopt});
         case ArchiveEndJob::Fault::ArchiveChanged:
-            return Fail({ManifestFetchFault::ArchiveChanged, {}});
+            return Fail({ManifestFetchFault::ArchiveChanged, {}, std::nullopt});
         }
     });
 }
@@ -64,19 +64,19 @@ void ManifestFetchJob::MakeManifest(const FileRangeJob::Stretch &end)
         held->Abandon();
         auto planned = PlanArchive(ArchiveOpener{{}, held}, false);
         std::variant<GameManifest, ManifestFetchFailure> outcome;
-        if (const auto *why = std::get_if<QString>(&planned)) {
-            outcome = ManifestFetchFailure{ManifestFetchFault::Refused, *why};
+        if (const auto *why = std::get_if<ExtractionFailure>(&planned)) {
+            outcome = ManifestFetchFailure{ManifestFetchFault::Refused, {}, *why};
         } else {
             const ArchivePlan &plan = std::get<ArchivePlan>(planned);
             archive.Validators = end.File;
             if (!AnyFileOnDisk(folder, ManifestOfPlan(plan, archive)))
-                outcome = ManifestFetchFailure{ManifestFetchFault::NotThisGame, {}};
+                outcome = ManifestFetchFailure{ManifestFetchFault::NotThisGame, {}, std::nullopt};
             else if (!RecordPlacedManifest(folder, plan, archive, false))
-                outcome = ManifestFetchFailure{ManifestFetchFault::NotSaved, {}};
+                outcome = ManifestFetchFailure{ManifestFetchFault::NotSaved, {}, std::nullopt};
             else if (auto saved = GameRecord::LoadManifest(folder); std::holds_alternative<GameManifest>(saved))
                 outcome = std::get<GameManifest>(std::move(saved));
             else
-                outcome = ManifestFetchFailure{ManifestFetchFault::NotSaved, {}};
+                outcome = ManifestFetchFailure{ManifestFetchFault::NotSaved, {}, std::nullopt};
         }
         mail.Post([this, outcome = std::move(outcome)]() mutable {
             if (auto *failure = std::get_if<ManifestFetchFailure>(&outcome))

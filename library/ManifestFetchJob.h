@@ -9,6 +9,7 @@
 
 #include "download/DownloadSettings.h"
 #include "library/ArchiveEndJob.h"
+#include "library/ExtractionFailure.h"
 #include "library/GameManifest.h"
 #include "platform/BackgroundJob.h"
 
@@ -34,13 +35,14 @@ enum class ManifestFetchFault {
     FetchFailed,    // no ranges or validator, a transfer error, a reply that lies (Detail)
     NotAnArchive,   // the archive's end holds no ZIP directory
     ArchiveChanged, // the archive changed while its end was being fetched
-    Refused,        // the directory was refused as an install refuses it (Detail: why)
+    Refused,        // the directory was refused as an install refuses it (Refusal: why)
     NotThisGame,    // none of the directory's files is on disk with its size
     NotSaved,       // the record could not be written
 };
 struct ManifestFetchFailure {
     ManifestFetchFault Fault = ManifestFetchFault::FetchFailed;
-    QString Detail; // libcurl's or the planner's text, for the log only
+    QString Detail; // libcurl's text, for the log only
+    std::optional<ExtractionFailure> Refusal;
 };
 
 class ManifestFetchJob : public BackgroundJob {

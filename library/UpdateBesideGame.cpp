@@ -31,20 +31,20 @@ bool MirrorGameFolder(const fs::path &from, const fs::path &to, std::string &err
     return !failure;
 }
 
-std::optional<QString> UpdateBesideGame(const fs::path &extracted, const fs::path &game,
-                                        const std::function<void(const fs::path &)> &record)
+std::optional<PlacementFailure> UpdateBesideGame(const fs::path &extracted, const fs::path &game,
+                                                 const std::function<void(const fs::path &)> &record)
 {
     const fs::path next = StagingFolderOf(game);
-    const auto fail = [&](QString why) {
+    const auto fail = [&](PlacementFailure why) {
         std::error_code ignored;
         fs::remove_all(next, ignored);
-        return std::optional<QString>(std::move(why));
+        return std::optional<PlacementFailure>(std::move(why));
     };
     std::error_code ignored;
     fs::remove_all(next, ignored);
     std::string error;
     if (!MirrorGameFolder(game, next, error))
-        return fail(QStringLiteral("the new version cannot be assembled beside the game: %1").arg(QString::fromStdString(error)));
+        return fail({PlacementFault::NotAssembled, next.string(), 0, error});
     if (auto refused = GamePlacement::MoveIntoPlace(extracted, next))
         return fail(*refused);
     if (record)
@@ -52,7 +52,7 @@ std::optional<QString> UpdateBesideGame(const fs::path &extracted, const fs::pat
     const SwitchResult switched = SwitchToStaged(game);
     if (!switched.switched) {
         RecoverInterruptedSwitch(game);
-        return QStringLiteral("the new version cannot be put in place: %1").arg(QString::fromStdString(switched.error));
+        return PlacementFailure{PlacementFault::NotSwitched, game.string(), 0, switched.error};
     }
     return std::nullopt;
 }

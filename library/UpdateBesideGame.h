@@ -7,7 +7,8 @@
 // so nothing of the installed game is removed. Blocks: run it off the UI thread.
 #pragma once
 
-#include <QString>
+#include "library/ExtractionFailure.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,5 +21,5 @@ bool MirrorGameFolder(const std::filesystem::path &from, const std::filesystem::
 
 // Merges `extracted` over a linked copy of `game`, calls `record` with the copy's folder,
 // and switches the copy in. Nothing on success, else why it failed (the old game in place).
-std::optional<QString> UpdateBesideGame(const std::filesystem::path &extracted, const std::filesystem::path &game,
+std::optional<PlacementFailure> UpdateBesideGame(const std::filesystem::path &extracted, const std::filesystem::path &game,
                                         const std::function<void(const std::filesystem::path &)> &record);

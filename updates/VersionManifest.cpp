@@ -71,7 +71,7 @@ void ListFolder(const std::filesystem::path &root, const std::filesystem::path &
         if (!std::filesystem::is_regular_file(status))
             throw std::runtime_error(path + " is not a regular file.");
         if (const auto refused = RefuseEntryName(path))
-            throw std::runtime_error(path + ": " + refused->toStdString());
+            throw std::runtime_error(path + ": " + EntryNameFaultText(*refused).toStdString());
         struct stat info {};
         const auto digest = DigestOfFile(entry.path());
         if (!digest || ::lstat(entry.path().c_str(), &info) != 0)

@@ -394,19 +394,19 @@ void VersionUpdateJob::Prepare(QByteArray end, PartValidators validators, std::i
         auto held = std::make_shared<GrowingArchive>(fs::path(), validators.Length, offset, end);
         held->Abandon(); // only the end is at hand
         auto planned = PlanArchive(ArchiveOpener{{}, held}, false);
-        if (const auto *why = std::get_if<QString>(&planned)) {
-            refusal = *why;
-        } else {
+        // A directory an install refuses: the whole archive's usual extraction then says why.
+        const bool refusedByPlan = std::holds_alternative<ExtractionFailure>(planned);
+        if (!refusedByPlan) {
             parts->Update = ManifestOfPlan(std::get<ArchivePlan>(planned),
                                            {source.UpdateArchiveName.toStdString(), source.TargetVersion, validators});
             for (const ManifestFile &file : parts->Update.Files)
                 if (!EntryStreamWriter::Writes(file.Method))
                     refusal = QStringLiteral("%1 is compressed in a way a range cannot fetch.").arg(QString::fromStdString(file.Path));
         }
-        mail.Post([this, parts, refusal] {
+        mail.Post([this, parts, refusal, refusedByPlan] {
             if (IsCancelRequested())
                 return Finish(JobEnd::Cancelled);
-            if (!refusal.isEmpty())
+            if (refusedByPlan || !refusal.isEmpty())
                 return Fail(refusal, true);
             Parts = parts;
             if (!parts->InstalledVersion.empty() && parts->InstalledVersion != Source.TargetVersion)

@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     UiTickProbe probe;
     QElapsedTimer clock;
     int status = 1;
-    QObject::connect(&job, &ExtractionJob::finished, [&](JobEnd end, const QString &message) {
+    QObject::connect(&job, &ExtractionJob::finished, [&](JobEnd end) {
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         if (end == JobEnd::Succeeded) {
             std::printf("seconds=%.3f archive_bytes=%lld entries=%d longest_ui_gap_ms=%lld peak_rss_mib=%.1f\n",
@@ -30,7 +30,9 @@ int main(int argc, char **argv)
                         static_cast<long long>(probe.LongestGapMs()), PeakResidentMiB());
             status = 0;
         } else {
-            std::fprintf(stderr, "extraction did not succeed: %s\n", qPrintable(message));
+            const ExtractionFailure why = job.Failure().value_or(ExtractionFailure{});
+            std::fprintf(stderr, "extraction did not succeed: fault %d, entry \"%s\", errno %d\n", int(why.Fault),
+                         why.Entry.c_str(), why.OsError);
         }
         app.quit();
     });

@@ -19,8 +19,9 @@ int main(int argc, char **argv)
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "record" && argc == 5) {
         auto planned = PlanArchive(std::filesystem::path(argv[3]));
-        if (const auto *why = std::get_if<QString>(&planned)) {
-            std::fprintf(stderr, "bench_update_launcher: %s\n", qPrintable(*why));
+        if (const auto *why = std::get_if<ExtractionFailure>(&planned)) {
+            std::fprintf(stderr, "bench_update_launcher: the archive was refused (fault %d, entry \"%s\")\n",
+                         int(why->Fault), why->Entry.c_str());
             return 1;
         }
         const ManifestArchive archive{std::filesystem::path(argv[3]).filename().string(), argv[4], {}};

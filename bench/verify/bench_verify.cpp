@@ -24,8 +24,8 @@ namespace {
 int Record(const char *archive, const char *folder)
 {
     auto planned = PlanArchive(archive);
-    if (auto *why = std::get_if<QString>(&planned)) {
-        std::fprintf(stderr, "%s\n", qPrintable(*why));
+    if (auto *why = std::get_if<ExtractionFailure>(&planned)) {
+        std::fprintf(stderr, "the archive was refused (fault %d, entry \"%s\")\n", int(why->Fault), why->Entry.c_str());
         return 1;
     }
     const ManifestArchive source{std::filesystem::path(archive).filename().string(), "bench", {}};

@@ -169,11 +169,12 @@ void TGameDetailsView::ShowJobProgress(const JobProgress &progress)
 // launcher is ending, the player logged out) or followed by a newer job.
 void TGameDetailsView::JobEnded(GameJob *job, JobEnd end, const QString &jobMessage, bool stopped)
 {
-    // A download's or a removal's failure comes as a reason: the player reads it in the
-    // library's words.
-    const QString message = job->DownloadFailed() ? DownloadFailedText(*job->DownloadFailed())
-                          : job->RemovalFailed()  ? RemovalFailedText(*job->RemovalFailed())
-                                                  : jobMessage;
+    // A download's, an extraction's or a removal's failure comes as a reason: the player
+    // reads it in the library's words.
+    const QString message = job->DownloadFailed()   ? DownloadFailedText(*job->DownloadFailed())
+                          : job->ExtractionFailed() ? ExtractionFailedText(*job->ExtractionFailed())
+                          : job->RemovalFailed()    ? RemovalFailedText(*job->RemovalFailed())
+                                                    : jobMessage;
     if (job->CleanUpProblem())
         std::fprintf(stderr, "quorvel: %s\n", qPrintable(RemovalFailedText(*job->CleanUpProblem())));
     // The shown job's end takes its key out of the list; a job ended behind it leaves it.

@@ -4,6 +4,7 @@
 
 #include "catalog/GameCatalog.h"
 #include "download/DownloadFailure.h"
+#include "library/ExtractionFailure.h"
 #include "library/Installations.h"
 #include "library/RemovalFailure.h"
 #include "platform/TranslatedText.h"
@@ -86,6 +87,10 @@ QString DownloadFailedText(const DownloadFailure &failure);
 QString DownloadFaultText(const DownloadFailure &failure);
 // A folder or a game's file that could not be removed: "Removing <path> failed: <why>.".
 QString RemovalFailedText(const RemovalFailure &failure);
+// A failed extraction: "Installation of <folder> failed: <why>." (or "Update of ...").
+QString ExtractionFailedText(const ExtractionFailure &failure);
+// The reason alone ("the archive entry "a.txt" is refused: it is encrypted").
+QString ExtractionFaultText(const ExtractionFailure &failure);
 
 // The facts plate of the details screen: the download and the size on disk as the catalog gives
 // them, the installed version, and the service's when it differs (or when not installed).

@@ -39,7 +39,9 @@ const unsigned Rw = S_IFREG | 0644;
 struct HostileCase {
     const char *Label;
     ZipEntrySpec Entry;
-    const char *Reason;
+    EntryRefusal Refusal;
+    EntryNameFault Name = EntryNameFault::EmptyOrTooLong; // with BadName
+    const char *Refused = nullptr; // the entry refused, when not this one
     friend void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.Label; }
 };
 
@@ -60,11 +62,16 @@ TEST_P(HostileArchiveTest, IsRefusedAndLeavesNothing)
     ZipFixture::Write(Archive, entries);
     ASSERT_GT(QFileInfo(Archive).size(), GrowingArchive::EndSearchBytes + 128 * 1024);
 
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_EQ(result.FinishedSignals, 1);
-    EXPECT_TRUE(result.Message.contains(hostile.Reason)) << result.Message.toStdString();
-    EXPECT_TRUE(result.Message.startsWith("Installation of Game failed: ")) << result.Message.toStdString();
+    ExtractionFailure expected = RefusedEntry(hostile.Refused ? hostile.Refused : hostile.Entry.Name, hostile.Refusal);
+    expected.Name = hostile.Name;
+    EXPECT_TRUE(result.Failure && ReasonOnly(*result.Failure) == expected) << Described(result.Failure);
+    ASSERT_TRUE(result.Failure);
+    EXPECT_EQ(result.Failure->Mode, ExtractionMode::Install);
+    EXPECT_EQ(result.Failure->Folder, "Game");
+    EXPECT_TRUE(result.Message.isEmpty()) << Described(result.Failure);
     EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(Root.filePath("evil")));
 }
@@ -72,27 +79,28 @@ TEST_P(HostileArchiveTest, IsRefusedAndLeavesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Entries, HostileArchiveTest,
     ::testing::Combine(::testing::Values(
-        HostileCase{"parent", {"../evil", "x", Rw}, "component"},
-        HostileCase{"deep_parent", {"lib/../../evil", "x", Rw}, "component"},
-        HostileCase{"parent_folder", {"../", {}, {}}, "component"},
-        HostileCase{"dot", {"./evil", "x", Rw}, "component"},
-        HostileCase{"empty_component", {"lib//evil", "x", Rw}, "empty"},
-        HostileCase{"absolute", {"/tmp/evil", "x", Rw}, "absolute"},
-        HostileCase{"backslash", {"..\\evil", "x", Rw}, "backslash"},
-        HostileCase{"drive", {"C:evil", "x", Rw}, "colon"},
-        HostileCase{"control", {"ev\x01il", "x", Rw}, "control character"},
-        HostileCase{"newline", {"evil\n.txt", "x", Rw}, "control character"},
-        HostileCase{"delete", {"evil\x7f", "x", Rw}, "control character"},
-        HostileCase{"too_long", {std::string(4097, 'a'), "x", Rw}, "longer than 4096"},
-        HostileCase{"symlink", {"evil", "/etc/passwd", S_IFLNK | 0777}, "symbolic link"},
-        HostileCase{"symlink_folder", {"lib2", "..", S_IFLNK | 0777}, "symbolic link"},
-        HostileCase{"char_device", {"evil", {}, S_IFCHR | 0666}, "device"},
-        HostileCase{"block_device", {"evil", {}, S_IFBLK | 0666}, "device"},
-        HostileCase{"fifo", {"evil", {}, S_IFIFO | 0644}, "FIFO"},
-        HostileCase{"socket", {"evil", {}, S_IFSOCK | 0644}, "not a regular file"},
-        HostileCase{"folder_mode_on_file", {"evil", "x", S_IFDIR | 0755}, "folder without"},
-        HostileCase{"file_folder_clash", {"Game.exe/x", "x", Rw}, "both a file and a folder"},
-        HostileCase{"folder_file_clash", {"lib/libgame.so/", {}, S_IFDIR | 0755}, "both a file and a folder"}),
+        HostileCase{"parent", {"../evil", "x", Rw}, EntryRefusal::BadName, EntryNameFault::BadComponent},
+        HostileCase{"deep_parent", {"lib/../../evil", "x", Rw}, EntryRefusal::BadName, EntryNameFault::BadComponent},
+        HostileCase{"parent_folder", {"../", {}, {}}, EntryRefusal::BadName, EntryNameFault::BadComponent},
+        HostileCase{"dot", {"./evil", "x", Rw}, EntryRefusal::BadName, EntryNameFault::BadComponent},
+        HostileCase{"empty_component", {"lib//evil", "x", Rw}, EntryRefusal::BadName, EntryNameFault::BadComponent},
+        HostileCase{"absolute", {"/tmp/evil", "x", Rw}, EntryRefusal::BadName, EntryNameFault::Absolute},
+        HostileCase{"backslash", {"..\\evil", "x", Rw}, EntryRefusal::BadName, EntryNameFault::Backslash},
+        HostileCase{"drive", {"C:evil", "x", Rw}, EntryRefusal::BadName, EntryNameFault::Colon},
+        HostileCase{"control", {"ev\x01il", "x", Rw}, EntryRefusal::BadName, EntryNameFault::ControlCharacter},
+        HostileCase{"newline", {"evil\n.txt", "x", Rw}, EntryRefusal::BadName, EntryNameFault::ControlCharacter},
+        HostileCase{"delete", {"evil\x7f", "x", Rw}, EntryRefusal::BadName, EntryNameFault::ControlCharacter},
+        HostileCase{"too_long", {std::string(4097, 'a'), "x", Rw}, EntryRefusal::BadName, EntryNameFault::EmptyOrTooLong},
+        HostileCase{"symlink", {"evil", "/etc/passwd", S_IFLNK | 0777}, EntryRefusal::SymbolicLink},
+        HostileCase{"symlink_folder", {"lib2", "..", S_IFLNK | 0777}, EntryRefusal::SymbolicLink},
+        HostileCase{"char_device", {"evil", {}, S_IFCHR | 0666}, EntryRefusal::Device},
+        HostileCase{"block_device", {"evil", {}, S_IFBLK | 0666}, EntryRefusal::Device},
+        HostileCase{"fifo", {"evil", {}, S_IFIFO | 0644}, EntryRefusal::Fifo},
+        HostileCase{"socket", {"evil", {}, S_IFSOCK | 0644}, EntryRefusal::NotRegular},
+        HostileCase{"folder_mode_on_file", {"evil", "x", S_IFDIR | 0755}, EntryRefusal::FolderWithoutSlash},
+        HostileCase{"file_folder_clash", {"Game.exe/x", "x", Rw}, EntryRefusal::FileAndFolder, {}, "Game.exe"},
+        HostileCase{"folder_file_clash", {"lib/libgame.so/", {}, S_IFDIR | 0755}, EntryRefusal::FileAndFolder, {},
+                    "lib/libgame.so"}),
                        ::testing::Values(Arrival::Whole, Arrival::EndOnly)),
     [](const auto &info) { return std::string(std::get<0>(info.param).Label) + "_" + ArrivalName(std::get<1>(info.param)); });
 
@@ -100,8 +108,8 @@ TEST_F(ExtractionTest, NamesAcceptedByTheCheckStillStayInside)
 {
     // Names that look odd but are plain relative names.
     ZipFixture::Write(Archive, {{"..evil", "a", Rw}, {"a..b/c", "b", Rw}, {"dir.d/", {}, {}}, {"spaced name.txt", "c", Rw}});
-    const Observed result = Extract(ExtractionMode::Install);
-    ASSERT_EQ(result.End, ExtractionState::Succeeded) << result.Message.toStdString();
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
+    ASSERT_EQ(result.End, ExtractionState::Succeeded) << Described(result.Failure);
     EXPECT_EQ(Read("..evil"), "a");
     EXPECT_EQ(Read("a..b/c"), "b");
     EXPECT_TRUE(QFileInfo(GameFolder + "/dir.d").isDir());
@@ -113,10 +121,10 @@ TEST_F(ExtractionTest, DuplicateNamesAreRefused)
 {
     ZipFixture::Write(Archive, {{"dupA.txt", "one", Rw}, {"dupB.txt", "two", Rw}});
     ZipFixture::Replace(Archive, "dupB.txt", "dupA.txt");
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed); // before libzip's own check, which says "File already exists"
-    EXPECT_TRUE(result.Message.contains("the archive entry \"dupA.txt\" is refused: the name appears more than once"))
-        << result.Message.toStdString();
+    EXPECT_TRUE(result.Failure && ReasonOnly(*result.Failure) == RefusedEntry("dupA.txt", EntryRefusal::NamedTwice))
+        << Described(result.Failure);
     EXPECT_TRUE(GamesContent().isEmpty());
 }
 
@@ -124,16 +132,23 @@ TEST_F(ExtractionTest, AFileAndAFolderOfTheSameNameAreRefused)
 {
     ZipFixture::Write(Archive, {{"data", "file", Rw}, {"datA/", {}, S_IFDIR | 0755}});
     ZipFixture::Replace(Archive, "datA/", "data/");
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
-    EXPECT_TRUE(result.Message.contains("both a file and a folder")) << result.Message.toStdString();
+    EXPECT_TRUE(result.Failure && ReasonOnly(*result.Failure) == RefusedEntry("data/", EntryRefusal::FileAndFolder))
+        << Described(result.Failure);
     EXPECT_TRUE(GamesContent().isEmpty());
 }
 
 struct DamageCase {
     const char *Label;
     std::function<void(const QString &)> Damage;
-    const char *Reason;
+    ExtractionFault Fault;
+    // EntryNotExtracted: the entry, and why when only one reading of the damage is right
+    // (libzip may find a damage before our checks do).
+    const char *Entry = "";
+    std::optional<EntryWriteFault> Write = std::nullopt;
+    std::int64_t Number = 0;
+    std::int64_t Limit = 0;
     friend void PrintTo(const DamageCase &c, std::ostream *os) { *os << c.Label; }
 };
 
@@ -169,11 +184,19 @@ TEST_P(DamagedArchiveTest, FailsWithoutTouchingTheOldGame)
     HowItArrives = std::get<1>(GetParam());
     damage.Damage(Archive);
 
-    const Observed result = Extract(ExtractionMode::Update);
+    const ExtractionSeen result = Extract(ExtractionMode::Update);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_EQ(result.FinishedSignals, 1);
-    EXPECT_TRUE(result.Message.contains(damage.Reason, Qt::CaseInsensitive)) << result.Message.toStdString();
-    EXPECT_TRUE(result.Message.startsWith("Update of Game failed: ")) << result.Message.toStdString();
+    ASSERT_TRUE(result.Failure);
+    EXPECT_EQ(result.Failure->Fault, damage.Fault) << Described(result.Failure);
+    EXPECT_EQ(result.Failure->Entry, damage.Entry) << Described(result.Failure);
+    if (damage.Write) {
+        EXPECT_EQ(result.Failure->Write, *damage.Write) << Described(result.Failure);
+        EXPECT_EQ(result.Failure->Number, damage.Number) << Described(result.Failure);
+        EXPECT_EQ(result.Failure->Limit, damage.Limit) << Described(result.Failure);
+    }
+    EXPECT_EQ(result.Failure->Mode, ExtractionMode::Update);
+    EXPECT_EQ(result.Failure->Folder, "Game");
     // The old game is whole and playable, and no staging folder is left.
     EXPECT_EQ(GamesContent(), QStringList{"Game"});
     EXPECT_EQ(Read("Game.exe"), "old program");
@@ -187,10 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(
         DamageCase{"size_lie_smaller",
                    [](const QString &path) { ZipFixture::SetDeclaredSize(path, "victim.bin", 1000); },
-                   "\"victim.bin\" cannot be extracted: it holds more data than its declared 1000 bytes"},
+                   ExtractionFault::EntryNotExtracted, "victim.bin", EntryWriteFault::HoldsMore, 0, 1000},
         DamageCase{"size_lie_larger",
                    [](const QString &path) { ZipFixture::SetDeclaredSize(path, "victim.bin", 300000); },
-                   "\"victim.bin\" cannot be extracted"}, // libzip finds the data short first
+                   ExtractionFault::EntryNotExtracted, "victim.bin"}, // libzip finds the data short first
         DamageCase{"crc",
                    [](const QString &path) {
                        // One byte of the stored entry's data changes.
@@ -199,26 +222,26 @@ INSTANTIATE_TEST_SUITE_P(
                        changed[5] = char(changed[5] ^ 0x20);
                        ZipFixture::Replace(path, text, changed);
                    },
-                   "\"victim.bin\" cannot be extracted: CRC error"},
+                   ExtractionFault::EntryNotExtracted, "victim.bin", EntryWriteFault::CrcMismatch},
         DamageCase{"inflated_size_lie_smaller",
                    [](const QString &path) { ZipFixture::SetDeclaredSize(path, "inflated.txt", 1000); },
-                   "\"inflated.txt\" cannot be extracted: it holds more data than its declared 1000 bytes"},
+                   ExtractionFault::EntryNotExtracted, "inflated.txt", EntryWriteFault::HoldsMore, 0, 1000},
         DamageCase{"inflated_size_lie_larger",
                    [](const QString &path) { ZipFixture::SetDeclaredSize(path, "inflated.txt", 150001); },
-                   "\"inflated.txt\" cannot be extracted: it ends after 150000 of its declared 150001 bytes"},
+                   ExtractionFault::EntryNotExtracted, "inflated.txt", EntryWriteFault::EndsEarly, 150000, 150001},
         DamageCase{"inflated_crc",
                    [](const QString &path) { ZipFixture::SetCrc(path, "inflated.txt", WrongCrc(InflatedVictim())); },
-                   "\"inflated.txt\" cannot be extracted: CRC error"},
+                   ExtractionFault::EntryNotExtracted, "inflated.txt", EntryWriteFault::CrcMismatch},
         DamageCase{"streamed_size_lie_smaller",
                    [](const QString &path) {
                        ZipFixture::SetDeclaredSize(path, "streamed.pak", quint32(StreamedVictimBytes - 1));
                    },
-                   "\"streamed.pak\" cannot be extracted: it holds more data than its declared"},
+                   ExtractionFault::EntryNotExtracted, "streamed.pak", EntryWriteFault::HoldsMore, 0, StreamedVictimBytes - 1},
         DamageCase{"streamed_crc",
                    [](const QString &path) {
                        ZipFixture::SetCrc(path, "streamed.pak", WrongCrc(ZipFixture::Text(StreamedVictimBytes, 's')));
                    },
-                   "\"streamed.pak\" cannot be extracted: CRC error"},
+                   ExtractionFault::EntryNotExtracted, "streamed.pak", EntryWriteFault::CrcMismatch},
         DamageCase{"streamed_data",
                    [](const QString &path) {
                        // A run of the deflate data in the middle of the entry becomes other bytes.
@@ -229,20 +252,20 @@ INSTANTIATE_TEST_SUITE_P(
                        file.seek(at);
                        file.write(QByteArray(64, '\xff'));
                    },
-                   "\"streamed.pak\" cannot be extracted: "},
+                   ExtractionFault::EntryNotExtracted, "streamed.pak"},
         DamageCase{"other_method_crc",
                    [](const QString &path) { ZipFixture::SetCrc(path, "packed.bz2", WrongCrc(OtherMethodVictim())); },
-                   "\"packed.bz2\" cannot be extracted: CRC error"},
+                   ExtractionFault::EntryNotExtracted, "packed.bz2", EntryWriteFault::Library},
         DamageCase{"truncated",
                    [](const QString &path) { ZipFixture::Truncate(path, QFileInfo(path).size() * 6 / 10); },
-                   "damaged"},
+                   ExtractionFault::ArchiveDamaged},
         DamageCase{"not_an_archive",
                    [](const QString &path) {
                        QFile file(path);
                        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
                        file.write("<html>404 Not Found</html>");
                    },
-                   "damaged"}),
+                   ExtractionFault::ArchiveDamaged}),
                        ::testing::Values(Arrival::Whole, Arrival::Streamed)),
     [](const auto &info) { return std::string(std::get<0>(info.param).Label) + "_" + ArrivalName(std::get<1>(info.param)); });
 
@@ -258,14 +281,17 @@ TEST_F(ExtractionTest, AWriteTheDiskRefusesFailsWithoutTouchingTheOldGame)
     rlimit limited = previous;
     limited.rlim_cur = 64 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const Observed result = Extract(ExtractionMode::Update);
+    const ExtractionSeen result = Extract(ExtractionMode::Update);
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_EQ(result.FinishedSignals, 1);
-    EXPECT_TRUE(result.Message.startsWith("Update of Game failed: ")) << result.Message.toStdString();
-    EXPECT_TRUE(result.Message.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << result.Message.toStdString();
+    ASSERT_TRUE(result.Failure);
+    EXPECT_EQ(result.Failure->Fault, ExtractionFault::EntryNotExtracted) << Described(result.Failure);
+    EXPECT_EQ(result.Failure->Write, EntryWriteFault::System) << Described(result.Failure);
+    EXPECT_EQ(result.Failure->OsError, EFBIG) << Described(result.Failure);
+    EXPECT_EQ(result.Failure->Mode, ExtractionMode::Update);
     EXPECT_EQ(GamesContent(), QStringList{"Game"});
     EXPECT_EQ(Read("Game.exe"), "old program");
     EXPECT_FALSE(QFileInfo::exists(GameFolder + "/lib"));
@@ -284,31 +310,31 @@ TEST_F(ExtractionTest, PlannedTotalBeyondTheBoundOrTheFreeSpaceIsRefusedBeforeWr
         const char *label;
         std::int64_t limit;
         std::int64_t free; // -2: no query
-        const char *reason; // nullptr: succeeds
+        std::optional<ExtractionFailure> reason; // none: succeeds
     } const cases[] = {
-        {"beyond the bound", 3 * MiB, -2, "unpacks to 4 MB, more than the 3 MB the game may take"},
-        {"one byte beyond the bound", total - 1, -2, "unpacks to 4 MB, more than the 4 MB"},
-        {"exactly the bound", total, -2, nullptr},
-        {"too little free space", -1, total + Spare, "not enough free space for its 4 MB"},
-        {"free space unknown", -1, -1, "not enough free space"},
-        {"room to spare", total, total + Spare + 1, nullptr},
+        {"beyond the bound", 3 * MiB, -2, FailureOf(ExtractionFault::UnpacksTooLarge, total, 3 * MiB)},
+        {"one byte beyond the bound", total - 1, -2, FailureOf(ExtractionFault::UnpacksTooLarge, total, total - 1)},
+        {"exactly the bound", total, -2, std::nullopt},
+        {"too little free space", -1, total + Spare, FailureOf(ExtractionFault::NoRoom, total)},
+        {"free space unknown", -1, -1, FailureOf(ExtractionFault::NoRoom, total)},
+        {"room to spare", total, total + Spare + 1, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         QDir(Games).removeRecursively();
-        const Observed result = Extract(ExtractionMode::Install, 2, false, [&](ExtractionJob &job) {
+        const ExtractionSeen result = Extract(ExtractionMode::Install, 2, false, [&](ExtractionJob &job) {
             job.setUnpackedLimit(c.limit);
             if (c.free != -2)
                 job.setFreeBytesQuery([free = c.free] { return free; });
         });
         EXPECT_EQ(result.FinishedSignals, 1);
         if (!c.reason) {
-            EXPECT_EQ(result.End, ExtractionState::Succeeded) << result.Message.toStdString();
+            EXPECT_EQ(result.End, ExtractionState::Succeeded) << Described(result.Failure);
             EXPECT_EQ(Read("big.dat").size(), 3 * MiB);
             continue;
         }
         EXPECT_EQ(result.End, ExtractionState::Failed);
-        EXPECT_TRUE(result.Message.contains(c.reason)) << result.Message.toStdString();
+        EXPECT_TRUE(result.Failure && ReasonOnly(*result.Failure) == *c.reason) << Described(result.Failure);
         EXPECT_EQ(GamesContent(), QStringList()); // no game folder, no staging folder
     }
 }
@@ -317,17 +343,21 @@ TEST_F(ExtractionTest, EntrySizesWhoseSumOverflowsAreRefused)
 {
     // Each entry alone fits in 63 bits; the two together do not.
     ZipFixture::WriteZip64Declaring(Archive, {"a.dat", "b.dat"}, quint64(1) << 62);
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
-    EXPECT_TRUE(result.Message.contains("the sizes of the entries add up beyond any disk")) << result.Message.toStdString();
+    EXPECT_TRUE(result.Failure && ReasonOnly(*result.Failure) == RefusedEntry("b.dat", EntryRefusal::SizesBeyondAnyDisk))
+        << Described(result.Failure);
     EXPECT_EQ(GamesContent(), QStringList());
 
     // One such entry alone is planned, then refused by the game's bound.
     ZipFixture::WriteZip64Declaring(Archive, {"a.dat"}, quint64(1) << 62);
-    const Observed bounded = Extract(ExtractionMode::Install, 2, false,
+    const ExtractionSeen bounded = Extract(ExtractionMode::Install, 2, false,
                                      [](ExtractionJob &job) { job.setUnpackedLimit(std::int64_t(1) << 30); });
     EXPECT_EQ(bounded.End, ExtractionState::Failed);
-    EXPECT_TRUE(bounded.Message.contains("more than the 1024 MB the game may take")) << bounded.Message.toStdString();
+    EXPECT_TRUE(bounded.Failure
+                && ReasonOnly(*bounded.Failure)
+                       == FailureOf(ExtractionFault::UnpacksTooLarge, std::int64_t(1) << 62, std::int64_t(1) << 30))
+        << Described(bounded.Failure);
     EXPECT_EQ(GamesContent(), QStringList());
 }
 
@@ -370,8 +400,8 @@ TEST_P(GoodArchiveTest, WritesFilesModesAndAMonotonicBarEndingAtTheArchiveSize)
         {"zz-folder/", {}, S_IFDIR | 0700},
     });
     HowItArrives = std::get<1>(GetParam());
-    const Observed result = Extract(ExtractionMode::Install, std::get<0>(GetParam()));
-    ASSERT_EQ(result.End, ExtractionState::Succeeded) << result.Message.toStdString();
+    const ExtractionSeen result = Extract(ExtractionMode::Install, std::get<0>(GetParam()));
+    ASSERT_EQ(result.End, ExtractionState::Succeeded) << Described(result.Failure);
     EXPECT_EQ(result.FinishedSignals, 1);
 
     EXPECT_EQ(Read("Game.exe"), ZipFixture::Text(400000, 'g'));
@@ -431,10 +461,13 @@ TEST_P(SeveralWorkersTest, AFailureInOneWorkerStopsAllAndLeavesTheOldGame)
     ZipFixture::Write(Archive, ManyEntries());
     ZipFixture::SetCrc(Archive, "file21", libdeflate_crc32(0, Content(21).constData(), std::size_t(Content(21).size())) ^ 1);
     HowItArrives = GetParam();
-    const Observed result = Extract(ExtractionMode::Update, Workers);
+    const ExtractionSeen result = Extract(ExtractionMode::Update, Workers);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_EQ(result.FinishedSignals, 1);
-    EXPECT_TRUE(result.Message.contains("\"file21\" cannot be extracted: CRC error")) << result.Message.toStdString();
+    ExtractionFailure crc = FailureOf(ExtractionFault::EntryNotExtracted);
+    crc.Write = EntryWriteFault::CrcMismatch;
+    crc.Entry = "file21";
+    EXPECT_TRUE(result.Failure && ReasonOnly(*result.Failure) == crc) << Described(result.Failure);
     for (const auto &report : result.Reports)
         EXPECT_LT(report.first, QFileInfo(Archive).size());
     EXPECT_EQ(GamesContent(), QStringList{"Game"});
@@ -447,7 +480,7 @@ TEST_P(SeveralWorkersTest, CancelWhileTheyWriteLeavesNoTrace)
 {
     ZipFixture::Write(Archive, ManyEntries());
     HowItArrives = GetParam();
-    const Observed result = Extract(ExtractionMode::Install, Workers, true);
+    const ExtractionSeen result = Extract(ExtractionMode::Install, Workers, true);
     EXPECT_EQ(result.End, ExtractionState::Cancelled);
     EXPECT_EQ(result.FinishedSignals, 1);
     EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
@@ -476,8 +509,8 @@ TEST(ExtractionWorkersTest, CountFollowsTheCoresWithinItsBounds)
 TEST_F(ExtractionTest, AnArchiveOfFoldersOnlyStillEnds)
 {
     ZipFixture::Write(Archive, {{"a/", {}, {}}, {"a/b/", {}, {}}});
-    const Observed result = Extract(ExtractionMode::Install);
-    ASSERT_EQ(result.End, ExtractionState::Succeeded) << result.Message.toStdString();
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
+    ASSERT_EQ(result.End, ExtractionState::Succeeded) << Described(result.Failure);
     EXPECT_EQ(result.Reports.back().first, QFileInfo(Archive).size());
     EXPECT_TRUE(QFileInfo(GameFolder + "/a/b").isDir());
 }
@@ -500,8 +533,8 @@ TEST_F(ExtractionTest, UpdateReplacesFilesKeepsTheRestAndNeverWritesThroughALink
         {"data.txt", "new data", Rw},
         {"olddir", "now a file", Rw},
     });
-    const Observed result = Extract(ExtractionMode::Update);
-    ASSERT_EQ(result.End, ExtractionState::Succeeded) << result.Message.toStdString();
+    const ExtractionSeen result = Extract(ExtractionMode::Update);
+    ASSERT_EQ(result.End, ExtractionState::Succeeded) << Described(result.Failure);
     EXPECT_EQ(Read("Game.exe"), "new program");
     EXPECT_EQ(Mode("Game.exe"), 0755u);
     EXPECT_EQ(Read("keep.txt"), "kept");
@@ -525,7 +558,7 @@ TEST_F(ExtractionTest, CancelBeforePlacingLeavesNoTrace)
     for (int i = 0; i < 200; ++i)
         entries.push_back({"file" + std::to_string(i), ZipFixture::Text(100000, char('a' + i % 26)), Rw});
     ZipFixture::Write(Archive, entries);
-    const Observed result = Extract(ExtractionMode::Install, 2, true);
+    const ExtractionSeen result = Extract(ExtractionMode::Install, 2, true);
     EXPECT_EQ(result.End, ExtractionState::Cancelled);
     EXPECT_EQ(result.FinishedSignals, 1);
     EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
@@ -533,9 +566,10 @@ TEST_F(ExtractionTest, CancelBeforePlacingLeavesNoTrace)
 
 TEST_F(ExtractionTest, AMissingArchiveFails)
 {
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
-    EXPECT_TRUE(result.Message.contains("cannot be read")) << result.Message.toStdString();
+    EXPECT_TRUE(result.Failure && ReasonOnly(*result.Failure) == SystemFailure(ExtractionFault::ArchiveUnreadable, ENOENT))
+        << Described(result.Failure);
 }
 
 } // namespace

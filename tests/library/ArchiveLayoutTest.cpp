@@ -179,7 +179,7 @@ void WriteArchive(const QString &path, const QByteArray &bytes)
 struct RefusedCase {
     const char *Label;
     std::function<QByteArray()> Build;
-    const char *Reason;
+    ExtractionFailure Reason;
     friend void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.Label; }
 };
 
@@ -193,11 +193,13 @@ TEST_P(RefusedArchiveLayoutTest, IsRefusedWithItsReasonBeforeWriting)
     HowItArrives = std::get<1>(GetParam());
     WriteArchive(Archive, refused.Build());
     // Cancelled once writing starts: a run that gets that far has already failed the test.
-    const Observed result = Extract(ExtractionMode::Install, 2, true);
+    const ExtractionSeen result = Extract(ExtractionMode::Install, 2, true);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_FALSE(result.Extracting);
-    EXPECT_TRUE(result.Message.startsWith("Installation of Game failed: ")) << result.Message.toStdString();
-    EXPECT_TRUE(result.Message.contains(refused.Reason)) << result.Message.toStdString();
+    ASSERT_TRUE(result.Failure);
+    EXPECT_TRUE(ReasonOnly(*result.Failure) == refused.Reason) << Described(result.Failure);
+    EXPECT_EQ(result.Failure->Mode, ExtractionMode::Install);
+    EXPECT_EQ(result.Failure->Folder, "Game");
     EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
 }
 
@@ -206,21 +208,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             RefusedCase{"all_entries_at_one_offset", [] { return SharedStream(5); },
-                        "the archive is refused: all of its 5 entries share the same data"},
+                        FailureOf(ExtractionFault::AllEntriesShareData, 5)},
             RefusedCase{"entry_inside_another", [] { return InsideAnotherEntry(false); },
-                        "the archive entry \"a.bin\" is refused: its data overlap those of \"b.txt\""},
+                        RefusedEntry("a.bin", EntryRefusal::OverlapsNext, "b.txt")},
             RefusedCase{"entry_inside_another_zip64_offsets", [] { return InsideAnotherEntry(true); },
-                        "the archive entry \"a.bin\" is refused: its data overlap those of \"b.txt\""},
+                        RefusedEntry("a.bin", EntryRefusal::OverlapsNext, "b.txt")},
             RefusedCase{"data_over_the_next_local_header", OverTheNextHeader,
-                        "the archive entry \"a.bin\" is refused: its data overlap those of \"b.txt\""},
+                        RefusedEntry("a.bin", EntryRefusal::OverlapsNext, "b.txt")},
             RefusedCase{"data_into_the_central_directory", [] { return IntoTheCentralDirectory(1); },
-                        "the archive entry \"last.txt\" is refused: its data reach into the central directory"},
+                        RefusedEntry("last.txt", EntryRefusal::ReachesDirectory)},
             RefusedCase{"data_past_the_archive", [] { return IntoTheCentralDirectory(1 << 20); },
-                        "the archive entry \"last.txt\" is refused: its data reach into the central directory"},
+                        RefusedEntry("last.txt", EntryRefusal::ReachesDirectory)},
             RefusedCase{"header_in_the_central_directory", OffsetInTheCentralDirectory,
-                        "the archive entry \"ghost.txt\" is refused: its data reach into the central directory"},
+                        RefusedEntry("ghost.txt", EntryRefusal::ReachesDirectory)},
             RefusedCase{"duplicate_names", DuplicateNames,
-                        "the archive entry \"twice.txt\" is refused: the name appears more than once"}),
+                        RefusedEntry("twice.txt", EntryRefusal::NamedTwice)}),
         ::testing::Values(Arrival::Whole, Arrival::EndOnly)),
     [](const auto &info) { return std::string(std::get<0>(info.param).Label) + "_" + ArrivalName(std::get<1>(info.param)); });
 
@@ -235,13 +237,13 @@ TEST_P(ArchiveBombTest, IsRefusedByThePlanWithinTheCatalogBound)
     ASSERT_LT(bomb.Archive.size(), 64 * 1024);
     ASSERT_GT(bomb.DeclaredBytes, std::int64_t(5e9));
     WriteArchive(Archive, bomb.Archive);
-    const Observed result = Extract(ExtractionMode::Install, 2, true,
+    const ExtractionSeen result = Extract(ExtractionMode::Install, 2, true,
                                     [](ExtractionJob &job) { job.setUnpackedLimit(8 * 1024 * MiB); });
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_FALSE(result.Extracting);
-    EXPECT_TRUE(result.Message.contains("the archive entry \"bomb-000.dat\" is refused: its data overlap those of "
-                                        "\"bomb-001.dat\""))
-        << result.Message.toStdString();
+    EXPECT_TRUE(result.Failure
+                && ReasonOnly(*result.Failure) == RefusedEntry("bomb-000.dat", EntryRefusal::OverlapsNext, "bomb-001.dat"))
+        << Described(result.Failure);
     EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
 }
 
@@ -303,11 +305,19 @@ QByteArray AnExtraFieldThatIsNotThere()
     return zip.Finish();
 }
 
+ExtractionFailure NotExtracted(std::string entry, EntryWriteFault why)
+{
+    ExtractionFailure failure = FailureOf(ExtractionFault::EntryNotExtracted);
+    failure.Entry = std::move(entry);
+    failure.Write = why;
+    return failure;
+}
+
 struct HiddenCase {
     const char *Label;
     std::function<QByteArray()> Build;
-    const char *WholeReason;    // the plan's, from the local headers
-    const char *StreamedReason; // the extraction's, when the entry's local header arrives
+    ExtractionFailure WholeReason;    // the plan's, from the local headers
+    ExtractionFailure StreamedReason; // the extraction's, when the entry's local header arrives
     friend void PrintTo(const HiddenCase &c, std::ostream *os) { *os << c.Label; }
 };
 
@@ -319,14 +329,14 @@ TEST_P(HiddenArchiveOverlapTest, IsRefusedFromTheLocalHeaderBeforeTheEntryIsWrit
     const HiddenCase &hidden = std::get<0>(GetParam());
     HowItArrives = std::get<1>(GetParam());
     WriteArchive(Archive, hidden.Build());
-    const Observed result = Extract(ExtractionMode::Install);
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
     EXPECT_EQ(result.End, ExtractionState::Failed);
     EXPECT_TRUE(GamesContent().isEmpty()) << GamesContent().join(' ').toStdString();
     if (HowItArrives == Arrival::Whole) {
         EXPECT_FALSE(result.Extracting);
     }
-    const char *reason = HowItArrives == Arrival::Whole ? hidden.WholeReason : hidden.StreamedReason;
-    EXPECT_TRUE(result.Message.contains(reason)) << result.Message.toStdString();
+    const ExtractionFailure &reason = HowItArrives == Arrival::Whole ? hidden.WholeReason : hidden.StreamedReason;
+    EXPECT_TRUE(result.Failure && ReasonOnly(*result.Failure) == reason) << Described(result.Failure);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -334,13 +344,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             HiddenCase{"entry_in_an_extra_field", HiddenInALocalExtraField,
-                       "the archive entry \"a.bin\" is refused: its data overlap those of \"b.txt\"",
-                       "the archive entry \"a.bin\" cannot be extracted: its local header places its data over the "
-                       "next entry"},
+                       RefusedEntry("a.bin", EntryRefusal::OverlapsNext, "b.txt"),
+                       NotExtracted("a.bin", EntryWriteFault::DataOverNext)},
             HiddenCase{"extra_field_into_the_central_directory", AnExtraFieldThatIsNotThere,
-                       "the archive entry \"a.bin\" is refused: its data reach into the central directory",
-                       "the archive entry \"a.bin\" cannot be extracted: its local header places its data in the "
-                       "central directory"}),
+                       RefusedEntry("a.bin", EntryRefusal::ReachesDirectory),
+                       NotExtracted("a.bin", EntryWriteFault::DataInDirectory)}),
         ::testing::Values(Arrival::Whole, Arrival::Streamed)),
     [](const auto &info) { return std::string(std::get<0>(info.param).Label) + "_" + ArrivalName(std::get<1>(info.param)); });
 
@@ -436,8 +444,8 @@ TEST_P(AcceptedArchiveLayoutTest, IsExtracted)
     const QByteArray archive = accepted.Build();
     ASSERT_FALSE(archive.isEmpty());
     WriteArchive(Archive, archive);
-    const Observed result = Extract(ExtractionMode::Install);
-    ASSERT_EQ(result.End, ExtractionState::Succeeded) << result.Message.toStdString();
+    const ExtractionSeen result = Extract(ExtractionMode::Install);
+    ASSERT_EQ(result.End, ExtractionState::Succeeded) << Described(result.Failure);
     for (const auto &[name, data] : accepted.Files)
         EXPECT_EQ(Read(name), data) << name.toStdString();
 }

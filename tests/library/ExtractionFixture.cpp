@@ -68,7 +68,7 @@ std::string ArrivalName(Arrival arrival)
     return arrival == Arrival::Whole ? "whole" : arrival == Arrival::Streamed ? "streamed" : "end_only";
 }
 
-Observed ExtractionTest::Extract(ExtractionMode mode, int workers, bool cancelWhenWriting,
+ExtractionSeen ExtractionTest::Extract(ExtractionMode mode, int workers, bool cancelWhenWriting,
                                  const std::function<void(ExtractionJob &)> &configure)
 {
     ExtractionJob job(Archive, Games, "Game", mode);
@@ -80,7 +80,7 @@ Observed ExtractionTest::Extract(ExtractionMode mode, int workers, bool cancelWh
     }
     if (configure)
         configure(job);
-    Observed observed;
+    ExtractionSeen observed;
     QObject::connect(&job, &ExtractionJob::stateChanged, [&] {
         if (job.State() != ExtractionState::Extracting)
             return;
@@ -93,6 +93,7 @@ Observed ExtractionTest::Extract(ExtractionMode mode, int workers, bool cancelWh
     StartAndWait(job, &ExtractionJob::finished, [&](JobEnd, const QString &message) {
         observed.End = job.State();
         observed.Message = message;
+        observed.Failure = job.Failure();
         ++observed.FinishedSignals;
     });
     return observed;
@@ -125,4 +126,24 @@ void ExtractionTest::MakeOldGame()
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(data);
     }
+}
+
+ExtractionFailure ReasonOnly(ExtractionFailure failure)
+{
+    failure.Mode = ExtractionMode::Install;
+    failure.Folder.clear();
+    return failure;
+}
+
+std::string Described(const std::optional<ExtractionFailure> &failure)
+{
+    if (!failure)
+        return "no failure";
+    return "fault " + std::to_string(int(failure->Fault)) + ", damage " + std::to_string(int(failure->Damage))
+         + ", refusal " + std::to_string(int(failure->Refusal)) + ", name " + std::to_string(int(failure->Name))
+         + ", write " + std::to_string(int(failure->Write)) + ", entry \"" + failure->Entry + "\", other \""
+         + failure->Other + "\", number " + std::to_string(failure->Number) + ", limit "
+         + std::to_string(failure->Limit) + ", errno " + std::to_string(failure->OsError) + ", text \""
+         + failure->Text.toStdString() + "\", placement " + std::to_string(int(failure->Placement.Fault)) + " "
+         + failure->Placement.Path;
 }

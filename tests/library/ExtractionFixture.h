@@ -1,6 +1,7 @@
 // ExtractionJob run on a test's archive, whole or while it downloads, and what it did.
 #pragma once
 
+#include "library/ExtractionFailure.h"
 #include "library/ExtractionJob.h"
 
 #include <QString>
@@ -10,15 +11,19 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 class GrowingArchive;
 
-struct Observed {
+// What an extraction did (named apart from the other fixtures' records: one test program).
+struct ExtractionSeen {
     ExtractionState End = ExtractionState::Idle;
-    QString Message;
+    QString Message; // the end's message: empty, the failure comes as a reason
+    std::optional<ExtractionFailure> Failure;
     int FinishedSignals = 0;
     bool Extracting = false; // the job got past the check and started writing
     std::vector<std::pair<std::int64_t, std::int64_t>> Reports;
@@ -30,6 +35,12 @@ enum class Arrival { Whole, Streamed, EndOnly };
 
 std::string ArrivalName(Arrival arrival);
 
+// The reason without what was extracted (the mode and the game's folder), which the cases
+// check apart.
+ExtractionFailure ReasonOnly(ExtractionFailure failure);
+// A failure's fault and values as a failed check prints them.
+std::string Described(const std::optional<ExtractionFailure> &failure);
+
 class ExtractionTest : public ::testing::Test {
 protected:
     QTemporaryDir Root;
@@ -40,7 +51,7 @@ protected:
 
     // Installs or updates Games/Game from Archive; `cancelWhenWriting` cancels as soon as the
     // job starts writing.
-    Observed Extract(ExtractionMode mode, int workers = 2, bool cancelWhenWriting = false,
+    ExtractionSeen Extract(ExtractionMode mode, int workers = 2, bool cancelWhenWriting = false,
                      const std::function<void(ExtractionJob &)> &configure = {});
     // A file of the game folder, "<missing>" when there is none.
     QByteArray Read(const QString &relative) const;

@@ -56,7 +56,11 @@ TEST_F(GameJobTest, UpdateReplacesTheGameAndKeepsItWholeWhenTheArchiveIsDamaged)
     EXPECT_EQ(failed.FinishedSignals, 1);
     EXPECT_EQ(broken.StoppedDuring(), S::Extracting);
     EXPECT_EQ(failed.States, (std::vector<S>{S::Downloading, S::Extracting, S::CleaningUp, S::Failed}));
-    EXPECT_TRUE(failed.Message.startsWith("Update of Game failed")) << failed.Message.toStdString();
+    EXPECT_TRUE(failed.Message.isEmpty()) << failed.Message.toStdString();
+    ASSERT_TRUE(broken.ExtractionFailed());
+    EXPECT_EQ(broken.ExtractionFailed()->Fault, ExtractionFault::ArchiveDamaged);
+    EXPECT_EQ(broken.ExtractionFailed()->Mode, ExtractionMode::Update);
+    EXPECT_EQ(broken.ExtractionFailed()->Folder, "Game");
     EXPECT_EQ(Read(GameFolder + "/old.txt"), "old game");
     EXPECT_FALSE(QFileInfo::exists(Temp));
 
@@ -123,23 +127,23 @@ TEST_F(GameJobTest, AFailureInEachStepEndsTheJobCleanly)
         GameJobKind kind;
         std::function<void(GameJobTest &, GameJobPlan &)> arrange;
         S stoppedDuring;
-        const char *messageStart; // nullptr: a download's or a removal's failure, told by its reason
+        std::optional<ExtractionFault> extraction; // none: a download's or a removal's failure
     };
     const std::vector<Case> cases = {
         {"download refused", GameJobKind::Install,
          [](GameJobTest &t, GameJobPlan &) { t.Peer.setReply("/files/Game.zip", ScriptedReply::Text("gone", 404)); },
-         S::Downloading, nullptr},
+         S::Downloading, std::nullopt},
         {"not an archive", GameJobKind::Install,
          [](GameJobTest &t, GameJobPlan &) { t.Serve("this is not a zip archive at all"); }, S::Extracting,
-         "Installation of Game failed"},
+         ExtractionFault::ArchiveDamaged},
         {"unpacks beyond its bound", GameJobKind::Install,
          [](GameJobTest &t, GameJobPlan &plan) {
              t.Serve(t.Archive({{"big.bin", ZipFixture::Text(300000, 'b'), {}}}));
              plan.MaxUnpackedBytes = 1000;
          },
-         S::Extracting, "Installation of Game failed"},
+         S::Extracting, ExtractionFault::UnpacksTooLarge},
         {"game folder outside Games", GameJobKind::Delete,
-         [](GameJobTest &, GameJobPlan &plan) { plan.GameFolderName = "../elsewhere"; }, S::Removing, nullptr},
+         [](GameJobTest &, GameJobPlan &plan) { plan.GameFolderName = "../elsewhere"; }, S::Removing, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,14 +160,17 @@ TEST_F(GameJobTest, AFailureInEachStepEndsTheJobCleanly)
         EXPECT_EQ(seen.FinishedSignals, 1);
         EXPECT_EQ(job.State(), S::Failed);
         EXPECT_EQ(job.StoppedDuring(), c.stoppedDuring);
-        if (c.messageStart) {
-            EXPECT_TRUE(seen.Message.startsWith(c.messageStart)) << seen.Message.toStdString();
+        if (c.extraction) {
+            EXPECT_TRUE(seen.Message.isEmpty()) << seen.Message.toStdString();
+            ASSERT_TRUE(job.ExtractionFailed());
+            EXPECT_EQ(job.ExtractionFailed()->Fault, *c.extraction);
+            EXPECT_EQ(job.ExtractionFailed()->Mode, ExtractionMode::Install);
             EXPECT_FALSE(job.DownloadFailed() || job.RemovalFailed());
         } else if (c.stoppedDuring == S::Removing) {
             EXPECT_TRUE(seen.Message.isEmpty()) << seen.Message.toStdString();
             ASSERT_TRUE(job.RemovalFailed());
             EXPECT_EQ(job.RemovalFailed()->Fault, RemovalFault::OutsideRoot);
-            EXPECT_FALSE(job.DownloadFailed());
+            EXPECT_FALSE(job.DownloadFailed() || job.ExtractionFailed());
         } else {
             EXPECT_TRUE(seen.Message.isEmpty()) << seen.Message.toStdString();
             ASSERT_TRUE(job.DownloadFailed());
@@ -386,7 +393,9 @@ TEST_F(GameJobTest, ExtractsWhileDownloadingWhereTheServerServesRanges)
     GameJob update(Plan(GameJobKind::Update));
     seen = Run(update);
     EXPECT_EQ(seen.End, JobEnd::Failed);
-    EXPECT_TRUE(seen.Message.contains("\"zz-last.txt\" cannot be extracted")) << seen.Message.toStdString();
+    ASSERT_TRUE(update.ExtractionFailed());
+    EXPECT_EQ(update.ExtractionFailed()->Fault, ExtractionFault::EntryNotExtracted);
+    EXPECT_EQ(update.ExtractionFailed()->Entry, "zz-last.txt");
     EXPECT_EQ(update.StoppedDuring(), S::Extracting);
     EXPECT_EQ(QDir(GameFolder).entryList(QDir::Files), QStringList{"old.txt"});
     EXPECT_EQ(QDir(Games).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Game"});

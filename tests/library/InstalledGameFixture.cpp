@@ -15,8 +15,8 @@ InstalledGame::InstalledGame(std::vector<ZipEntrySpec> entries, const PartValida
 {
     ZipFixture::Write(QString::fromStdString(Archive.string()), Entries);
     auto planned = PlanArchive(Archive);
-    if (auto *why = std::get_if<QString>(&planned)) {
-        ADD_FAILURE() << why->toStdString();
+    if (auto *why = std::get_if<ExtractionFailure>(&planned)) {
+        ADD_FAILURE() << "the archive was refused: fault " << int(why->Fault) << " entry \"" << why->Entry << "\"";
         return;
     }
     fs::create_directories(Folder);

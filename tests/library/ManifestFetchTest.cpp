@@ -267,6 +267,15 @@ TEST(ManifestFetch, NoManifestIsMadeFromWhatCannotBeTheGamesArchive)
         EXPECT_EQ(job.State(), VerifyState::Failed);
         ASSERT_TRUE(job.FetchFailure());
         EXPECT_EQ(job.FetchFailure()->Fault, c.fault) << job.FetchFailure()->Detail.toStdString();
+        // A refused directory says why as an install would.
+        const std::optional<ExtractionFailure> &refusal = job.FetchFailure()->Refusal;
+        EXPECT_EQ(refusal.has_value(), c.fault == ManifestFetchFault::Refused);
+        if (refusal) {
+            EXPECT_EQ(refusal->Fault, ExtractionFault::EntryRefused);
+            EXPECT_EQ(refusal->Refusal, EntryRefusal::BadName);
+            EXPECT_EQ(refusal->Name, EntryNameFault::BadComponent);
+            EXPECT_EQ(refusal->Entry, "../outside.txt");
+        }
         EXPECT_FALSE(job.Failure());
         EXPECT_TRUE(NoManifest(old.Game));
         EXPECT_EQ(Contents(old.Game), before);

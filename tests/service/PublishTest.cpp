@@ -163,6 +163,10 @@ TEST_F(PublishTest, RefusedPublicationsKeepAndAnnounceNothing)
     const fs::path withLink = scratch.path() / "with-link";
     WriteTree(withLink, FirstVersion);
     fs::create_symlink("/etc/passwd", withLink / "passwd");
+    // A name no launcher may write: the service says why in the entry name rule's words.
+    const fs::path withColon = scratch.path() / "with-colon";
+    WriteTree(withColon, FirstVersion);
+    std::ofstream(withColon / "save:1.dat") << "x";
     const fs::path empty = scratch.path() / "empty";
     fs::create_directories(empty / "data");
     struct Case {
@@ -177,6 +181,8 @@ TEST_F(PublishTest, RefusedPublicationsKeepAndAnnounceNothing)
         {{"publish", "StarfallDrift", files, "1.1.0.0"}, "is not newer than the published 1.1.0.0"},
         {{"publish", "StarfallDrift", files, "1.0.9.0"}, "is not newer than the published 1.1.0.0"},
         {{"publish", "StarfallDrift", QString::fromStdString(withLink.string()), "1.2.0.0"}, "not a regular file"},
+        {{"publish", "StarfallDrift", QString::fromStdString(withColon.string()), "1.2.0.0"},
+         "save:1.dat: its name holds a colon"},
         {{"publish", "StarfallDrift", QString::fromStdString(empty.string()), "1.2.0.0"}, "holds no file"},
         {{"publish", "StarfallDrift", files}, "publish takes"},
         {{"publish", "StarfallDrift", files, "1.2.0.0", "--level", "x"}, "is not a number"},
