@@ -4,8 +4,8 @@
 #     10 s (the rate over 30 s against the limit, and how soon the change holds).
 #  2. Pause 1 s after the first byte, 10 s paused, resume (relay at 50 MiB/s): the bytes the
 #     relay carried while paused, and in all against the archive's size.
-#  3. A queue of three installs through a relay at 100 MiB/s against the sum of the three
-#     downloads alone.
+#  3. A queue of three installs through a relay at 100 MiB/s (QUEUE_RATE) against the sum of
+#     the three downloads alone, with each game's phases (download end, game placed).
 #  4. Kill -9 with a paused, a running and a queued job; the restart lists them again and all
 #     three finish.
 #     The kill case runs KILL_RUNS times in a row, each restart given 180 s to finish.
@@ -16,6 +16,7 @@ BENCH_TARGETS="bench_limited_download bench_queue bench_download bench_file_serv
 source "$source_dir/bench/service/bench-service.sh" # listening_port
 tree_mib=${2:-100}
 kill_runs=${3:-10}
+queue_rate=${QUEUE_RATE:-100} # MiB/s of the relay for the queue of three
 
 mkdir -p "$work/files" "$work/limited"
 head -c $((600 * 1024 * 1024)) /dev/zero > "$work/files/Game.zip"
@@ -67,7 +68,7 @@ printf 'pause: %d bytes relayed during the pause (from 1 s into it to its end); 
 [ -n "$(ls -A "$work/paused/Games/Game0" 2>/dev/null)" ] || { echo "Game0 is not installed after the pause" >&2; exit 1; }
 
 echo "load: $(uptime)"
-relay 100
+relay "$queue_rate"
 alone=0
 for i in 0 1 2; do
   rm -rf "$work/alone"; mkdir -p "$work/alone"
