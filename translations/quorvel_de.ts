@@ -400,6 +400,24 @@ Der Ordner des Spiels und alles darin werden entfernt.</translation>
         <source>Keep the %1 files that are mine (saves, settings)</source>
         <translation>Meine %1 Dateien behalten (Spielstände, Einstellungen)</translation>
     </message>
+    <message>
+        <source>Paused:   %1</source>
+        <extracomment>The bar&apos;s status line of a paused download; the game&apos;s title.</extracomment>
+        <translation>Angehalten:   %1</translation>
+    </message>
+    <message>
+        <source>In the download queue: place %1</source>
+        <translation>In der Download-Warteschlange: Platz %1</translation>
+    </message>
+    <message>
+        <source>Download paused</source>
+        <translation>Download angehalten</translation>
+    </message>
+    <message>
+        <source>Queued #%1:   %2</source>
+        <extracomment>The bar&apos;s status line of a job waiting in line: %1 its place (2 = next), %2 the game&apos;s title. Beside Cancel the line is narrow: keep it as short as &quot;Paused: %1&quot;.</extracomment>
+        <translation>Wartet #%1:   %2</translation>
+    </message>
 </context>
 <context>
     <name>LocalSettings</name>

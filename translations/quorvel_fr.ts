@@ -400,6 +400,24 @@ Le dossier du jeu et tout son contenu seront effacés.</translation>
         <source>Keep the %1 files that are mine (saves, settings)</source>
         <translation>Garder mes %1 fichiers (sauvegardes, réglages)</translation>
     </message>
+    <message>
+        <source>Paused:   %1</source>
+        <extracomment>The bar&apos;s status line of a paused download; the game&apos;s title.</extracomment>
+        <translation>En pause&#xa0;:   %1</translation>
+    </message>
+    <message>
+        <source>In the download queue: place %1</source>
+        <translation>Dans la file des téléchargements&#xa0;: place %1</translation>
+    </message>
+    <message>
+        <source>Download paused</source>
+        <translation>Téléchargement en pause</translation>
+    </message>
+    <message>
+        <source>Queued #%1:   %2</source>
+        <extracomment>The bar&apos;s status line of a job waiting in line: %1 its place (2 = next), %2 the game&apos;s title. Beside Cancel the line is narrow: keep it as short as &quot;Paused: %1&quot;.</extracomment>
+        <translation>En file n°%1&#xa0;:   %2</translation>
+    </message>
 </context>
 <context>
     <name>LocalSettings</name>

@@ -5,6 +5,7 @@
 // far over all connections, it prints a line to stderr, and on SIGUSR1 the count so far.
 // Usage: bench_reset_relay TARGET_PORT FILE_BYTES [--rate MIB_PER_S] [FRACTION...]
 #include <arpa/inet.h>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -60,6 +61,23 @@ bool PassesCut(long long total)
     return true;
 }
 
+// The whole block, or false once the peer is gone. MSG_NOSIGNAL: a peer that was killed
+// mid-transfer must end only its own connection, not the relay with a SIGPIPE (every later
+// connection would then be refused, and a client retrying it would wait for ever).
+bool SendAll(int fd, const char *data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, std::size_t(size), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
 void Reset(int fd)
 {
     const linger hard{1, 0};
@@ -81,7 +99,7 @@ void Relay(int client, int targetPort)
     while (::poll(fds, 2, -1) > 0) {
         if (fds[0].revents) {
             const ssize_t n = ::read(client, buffer.data(), buffer.size());
-            if (n <= 0 || ::write(server, buffer.data(), std::size_t(n)) != n)
+            if (n <= 0 || !SendAll(server, buffer.data(), n))
                 break;
         }
         if (fds[1].revents) {
@@ -96,7 +114,7 @@ void Relay(int client, int targetPort)
                 ::close(server);
                 return;
             }
-            if (::write(client, buffer.data(), std::size_t(n)) != n)
+            if (!SendAll(client, buffer.data(), n))
                 break;
         }
     }
@@ -137,6 +155,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
     // The count is printed by a thread of its own: a signal handler may only set a flag.
     std::signal(SIGUSR1, [](int) { CountAsked = 1; });
+    std::signal(SIGPIPE, SIG_IGN); // besides MSG_NOSIGNAL: nothing a peer does ends the relay
     std::thread([] {
         for (;;) {
             if (CountAsked) {

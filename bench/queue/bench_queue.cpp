@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -97,8 +98,22 @@ int main(int argc, char **argv)
             });
         });
     } else if (mode == "queue" && argc == 5) {
-        for (int i = 0; i < std::atoi(argv[4]); ++i)
-            queue.Add(KeyOf(i), InstallPlan(base, "Game" + std::to_string(i)));
+        // Each game's phases on one clock: what the last end waits on (a download, or an
+        // extraction after the downloads have all ended).
+        for (int i = 0; i < std::atoi(argv[4]); ++i) {
+            auto downloaded = std::make_shared<bool>(false);
+            queue.Add(KeyOf(i), InstallPlan(base, "Game" + std::to_string(i)), [&clock, i, downloaded](GameJob *job) {
+                const auto seconds = [&clock] { return double(clock.nsecsElapsed()) / 1e9; };
+                QObject::connect(job, &GameJob::stateChanged, [job, i, downloaded, seconds] {
+                    if (job->IsStarted() && job->State() != GameJobState::Idle && job->State() != GameJobState::Downloading
+                        && !*downloaded) {
+                        *downloaded = true;
+                        std::printf("Game%d: download ended at %.3f s\n", i, seconds());
+                    }
+                });
+                QObject::connect(job, &GameJob::finished, [i, seconds] { std::printf("Game%d: ended at %.3f s\n", i, seconds()); });
+            });
+        }
     } else if (mode == "restart") {
         static JobListFile list(folders.Root());
         QObject::connect(&queue, &JobQueue::listChanged, [&] { list.Save(queue.Listing()); });

@@ -4,16 +4,19 @@
 #     10 s (the rate over 30 s against the limit, and how soon the change holds).
 #  2. Pause 1 s after the first byte, 10 s paused, resume (relay at 50 MiB/s): the bytes the
 #     relay carried while paused, and in all against the archive's size.
-#  3. A queue of three installs through a relay at 100 MiB/s against the sum of the three
-#     downloads alone.
+#  3. A queue of three installs through a relay at 100 MiB/s (QUEUE_RATE) against the sum of
+#     the three downloads alone, with each game's phases (download end, game placed).
 #  4. Kill -9 with a paused, a running and a queued job; the restart lists them again and all
 #     three finish.
-# Usage: bench/queue/run.sh [BUILD_DIR] [MiB of each game's tree, 100]
+#     The kill case runs KILL_RUNS times in a row, each restart given 180 s to finish.
+# Usage: bench/queue/run.sh [BUILD_DIR] [MiB of each game's tree, 100] [KILL_RUNS, 10]
 set -euo pipefail
 BENCH_TARGETS="bench_limited_download bench_queue bench_download bench_file_server bench_reset_relay bench_make_tree quorvel-service" \
   source "$(dirname "$0")/../support/common.sh"
 source "$source_dir/bench/service/bench-service.sh" # listening_port
 tree_mib=${2:-100}
+kill_runs=${3:-10}
+queue_rate=${QUEUE_RATE:-100} # MiB/s of the relay for the queue of three
 
 mkdir -p "$work/files" "$work/limited"
 head -c $((600 * 1024 * 1024)) /dev/zero > "$work/files/Game.zip"
@@ -65,7 +68,7 @@ printf 'pause: %d bytes relayed during the pause (from 1 s into it to its end); 
 [ -n "$(ls -A "$work/paused/Games/Game0" 2>/dev/null)" ] || { echo "Game0 is not installed after the pause" >&2; exit 1; }
 
 echo "load: $(uptime)"
-relay 100
+relay "$queue_rate"
 alone=0
 for i in 0 1 2; do
   rm -rf "$work/alone"; mkdir -p "$work/alone"
@@ -91,16 +94,25 @@ kill "$relay_pid"; wait "$relay_pid" 2>/dev/null || true; relay_pid=""
 
 echo "load: $(uptime)"
 relay 50
-mkdir -p "$work/killed"
-"$build/bin/bench_queue" restart "$relay_base" "$work/killed" > "$work/first.out" 2>&1 &
-first=$!
-for _ in $(seq 600); do grep -q "^listed:" "$work/first.out" && break; sleep 0.05; done
-sleep 1
-kill -KILL "$first"; wait "$first" 2>/dev/null || true
-echo "killed with: $(grep '^listed:' "$work/first.out"); Jobs.dat: $(tail -n +2 "$work/killed/Jobs.dat" | tr '\n' ';')"
-"$build/bin/bench_queue" restart "$relay_base" "$work/killed"
-for i in 0 1 2; do
-  [ -n "$(ls -A "$work/killed/Games/Game$i" 2>/dev/null)" ] || { echo "Game$i is not installed after the restart" >&2; exit 1; }
+# The kill case again and again: a restart that stops moving is a fault seen only now and then.
+for run in $(seq "$kill_runs"); do
+  rm -rf "$work/killed"; mkdir -p "$work/killed"
+  "$build/bin/bench_queue" restart "$relay_base" "$work/killed" > "$work/first.out" 2>&1 &
+  first=$!
+  for _ in $(seq 600); do grep -q "^listed:" "$work/first.out" && break; sleep 0.05; done
+  sleep 1
+  kill -KILL "$first"; wait "$first" 2>/dev/null || true
+  kill -0 "$relay_pid" 2>/dev/null || { echo "kill case $run: the relay ended with the killed launcher" >&2; exit 1; }
+  echo "kill case $run/$kill_runs, killed with: $(grep '^listed:' "$work/first.out"); Jobs.dat: $(tail -n +2 "$work/killed/Jobs.dat" | tr '\n' ';') kept: $(find "$work/killed/Temp" -name '*.part' -printf '%f %s B; ' 2>/dev/null)"
+  if ! timeout 180 "$build/bin/bench_queue" restart "$relay_base" "$work/killed" > "$work/second.out" 2>&1; then
+    echo "kill case $run: the restart did not finish within 180 s: $(tr '\n' ' ' < "$work/second.out"); kept: $(find "$work/killed/Temp" -name '*.part' -printf '%f %s B; ' 2>/dev/null)" >&2
+    exit 1
+  fi
+  echo "  restart: $(tr '\n' ' ' < "$work/second.out")"
+  for i in 0 1 2; do
+    [ -n "$(ls -A "$work/killed/Games/Game$i" 2>/dev/null)" ] || { echo "Game$i is not installed after the restart" >&2; exit 1; }
+  done
+  echo "  after the restart: Game0 Game1 Game2 installed; Jobs.dat: $(tail -n +2 "$work/killed/Jobs.dat" | tr '\n' ';')(empty = nothing left)"
 done
-echo "after the restart: Game0 Game1 Game2 installed; Jobs.dat: $(tail -n +2 "$work/killed/Jobs.dat" | tr '\n' ';')(empty = nothing left)"
+echo "kill case: $kill_runs of $kill_runs restarts finished"
 kill "$relay_pid"; wait "$relay_pid" 2>/dev/null || true; relay_pid=""

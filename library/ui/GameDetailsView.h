@@ -247,6 +247,7 @@ private:
     // One job at a time: while one runs, a click that would start another only gets refusal
     // (a console line and the error sound). True when it was refused.
     bool RefusedWhileJobRuns(const QString &refusal);
+    bool DeleteRefused(GameId game);
 
     QWidget *m_window;
     ViewHost &m_host;

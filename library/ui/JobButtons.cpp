@@ -24,6 +24,17 @@ bool TGameDetailsView::RefusedWhileJobRuns(const QString &refusal)
     return true;
 }
 
+// The steps of a running job and a delete would share one step machine: a delete is refused
+// while a job runs, but for a game whose own job only waits in line (queued or paused), which
+// leaves the line for it.
+bool TGameDetailsView::DeleteRefused(GameId game)
+{
+    const QueuedJobState state = m_core.Jobs.StateOf(JobKey::OfGame(game, m_core.Catalog[game]));
+    if (!CheckJobRuns() && (state == QueuedJobState::Queued || state == QueuedJobState::Paused))
+        return false;
+    return RefusedWhileJobRuns(DeleteRefusedDuringJobText);
+}
+
 void TGameDetailsView::BtnInstallClick()
 {
     if (!m_core.Session.LoggedIn) {
@@ -91,12 +102,9 @@ GameJobPlan TGameDetailsView::PlanGameDownload(GameJobKind kind, GameId game) co
 void TGameDetailsView::BtnDeleteClick()
 {
     m_host.PlayClickSound();
-    // The steps of a running job and a delete would share one step machine.
-    if (RefusedWhileJobRuns(DeleteRefusedDuringJobText))
-        return;
     // Removing a game of several GB is not undone by a click: ask first.
     const std::optional<GameId> game = Selected();
-    if (!game)
+    if (!game || DeleteRefused(*game))
         return;
     const GameEntry &entry = m_core.Catalog[*game];
     const int question = ++m_deleteQuestion;
@@ -126,16 +134,20 @@ void TGameDetailsView::BtnDeleteClick()
 void TGameDetailsView::StartGameDelete(GameId game, bool keepPlayersFiles)
 {
     // Things may have moved on while the question was open.
-    if (RefusedWhileJobRuns(DeleteRefusedDuringJobText))
+    if (DeleteRefused(game))
         return;
     SelectedGame = std::int16_t(game.Row());
     m_jobGame = game;
     const GameEntry &entry = m_core.Catalog[game];
+    const JobKey key = JobKey::OfGame(game, entry);
+    if (m_core.Jobs.StateOf(key) != QueuedJobState::Done)
+        m_core.Jobs.Stop(key, false); // its queued or paused job leaves the line first, kept part and all
     GameJobPlan plan = PlanJob(GameJobKind::Delete, QString());
     plan.GameFolderName = QString::fromLatin1(entry.FolderName);
     plan.MinimumRemovalTime = std::chrono::milliseconds(qint64(DeleteWaitMs(entry)));
     plan.KeepPlayersFiles = keepPlayersFiles;
-    if (StartJob(JobKey::OfGame(game, entry), std::move(plan), entry.Title))
+    // Behind a running download the delete waits in line, and says so.
+    if (StartJob(key, std::move(plan), entry.Title) && m_core.Jobs.StateOf(key) == QueuedJobState::Running)
         ShowStepStatus(DeletingStatus(entry.Title));
 }
 

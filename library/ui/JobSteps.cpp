@@ -141,6 +141,7 @@ void TGameDetailsView::ShowJobState()
         m_deleteElapsedMs = 0;
         DownloadJob.ProgressMax = m_jobGame ? DeleteWaitMs(m_core.Catalog[*m_jobGame]) : 0.0;
         ProgressBarDownload->setMax(float(DownloadJob.ProgressMax));
+        ShowStepStatus(DeletingStatus(title)); // over "Queued" when it waited in line
         break;
     }
     case GameJobState::CleaningUp:

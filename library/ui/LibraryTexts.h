@@ -220,17 +220,20 @@ inline constexpr QLatin1StringView PauseSpokenDescription("Stop the download for
 inline constexpr QLatin1StringView ResumeSpokenDescription("Continue the download from where it stopped");
 inline QString PausedStatus(const QString &title)
 {
-    return QStringLiteral("Paused:   ") + title;
+    //: The bar's status line of a paused download; the game's title.
+    return QCoreApplication::translate("LibraryTexts", "Paused:   %1").arg(title);
 }
 // A job waiting behind another: its place counts the jobs still to download before it, itself
 // included (place 2 = next).
 inline QString QueuedStatus(const QString &title, int place)
 {
-    return QStringLiteral("Queued:   ") + title + QStringLiteral("   (place %1 in line)").arg(place);
+    //: The bar's status line of a job waiting in line: %1 its place (2 = next), %2 the game's title.
+    //: Beside Cancel the line is narrow: keep it as short as "Paused:   %1".
+    return QCoreApplication::translate("LibraryTexts", "Queued #%1:   %2").arg(QString::number(place), title);
 }
 // The facts plate of a game whose job waits.
 inline QString QueuedFact(int place)
 {
-    return QStringLiteral("In the download queue: place %1").arg(place);
+    return QCoreApplication::translate("LibraryTexts", "In the download queue: place %1").arg(place);
 }
-inline constexpr QLatin1StringView PausedFact("Download paused");
+inline constexpr TranslatedText PausedFact{"LibraryTexts", QT_TRANSLATE_NOOP("LibraryTexts", "Download paused")};

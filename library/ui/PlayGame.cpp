@@ -16,7 +16,8 @@ void TGameDetailsView::BtnPlayClick()
 {
     m_host.PlayClickSound();
     if (BtnPlayTag == 2) {
-        if (RefusedWhileJobRuns(UpdateRefusedDuringJobText)) // one download at a time
+        // Queued behind a running download, as Install is; a check shares the bar's steps.
+        if (CheckJobRuns() && RefusedWhileJobRuns(UpdateRefusedDuringJobText))
             return;
         StartUpdateDownload();
         return;

@@ -5,6 +5,7 @@
 #include "GameJobTestPlan.h"
 #include "download/PartialDownload.h"
 #include "download/SpeedLimit.h"
+#include "library/JobListFile.h"
 #include "library/JobQueue.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <map>
 
 using namespace std::chrono_literals;
 using S = GameJobState;
@@ -438,6 +440,92 @@ TEST_F(JobQueueTest, OnlyADownloadPauses)
     ASSERT_TRUE(WaitFor([&] { return Queue.Empty(); }));
     EXPECT_FALSE(pausedPastDownload);
     EXPECT_EQ(Ended.front().second, JobEnd::Succeeded);
+}
+
+} // namespace
+
+namespace {
+
+// After a kill: the launcher starts again with the job list it last wrote (one paused, the one
+// that was downloading still queued, one that never started) and the parts both kept. Each
+// continues from its own part and all three finish, with the extraction beside the download as
+// the launcher runs it, and without.
+TEST_F(JobQueueTest, AListReadAgainAfterAKillContinuesEachKeptPart)
+{
+    for (const bool streamed : {true, false}) {
+        SCOPED_TRACE(streamed ? "extracting beside the download" : "extracting after the download");
+        QTemporaryDir root;
+        const PlayerFolders folders{root.path().toStdString()};
+        const JobKey third{GameId::FromRow(2), "Third"};
+        const std::vector<std::pair<JobKey, const char *>> games{
+            {First, "Game"}, {Second, "Other"}, {third, "Third"}};
+        auto plan = [&](const char *folder, const std::shared_ptr<SpeedLimit> &limit) {
+            GameJobPlan p = SlowInstallPlan(folder, limit);
+            p.ArchiveName = QString(folder) + ".zip";
+            p.ExtractWhileDownloading = streamed;
+            return p;
+        };
+        for (const auto &[key, folder] : games)
+            ServeResumable(qPrintable(QStringLiteral("/files/%1.zip").arg(folder)), 600000);
+
+        auto slow = std::make_shared<SpeedLimit>();
+        slow->SetBytesPerSecond(64 * 1024);
+        {
+            JobQueue before(folders);
+            for (const auto &[key, folder] : games)
+                before.Add(key, plan(folder, slow));
+            ASSERT_TRUE(before.Pause(third)); // held back: it has not started when the kill comes
+            // The first pauses, the second runs until the kill (its download stops keeping
+            // its part, as a killed one leaves it), the third never starts.
+            for (const JobKey &key : {First, Second}) {
+                ASSERT_TRUE(WaitFor([&] { return before.JobOf(key) && before.JobOf(key)->DownloadDetails().Received > 0; }));
+                ASSERT_TRUE(before.Pause(key));
+                ASSERT_TRUE(WaitFor([&] { return before.JobOf(key) == nullptr; }));
+            }
+            JobListFile list(folders.Root());
+            list.Save({{"Game", GameJobKind::Install, ListedJobState::Paused},
+                       {"Other", GameJobKind::Install, ListedJobState::Queued},
+                       {"Third", GameJobKind::Install, ListedJobState::Queued}});
+            list.Flush();
+        }
+        std::map<std::string, qint64> kept;
+        for (const char *folder : {"Game", "Other"}) {
+            kept[folder] = QFileInfo(root.filePath(QStringLiteral("Temp/%1/%1.zip.part").arg(folder))).size();
+            ASSERT_GT(kept[folder], 0) << folder;
+        }
+        Peer.clearRequests();
+
+        JobQueue after(folders);
+        std::vector<JobEnd> ends;
+        QObject::connect(&after, &JobQueue::ended, [&](GameJob *, JobEnd end, const QString &, bool) { ends.push_back(end); });
+        JobListFile list(folders.Root());
+        std::optional<std::vector<ListedJob>> listed;
+        QObject::connect(&list, &JobListFile::loaded, [&](const std::vector<ListedJob> &jobs) { listed = jobs; });
+        list.Load();
+        ASSERT_TRUE(WaitFor([&] { return listed.has_value(); }));
+        ASSERT_EQ(listed->size(), games.size());
+        auto full = std::make_shared<SpeedLimit>();
+        for (std::size_t i = 0; i < games.size(); ++i)
+            ASSERT_TRUE(after.Add(games[i].first, plan(games[i].second, full), {}, (*listed)[i].How));
+        EXPECT_EQ(after.StateOf(First), Q::Paused);
+        ASSERT_TRUE(after.Resume(First));
+        ASSERT_TRUE(WaitFor([&] { return after.Empty(); })) << "still listed: " << after.Listing().size();
+        ASSERT_EQ(ends.size(), games.size());
+        for (JobEnd end : ends)
+            EXPECT_EQ(end, JobEnd::Succeeded);
+        for (const auto &[key, folder] : games) {
+            EXPECT_TRUE(QFileInfo::exists(root.filePath(QStringLiteral("Games/%1/Game.exe").arg(folder)))) << folder;
+            // The whole archive's GET continues from the part kept, or starts at 0 for none.
+            qint64 from = -1;
+            for (const auto &request : Peer.requestsTo(QStringLiteral("/files/%1.zip").arg(folder).toUtf8())) {
+                const QByteArray range = request.header("range");
+                const qint64 start = range.isEmpty() ? 0 : range.mid(6).split('-').value(0).toLongLong();
+                if (request.method == "GET" && (range.isEmpty() || range.endsWith('-')))
+                    from = start;
+            }
+            EXPECT_EQ(from, kept.count(folder) ? kept[folder] : 0) << folder;
+        }
+    }
 }
 
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 // The longest title of the catalog.
 constexpr std::int16_t EmberKeep = 3;
 
-enum class BarState { None, Download, Retry, Extraction, Delete };
+enum class BarState { None, Download, Retry, Extraction, Delete, Queued, Paused };
 
 const char *Name(BarState state)
 {
@@ -34,6 +34,10 @@ const char *Name(BarState state)
         return "extraction";
     case BarState::Delete:
         return "delete";
+    case BarState::Queued:
+        return "queued";
+    case BarState::Paused:
+        return "paused";
     }
     return "";
 }
@@ -49,7 +53,8 @@ void PutBarIn(TGameDetailsView &details, BarState state, const QString &title)
     details.DLInfo->show();
     details.DLInfo->raise();
     details.BtnInstall->hide(); // as every job does
-    details.BtnCancel->setVisible(state == BarState::Download || state == BarState::Retry);
+    details.BtnCancel->setVisible(state == BarState::Download || state == BarState::Retry || state == BarState::Queued
+                                  || state == BarState::Paused);
     DownloadProgress progress;
     progress.Total = std::int64_t(1750) * 1024 * 1024;
     progress.Received = std::int64_t(1234) * 1024 * 1024 + 456789;
@@ -66,6 +71,12 @@ void PutBarIn(TGameDetailsView &details, BarState state, const QString &title)
         break;
     case BarState::Delete:
         details.ShowStepStatus(DeletingStatus(title));
+        break;
+    case BarState::Queued: // the widest place a line of thirteen games can have
+        details.ShowStepStatus(QueuedStatus(title, 13));
+        break;
+    case BarState::Paused:
+        details.ShowStepStatus(PausedStatus(title));
         break;
     case BarState::None:
         break;
@@ -122,7 +133,8 @@ void DetailsLayoutTest::barAndFactsKeepClearOfEachOtherAndTheTitle()
         // The cover draws its genre chip from 0.72 of its height less 62/900, the title below it.
         const int titleBand = panel.top() + int(panel.height() * (0.72 - 62.0 / 900));
         for (const BarState state :
-             {BarState::None, BarState::Download, BarState::Retry, BarState::Extraction, BarState::Delete}) {
+             {BarState::None, BarState::Download, BarState::Retry, BarState::Extraction, BarState::Delete,
+              BarState::Queued, BarState::Paused}) {
             const QString where =
                 QStringLiteral("%1x%2 %3 %4").arg(screen.width()).arg(screen.height()).arg(Name(state), language);
             PutBarIn(details, state, game.Title);

@@ -168,6 +168,7 @@ private slots:
     void aLogoutKeepsTheDownloadAndTheNextInstallContinuesIt();
     void pauseAndResumeByTheirButtons();
     void anInstallWhileAnotherRunsIsQueuedAndCancelTakesItOut();
+    void anUpdateWhileAnotherRunsIsQueuedAndADeleteTakesItsPlace();
     void aWholeArchiveKeptAtTheStartIsInstalledWithoutAFetch();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain_data();
     void aFailedDownloadEndsTheJobAndOffersInstallAgain();
@@ -400,8 +401,8 @@ void LibraryWindowTest::duringADownloadOtherJobsAreRefusedAndALogoutHoldsIt()
     f.Details->BtnDeleteClick();
     QCOMPARE(LastConsoleLine(f), QString(DeleteRefusedDuringJobText));
     f.Details->BtnPlayTag = 2;
-    f.Details->BtnPlayClick();
-    QCOMPARE(LastConsoleLine(f), QString(UpdateRefusedDuringJobText));
+    f.Details->BtnPlayClick(); // the same game's update: its job is the one running
+    QCOMPARE(LastConsoleLine(f), QString(JobOfGameRunningText));
     QVERIFY(f.Details->JobActive);
     // The service's forced logout takes the same way as the button: the download stops and
     // stays listed, held for the next login; nothing of it shows on the login screen.
@@ -575,6 +576,46 @@ void LibraryWindowTest::anInstallWhileAnotherRunsIsQueuedAndCancelTakesItOut()
     QTRY_VERIFY_WITH_TIMEOUT(f.Jobs.Empty(), JobTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ProgramOf(first)), JobTimeoutMs);
     QVERIFY(!QFileInfo::exists(ProgramOf(second)));
+}
+
+// Update of an installed game while another game downloads waits in line as Install does; a
+// delete of that game then takes the update out of the line and waits there in its place.
+void LibraryWindowTest::anUpdateWhileAnotherRunsIsQueuedAndADeleteTakesItsPlace()
+{
+    ScriptedHttpsPeer peer;
+    LoggedInLauncher l;
+    TMainForm &f = l.form;
+    const std::int16_t updated = RowOf("StarfallDrift"), other = RowOf("ClockworkHollow");
+    QVERIFY(!ServeGameFromPeer(f, peer, updated, 21).isEmpty());
+    QVERIFY(!ServeGameFromPeer(f, peer, other, 22).isEmpty());
+    f.OpenGameDetails(updated);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(JobEnded(f), JobTimeoutMs);
+    QVERIFY(QFileInfo::exists(ProgramOf(updated)));
+    QCOMPARE(f.Details->BtnPlayTag, 2); // the service announces a newer version
+
+    f.Details->DownloadLimit->SetBytesPerSecond(128 * 1024);
+    f.OpenGameDetails(other);
+    QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Details->DLText1->text().contains(QStringLiteral("Downloaded: (")), JobTimeoutMs);
+    f.OpenGameDetails(updated);
+    QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
+    const JobKey key = JobKey::OfGame(GameAt(updated), f.Catalog[GameAt(updated)]);
+    QCOMPARE(f.Jobs.StateOf(key), QueuedJobState::Queued);
+    QCOMPARE(f.Jobs.PlaceOf(key), 2);
+    QVERIFY(f.Jobs.JobOf(key) && f.Jobs.JobOf(key)->Kind() == GameJobKind::Update);
+    QCOMPARE(f.Details->LabelGlobalSpeed->text(), QueuedStatus(f.Catalog[GameAt(updated)].Title, 2));
+
+    f.Details->StartGameDelete(GameAt(updated), false); // the question answered OK
+    QCOMPARE(f.Jobs.StateOf(key), QueuedJobState::Queued);
+    QVERIFY(f.Jobs.JobOf(key) && f.Jobs.JobOf(key)->Kind() == GameJobKind::Delete);
+    QVERIFY(QFileInfo::exists(ProgramOf(updated))); // nothing goes while the download runs
+    f.Details->DownloadLimit->SetBytesPerSecond(0);
+    QTRY_VERIFY_WITH_TIMEOUT(f.Jobs.Empty(), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ProgramOf(other)), JobTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("Games/") + f.Catalog[GameAt(updated)].FolderName), JobTimeoutMs);
+    for (const auto &request : peer.requests())
+        QVERIFY2(!request.path.contains(".U."), request.path.constData()); // the update never ran
 }
 
 // A launcher killed between an archive's last byte and the game in place left the whole
