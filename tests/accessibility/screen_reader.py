@@ -199,17 +199,30 @@ def on_focused(event):
         pass  # gone before it was read
 
 
+def listen():
+    """Registers the listeners once the launcher has answered over the bus, before any action.
+
+    The accessibility bus starts with this reader, so the launcher's bridge comes up meanwhile
+    and sends only the kinds of event it knows a listener for. It learns of them from the
+    registry's list when it is set up and from the registry's signal after that: a listener
+    registered while it is being set up can fall between the two, and its events are then never
+    sent. Once the launcher has answered a call, its set-up is over, and the signal of a
+    listener registered now reaches it before its answer to any later call.
+    """
+    pyatspi.Registry.registerEventListener(on_text_inserted, "object:text-changed:insert")
+    pyatspi.Registry.registerEventListener(on_value_changed, "object:property-change:accessible-value")
+    pyatspi.Registry.registerEventListener(on_focused, "object:state-changed:focused")
+
+
 def expect_announced(line):
     wait_for("the console line %r to be announced" % line, lambda: any(line in text for text in announced))
 
 
 def main():
     pid, email, password, game_title = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
-    pyatspi.Registry.registerEventListener(on_text_inserted, "object:text-changed:insert")
-    pyatspi.Registry.registerEventListener(on_value_changed, "object:property-change:accessible-value")
-    pyatspi.Registry.registerEventListener(on_focused, "object:state-changed:focused")
     app = wait_for("the launcher on the accessibility bus", lambda: application(pid))
     window = wait_for("the launcher's window", lambda: main_window(app))
+    listen()
     if window.getRole() != pyatspi.ROLE_FRAME:
         fail("the main window is a %s, not a frame" % window.getRoleName())
     if not window.name:
