@@ -140,6 +140,10 @@ def find_all(root, role):
     return [node for node, _ in walk(root) if node.getRole() == role]
 
 
+def button_names(root):
+    return sorted(node.name for node in find_all(root, pyatspi.ROLE_PUSH_BUTTON))
+
+
 def press(node):
     actions = node.queryAction()
     for i in range(actions.nActions):
@@ -258,9 +262,10 @@ def main():
         next_page = find(window, pyatspi.ROLE_PUSH_BUTTON, "Next page")
         if cover is not None or next_page is None:
             break
+        # The next page is waited for: pressed again before it shows, a page would be passed over.
+        shown = button_names(window)
         press(next_page)
-        time.sleep(0.1)
-        pump()
+        wait_for("the shop's next page", lambda: button_names(window) != shown)
     if cover is None:
         fail("no cover is called %r on the shop's pages" % game_title)
         report_and_exit()
