@@ -40,7 +40,8 @@ def pump():
         context.iteration(False)
 
 
-def wait_for(what, predicate, timeout=TIMEOUT_S, show_on_timeout=None):
+def poll(predicate, timeout):
+    """What predicate finds within timeout seconds, events handled meanwhile; None if nothing."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         pump()
@@ -51,6 +52,13 @@ def wait_for(what, predicate, timeout=TIMEOUT_S, show_on_timeout=None):
         if found:
             return found
         time.sleep(0.05)
+    return None
+
+
+def wait_for(what, predicate, timeout=TIMEOUT_S, show_on_timeout=None):
+    found = poll(predicate, timeout)
+    if found:
+        return found
     fail("timed out waiting for " + what)
     if show_on_timeout is not None:
         dump("what shows instead", show_on_timeout)
@@ -186,7 +194,11 @@ def on_value_changed(event):
         pass  # the bar went before it was read
 
 
+inserted = []  # every text heard inserted, in whatever text box
+
+
 def on_text_inserted(event):
+    inserted.append(str(event.any_data))
     if event.source is not None and event.source.name == "Console":
         announced.append(str(event.any_data))
 
@@ -203,19 +215,36 @@ def on_focused(event):
         pass  # gone before it was read
 
 
-def listen():
-    """Registers the listeners once the launcher has answered over the bus, before any action.
+# The text listener last: see listen().
+LISTENERS = (
+    (on_value_changed, "object:property-change:accessible-value"),
+    (on_focused, "object:state-changed:focused"),
+    (on_text_inserted, "object:text-changed:insert"),
+)
+
+
+def listen(entry, text):
+    """Registers the listeners and types text into entry once the launcher's bridge sends events.
 
     The accessibility bus starts with this reader, so the launcher's bridge comes up meanwhile
-    and sends only the kinds of event it knows a listener for. It learns of them from the
-    registry's list when it is set up and from the registry's signal after that: a listener
+    and sends only the kinds of event it knows a listener for: it reads the registry's whole list
+    when it is set up and again at each of the registry's signals of a new listener. A listener
     registered while it is being set up can fall between the two, and its events are then never
-    sent. Once the launcher has answered a call, its set-up is over, and the signal of a
-    listener registered now reaches it before its answer to any later call.
+    sent. The text typed is heard back once the bridge knows the text listener, and with it the
+    ones registered before it; until it is, the listeners are registered again.
     """
-    pyatspi.Registry.registerEventListener(on_text_inserted, "object:text-changed:insert")
-    pyatspi.Registry.registerEventListener(on_value_changed, "object:property-change:accessible-value")
-    pyatspi.Registry.registerEventListener(on_focused, "object:state-changed:focused")
+    deadline = time.monotonic() + TIMEOUT_S
+    while True:
+        for callback, kind in LISTENERS:
+            pyatspi.Registry.registerEventListener(callback, kind)
+        type_into(entry, text)
+        if poll(lambda: any(text in heard for heard in inserted), 5):
+            return
+        if time.monotonic() > deadline:
+            fail("the text typed into %r was never heard inserted" % entry.name)
+            report_and_exit()
+        for callback, kind in LISTENERS:
+            pyatspi.Registry.deregisterEventListener(callback, kind)
 
 
 def expect_announced(line):
@@ -226,7 +255,6 @@ def main():
     pid, email, password, game_title = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
     app = wait_for("the launcher on the accessibility bus", lambda: application(pid))
     window = wait_for("the launcher's window", lambda: main_window(app))
-    listen()
     if window.getRole() != pyatspi.ROLE_FRAME:
         fail("the main window is a %s, not a frame" % window.getRoleName())
     if not window.name:
@@ -241,7 +269,7 @@ def main():
     if email_edit is None or password_edit is None:
         fail("the login screen has no e-mail entry or no password text")
         report_and_exit()
-    type_into(email_edit, email)
+    listen(email_edit, email)
     type_into(password_edit, password)
     press(log_in)
     print("typed the e-mail and the password, pressed Log In", flush=True)
