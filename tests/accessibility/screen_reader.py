@@ -40,7 +40,8 @@ def pump():
         context.iteration(False)
 
 
-def wait_for(what, predicate, timeout=TIMEOUT_S, show_on_timeout=None):
+def poll(predicate, timeout):
+    """What predicate finds within timeout seconds, events handled meanwhile; None if nothing."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         pump()
@@ -51,6 +52,13 @@ def wait_for(what, predicate, timeout=TIMEOUT_S, show_on_timeout=None):
         if found:
             return found
         time.sleep(0.05)
+    return None
+
+
+def wait_for(what, predicate, timeout=TIMEOUT_S, show_on_timeout=None):
+    found = poll(predicate, timeout)
+    if found:
+        return found
     fail("timed out waiting for " + what)
     if show_on_timeout is not None:
         dump("what shows instead", show_on_timeout)
@@ -140,6 +148,10 @@ def find_all(root, role):
     return [node for node, _ in walk(root) if node.getRole() == role]
 
 
+def button_names(root):
+    return sorted(node.name for node in find_all(root, pyatspi.ROLE_PUSH_BUTTON))
+
+
 def press(node):
     actions = node.queryAction()
     for i in range(actions.nActions):
@@ -182,7 +194,11 @@ def on_value_changed(event):
         pass  # the bar went before it was read
 
 
+inserted = []  # every text heard inserted, in whatever text box
+
+
 def on_text_inserted(event):
+    inserted.append(str(event.any_data))
     if event.source is not None and event.source.name == "Console":
         announced.append(str(event.any_data))
 
@@ -199,15 +215,44 @@ def on_focused(event):
         pass  # gone before it was read
 
 
+# The text listener last: see listen().
+LISTENERS = (
+    (on_value_changed, "object:property-change:accessible-value"),
+    (on_focused, "object:state-changed:focused"),
+    (on_text_inserted, "object:text-changed:insert"),
+)
+
+
+def listen(entry, text):
+    """Registers the listeners and types text into entry once the launcher's bridge sends events.
+
+    The accessibility bus starts with this reader, so the launcher's bridge comes up meanwhile
+    and sends only the kinds of event it knows a listener for: it reads the registry's whole list
+    when it is set up and again at each of the registry's signals of a new listener. A listener
+    registered while it is being set up can fall between the two, and its events are then never
+    sent. The text typed is heard back once the bridge knows the text listener, and with it the
+    ones registered before it; until it is, the listeners are registered again.
+    """
+    deadline = time.monotonic() + TIMEOUT_S
+    while True:
+        for callback, kind in LISTENERS:
+            pyatspi.Registry.registerEventListener(callback, kind)
+        type_into(entry, text)
+        if poll(lambda: any(text in heard for heard in inserted), 5):
+            return
+        if time.monotonic() > deadline:
+            fail("the text typed into %r was never heard inserted" % entry.name)
+            report_and_exit()
+        for callback, kind in LISTENERS:
+            pyatspi.Registry.deregisterEventListener(callback, kind)
+
+
 def expect_announced(line):
     wait_for("the console line %r to be announced" % line, lambda: any(line in text for text in announced))
 
 
 def main():
     pid, email, password, game_title = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
-    pyatspi.Registry.registerEventListener(on_text_inserted, "object:text-changed:insert")
-    pyatspi.Registry.registerEventListener(on_value_changed, "object:property-change:accessible-value")
-    pyatspi.Registry.registerEventListener(on_focused, "object:state-changed:focused")
     app = wait_for("the launcher on the accessibility bus", lambda: application(pid))
     window = wait_for("the launcher's window", lambda: main_window(app))
     if window.getRole() != pyatspi.ROLE_FRAME:
@@ -224,7 +269,7 @@ def main():
     if email_edit is None or password_edit is None:
         fail("the login screen has no e-mail entry or no password text")
         report_and_exit()
-    type_into(email_edit, email)
+    listen(email_edit, email)
     type_into(password_edit, password)
     press(log_in)
     print("typed the e-mail and the password, pressed Log In", flush=True)
@@ -245,9 +290,10 @@ def main():
         next_page = find(window, pyatspi.ROLE_PUSH_BUTTON, "Next page")
         if cover is not None or next_page is None:
             break
+        # The next page is waited for: pressed again before it shows, a page would be passed over.
+        shown = button_names(window)
         press(next_page)
-        time.sleep(0.1)
-        pump()
+        wait_for("the shop's next page", lambda: button_names(window) != shown)
     if cover is None:
         fail("no cover is called %r on the shop's pages" % game_title)
         report_and_exit()

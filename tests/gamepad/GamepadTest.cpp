@@ -58,6 +58,25 @@ bool Tap(VirtualController &pad, SDL_GameControllerButton button)
     return QTest::qWaitFor([&] { return !pad.seenDown(button); }, EffectLimitMs);
 }
 
+// The stick leant and let go, each waited for until the launcher has read it.
+bool LeanAndBack(VirtualController &pad, SDL_GameControllerAxis axis, Sint16 value)
+{
+    for (const Sint16 lean : {value, Sint16(0)}) {
+        pad.lean(axis, lean);
+        if (!QTest::qWaitFor([&] { return pad.seenAxis(axis) == lean; }, EffectLimitMs))
+            return false;
+    }
+    return true;
+}
+
+// Waits until the launcher has read the controller afresh, twice, with the stick leant inside
+// its dead zone (which steps nothing): what a check that nothing happened waits for has then been
+// read, however slowly the machine runs.
+bool ReadAgain(VirtualController &pad)
+{
+    return LeanAndBack(pad, SDL_CONTROLLER_AXIS_LEFTX, -8000);
+}
+
 // Where Tab (or Shift+Tab) from `from` leads, asked of the keyboard itself.
 QWidget *TabFrom(QWidget *from, bool forward)
 {
@@ -139,23 +158,8 @@ void GamepadTest::aControllerWalksTheShopInstallsAndBacksOut()
         {"D-pad right", [&] { return Tap(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT); }, afterTab},
         {"D-pad up", [&] { return Tap(pad, SDL_CONTROLLER_BUTTON_DPAD_UP); }, beforeTab},
         {"D-pad left", [&] { return Tap(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT); }, beforeTab},
-        {"stick down",
-         [&] {
-             pad.lean(SDL_CONTROLLER_AXIS_LEFTY, 30000);
-             if (!QTest::qWaitFor([&] { return pad.seenAxis(SDL_CONTROLLER_AXIS_LEFTY) == 30000; }, EffectLimitMs))
-                 return false;
-             pad.lean(SDL_CONTROLLER_AXIS_LEFTY, 0);
-             return QTest::qWaitFor([&] { return pad.seenAxis(SDL_CONTROLLER_AXIS_LEFTY) == 0; }, EffectLimitMs);
-         },
-         afterTab},
-        {"stick a little left (inside the dead zone)",
-         [&] {
-             pad.lean(SDL_CONTROLLER_AXIS_LEFTX, -8000);
-             if (!QTest::qWaitFor([&] { return pad.seenAxis(SDL_CONTROLLER_AXIS_LEFTX) == -8000; }, EffectLimitMs))
-                 return false;
-             pad.lean(SDL_CONTROLLER_AXIS_LEFTX, 0);
-             return QTest::qWaitFor([&] { return pad.seenAxis(SDL_CONTROLLER_AXIS_LEFTX) == 0; }, EffectLimitMs);
-         },
+        {"stick down", [&] { return LeanAndBack(pad, SDL_CONTROLLER_AXIS_LEFTY, 30000); }, afterTab},
+        {"stick a little left (inside the dead zone)", [&] { return LeanAndBack(pad, SDL_CONTROLLER_AXIS_LEFTX, -8000); },
          start},
     };
     for (const auto &s : steps) {
@@ -214,7 +218,8 @@ void GamepadTest::aHeldDirectionRepeatsLikeAHeldKey()
         QCOMPARE(a.at(0).value<GamepadInput::Action>(), GamepadInput::Action::Next);
     // Released: no more steps.
     const qsizetype held = actions.count();
-    QTest::qWait(300);
+    QTest::qWait(300); // six times the repeat's period
+    QVERIFY(ReadAgain(pad));
     QCOMPARE(actions.count(), held);
 }
 
@@ -245,7 +250,7 @@ void GamepadTest::itReadsOnlyWhileTheWindowIsActiveAndStopsWhenUnplugged()
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     QTRY_VERIFY_WITH_TIMEOUT(f.Gamepad->isPolling(), EffectLimitMs);
-    QTest::qWait(200);
+    QVERIFY(ReadAgain(pad));
     QCOMPARE(actions.count(), 0);
     QCOMPARE(f.Shop->ShopPage(), 1u);
 
