@@ -106,11 +106,12 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
 
     LauncherWindow l;
     TMainForm &f = l.form;
+    // No status requests: the service does not know this session and would end it ("LO|")
+    // in the middle of the run, holding the download. Stopped before the event loop turns: a
+    // keep-alive sent on the first engine tick would still be answered after stop().
+    f.Session.stop();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QVERIFY(f.GameWindows->usesX11());
-    // No status requests: the service does not know this session and would end it ("LO|")
-    // in the middle of the run.
-    f.Session.stop();
     f.LoggedIn = true;
     f.SessionEMail = QStringLiteral("alice@example.com");
     f.SessionPassword = QStringLiteral("demo-password");
@@ -226,8 +227,8 @@ void LibraryDesktopTest::updateFetchesOnlyThePatch()
 
     LauncherWindow l;
     TMainForm &f = l.form;
+    f.Session.stop(); // before the first engine tick's keep-alive, as above
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    f.Session.stop();
     f.LoggedIn = true;
     f.SessionEMail = QStringLiteral("alice@example.com");
     f.SessionPassword = QStringLiteral("demo-password");
