@@ -29,6 +29,9 @@
 
 namespace {
 constexpr int JobTimeoutMs = 120000;
+// A session the service ended holds the download and hides the bar as a finished job does:
+// said by name after each wait, not found later as a game that is not there.
+constexpr const char *SessionEndedText = "the service ended the session: the job was held, not finished";
 
 QString Run(const QString &program, const QStringList &args)
 {
@@ -142,6 +145,7 @@ void LibraryDesktopTest::installPlayCloseAndDelete()
     watch.start(1);
     QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive && f.Details->PendingJob() == 0 && f.Details->DLInfo->isHidden(), JobTimeoutMs);
+    QVERIFY2(f.LoggedIn, SessionEndedText);
     watch.stop();
     QVERIFY(installed().Installed);
     QVERIFY(f.Details->BtnPlay->isEnabled() && f.Details->BtnDelete->isEnabled());
@@ -240,6 +244,7 @@ void LibraryDesktopTest::updateFetchesOnlyThePatch()
     f.OpenGameDetails(game->Row());
     QTest::mouseClick(f.Details->BtnInstall, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive && f.Details->PendingJob() == 0 && f.Details->DLInfo->isHidden(), JobTimeoutMs);
+    QVERIFY2(f.LoggedIn, SessionEndedText);
     QCOMPARE(installedVersion(), QByteArray("1.0.0.0"));
     QCOMPARE(f.Details->BtnPlayTag, 2); // Play is Update
 
@@ -253,6 +258,7 @@ void LibraryDesktopTest::updateFetchesOnlyThePatch()
     watch.start(1);
     QTest::mouseClick(f.Details->BtnPlay, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!f.Details->JobActive && f.Details->PendingJob() == 0 && f.Details->DLInfo->isHidden(), JobTimeoutMs);
+    QVERIFY2(f.LoggedIn, SessionEndedText);
     watch.stop();
     QCOMPARE(installedVersion(), QByteArray("1.1.0.0"));
     QCOMPARE(f.Details->BtnPlayTag, 1);
