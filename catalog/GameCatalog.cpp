@@ -1,5 +1,7 @@
 #include "catalog/GameCatalog.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -15,21 +17,22 @@ struct Literal {
     std::int32_t deleteTicks;
 };
 
-// Product data. Folder names follow the titles without blanks and punctuation.
+// Product data. Folder names follow the titles without blanks and punctuation. The genre
+// is kept in English (the art tool picks a cover's motif by it) and shown through GenreText.
 constexpr Literal ShippedRows[GameCount] = {
-    {"Quorvel Arena", "QuorvelArena", "Arena Shooter", "Quorvel Arena", 1840, 912, "Quorvel", 120},
-    {"Quorvel Chess Club", "QuorvelChessClub", "Board Game", "Quorvel Chess Club", 96, 41, "Quorvel", 14},
-    {"Starfall Drift", "StarfallDrift", "Racing", "Starfall Drift", 2650, 1398, "Northwind Studio", 202},
-    {"Ember Keep: Siege Edition", "EmberKeep", "Strategy", "Ember Keep", 3120, 1750, "Halvard Interactive", 180},
-    {"Tidewater Tales", "TidewaterTales", "Adventure", "Tidewater Tales", 780, 402, "Lantern Bay Games", 60},
-    {"Clockwork Hollow", "ClockworkHollow", "Puzzle", "Clockwork Hollow", 420, 215, "Gearbox Owl", 35},
-    {"Neon Courier", "NeonCourier", "Action", "NEON COURIER", 1210, 640, "Pixel Forge Collective", 95},
-    {"Frostline Rescue", "FrostlineRescue", "Simulation", "Frostline Rescue v2", 950, 505, "Polar Lights Studio", 70},
-    {"Mirth & Mayhem", "MirthMayhem", "Party", "Mirth and Mayhem", 310, 160, "Jolly Anvil", 25},
-    {"Sky Harbor Tycoon", "SkyHarborTycoon", "Management", "Sky Harbor Tycoon", 1530, 820, "Cumulus Works", 110},
-    {"Runeweaver", "Runeweaver", "Role-Playing", "Runeweaver", 4200, 2310, "Tallow & Quill", 190},
-    {"Pocket Planets", "PocketPlanets", "Casual", "Pocket Planets", 150, 72, "Orbit Kids", 11},
-    {"Deepwell Mysteries", "DeepwellMysteries", "Horror", "Deepwell Mysteries", 2010, 1100, "Midnight Lamp", 150},
+    {"Quorvel Arena", "QuorvelArena", QT_TRANSLATE_NOOP("GameGenre", "Arena Shooter"), "Quorvel Arena", 1840, 912, "Quorvel", 120},
+    {"Quorvel Chess Club", "QuorvelChessClub", QT_TRANSLATE_NOOP("GameGenre", "Board Game"), "Quorvel Chess Club", 96, 41, "Quorvel", 14},
+    {"Starfall Drift", "StarfallDrift", QT_TRANSLATE_NOOP("GameGenre", "Racing"), "Starfall Drift", 2650, 1398, "Northwind Studio", 202},
+    {"Ember Keep: Siege Edition", "EmberKeep", QT_TRANSLATE_NOOP("GameGenre", "Strategy"), "Ember Keep", 3120, 1750, "Halvard Interactive", 180},
+    {"Tidewater Tales", "TidewaterTales", QT_TRANSLATE_NOOP("GameGenre", "Adventure"), "Tidewater Tales", 780, 402, "Lantern Bay Games", 60},
+    {"Clockwork Hollow", "ClockworkHollow", QT_TRANSLATE_NOOP("GameGenre", "Puzzle"), "Clockwork Hollow", 420, 215, "Gearbox Owl", 35},
+    {"Neon Courier", "NeonCourier", QT_TRANSLATE_NOOP("GameGenre", "Action"), "NEON COURIER", 1210, 640, "Pixel Forge Collective", 95},
+    {"Frostline Rescue", "FrostlineRescue", QT_TRANSLATE_NOOP("GameGenre", "Simulation"), "Frostline Rescue v2", 950, 505, "Polar Lights Studio", 70},
+    {"Mirth & Mayhem", "MirthMayhem", QT_TRANSLATE_NOOP("GameGenre", "Party"), "Mirth and Mayhem", 310, 160, "Jolly Anvil", 25},
+    {"Sky Harbor Tycoon", "SkyHarborTycoon", QT_TRANSLATE_NOOP("GameGenre", "Management"), "Sky Harbor Tycoon", 1530, 820, "Cumulus Works", 110},
+    {"Runeweaver", "Runeweaver", QT_TRANSLATE_NOOP("GameGenre", "Role-Playing"), "Runeweaver", 4200, 2310, "Tallow & Quill", 190},
+    {"Pocket Planets", "PocketPlanets", QT_TRANSLATE_NOOP("GameGenre", "Casual"), "Pocket Planets", 150, 72, "Orbit Kids", 11},
+    {"Deepwell Mysteries", "DeepwellMysteries", QT_TRANSLATE_NOOP("GameGenre", "Horror"), "Deepwell Mysteries", 2010, 1100, "Midnight Lamp", 150},
 };
 
 constexpr bool EveryArchiveSmallerThanItsGame()
@@ -58,6 +61,11 @@ GameEntry EntryOf(const Literal &lit)
 }
 
 } // namespace
+
+QString GenreText(const QString &genre)
+{
+    return QCoreApplication::translate("GameGenre", genre.toUtf8().constData());
+}
 
 QString MegabytesText(std::int32_t megabytes)
 {

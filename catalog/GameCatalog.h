@@ -29,6 +29,9 @@ struct GameEntry {
     std::int32_t DeleteTicks = 0; // delete progress length in units of 15 ms
 };
 
+// A genre of the catalog ("Arena Shooter") in the player's language.
+QString GenreText(const QString &genre);
+
 // A size of the catalog as the player reads it: its decimal digits.
 QString MegabytesText(std::int32_t megabytes);
 

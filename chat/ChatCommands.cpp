@@ -56,7 +56,7 @@ ChatCommandResult RunChatCommand(const QString &line, ChatRequestState &chat,
         toSend = Message(line);
     } else {
         if (HasAt(line, 2, QLatin1StringView("ver")))
-            result.linesToAdd += QStringLiteral("Quorvel Version :  ") + latestLauncherVersion;
+            result.linesToAdd += QCoreApplication::translate("ChatCommands", "Quorvel Version :  %1").arg(latestLauncherVersion);
         if (HasAt(line, 2, QLatin1StringView("?")))
             result.linesToAdd += ChatHelpLines();
         if (HasAt(line, 2, QLatin1StringView("clear")) || HasAt(line, 2, QLatin1StringView("cls")))
@@ -69,7 +69,7 @@ ChatCommandResult RunChatCommand(const QString &line, ChatRequestState &chat,
             toSend = Whisper(line);
     }
     if (toSend && !chat.queueCommand(std::move(*toSend)))
-        result.linesToAdd += QString(ChatQueueFullText);
+        result.linesToAdd += ChatQueueFullText.text();
     history.record(line);
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include "chat/ChatHistory.h"
 #include "chat/ChatRequestState.h"
+#include "platform/TranslatedText.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@ struct ChatCommandResult {
     bool clearConsole = false;
 };
 
-inline constexpr QLatin1StringView ChatQueueFullText("Too many lines are waiting to be sent; this one was dropped.");
+inline constexpr TranslatedText ChatQueueFullText{"ChatCommands", QT_TRANSLATE_NOOP("ChatCommands", "Too many lines are waiting to be sent; this one was dropped.")};
 
 // The help lines of "/?", in order.
 QStringList ChatHelpLines();

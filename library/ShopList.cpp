@@ -60,5 +60,5 @@ QString ShopSlotText(const GameEntry &row, bool installed)
     //: A shop card: the title, a blank line, the genre, whether the game is installed and its
     //: size in MB, the developer. The blanks line the words up.
     return QCoreApplication::translate("ShopList", "%1\n \nGenre:   %2\nCollected:  %3      Size:  %4MB\nDeveloper:  %5")
-        .arg(row.Title, row.Genre, collected, MegabytesText(row.SizeMB), row.Developer);
+        .arg(row.Title, GenreText(row.Genre), collected, MegabytesText(row.SizeMB), row.Developer);
 }

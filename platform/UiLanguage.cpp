@@ -2,14 +2,37 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 namespace {
 const QString TranslationFolder = QStringLiteral(":/i18n");
 const QString TranslationPrefix = QStringLiteral("quorvel_");
+const QString QtTranslationPrefix = QStringLiteral("qtbase_");
 QString CurrentCode;
 QTranslator *Installed = nullptr;
+QTranslator *InstalledQt = nullptr;
+
+void Remove(QTranslator *&translator)
+{
+    if (!translator)
+        return;
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    translator = nullptr;
+}
+
+// Qt's own words (a dialog's buttons, a line edit's menu): an optional file of the system's
+// Qt; without it those stay English. QTranslator maps the file, it does not read it whole.
+void InstallQtTexts(QCoreApplication &app, const QString &code, const QString &qtFolder)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QtTranslationPrefix + code, qtFolder) && QCoreApplication::installTranslator(translator))
+        InstalledQt = translator;
+    else
+        delete translator;
+}
 
 // "de-AT", "de_AT.UTF-8", "de@euro" -> "de"; "C" and "POSIX" are no language.
 QString LanguagePart(const QString &name)
@@ -55,13 +78,15 @@ QString Install(QCoreApplication &app)
     return Load(app, code) ? code : QString();
 }
 
-bool Load(QCoreApplication &app, const QString &code)
+QString QtTranslationFolder()
 {
-    if (Installed) {
-        QCoreApplication::removeTranslator(Installed);
-        delete Installed;
-        Installed = nullptr;
-    }
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+}
+
+bool Load(QCoreApplication &app, const QString &code, const QString &qtFolder)
+{
+    Remove(Installed);
+    Remove(InstalledQt);
     CurrentCode.clear();
     if (code.isEmpty())
         return true;
@@ -73,6 +98,7 @@ bool Load(QCoreApplication &app, const QString &code)
     }
     Installed = translator;
     CurrentCode = code;
+    InstallQtTexts(app, code, qtFolder.isEmpty() ? QtTranslationFolder() : qtFolder);
     return true;
 }
 

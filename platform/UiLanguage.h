@@ -22,9 +22,14 @@ QStringList Shipped();
 // Returns the code installed, empty for English.
 QString Install(QCoreApplication &app);
 
-// Puts the translation of code in place of the one before (empty code: English again).
-// False, and English, when the program has no translation of that code.
-bool Load(QCoreApplication &app, const QString &code);
+// Where the system's Qt keeps its own translations (qtbase_de.qm ...).
+QString QtTranslationFolder();
+
+// Puts the translation of code in place of the one before (empty code: English again), with
+// Qt's own texts in that language from qtFolder's qtbase_<code>.qm when it has one (empty
+// qtFolder: QtTranslationFolder()). False, and English, when the program has no translation of
+// that code. English loads nothing.
+bool Load(QCoreApplication &app, const QString &code, const QString &qtFolder = {});
 
 // The code Install or Load put in place, empty for English (or before Install ran).
 QString Current();

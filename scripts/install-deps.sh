@@ -12,6 +12,8 @@ PACKAGES=(
   libzip-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
   # translations: lupdate and lrelease, and CMake's qt_add_translations
   qt6-l10n-tools qt6-tools-dev
+  # Qt's own texts (dialog buttons, a line edit's menu) in the shipped languages
+  qt6-translations-l10n
   # whole-buffer inflation of the smaller archive entries when a game is extracted
   libdeflate-dev
   # update patches (zstd with the old file as reference) and xdelta3, the update bench's reference

@@ -1,6 +1,7 @@
 #include "session/LoginReply.h"
 
 #include "session/ReplyText.h"
+#include "session/SessionTexts.h"
 
 namespace {
 
@@ -11,22 +12,22 @@ struct KeywordRow {
     QLatin1StringView keyword;
     LoginReplyKind kind;
     LoginOutcome outcome;
-    const char *consoleLine;
+    const TranslatedText *consoleLine;
 };
 
 // Tested in this order after the exact "Error!" check; the first match wins.
 const KeywordRow KeywordRows[] = {
     {QLatin1StringView("LogOffOK!"), LoginReplyKind::LogOffOk, LoginOutcome::None,
-     "LogOff successful."},
+     &LogOffOkText},
     {QLatin1StringView("ErrLogOff!"), LoginReplyKind::LogOffError, LoginOutcome::None,
-     "Error Loging Off."},
+     &LogOffErrorText},
     {QLatin1StringView("AccDisabled!"), LoginReplyKind::AccountDisabled, LoginOutcome::Failure,
-     "Your account is disabled!"},
+     &AccountDisabledText},
     {QLatin1StringView("WrongUsrPass!"), LoginReplyKind::WrongUserOrPassword,
-     LoginOutcome::Failure, "Wrong Username or Password!"},
+     LoginOutcome::Failure, &WrongUserOrPasswordText},
     {QLatin1StringView("LogIn Granted!"), LoginReplyKind::Granted, LoginOutcome::Granted, nullptr},
     {QLatin1StringView("MaxClientsReached!"), LoginReplyKind::MaxClientsReached,
-     LoginOutcome::Failure, "Maximum clients online is reached! Please try again later."},
+     LoginOutcome::Failure, &MaxClientsReachedText},
 };
 
 void ReadGrantedSession(const QString &reply, LoginReply &result)
@@ -40,8 +41,7 @@ void ReadGrantedSession(const QString &reply, LoginReply &result)
         result.userName = rest.left(separator);
         result.loginId = rest.mid(separator + 1);
     }
-    result.consoleLines = {QStringLiteral("Welcome ") + result.userName + QLatin1Char('.'),
-                           QStringLiteral("Type '/?' to display commands.")};
+    result.consoleLines = {WelcomeLine(result.userName), CommandsHintText};
 }
 
 } // namespace
@@ -52,7 +52,7 @@ LoginReply ParseLoginReply(const QString &reply)
     if (reply == QLatin1StringView("Error!")) {
         result.kind = LoginReplyKind::LogInFailed;
         result.outcome = LoginOutcome::Failure;
-        result.consoleLines = {QStringLiteral("LogIn failed!")};
+        result.consoleLines = {LogInFailedText};
         return result;
     }
     for (const KeywordRow &row : KeywordRows) {
@@ -63,7 +63,7 @@ LoginReply ParseLoginReply(const QString &reply)
         if (row.kind == LoginReplyKind::Granted)
             ReadGrantedSession(reply, result);
         else
-            result.consoleLines = {QString::fromLatin1(row.consoleLine)};
+            result.consoleLines = {row.consoleLine->text()};
         return result;
     }
     return result;

@@ -1,5 +1,7 @@
 #include "session/LoginRequest.h"
 
+#include "session/SessionTexts.h"
+
 
 LoginRefusal CheckLogInAllowed(const QString &serverState, const QString &launcherVersion,
                                const QString &latestLauncherVersion, const QString &email,
@@ -20,11 +22,11 @@ QString LoginRefusalText(LoginRefusal refusal)
     case LoginRefusal::None:
         return {};
     case LoginRefusal::ServerOffline:
-        return QStringLiteral("Server Is OFFLINE !");
+        return ServerOfflineText;
     case LoginRefusal::UpdateNeeded:
-        return QStringLiteral("You need to Update Quorvel !");
+        return UpdateNeededText;
     case LoginRefusal::MissingCredentials:
-        return QStringLiteral("Please enter your E-mail and Password to Log In !");
+        return MissingCredentialsText;
     }
     return {};
 }

@@ -19,13 +19,15 @@ std::optional<int> CompareVersions(const QString &announced, const QString &runn
 
 QString OlderLauncherAnnouncedLine(const QString &latestLauncherVersion)
 {
-    return QStringLiteral("The service announces an older launcher (v%1): no update.").arg(latestLauncherVersion);
+    return QCoreApplication::translate("ServerStatus", "The service announces an older launcher (v%1): no update.")
+        .arg(latestLauncherVersion);
 }
 
 QString UpdateNoticeText(const QString &launcherVersion, const QString &latestLauncherVersion)
 {
-    return QStringLiteral("v") + launcherVersion + QStringLiteral("   Please update !     New  v")
-           + latestLauncherVersion;
+    //: The version label: %1 is this launcher's version, %2 the newer one. Keep the blanks.
+    return QCoreApplication::translate("ServerStatus", "v%1   Please update !     New  v%2")
+        .arg(launcherVersion, latestLauncherVersion);
 }
 
 ServerStatusDecision DecideServerStatus(const QString &serverState,

@@ -28,3 +28,24 @@ inline QString ByeByeLine(const QString &userName)
 {
     return QCoreApplication::translate("SessionTexts", "Bye bye %1...").arg(userName);
 }
+
+// Why the Log In button did nothing (LoginRefusalText).
+inline constexpr TranslatedText ServerOfflineText{"SessionTexts", QT_TRANSLATE_NOOP("SessionTexts", "Server Is OFFLINE !")};
+inline constexpr TranslatedText UpdateNeededText{"SessionTexts", QT_TRANSLATE_NOOP("SessionTexts", "You need to Update Quorvel !")};
+inline constexpr TranslatedText MissingCredentialsText{"SessionTexts", QT_TRANSLATE_NOOP("SessionTexts", "Please enter your E-mail and Password to Log In !")};
+
+// The console's words for the login endpoint's keywords; the keywords themselves are protocol.
+inline constexpr TranslatedText LogInFailedText{"SessionTexts", QT_TRANSLATE_NOOP("SessionTexts", "LogIn failed!")};
+inline constexpr TranslatedText LogOffOkText{"SessionTexts", QT_TRANSLATE_NOOP("SessionTexts", "LogOff successful.")};
+inline constexpr TranslatedText LogOffErrorText{"SessionTexts", QT_TRANSLATE_NOOP("SessionTexts", "Error Loging Off.")};
+inline constexpr TranslatedText AccountDisabledText{"SessionTexts", QT_TRANSLATE_NOOP("SessionTexts", "Your account is disabled!")};
+inline constexpr TranslatedText WrongUserOrPasswordText{"SessionTexts", QT_TRANSLATE_NOOP("SessionTexts", "Wrong Username or Password!")};
+inline constexpr TranslatedText MaxClientsReachedText{"SessionTexts", QT_TRANSLATE_NOOP("SessionTexts", "Maximum clients online is reached! Please try again later.")};
+inline constexpr TranslatedText CommandsHintText{"SessionTexts", QT_TRANSLATE_NOOP("SessionTexts", "Type '/?' to display commands.")};
+
+// The first console line of a granted login.
+inline QString WelcomeLine(const QString &userName)
+{
+    //: %1 is the player's user name as the service sent it.
+    return QCoreApplication::translate("SessionTexts", "Welcome %1.").arg(userName);
+}

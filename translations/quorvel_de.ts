@@ -22,6 +22,14 @@
         <source>/clear                        -&gt; Clears chat window.</source>
         <translation>/clear                        -&gt; Leert das Chatfenster.</translation>
     </message>
+    <message>
+        <source>Quorvel Version :  %1</source>
+        <translation>Quorvel-Version:  %1</translation>
+    </message>
+    <message>
+        <source>Too many lines are waiting to be sent; this one was dropped.</source>
+        <translation>Zu viele Zeilen warten auf das Senden; diese wurde verworfen.</translation>
+    </message>
 </context>
 <context>
     <name>DownloadFigures</name>
@@ -50,6 +58,61 @@
         <source>Remain: %1:%2 min.</source>
         <extracomment>Minutes and seconds left, as in &quot;Remain: 3:07 min.&quot;.</extracomment>
         <translation>Noch %1:%2&#xa0;Min.</translation>
+    </message>
+</context>
+<context>
+    <name>GameGenre</name>
+    <message>
+        <source>Arena Shooter</source>
+        <translation>Arena-Shooter</translation>
+    </message>
+    <message>
+        <source>Board Game</source>
+        <translation>Brettspiel</translation>
+    </message>
+    <message>
+        <source>Racing</source>
+        <translation>Rennspiel</translation>
+    </message>
+    <message>
+        <source>Strategy</source>
+        <translation>Strategie</translation>
+    </message>
+    <message>
+        <source>Adventure</source>
+        <translation>Abenteuer</translation>
+    </message>
+    <message>
+        <source>Puzzle</source>
+        <translation>Knobelspiel</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Simulation</source>
+        <translation>Simulation</translation>
+    </message>
+    <message>
+        <source>Party</source>
+        <translation>Partyspiel</translation>
+    </message>
+    <message>
+        <source>Management</source>
+        <translation>Wirtschaftsspiel</translation>
+    </message>
+    <message>
+        <source>Role-Playing</source>
+        <translation>Rollenspiel</translation>
+    </message>
+    <message>
+        <source>Casual</source>
+        <translation>Gelegenheitsspiel</translation>
+    </message>
+    <message>
+        <source>Horror</source>
+        <translation>Horror</translation>
     </message>
 </context>
 <context>
@@ -523,6 +586,15 @@ Der Ordner des Spiels und alles darin werden entfernt.</translation>
         <source>Unavaiable</source>
         <translation>Nicht erreichbar</translation>
     </message>
+    <message>
+        <source>The service announces an older launcher (v%1): no update.</source>
+        <translation>Der Dienst meldet einen älteren Launcher (v%1): keine Aktualisierung.</translation>
+    </message>
+    <message>
+        <source>v%1   Please update !     New  v%2</source>
+        <extracomment>The version label: %1 is this launcher&apos;s version, %2 the newer one. Keep the blanks.</extracomment>
+        <translation>v%1   Bitte aktualisieren!     Neu  v%2</translation>
+    </message>
 </context>
 <context>
     <name>SessionTexts</name>
@@ -549,6 +621,51 @@ Der Ordner des Spiels und alles darin werden entfernt.</translation>
     <message>
         <source>Bye bye %1...</source>
         <translation>Tschüss %1...</translation>
+    </message>
+    <message>
+        <source>Server Is OFFLINE !</source>
+        <translation>Der Server ist OFFLINE!</translation>
+    </message>
+    <message>
+        <source>You need to Update Quorvel !</source>
+        <translation>Du musst Quorvel aktualisieren!</translation>
+    </message>
+    <message>
+        <source>Please enter your E-mail and Password to Log In !</source>
+        <translation>Bitte gib zum Anmelden deine E-Mail und dein Passwort ein!</translation>
+    </message>
+    <message>
+        <source>LogIn failed!</source>
+        <translation>Anmeldung fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>LogOff successful.</source>
+        <translation>Abmeldung erfolgreich.</translation>
+    </message>
+    <message>
+        <source>Error Loging Off.</source>
+        <translation>Fehler beim Abmelden.</translation>
+    </message>
+    <message>
+        <source>Your account is disabled!</source>
+        <translation>Dein Konto ist gesperrt!</translation>
+    </message>
+    <message>
+        <source>Wrong Username or Password!</source>
+        <translation>Falscher Benutzername oder falsches Passwort!</translation>
+    </message>
+    <message>
+        <source>Maximum clients online is reached! Please try again later.</source>
+        <translation>Die Höchstzahl an Spielern online ist erreicht! Bitte versuche es später noch einmal.</translation>
+    </message>
+    <message>
+        <source>Type &apos;/?&apos; to display commands.</source>
+        <translation>Gib &apos;/?&apos; ein, um die Befehle anzuzeigen.</translation>
+    </message>
+    <message>
+        <source>Welcome %1.</source>
+        <extracomment>%1 is the player&apos;s user name as the service sent it.</extracomment>
+        <translation>Willkommen, %1.</translation>
     </message>
 </context>
 <context>

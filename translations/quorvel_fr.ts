@@ -22,6 +22,14 @@
         <source>/clear                        -&gt; Clears chat window.</source>
         <translation>/clear                        -&gt; Vide la fenêtre du chat.</translation>
     </message>
+    <message>
+        <source>Quorvel Version :  %1</source>
+        <translation>Version de Quorvel&#xa0;:  %1</translation>
+    </message>
+    <message>
+        <source>Too many lines are waiting to be sent; this one was dropped.</source>
+        <translation>Trop de lignes attendent d&apos;être envoyées&#xa0;; celle-ci a été abandonnée.</translation>
+    </message>
 </context>
 <context>
     <name>DownloadFigures</name>
@@ -50,6 +58,61 @@
         <source>Remain: %1:%2 min.</source>
         <extracomment>Minutes and seconds left, as in &quot;Remain: 3:07 min.&quot;.</extracomment>
         <translation>Reste&#xa0;: %1:%2&#xa0;min</translation>
+    </message>
+</context>
+<context>
+    <name>GameGenre</name>
+    <message>
+        <source>Arena Shooter</source>
+        <translation>Jeu de tir en arène</translation>
+    </message>
+    <message>
+        <source>Board Game</source>
+        <translation>Jeu de plateau</translation>
+    </message>
+    <message>
+        <source>Racing</source>
+        <translation>Course</translation>
+    </message>
+    <message>
+        <source>Strategy</source>
+        <translation>Stratégie</translation>
+    </message>
+    <message>
+        <source>Adventure</source>
+        <translation>Aventure</translation>
+    </message>
+    <message>
+        <source>Puzzle</source>
+        <translation>Réflexion</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Simulation</source>
+        <translation>Simulation</translation>
+    </message>
+    <message>
+        <source>Party</source>
+        <translation>Jeu d&apos;ambiance</translation>
+    </message>
+    <message>
+        <source>Management</source>
+        <translation>Gestion</translation>
+    </message>
+    <message>
+        <source>Role-Playing</source>
+        <translation>Jeu de rôle</translation>
+    </message>
+    <message>
+        <source>Casual</source>
+        <translation>Jeu grand public</translation>
+    </message>
+    <message>
+        <source>Horror</source>
+        <translation>Horreur</translation>
     </message>
 </context>
 <context>
@@ -523,6 +586,15 @@ Le dossier du jeu et tout son contenu seront effacés.</translation>
         <source>Unavaiable</source>
         <translation>Indisponible</translation>
     </message>
+    <message>
+        <source>The service announces an older launcher (v%1): no update.</source>
+        <translation>Le service annonce un lanceur plus ancien (v%1)&#xa0;: pas de mise à jour.</translation>
+    </message>
+    <message>
+        <source>v%1   Please update !     New  v%2</source>
+        <extracomment>The version label: %1 is this launcher&apos;s version, %2 the newer one. Keep the blanks.</extracomment>
+        <translation>v%1   Mettez à jour&#xa0;!     Nouvelle  v%2</translation>
+    </message>
 </context>
 <context>
     <name>SessionTexts</name>
@@ -549,6 +621,51 @@ Le dossier du jeu et tout son contenu seront effacés.</translation>
     <message>
         <source>Bye bye %1...</source>
         <translation>Au revoir %1...</translation>
+    </message>
+    <message>
+        <source>Server Is OFFLINE !</source>
+        <translation>Le serveur est HORS LIGNE&#xa0;!</translation>
+    </message>
+    <message>
+        <source>You need to Update Quorvel !</source>
+        <translation>Vous devez mettre Quorvel à jour&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Please enter your E-mail and Password to Log In !</source>
+        <translation>Saisissez votre e-mail et votre mot de passe pour vous connecter&#xa0;!</translation>
+    </message>
+    <message>
+        <source>LogIn failed!</source>
+        <translation>Échec de la connexion&#xa0;!</translation>
+    </message>
+    <message>
+        <source>LogOff successful.</source>
+        <translation>Déconnexion réussie.</translation>
+    </message>
+    <message>
+        <source>Error Loging Off.</source>
+        <translation>Erreur lors de la déconnexion.</translation>
+    </message>
+    <message>
+        <source>Your account is disabled!</source>
+        <translation>Votre compte est désactivé&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Wrong Username or Password!</source>
+        <translation>Nom d&apos;utilisateur ou mot de passe incorrect&#xa0;!</translation>
+    </message>
+    <message>
+        <source>Maximum clients online is reached! Please try again later.</source>
+        <translation>Le nombre maximal de joueurs en ligne est atteint&#xa0;! Veuillez réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>Type &apos;/?&apos; to display commands.</source>
+        <translation>Tapez &apos;/?&apos; pour afficher les commandes.</translation>
+    </message>
+    <message>
+        <source>Welcome %1.</source>
+        <extracomment>%1 is the player&apos;s user name as the service sent it.</extracomment>
+        <translation>Bienvenue, %1.</translation>
     </message>
 </context>
 <context>

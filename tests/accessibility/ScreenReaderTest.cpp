@@ -3,8 +3,10 @@
 // and driven by screen_reader.py through pyatspi in a process of its own. The window's event
 // loop runs meanwhile, so the reader's calls are answered as a player's would be. Run under
 // dbus-run-session (CTest does), which gives the session bus that the accessibility bus is
-// found on.
+// found on. QUORVEL_TEST_LANGUAGE ("de", "fr") runs it in that translation: the names the
+// reader looks for are then the translated ones.
 #include "catalog/GameCatalog.h"
+#include "platform/UiLanguage.h"
 #include "tests/session_ui/SessionHarness.h"
 #include "tests/support/CatalogRows.h"
 #include "tests/support/PrivateXvfb.h"
@@ -12,6 +14,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -25,6 +29,40 @@ QString SystemPython()
     if (QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
         return QStringLiteral("/usr/bin/python3");
     return QStandardPaths::findExecutable(QStringLiteral("python3"));
+}
+
+// The names screen_reader.py looks for, as the window's language says them: each English name
+// with the contexts that give it to a control the reader finds. The reader has one word per
+// English name, so the contexts must agree; empty when they do not.
+QJsonObject SpokenNames()
+{
+    const std::pair<const char *, std::vector<const char *>> names[] = {
+        {"Log In", {"TMainForm"}},
+        {"E-mail", {"TMainForm"}},
+        {"Password", {"TMainForm"}},
+        {"Shop", {"TMainForm", "LibraryTexts"}}, // the menu's button, the screen's heading
+        {"My Games", {"TMainForm", "LibraryTexts"}},
+        {"Next page", {"TMainForm"}},
+        {"Install", {"TMainForm"}},
+        {"Play", {"TMainForm", "LibraryTexts"}},
+        {"Delete", {"TMainForm"}},
+        {"Cancel", {"TMessageForm"}},
+        {"Console", {"TChatPanel"}},
+        {"Advertisement", {"AdsView"}},
+        {"Progress", {"LibraryTexts"}},
+    };
+    QJsonObject spoken;
+    for (const auto &[english, contexts] : names) {
+        const QString first = QCoreApplication::translate(contexts.front(), english);
+        for (const char *context : contexts)
+            if (QCoreApplication::translate(context, english) != first)
+                return {};
+        spoken.insert(QString::fromLatin1(english), first);
+    }
+    // Words the reader finds at the start of a longer text.
+    spoken.insert(QStringLiteral("Welcome"), QCoreApplication::translate("SessionTexts", "Welcome %1.").section(QStringLiteral("%1"), 0, 0).trimmed());
+    spoken.insert(QStringLiteral("Download: "), QCoreApplication::translate("LibraryTexts", "Download: %1 MB").section(QStringLiteral("%1"), 0, 0));
+    return spoken;
 }
 
 bool PythonHasPyatspi(const QString &python)
@@ -70,6 +108,9 @@ void ScreenReaderTest::logInAndInstallThroughTheAccessibleActions()
     LauncherWindow launcher;
     TMainForm &f = launcher.form;
     QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(UiLanguage::Current(), qEnvironmentVariable("QUORVEL_TEST_LANGUAGE"));
+    const QJsonObject spoken = SpokenNames();
+    QVERIFY2(!spoken.isEmpty(), "one English name is translated two ways");
     const std::int16_t row = 4;
     const GameEntry &game = f.Catalog[GameAt(row)];
 
@@ -77,7 +118,8 @@ void ScreenReaderTest::logInAndInstallThroughTheAccessibleActions()
     reader.setProcessChannelMode(QProcess::MergedChannels);
     QSignalSpy ended(&reader, &QProcess::finished);
     reader.start(python, {TestSourceDir() + QStringLiteral("/tests/accessibility/screen_reader.py"),
-                          QString::number(QCoreApplication::applicationPid()), email, password, game.Title});
+                          QString::number(QCoreApplication::applicationPid()), email, password, game.Title,
+                          QString::fromUtf8(QJsonDocument(spoken).toJson(QJsonDocument::Compact))});
     QVERIFY(reader.waitForStarted());
     // The reader's lines are passed on as they come: the trees it prints are the test's record.
     QByteArray output;
@@ -114,6 +156,7 @@ int main(int argc, char **argv)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     QApplication app(argc, argv);
+    UiLanguage::Load(app, qEnvironmentVariable("QUORVEL_TEST_LANGUAGE"));
     QStandardPaths::setTestModeEnabled(true);
     ScreenReaderTest test;
     test.XServerUp = up;

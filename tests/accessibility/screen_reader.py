@@ -6,9 +6,12 @@
 # the delete's bar. Every console line written on the way must be announced as inserted text
 # of the console.
 #
-# Usage: screen_reader.py PID EMAIL PASSWORD GAME_TITLE
+# Usage: screen_reader.py PID EMAIL PASSWORD GAME_TITLE [NAMES]
+# NAMES: a JSON object from the English names looked for to the ones the window's language
+# gives them ({"Log In": "Anmelden", ...}); a name it leaves out is looked for as it is.
 # Prints the trees of the login, shop and details screens and of the question (role and name
 # per node) and one line per step; exits 1 with the reasons when a check fails.
+import json
 import sys
 import time
 
@@ -27,6 +30,12 @@ NAMED_ROLES = {
 
 failures = []
 announced = []
+spoken_names = {}
+
+
+def spoken(name):
+    """The name as the window's language says it."""
+    return spoken_names.get(name, name)
 
 
 def fail(message):
@@ -136,9 +145,9 @@ def find(root, role, name=None, contains=None):
     for node, _ in walk(root):
         if node.getRole() != role:
             continue
-        if name is not None and node.name != name:
+        if name is not None and node.name != spoken(name):
             continue
-        if contains is not None and contains not in node.name:
+        if contains is not None and spoken(contains) not in node.name:
             continue
         return node
     return None
@@ -199,7 +208,7 @@ inserted = []  # every text heard inserted, in whatever text box
 
 def on_text_inserted(event):
     inserted.append(str(event.any_data))
-    if event.source is not None and event.source.name == "Console":
+    if event.source is not None and event.source.name == spoken("Console"):
         announced.append(str(event.any_data))
 
 
@@ -248,11 +257,14 @@ def listen(entry, text):
 
 
 def expect_announced(line):
+    line = spoken(line)
     wait_for("the console line %r to be announced" % line, lambda: any(line in text for text in announced))
 
 
 def main():
     pid, email, password, game_title = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+    if len(sys.argv) > 5:
+        spoken_names.update(json.loads(sys.argv[5]))
     app = wait_for("the launcher on the accessibility bus", lambda: application(pid))
     window = wait_for("the launcher's window", lambda: main_window(app))
     if window.getRole() != pyatspi.ROLE_FRAME:
@@ -302,10 +314,10 @@ def main():
     print("focused: %s" % (", ".join("%s %r" % (node.getRoleName(), node.name) for node in focused) or "nothing"),
           flush=True)
     for node in focused:
-        if node.getRole() == pyatspi.ROLE_DOCUMENT_WEB or node.name == "Advertisement":
+        if node.getRole() == pyatspi.ROLE_DOCUMENT_WEB or node.name == spoken("Advertisement"):
             fail("the advertisement holds the focus: %s %r" % (node.getRoleName(), node.name))
     for role_name, name, role in focus_takers:
-        if role == pyatspi.ROLE_DOCUMENT_WEB or name == "Advertisement":
+        if role == pyatspi.ROLE_DOCUMENT_WEB or name == spoken("Advertisement"):
             fail("the advertisement announced that it took the focus: %s %r" % (role_name, name))
     press(cover)
     print("pressed the cover %r" % game_title, flush=True)
@@ -334,7 +346,7 @@ def main():
         fail("the progress bar never announced a value")
     elif not all(0 <= value <= maximum and maximum > 0 for _, value, maximum in bar_values):
         fail("the progress bar announced values outside its range: %s" % bar_values)
-    if not any(name.strip() and name != "Progress" for name in names):
+    if not any(name.strip() and name != spoken("Progress") for name in names):
         fail("the progress bar was never called by the step it follows")
 
     # The question before a delete: a dialog named by its question, whose text is read once.
@@ -382,7 +394,7 @@ def main():
     print("answered the question with OK; the game is deleted", flush=True)
     # The console hides a while after its last line; what it holds stays readable.
     console = next((node for node, _ in walk(window, hidden_too=True)
-                    if node.getRole() == pyatspi.ROLE_TEXT and node.name == "Console"), None)
+                    if node.getRole() == pyatspi.ROLE_TEXT and node.name == spoken("Console")), None)
     if console is None:
         fail("no text called Console")
     else:

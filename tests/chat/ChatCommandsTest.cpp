@@ -122,7 +122,7 @@ TEST(RunChatCommand, ALineBeyondTheWaitingLimitIsDroppedWithAWord)
     for (std::size_t i = 0; i < ChatRequestState::WaitingLimit; ++i)
         EXPECT_TRUE(RunChatCommand(QString::number(i), chat, history, "1.0.0.5").linesToAdd.isEmpty());
     const ChatCommandResult dropped = RunChatCommand("one too many", chat, history, "1.0.0.5");
-    EXPECT_EQ(dropped.linesToAdd, QStringList{QString(ChatQueueFullText)});
+    EXPECT_EQ(dropped.linesToAdd, QStringList{ChatQueueFullText.text()});
     EXPECT_EQ(chat.Waiting.size(), ChatRequestState::WaitingLimit);
     EXPECT_EQ(chat.Waiting.back().text, QString::number(ChatRequestState::WaitingLimit - 1));
 }

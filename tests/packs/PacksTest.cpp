@@ -84,7 +84,8 @@ std::vector<PictureCase> expectedPictures()
 }
 
 // The pictures with words that each translation's pack holds: those whose words it changes
-// (the German shop is the "Shop" too, so its pack has no BTNSHOP).
+// (the German shop is the "Shop" too, so its pack has no BTNSHOP; an action game's cover is
+// the same in every language).
 QSet<QString> expectedTranslatedPictures(const QString &language)
 {
     const std::pair<const char *, const char *> worded[] = {
@@ -95,6 +96,12 @@ QSet<QString> expectedTranslatedPictures(const QString &language)
         {"BUTTONRESUME", "de fr"}, {"BUTTONUPDATE", "de fr"},
         {"BUTTONVERIFY", "de fr"}, {"LOGINBCKG", "de fr"},    {"SCROLL", "de fr"},
         {"WEBQUORVEL", "de fr"},
+        // Covers, by the genre on their chip ("Action", "Simulation" and German "Horror" are
+        // the English words).
+        {"QUORVELARENA", "de fr"}, {"STARFALLDRIFT", "de fr"}, {"EMBERKEEP", "de fr"},
+        {"TIDEWATERTALES", "de fr"}, {"CLOCKWORKHOLLOW", "de fr"}, {"MIRTHMAYHEM", "de fr"},
+        {"SKYHARBORTYCOON", "de fr"}, {"RUNEWEAVER", "de fr"}, {"POCKETPLANETS", "de fr"},
+        {"DEEPWELLMYSTERIES", "fr"},
     };
     QSet<QString> names;
     for (const auto &[name, languages] : worded)

@@ -36,9 +36,9 @@ void cover(QPainter &p, const QRectF &rect, const GameEntry &game, bool roundedC
     titleFont.setLetterSpacing(QFont::PercentageSpacing, 103);
     label(p, titleBox, game.Title, titleFont, Text, Qt::AlignLeft | Qt::AlignVCenter);
 
-    // Genre chip above the title and the developer below it.
+    // Genre chip above the title, in the language being painted, and the developer below it.
     const QFont chipFont = font(34 * unit);
-    const QString genre = game.Genre.toUpper();
+    const QString genre = GenreText(game.Genre).toUpper();
     const qreal chipWidth = QFontMetricsF(chipFont).horizontalAdvance(genre) + 48 * unit;
     const QRectF chip(margin, titleBox.top() - 62 * unit, chipWidth, 52 * unit);
     p.setPen(Qt::NoPen);

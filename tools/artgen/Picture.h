@@ -19,6 +19,11 @@ struct PictureItem {
     std::function<void(QPainter &, const QRectF &)> paint;
     // Shows words: painted again for each translation, under NAME_<LANGUAGE>.
     bool worded = false;
+    // Where set, the only words of the picture a translation changes: the translation's
+    // picture is kept when they differ from the English ones. Without it the bytes are
+    // compared, which for a picture painted after many others can differ by the glyph cache's
+    // state alone.
+    std::function<QString()> words;
 };
 
 // A caption's words in the language being painted (English without a translation).

@@ -95,7 +95,8 @@ std::vector<PictureItem> imagePackPictures(const TGameCatalog &catalog)
                             [story](QPainter &p, const QRectF &r) { NewsArt::paint(p, r, story); }});
 
     // Covers: row 0 is the launcher's own game, a PNG with rounded corners; row 1 is never
-    // offered in the shop and has no cover; every other row gets a JPEG.
+    // offered in the shop and has no cover; every other row gets a JPEG. Their genre chip is
+    // their only word a translation changes (the title and the developer are names).
     for (GameId id : GameId::All()) {
         if (id.Row() == 1)
             continue;
@@ -103,7 +104,8 @@ std::vector<PictureItem> imagePackPictures(const TGameCatalog &catalog)
         const bool png = id.Row() == 0;
         pictures.push_back({QString::fromLatin1(game.ResourceName).toUpper(),
                             png ? QSize(760, 475) : QSize(1440, 900), png ? Png : Jpeg,
-                            [game, png](QPainter &p, const QRectF &r) { CoverArt::cover(p, r, game, png); }});
+                            [game, png](QPainter &p, const QRectF &r) { CoverArt::cover(p, r, game, png); }, true,
+                            [genre = game.Genre] { return GenreText(genre); }});
     }
     return pictures;
 }

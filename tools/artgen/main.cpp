@@ -90,15 +90,21 @@ int main(int argc, char **argv)
     // A translation's picture is stored only where its words differ from the English ones
     // (German says "Shop" too); the launcher then shows the English picture.
     QHash<QString, QByteArray> english;
+    QHash<QString, QString> englishWords;
     const auto paintAll = [&](PackFolder &pack, bool translated) {
         for (const PictureItem &picture : catalog) {
             if (translated && !picture.worded)
                 continue;
-            const QByteArray bytes = renderPicture(picture);
-            if (!translated && picture.worded)
-                english.insert(picture.name, bytes);
-            else if (translated && bytes == english.value(picture.name))
+            if (translated && picture.words && picture.words() == englishWords.value(picture.name))
                 continue;
+            const QByteArray bytes = renderPicture(picture);
+            if (!translated && picture.worded) {
+                english.insert(picture.name, bytes);
+                if (picture.words)
+                    englishWords.insert(picture.name, picture.words());
+            } else if (translated && !picture.words && bytes == english.value(picture.name)) {
+                continue;
+            }
             const QString extension = picture.format == PictureFormat::Png ? QStringLiteral("png")
                                                                         : QStringLiteral("jpg");
             if (bytes.isEmpty() || !pack.add(picture.name, extension, bytes)) {
