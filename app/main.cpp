@@ -75,9 +75,9 @@ int main(int argc, char **argv)
         TerminationRequests termination;
         QObject::connect(&termination, &TerminationRequests::requested, &MainForm, &TMainForm::BtnExitClick);
         // One trust for every TLS connection of the program: the system's authorities plus the
-        // file named by QUORVEL_CA_FILE; set up once the window is on the screen (or at the
-        // first request, if one comes before).
-        AfterFirstPaint(&MainForm, [] { TlsTrust::EnsureProgramTrust(); });
+        // file named by QUORVEL_CA_FILE; built on a worker once the window is on the screen and
+        // installed by the first request.
+        AfterFirstPaint(&MainForm, [] { TlsTrust::PrepareProgramTrust(); });
         MainForm.show();
         return app.exec();
     } catch (const std::exception &error) {

@@ -4,6 +4,8 @@
 #include <QSslSocket>
 #include <QtGlobal>
 
+#include <future>
+
 namespace TlsTrust {
 
 LoadedTrust BuildTrust(const QString &extraCaFile)
@@ -42,10 +44,29 @@ LoadedTrust InstallProgramTrust()
     return trust;
 }
 
+namespace {
+std::future<LoadedTrust> &PreparedTrust()
+{
+    static std::future<LoadedTrust> prepared;
+    return prepared;
+}
+} // namespace
+
+void PrepareProgramTrust()
+{
+    std::future<LoadedTrust> &prepared = PreparedTrust();
+    if (!prepared.valid())
+        prepared = std::async(std::launch::async, [extraCaFile = qEnvironmentVariable(ExtraCaFileVariable)] {
+            return BuildTrust(extraCaFile);
+        });
+}
+
 const LoadedTrust &EnsureProgramTrust()
 {
     static const LoadedTrust trust = [] {
-        LoadedTrust installed = InstallProgramTrust();
+        PrepareProgramTrust();
+        LoadedTrust installed = PreparedTrust().get();
+        QSslConfiguration::setDefaultConfiguration(installed.configuration);
         if (!installed.problem.isEmpty())
             qWarning("%s", qPrintable(installed.problem));
         return installed;

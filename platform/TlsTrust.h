@@ -4,8 +4,10 @@
 //
 // Installed once, before the first connection (kept-alive connections keep the configuration
 // they were opened with): the program's clients ask for it (EnsureProgramTrust) as they make
-// their first request, and the program asks for it just after its first paint, so that the
-// TLS library is neither loaded nor set up before the window is on the screen.
+// their first request. The program has it built on a worker just after its first paint
+// (PrepareProgramTrust), so that the TLS library is neither loaded nor set up before the
+// window is on the screen, and reading the system's authorities (which an extra file needs,
+// some 80-300 ms) does not hold up the UI thread.
 #pragma once
 
 #include <QList>
@@ -28,6 +30,11 @@ LoadedTrust BuildTrust(const QString &extraCaFile);
 
 // Builds the trust from QUORVEL_CA_FILE and makes it the default of every TLS connection.
 LoadedTrust InstallProgramTrust();
+
+// Starts building the program's trust from QUORVEL_CA_FILE on a worker thread; the first
+// EnsureProgramTrust installs what it built (waiting for it only if it is not done yet).
+// Later calls do nothing. On the UI thread.
+void PrepareProgramTrust();
 
 // The program's trust, installed by the first call (with a warning when the extra file adds
 // nothing); the later calls return it. On the UI thread, before any TLS connection.

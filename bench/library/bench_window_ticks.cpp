@@ -10,6 +10,8 @@
 #include "library/ui/GameDetailsView.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/UiTickProbe.h"
+#include "platform/TlsTrust.h"
+#include "platform/ui/FirstPaint.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +46,8 @@ int main(int argc, char **argv)
     form.Details->FreeBytesQuery = [] { return std::int64_t(1) << 50; };
     form.Details->DownloadBaseUrl = QString::fromLocal8Bit(argv[1]);
     form.LoggedIn = true;
+    // The TLS trust as the launcher makes it: on a worker once the window is on the screen.
+    AfterFirstPaint(&form, [] { TlsTrust::PrepareProgramTrust(); });
     form.show();
     form.OpenGameDetails(row);
 
