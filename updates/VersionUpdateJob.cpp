@@ -17,7 +17,9 @@
 #include "updates/MappedFile.h"
 #include "updates/PatchApplier.h"
 #include "updates/PatchFormat.h"
+#include "updates/PatchList.h"
 
+#include <array>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -40,7 +42,12 @@ struct VersionUpdateJob::Assembly {
     std::string InstalledVersion;
     GameManifest Update; // the update archive's entries, from its central directory
     std::string KeptBaseManifest; // the installed version's manifest from the record, if kept
-    fs::path BaseManifestFile, PatchFile;
+    fs::path BaseManifestFile;
+    // The changed entries' compressed bytes: what the entry layer would fetch.
+    std::uint64_t EntryLayerBytes = 0;
+    // The patches from the installed version to the target, in order, and where each was put.
+    std::vector<ListedPatch> Route;
+    std::vector<fs::path> PatchFiles;
 };
 
 namespace {
@@ -172,14 +179,47 @@ std::optional<AssemblyOutcome> AssembleFromPatch(const Fetcher &fetcher, const V
     if (baseText.empty() && !ReadWholeFile(parts.BaseManifestFile, baseText))
         return std::nullopt;
     const auto base = ParseVersionManifest(baseText);
-    auto mapped = MappedFile::open(parts.PatchFile);
-    if (!base || !mapped)
+    if (!base || parts.PatchFiles.empty() || parts.PatchFiles.size() != parts.Route.size())
         return std::nullopt;
-    const auto patch = ParsePatch(mapped->bytes(), *base);
-    if (!patch || patch->target.version != fetcher.Source.TargetVersion)
-        return std::nullopt;
-    const PatchApplication applied =
-        ApplyPatch(*patch, parts.InstalledVersion, game, staging, [&](std::uint64_t) { return !fetcher.Stop; });
+    // A chain goes one patch after another, each from the folder the one before built (two
+    // folders beside the game in turn), the last into the staging folder; each step is checked
+    // against its target's manifest, and the game folder is switched once, at the end.
+    const std::array<fs::path, 2> steps = {fs::path(staging.string() + ".step1"), fs::path(staging.string() + ".step2")};
+    struct StepsRemoved {
+        const std::array<fs::path, 2> &folders;
+        ~StepsRemoved()
+        {
+            std::error_code ignored;
+            for (const fs::path &folder : folders)
+                fs::remove_all(folder, ignored);
+        }
+    } removeSteps{steps};
+    std::optional<MappedFile> mapped;
+    std::optional<Patch> patch;
+    VersionManifest stepBase = *base;
+    PatchApplication applied;
+    for (std::size_t step = 0; step < parts.PatchFiles.size(); ++step) {
+        const bool last = step + 1 == parts.PatchFiles.size();
+        patch.reset(); // its payloads point into the mapping replaced next
+        mapped = MappedFile::open(parts.PatchFiles[step]);
+        if (!mapped)
+            return std::nullopt;
+        patch = ParsePatch(mapped->bytes(), stepBase);
+        if (!patch || patch->target.version != (last ? fetcher.Source.TargetVersion : parts.Route[step].to))
+            return std::nullopt;
+        const fs::path from = step == 0 ? game : steps[(step - 1) % 2], into = last ? staging : steps[step % 2];
+        applied = ApplyPatch(*patch, step == 0 ? std::string_view(parts.InstalledVersion) : parts.Route[step].from,
+                             from, into, [&](std::uint64_t) { return !fetcher.Stop; });
+        if (applied.outcome != PatchApplication::Outcome::Built || last)
+            break;
+        // Only the last step's gaps can come from the update archive, which holds the target.
+        if (!applied.filesToFetch.empty())
+            return std::nullopt;
+        std::error_code ignored;
+        if (step > 0)
+            fs::remove_all(from, ignored);
+        stepBase = patch->target;
+    }
     switch (applied.outcome) {
     case PatchApplication::Outcome::Built:
         break;
@@ -337,6 +377,11 @@ fs::path VersionUpdateJob::KeptVersionManifestFile(const fs::path &gameFolder)
     return GameRecord::Folder(gameFolder) / "version.manifest";
 }
 
+QString VersionUpdateJob::PatchListName(const std::string &folder)
+{
+    return QString::fromStdString(folder + ".V");
+}
+
 QString VersionUpdateJob::PatchName(const std::string &folder, const std::string &from, const std::string &to)
 {
     return QString::fromStdString(folder + ".P." + from + "-" + to + ".patch");
@@ -399,9 +444,16 @@ void VersionUpdateJob::Prepare(QByteArray end, PartValidators validators, std::i
         if (!refusedByPlan) {
             parts->Update = ManifestOfPlan(std::get<ArchivePlan>(planned),
                                            {source.UpdateArchiveName.toStdString(), source.TargetVersion, validators});
-            for (const ManifestFile &file : parts->Update.Files)
+            std::unordered_map<std::string_view, const ManifestFile *> installed;
+            for (const ManifestFile &file : parts->Installed.Files)
+                installed.emplace(file.Path, &file);
+            for (const ManifestFile &file : parts->Update.Files) {
                 if (!EntryStreamWriter::Writes(file.Method))
                     refusal = QStringLiteral("%1 is compressed in a way a range cannot fetch.").arg(QString::fromStdString(file.Path));
+                const auto it = installed.find(file.Path);
+                if (it == installed.end() || it->second->Size != file.Size || it->second->Crc != file.Crc)
+                    parts->EntryLayerBytes += std::uint64_t(std::max<std::int64_t>(file.CompressedSize, 0));
+            }
         }
         mail.Post([this, parts, refusal, refusedByPlan] {
             if (IsCancelRequested())
@@ -410,7 +462,7 @@ void VersionUpdateJob::Prepare(QByteArray end, PartValidators validators, std::i
                 return Fail(refusal, true);
             Parts = parts;
             if (!parts->InstalledVersion.empty() && parts->InstalledVersion != Source.TargetVersion)
-                FetchPatch(parts->InstalledVersion);
+                FetchPatchList();
             else
                 Assemble(false);
         });
@@ -423,35 +475,79 @@ void VersionUpdateJob::FetchPatch(const std::string &installedVersion)
     const QString folder = QString::fromStdString(Source.TempFolder.string());
     const QString manifestName = ManifestName(Source.FolderName, installedVersion);
     if (!Parts->KeptBaseManifest.empty())
-        return FetchPatchFrom(installedVersion);
+        return FetchRouteStep(0);
     auto *manifest = new FileDownloadJob(manifestName, Source.BaseUrl, folder, Source.Settings);
-    RunPart(manifest, [this, manifest, folder, manifestName, installedVersion](JobEnd ended, const QString &) {
+    RunPart(manifest, [this, manifest, folder, manifestName](JobEnd ended, const QString &) {
         if (ended == JobEnd::Cancelled)
             return Finish(ended);
         FetchedBefore += manifest->FetchedBytes();
         if (ended != JobEnd::Succeeded)
             return Assemble(false);
         Parts->BaseManifestFile = fs::path(folder.toStdString()) / manifestName.toStdString();
-        FetchPatchFrom(installedVersion);
+        FetchRouteStep(0);
     });
 }
 
-void VersionUpdateJob::FetchPatchFrom(const std::string &installedVersion)
+// The service's list of patches, read off the UI thread; the route it gives, else the direct
+// patch when there is no list (or one that does not parse), else the entry layer.
+void VersionUpdateJob::FetchPatchList()
 {
     const QString folder = QString::fromStdString(Source.TempFolder.string());
-    const QString patchName = PatchName(Source.FolderName, installedVersion, Source.TargetVersion);
+    const QString listName = PatchListName(Source.FolderName);
+    auto *list = new FileDownloadJob(listName, Source.BaseUrl, folder, Source.Settings);
+    RunPart(list, [this, list, folder, listName](JobEnd ended, const QString &) {
+        if (ended == JobEnd::Cancelled)
+            return Finish(ended);
+        FetchedBefore += list->FetchedBytes();
+        const fs::path file = fs::path(folder.toStdString()) / listName.toStdString();
+        RunInBackground([this, mail = Mailbox(), parts = Parts, target = Source.TargetVersion, file,
+                         fetched = ended == JobEnd::Succeeded] {
+            std::optional<std::vector<ListedPatch>> listed;
+            std::error_code error;
+            if (fetched && fs::file_size(file, error) <= MaxPatchListBytes && !error) {
+                std::string text;
+                if (ReadWholeFile(file, text))
+                    listed = ParsePatchList(text);
+            }
+            std::vector<ListedPatch> route = listed
+                ? ChoosePatchRoute(*listed, parts->InstalledVersion, target, parts->EntryLayerBytes)
+                : std::vector<ListedPatch>{{parts->InstalledVersion, target, 0}};
+            mail.Post([this, route = std::move(route)] {
+                if (IsCancelRequested())
+                    return Finish(JobEnd::Cancelled);
+                Parts->Route = route;
+                if (route.empty())
+                    return Assemble(false);
+                FetchPatch(Parts->InstalledVersion);
+            });
+        });
+    });
+}
+
+// One patch of the route after another; a patch that cannot be fetched leaves the entry layer.
+void VersionUpdateJob::FetchRouteStep(std::size_t step)
+{
+    if (step == Parts->Route.size())
+        return Assemble(true);
+    const ListedPatch &listed = Parts->Route[step];
+    const QString folder = QString::fromStdString(Source.TempFolder.string());
+    const QString patchName = PatchName(Source.FolderName, listed.from, listed.to);
+    std::uint64_t later = 0; // the listed bytes of the steps after this one
+    for (std::size_t next = step + 1; next < Parts->Route.size(); ++next)
+        later += Parts->Route[next].bytes;
     auto *patch = new FileDownloadJob(patchName, Source.BaseUrl, folder, Source.Settings);
-    RunPart(patch, [this, patch, folder, patchName](JobEnd ended, const QString &) {
+    RunPart(patch, [this, patch, folder, patchName, step](JobEnd ended, const QString &) {
         if (ended == JobEnd::Cancelled)
             return Finish(ended);
         FetchedBefore += patch->FetchedBytes();
-        if (ended == JobEnd::Succeeded)
-            Parts->PatchFile = fs::path(folder.toStdString()) / patchName.toStdString();
-        Assemble(ended == JobEnd::Succeeded);
+        if (ended != JobEnd::Succeeded)
+            return Assemble(false);
+        Parts->PatchFiles.push_back(fs::path(folder.toStdString()) / patchName.toStdString());
+        FetchRouteStep(step + 1);
     });
     // After the part's own report, which knows nothing of the bytes before it.
-    connect(patch, &BackgroundJob::progressChanged, this, [this](const JobProgress &progress) {
-        Planned = progress.Total < 0 ? -1 : FetchedBefore + progress.Total;
+    connect(patch, &BackgroundJob::progressChanged, this, [this, later](const JobProgress &progress) {
+        Planned = progress.Total < 0 ? -1 : FetchedBefore + progress.Total + std::int64_t(later);
         SetProgress({FetchedBefore + progress.Done, Planned});
     });
 }
