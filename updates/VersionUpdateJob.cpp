@@ -171,6 +171,22 @@ std::vector<std::size_t> IndicesOf(const GameManifest &manifest, const std::vect
     return found;
 }
 
+// Whether a patch's target manifest tells the files the update archive also holds as its
+// directory does (size, CRC-32). A patch read with another build's manifest of the same
+// version decodes into that build's files; this catches it before anything is applied.
+bool AgreesWithArchive(const VersionManifest &target, const GameManifest &update)
+{
+    std::unordered_map<std::string_view, const ManifestFile *> entries;
+    for (const ManifestFile &file : update.Files)
+        entries.emplace(file.Path, &file);
+    for (const VersionFile &file : target.files) {
+        const auto it = entries.find(file.path);
+        if (it != entries.end() && (std::uint64_t(it->second->Size) != file.size || it->second->Crc != file.crc32))
+            return false;
+    }
+    return true;
+}
+
 // The patch layer; nothing when the patch cannot make this version (the entry layer follows).
 std::optional<AssemblyOutcome> AssembleFromPatch(const Fetcher &fetcher, const VersionUpdateJob::Assembly &parts,
                                                  const fs::path &game, const fs::path &staging, GameManifest &record)
@@ -205,7 +221,8 @@ std::optional<AssemblyOutcome> AssembleFromPatch(const Fetcher &fetcher, const V
         if (!mapped)
             return std::nullopt;
         patch = ParsePatch(mapped->bytes(), stepBase);
-        if (!patch || patch->target.version != (last ? fetcher.Source.TargetVersion : parts.Route[step].to))
+        if (!patch || patch->target.version != (last ? fetcher.Source.TargetVersion : parts.Route[step].to)
+            || (last && !AgreesWithArchive(patch->target, parts.Update)))
             return std::nullopt;
         const fs::path from = step == 0 ? game : steps[(step - 1) % 2], into = last ? staging : steps[step % 2];
         applied = ApplyPatch(*patch, step == 0 ? std::string_view(parts.InstalledVersion) : parts.Route[step].from,
