@@ -1,6 +1,7 @@
 #include "updates/VersionUpdateJob.h"
 
 #include "download/FileDownloadJob.h"
+#include "download/FileRangeJob.h"
 #include "download/TransferRequest.h"
 #include "library/ArchiveEndJob.h"
 #include "library/ArchiveOpener.h"
@@ -171,6 +172,13 @@ std::vector<std::size_t> IndicesOf(const GameManifest &manifest, const std::vect
     return found;
 }
 
+// The folders a chain of patches builds its steps in, beside the staging folder.
+std::array<fs::path, 2> ChainStepFolders(const fs::path &game)
+{
+    const std::string staging = StagingFolderOf(game).string();
+    return {fs::path(staging + ".step1"), fs::path(staging + ".step2")};
+}
+
 // Whether a patch's target manifest tells the files the update archive also holds as its
 // directory does (size, CRC-32). A patch read with another build's manifest of the same
 // version decodes into that build's files; this catches it before anything is applied.
@@ -200,7 +208,7 @@ std::optional<AssemblyOutcome> AssembleFromPatch(const Fetcher &fetcher, const V
     // A chain goes one patch after another, each from the folder the one before built (two
     // folders beside the game in turn), the last into the staging folder; each step is checked
     // against its target's manifest, and the game folder is switched once, at the end.
-    const std::array<fs::path, 2> steps = {fs::path(staging.string() + ".step1"), fs::path(staging.string() + ".step2")};
+    const std::array<fs::path, 2> steps = ChainStepFolders(game);
     struct StepsRemoved {
         const std::array<fs::path, 2> &folders;
         ~StepsRemoved()
@@ -438,6 +446,9 @@ void VersionUpdateJob::Prepare(QByteArray end, PartValidators validators, std::i
         auto parts = std::make_shared<Assembly>();
         QString refusal;
         RecoverInterruptedSwitch(source.GameFolder);
+        std::error_code ignored;
+        for (const fs::path &folder : ChainStepFolders(source.GameFolder)) // a chain a kill cut
+            fs::remove_all(folder, ignored);
         auto loaded = GameRecord::LoadManifest(source.GameFolder);
         if (auto *manifest = std::get_if<GameManifest>(&loaded)) {
             parts->Installed = std::move(*manifest);
@@ -505,39 +516,29 @@ void VersionUpdateJob::FetchPatch(const std::string &installedVersion)
     });
 }
 
-// The service's list of patches, read off the UI thread; the route it gives, else the direct
-// patch when there is no list (or one that does not parse), else the entry layer.
+// The service's list of patches, fetched into memory (at most its bound, never to disk) and
+// read here, a small bounded parse; the route it gives, else the direct patch when there is no
+// list (or one that does not parse), else the entry layer.
 void VersionUpdateJob::FetchPatchList()
 {
-    const QString folder = QString::fromStdString(Source.TempFolder.string());
-    const QString listName = PatchListName(Source.FolderName);
-    auto *list = new FileDownloadJob(listName, Source.BaseUrl, folder, Source.Settings);
-    RunPart(list, [this, list, folder, listName](JobEnd ended, const QString &) {
+    const QString url = FileDownloadJob::UrlFor(Source.BaseUrl, PatchListName(Source.FolderName));
+    const auto bound = std::int64_t(MaxPatchListBytes);
+    auto *list = new FileRangeJob(url, Source.Settings, bound, 0, bound);
+    RunPart(list, [this, list](JobEnd ended, const QString &) {
         if (ended == JobEnd::Cancelled)
             return Finish(ended);
-        FetchedBefore += list->FetchedBytes();
-        const fs::path file = fs::path(folder.toStdString()) / listName.toStdString();
-        RunInBackground([this, mail = Mailbox(), parts = Parts, target = Source.TargetVersion, file,
-                         fetched = ended == JobEnd::Succeeded] {
-            std::optional<std::vector<ListedPatch>> listed;
-            std::error_code error;
-            if (fetched && fs::file_size(file, error) <= MaxPatchListBytes && !error) {
-                std::string text;
-                if (ReadWholeFile(file, text))
-                    listed = ParsePatchList(text);
-            }
-            std::vector<ListedPatch> route = listed
-                ? ChoosePatchRoute(*listed, parts->InstalledVersion, target, parts->EntryLayerBytes)
-                : std::vector<ListedPatch>{{parts->InstalledVersion, target, 0}};
-            mail.Post([this, route = std::move(route)] {
-                if (IsCancelRequested())
-                    return Finish(JobEnd::Cancelled);
-                Parts->Route = route;
-                if (route.empty())
-                    return Assemble(false);
-                FetchPatch(Parts->InstalledVersion);
-            });
-        });
+        std::optional<std::vector<ListedPatch>> listed;
+        if (ended == JobEnd::Succeeded) {
+            const FileRangeJob::Stretch &got = list->Result();
+            FetchedBefore += got.Bytes.size();
+            if (got.Offset == 0 && got.File.Length == got.Bytes.size())
+                listed = ParsePatchList(std::string_view(got.Bytes.constData(), std::size_t(got.Bytes.size())));
+        }
+        Parts->Route = listed ? ChoosePatchRoute(*listed, Parts->InstalledVersion, Source.TargetVersion, Parts->EntryLayerBytes)
+                              : std::vector<ListedPatch>{{Parts->InstalledVersion, Source.TargetVersion, 0}};
+        if (Parts->Route.empty())
+            return Assemble(false);
+        FetchPatch(Parts->InstalledVersion);
     });
 }
 

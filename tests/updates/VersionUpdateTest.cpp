@@ -436,6 +436,8 @@ TEST_F(VersionUpdateTest, SeveralVersionsBehindTakeTheCheapestRoute)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
+        // A chain a kill cut left a step beside the game: the next update clears it.
+        WriteTree(fs::path(StagingFolderOf(Game).string() + ".step2"), Old);
         Serve({});
         Peer.setReply("/files/Game.V", c.list ? ScriptedReply::ServedFile(QByteArray::fromStdString(*c.list), NewTag) : missing);
         if (!c.directServed)
