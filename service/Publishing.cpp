@@ -5,6 +5,7 @@
 #include "service/ServiceError.h"
 #include "service/ServiceSettings.h"
 #include "updates/VersionNumbers.h"
+#include "updates/PatchList.h"
 #include "updates/PatchWriter.h"
 
 #include <QByteArray>
@@ -80,6 +81,11 @@ struct RemovedUnlessKept {
 };
 
 } // namespace
+
+std::string PatchListName(const std::string &game)
+{
+    return game + ".V";
+}
 
 std::string InstallArchiveName(const std::string &game)
 {
@@ -166,6 +172,20 @@ Publication PublishVersion(const DataFolder &data, const std::string &game, cons
     if (::rename(partial.c_str(), build.c_str()) != 0)
         throw ServiceError("Cannot keep the build " + build.string() + ": " + PosixFile::lastError().toStdString() + ".");
     cleanup.path.clear();
+
+    // The list last: it names only patches whose both versions are kept and in place.
+    std::vector<ListedPatch> patches;
+    std::vector<KeptVersion> all = kept;
+    all.push_back({*number, version});
+    for (std::size_t from = 0; from < all.size(); ++from)
+        for (std::size_t to = from + 1; to < all.size(); ++to) {
+            const fs::path file = data.downloads() / PatchName(game, all[from].version, all[to].version);
+            const std::uint64_t size = fs::file_size(file, error);
+            if (!error && fs::is_regular_file(fs::symlink_status(file, error)))
+                patches.push_back({all[from].version, all[to].version, size});
+        }
+    WriteTextFile(data.downloads() / PatchListName(game), WritePatchList(patches));
+    published(PatchListName(game));
     return publication;
 }
 

@@ -4,6 +4,8 @@
 //   <Folder>.U.<version>.zip              the update archive (every file of the version)
 //   <Folder>.M.<version>.manifest         the version's manifest
 //   <Folder>.P.<old>-<version>.patch      a patch from each earlier kept version
+//   <Folder>.V                            the patches kept between all versions, with their
+//                                         sizes (updates/PatchList.h), rewritten at each publish
 // All are plain files served with ranges, by the service or by nginx in front of it.
 #pragma once
 
@@ -20,6 +22,7 @@ std::string InstallArchiveName(const std::string &game);
 std::string UpdateArchiveName(const std::string &game, const std::string &version);
 std::string ManifestName(const std::string &game, const std::string &version);
 std::string PatchName(const std::string &game, const std::string &from, const std::string &to);
+std::string PatchListName(const std::string &game);
 
 struct PublishedFile {
     std::string name; // in download/

@@ -1,6 +1,7 @@
 #include "updates/VersionUpdateJob.h"
 
 #include "download/FileDownloadJob.h"
+#include "download/FileRangeJob.h"
 #include "download/TransferRequest.h"
 #include "library/ArchiveEndJob.h"
 #include "library/ArchiveOpener.h"
@@ -17,7 +18,9 @@
 #include "updates/MappedFile.h"
 #include "updates/PatchApplier.h"
 #include "updates/PatchFormat.h"
+#include "updates/PatchList.h"
 
+#include <array>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -40,7 +43,12 @@ struct VersionUpdateJob::Assembly {
     std::string InstalledVersion;
     GameManifest Update; // the update archive's entries, from its central directory
     std::string KeptBaseManifest; // the installed version's manifest from the record, if kept
-    fs::path BaseManifestFile, PatchFile;
+    fs::path BaseManifestFile;
+    // The changed entries' compressed bytes: what the entry layer would fetch.
+    std::uint64_t EntryLayerBytes = 0;
+    // The patches from the installed version to the target, in order, and where each was put.
+    std::vector<ListedPatch> Route;
+    std::vector<fs::path> PatchFiles;
 };
 
 namespace {
@@ -164,6 +172,29 @@ std::vector<std::size_t> IndicesOf(const GameManifest &manifest, const std::vect
     return found;
 }
 
+// The folders a chain of patches builds its steps in, beside the staging folder.
+std::array<fs::path, 2> ChainStepFolders(const fs::path &game)
+{
+    const std::string staging = StagingFolderOf(game).string();
+    return {fs::path(staging + ".step1"), fs::path(staging + ".step2")};
+}
+
+// Whether a patch's target manifest tells the files the update archive also holds as its
+// directory does (size, CRC-32). A patch read with another build's manifest of the same
+// version decodes into that build's files; this catches it before anything is applied.
+bool AgreesWithArchive(const VersionManifest &target, const GameManifest &update)
+{
+    std::unordered_map<std::string_view, const ManifestFile *> entries;
+    for (const ManifestFile &file : update.Files)
+        entries.emplace(file.Path, &file);
+    for (const VersionFile &file : target.files) {
+        const auto it = entries.find(file.path);
+        if (it != entries.end() && (std::uint64_t(it->second->Size) != file.size || it->second->Crc != file.crc32))
+            return false;
+    }
+    return true;
+}
+
 // The patch layer; nothing when the patch cannot make this version (the entry layer follows).
 std::optional<AssemblyOutcome> AssembleFromPatch(const Fetcher &fetcher, const VersionUpdateJob::Assembly &parts,
                                                  const fs::path &game, const fs::path &staging, GameManifest &record)
@@ -172,14 +203,48 @@ std::optional<AssemblyOutcome> AssembleFromPatch(const Fetcher &fetcher, const V
     if (baseText.empty() && !ReadWholeFile(parts.BaseManifestFile, baseText))
         return std::nullopt;
     const auto base = ParseVersionManifest(baseText);
-    auto mapped = MappedFile::open(parts.PatchFile);
-    if (!base || !mapped)
+    if (!base || parts.PatchFiles.empty() || parts.PatchFiles.size() != parts.Route.size())
         return std::nullopt;
-    const auto patch = ParsePatch(mapped->bytes(), *base);
-    if (!patch || patch->target.version != fetcher.Source.TargetVersion)
-        return std::nullopt;
-    const PatchApplication applied =
-        ApplyPatch(*patch, parts.InstalledVersion, game, staging, [&](std::uint64_t) { return !fetcher.Stop; });
+    // A chain goes one patch after another, each from the folder the one before built (two
+    // folders beside the game in turn), the last into the staging folder; each step is checked
+    // against its target's manifest, and the game folder is switched once, at the end.
+    const std::array<fs::path, 2> steps = ChainStepFolders(game);
+    struct StepsRemoved {
+        const std::array<fs::path, 2> &folders;
+        ~StepsRemoved()
+        {
+            std::error_code ignored;
+            for (const fs::path &folder : folders)
+                fs::remove_all(folder, ignored);
+        }
+    } removeSteps{steps};
+    std::optional<MappedFile> mapped;
+    std::optional<Patch> patch;
+    VersionManifest stepBase = *base;
+    PatchApplication applied;
+    for (std::size_t step = 0; step < parts.PatchFiles.size(); ++step) {
+        const bool last = step + 1 == parts.PatchFiles.size();
+        patch.reset(); // its payloads point into the mapping replaced next
+        mapped = MappedFile::open(parts.PatchFiles[step]);
+        if (!mapped)
+            return std::nullopt;
+        patch = ParsePatch(mapped->bytes(), stepBase);
+        if (!patch || patch->target.version != (last ? fetcher.Source.TargetVersion : parts.Route[step].to)
+            || (last && !AgreesWithArchive(patch->target, parts.Update)))
+            return std::nullopt;
+        const fs::path from = step == 0 ? game : steps[(step - 1) % 2], into = last ? staging : steps[step % 2];
+        applied = ApplyPatch(*patch, step == 0 ? std::string_view(parts.InstalledVersion) : parts.Route[step].from,
+                             from, into, [&](std::uint64_t) { return !fetcher.Stop; });
+        if (applied.outcome != PatchApplication::Outcome::Built || last)
+            break;
+        // Only the last step's gaps can come from the update archive, which holds the target.
+        if (!applied.filesToFetch.empty())
+            return std::nullopt;
+        std::error_code ignored;
+        if (step > 0)
+            fs::remove_all(from, ignored);
+        stepBase = patch->target;
+    }
     switch (applied.outcome) {
     case PatchApplication::Outcome::Built:
         break;
@@ -337,6 +402,11 @@ fs::path VersionUpdateJob::KeptVersionManifestFile(const fs::path &gameFolder)
     return GameRecord::Folder(gameFolder) / "version.manifest";
 }
 
+QString VersionUpdateJob::PatchListName(const std::string &folder)
+{
+    return QString::fromStdString(folder + ".V");
+}
+
 QString VersionUpdateJob::PatchName(const std::string &folder, const std::string &from, const std::string &to)
 {
     return QString::fromStdString(folder + ".P." + from + "-" + to + ".patch");
@@ -376,6 +446,9 @@ void VersionUpdateJob::Prepare(QByteArray end, PartValidators validators, std::i
         auto parts = std::make_shared<Assembly>();
         QString refusal;
         RecoverInterruptedSwitch(source.GameFolder);
+        std::error_code ignored;
+        for (const fs::path &folder : ChainStepFolders(source.GameFolder)) // a chain a kill cut
+            fs::remove_all(folder, ignored);
         auto loaded = GameRecord::LoadManifest(source.GameFolder);
         if (auto *manifest = std::get_if<GameManifest>(&loaded)) {
             parts->Installed = std::move(*manifest);
@@ -399,9 +472,16 @@ void VersionUpdateJob::Prepare(QByteArray end, PartValidators validators, std::i
         if (!refusedByPlan) {
             parts->Update = ManifestOfPlan(std::get<ArchivePlan>(planned),
                                            {source.UpdateArchiveName.toStdString(), source.TargetVersion, validators});
-            for (const ManifestFile &file : parts->Update.Files)
+            std::unordered_map<std::string_view, const ManifestFile *> installed;
+            for (const ManifestFile &file : parts->Installed.Files)
+                installed.emplace(file.Path, &file);
+            for (const ManifestFile &file : parts->Update.Files) {
                 if (!EntryStreamWriter::Writes(file.Method))
                     refusal = QStringLiteral("%1 is compressed in a way a range cannot fetch.").arg(QString::fromStdString(file.Path));
+                const auto it = installed.find(file.Path);
+                if (it == installed.end() || it->second->Size != file.Size || it->second->Crc != file.Crc)
+                    parts->EntryLayerBytes += std::uint64_t(std::max<std::int64_t>(file.CompressedSize, 0));
+            }
         }
         mail.Post([this, parts, refusal, refusedByPlan] {
             if (IsCancelRequested())
@@ -410,7 +490,7 @@ void VersionUpdateJob::Prepare(QByteArray end, PartValidators validators, std::i
                 return Fail(refusal, true);
             Parts = parts;
             if (!parts->InstalledVersion.empty() && parts->InstalledVersion != Source.TargetVersion)
-                FetchPatch(parts->InstalledVersion);
+                FetchPatchList();
             else
                 Assemble(false);
         });
@@ -423,35 +503,69 @@ void VersionUpdateJob::FetchPatch(const std::string &installedVersion)
     const QString folder = QString::fromStdString(Source.TempFolder.string());
     const QString manifestName = ManifestName(Source.FolderName, installedVersion);
     if (!Parts->KeptBaseManifest.empty())
-        return FetchPatchFrom(installedVersion);
+        return FetchRouteStep(0);
     auto *manifest = new FileDownloadJob(manifestName, Source.BaseUrl, folder, Source.Settings);
-    RunPart(manifest, [this, manifest, folder, manifestName, installedVersion](JobEnd ended, const QString &) {
+    RunPart(manifest, [this, manifest, folder, manifestName](JobEnd ended, const QString &) {
         if (ended == JobEnd::Cancelled)
             return Finish(ended);
         FetchedBefore += manifest->FetchedBytes();
         if (ended != JobEnd::Succeeded)
             return Assemble(false);
         Parts->BaseManifestFile = fs::path(folder.toStdString()) / manifestName.toStdString();
-        FetchPatchFrom(installedVersion);
+        FetchRouteStep(0);
     });
 }
 
-void VersionUpdateJob::FetchPatchFrom(const std::string &installedVersion)
+// The service's list of patches, fetched into memory (at most its bound, never to disk) and
+// read here, a small bounded parse; the route it gives, else the direct patch when there is no
+// list (or one that does not parse), else the entry layer.
+void VersionUpdateJob::FetchPatchList()
 {
+    const QString url = FileDownloadJob::UrlFor(Source.BaseUrl, PatchListName(Source.FolderName));
+    const auto bound = std::int64_t(MaxPatchListBytes);
+    auto *list = new FileRangeJob(url, Source.Settings, bound, 0, bound);
+    RunPart(list, [this, list](JobEnd ended, const QString &) {
+        if (ended == JobEnd::Cancelled)
+            return Finish(ended);
+        std::optional<std::vector<ListedPatch>> listed;
+        if (ended == JobEnd::Succeeded) {
+            const FileRangeJob::Stretch &got = list->Result();
+            FetchedBefore += got.Bytes.size();
+            if (got.Offset == 0 && got.File.Length == got.Bytes.size())
+                listed = ParsePatchList(std::string_view(got.Bytes.constData(), std::size_t(got.Bytes.size())));
+        }
+        Parts->Route = listed ? ChoosePatchRoute(*listed, Parts->InstalledVersion, Source.TargetVersion, Parts->EntryLayerBytes)
+                              : std::vector<ListedPatch>{{Parts->InstalledVersion, Source.TargetVersion, 0}};
+        if (Parts->Route.empty())
+            return Assemble(false);
+        FetchPatch(Parts->InstalledVersion);
+    });
+}
+
+// One patch of the route after another; a patch that cannot be fetched leaves the entry layer.
+void VersionUpdateJob::FetchRouteStep(std::size_t step)
+{
+    if (step == Parts->Route.size())
+        return Assemble(true);
+    const ListedPatch &listed = Parts->Route[step];
     const QString folder = QString::fromStdString(Source.TempFolder.string());
-    const QString patchName = PatchName(Source.FolderName, installedVersion, Source.TargetVersion);
+    const QString patchName = PatchName(Source.FolderName, listed.from, listed.to);
+    std::uint64_t later = 0; // the listed bytes of the steps after this one
+    for (std::size_t next = step + 1; next < Parts->Route.size(); ++next)
+        later += Parts->Route[next].bytes;
     auto *patch = new FileDownloadJob(patchName, Source.BaseUrl, folder, Source.Settings);
-    RunPart(patch, [this, patch, folder, patchName](JobEnd ended, const QString &) {
+    RunPart(patch, [this, patch, folder, patchName, step](JobEnd ended, const QString &) {
         if (ended == JobEnd::Cancelled)
             return Finish(ended);
         FetchedBefore += patch->FetchedBytes();
-        if (ended == JobEnd::Succeeded)
-            Parts->PatchFile = fs::path(folder.toStdString()) / patchName.toStdString();
-        Assemble(ended == JobEnd::Succeeded);
+        if (ended != JobEnd::Succeeded)
+            return Assemble(false);
+        Parts->PatchFiles.push_back(fs::path(folder.toStdString()) / patchName.toStdString());
+        FetchRouteStep(step + 1);
     });
     // After the part's own report, which knows nothing of the bytes before it.
-    connect(patch, &BackgroundJob::progressChanged, this, [this](const JobProgress &progress) {
-        Planned = progress.Total < 0 ? -1 : FetchedBefore + progress.Total;
+    connect(patch, &BackgroundJob::progressChanged, this, [this, later](const JobProgress &progress) {
+        Planned = progress.Total < 0 ? -1 : FetchedBefore + progress.Total + std::int64_t(later);
         SetProgress({FetchedBefore + progress.Done, Planned});
     });
 }

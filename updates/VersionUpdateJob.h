@@ -2,7 +2,10 @@
 //   1. the update archive's end (its central directory) by range: what the new version's
 //      files are and where each lies; a server without ranges leaves the whole archive to
 //      the caller (NeedsWholeArchive), before anything was changed;
-//   2. with a patch from the installed version on the service (and that version's manifest,
+//   2. the service's list of patches (updates/PatchList.h) picks the route: the direct patch,
+//      else the cheapest chain of patches when it is smaller than the changed entries, else
+//      the entry layer (3.); without a list the direct patch is tried;
+//      with the route's patches from the installed version (and that version's manifest,
 //      to read it by: the one an earlier patch kept in the record, else fetched), the patch, fetched like any download (a kept part is continued), is
 //      applied into the staging folder beside the game; files the player changed since
 //      install come from the update archive by range; the new version is checked whole
@@ -51,6 +54,7 @@ public:
     // Names on the service, as it publishes them.
     static QString ManifestName(const std::string &folder, const std::string &version);
     static QString PatchName(const std::string &folder, const std::string &from, const std::string &to);
+    static QString PatchListName(const std::string &folder);
     // The installed version's manifest as a patch update kept it in the record: the next patch
     // reads it there instead of fetching it again (its version line says whose it is).
     static std::filesystem::path KeptVersionManifestFile(const std::filesystem::path &gameFolder);
@@ -63,8 +67,9 @@ private:
     void Begin() override;
     void StopWork() override;
     void Prepare(QByteArray end, PartValidators validators, std::int64_t offset);
+    void FetchPatchList();
     void FetchPatch(const std::string &installedVersion);
-    void FetchPatchFrom(const std::string &installedVersion);
+    void FetchRouteStep(std::size_t step);
     void Assemble(bool withPatch);
     void Fail(const QString &message, bool wholeArchive = false);
 

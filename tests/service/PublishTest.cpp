@@ -5,6 +5,7 @@
 
 #include "platform/FolderSwitch.h"
 #include "updates/PatchApplier.h"
+#include "updates/PatchList.h"
 
 #include <zip.h>
 
@@ -147,6 +148,17 @@ TEST_F(PublishTest, EveryEarlierVersionGetsADirectPatch)
                              "StarfallDrift.P.1.0.1.0-1.1.0.0.patch", "StarfallDrift.M.1.0.0.0.manifest",
                              "StarfallDrift.M.1.0.1.0.manifest", "StarfallDrift.M.1.1.0.0.manifest"})
         EXPECT_TRUE(fs::is_regular_file(downloads / name)) << name;
+    // The list names every patch between kept versions with its size, oldest first.
+    std::ifstream listFile(downloads / "StarfallDrift.V", std::ios::binary);
+    const std::string listText((std::istreambuf_iterator<char>(listFile)), std::istreambuf_iterator<char>());
+    const auto sizeOf = [&](const char *from, const char *to) {
+        return std::uint64_t(fs::file_size(downloads / ("StarfallDrift.P." + std::string(from) + "-" + to + ".patch")));
+    };
+    EXPECT_EQ(ParsePatchList(listText), (std::vector<ListedPatch>{
+                                            {"1.0.0.0", "1.0.1.0", sizeOf("1.0.0.0", "1.0.1.0")},
+                                            {"1.0.0.0", "1.1.0.0", sizeOf("1.0.0.0", "1.1.0.0")},
+                                            {"1.0.1.0", "1.1.0.0", sizeOf("1.0.1.0", "1.1.0.0")},
+                                        }));
     // nginx in front serves only the names its rule for /download/ accepts.
     std::ifstream site(std::string(qgetenv("QUORVEL_SOURCE_DIR")) + "/dist/service/nginx-site.conf.in");
     const std::string config((std::istreambuf_iterator<char>(site)), std::istreambuf_iterator<char>());

@@ -385,3 +385,74 @@ TEST_F(VersionUpdateTest, AManifestKeptInTheRecordIsNotFetchedAgain)
         EXPECT_EQ(manifest->version, NewVersion);
     }
 }
+
+// Two versions behind (1.0.0.0 installed, 1.0.5.0 between, 1.1.0.0 announced): the service's
+// list picks the direct patch, else the chain when it costs less than the changed entries,
+// else the entry layer; a list naming what cannot be fetched or applied, or a hostile list,
+// falls back, and the game is the new version whole or the old one.
+TEST_F(VersionUpdateTest, SeveralVersionsBehindTakeTheCheapestRoute)
+{
+    Tree middle = Old;
+    middle["Game.exe"] = {"MARK-v1" + Edited(Old.at("Game.exe").bytes, 40000, "a fix").substr(7)};
+    middle["data/levels/3.lvl"] = {Edited(Old.at("data/levels/3.lvl").bytes, 100, "a harder level")};
+    ScratchFolder patches;
+    const std::string first = PatchBetween(patches, Old, "1.0.0.0", middle, "1.0.5.0").bytes;
+    const std::string second = PatchBetween(patches, middle, "1.0.5.0", New, "1.1.0.0").bytes;
+    // Another build labelled 1.0.5.0, and a patch for another version served under the name.
+    const std::string fromOther = PatchBetween(patches, New, "1.0.5.0", New, "1.1.0.0").bytes;
+    const std::string fromOld = PatchBetween(patches, Old, "1.0.0.0", New, "1.1.0.0").bytes;
+    const QByteArray direct = "/files/Game.P.1.0.0.0-1.1.0.0.patch", toMiddle = "/files/Game.P.1.0.0.0-1.0.5.0.patch",
+                     fromMiddle = "/files/Game.P.1.0.5.0-1.1.0.0.patch";
+    const auto line = [](const char *from, const char *to, std::size_t bytes) {
+        return std::string(from) + " " + to + " " + std::to_string(bytes) + "\n";
+    };
+    const std::string chain = line("1.0.0.0", "1.0.5.0", first.size()) + line("1.0.5.0", "1.1.0.0", second.size());
+    Tree overlay = Merged(New, PlayerFiles);
+    overlay["data/old.txt"] = Old.at("data/old.txt");
+    struct Case {
+        const char *what;
+        std::optional<std::string> list; // nothing: the service has none
+        bool directServed;
+        std::string secondPatch;         // what the service serves as 1.0.5.0 -> 1.1.0.0; empty: 404
+        UpdateLayer layer;
+        std::vector<QByteArray> fetched, notFetched;
+    } cases[] = {
+        {"a direct patch listed beside the chain", line("1.0.0.0", "1.1.0.0", 999999999) + chain, true, second,
+         UpdateLayer::Patch, {direct}, {toMiddle, fromMiddle}},
+        {"no direct patch: the chain", chain, false, second, UpdateLayer::Patch, {toMiddle, fromMiddle}, {direct}},
+        {"a chain dearer than the changed entries",
+         line("1.0.0.0", "1.0.5.0", 5000000) + line("1.0.5.0", "1.1.0.0", 5000000), false, second,
+         UpdateLayer::Entries, {}, {toMiddle, fromMiddle, direct}},
+        {"a listed patch that is missing", chain, false, "", UpdateLayer::Entries, {toMiddle}, {}},
+        {"a chain whose second patch is from another build of its version", chain, false, fromOther,
+         UpdateLayer::Entries, {toMiddle, fromMiddle}, {}},
+        {"a chain whose second patch is for another version", chain, false, fromOld, UpdateLayer::Entries,
+         {toMiddle, fromMiddle}, {}},
+        {"a hostile list: the direct patch as without one", "1.0.0.0 ../../etc 1\n" + chain, true, second,
+         UpdateLayer::Patch, {direct}, {toMiddle, fromMiddle}},
+        {"no list and no direct patch", std::nullopt, false, second, UpdateLayer::Entries, {}, {toMiddle, fromMiddle}},
+    };
+    const ScriptedReply missing = ScriptedReply::Text("not found", 404);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset();
+        // A chain a kill cut left a step beside the game: the next update clears it.
+        WriteTree(fs::path(StagingFolderOf(Game).string() + ".step2"), Old);
+        Serve({});
+        Peer.setReply("/files/Game.V", c.list ? ScriptedReply::ServedFile(QByteArray::fromStdString(*c.list), NewTag) : missing);
+        if (!c.directServed)
+            Peer.setReply(direct, missing);
+        Peer.setReply(toMiddle, ScriptedReply::ServedFile(QByteArray::fromStdString(first), NewTag));
+        Peer.setReply(fromMiddle, c.secondPatch.empty() ? missing
+                                                        : ScriptedReply::ServedFile(QByteArray::fromStdString(c.secondPatch), NewTag));
+        ASSERT_EQ(Update(), JobEnd::Succeeded);
+        EXPECT_EQ(Job->Layer(), c.layer);
+        for (const QByteArray &path : c.fetched)
+            EXPECT_GT(Peer.bodyBytesSent(path), 0) << path.toStdString();
+        for (const QByteArray &path : c.notFetched)
+            EXPECT_EQ(Peer.bodyBytesSent(path), 0) << path.toStdString();
+        EXPECT_EQ(GameFiles(), c.layer == UpdateLayer::Patch ? Merged(New, PlayerFiles) : overlay);
+        ExpectNothingBesideTheGame();
+        ExpectRecordMatchesTheFiles();
+    }
+}
