@@ -37,21 +37,31 @@ std::optional<std::string_view> NameInsideAnotherName(const std::unordered_set<s
     return std::nullopt;
 }
 
-QString EntryNameFaultText(EntryNameFault fault)
+const char *EntryNameFaultWords(EntryNameFault fault)
 {
     switch (fault) {
     case EntryNameFault::EmptyOrTooLong:
-        return QStringLiteral("its name is empty or longer than %1 bytes").arg(MaxEntryNameBytes);
+        return QT_TRANSLATE_NOOP("LibraryTexts", "its name is empty or longer than %1 bytes");
     case EntryNameFault::Absolute:
-        return QStringLiteral("its name is an absolute path");
+        return QT_TRANSLATE_NOOP("LibraryTexts", "its name is an absolute path");
     case EntryNameFault::ControlCharacter:
-        return QStringLiteral("its name holds a control character");
+        return QT_TRANSLATE_NOOP("LibraryTexts", "its name holds a control character");
     case EntryNameFault::Backslash:
-        return QStringLiteral("its name holds a backslash");
+        return QT_TRANSLATE_NOOP("LibraryTexts", "its name holds a backslash");
     case EntryNameFault::Colon:
-        return QStringLiteral("its name holds a colon");
+        return QT_TRANSLATE_NOOP("LibraryTexts", "its name holds a colon");
     case EntryNameFault::BadComponent:
-        return QStringLiteral("its name has an empty, \".\" or \"..\" component");
+        return QT_TRANSLATE_NOOP("LibraryTexts", "its name has an empty, \".\" or \"..\" component");
     }
-    return {};
+    return "";
+}
+
+QString EntryNameFaultText(EntryNameFault fault, const QString &words)
+{
+    return fault == EntryNameFault::EmptyOrTooLong ? words.arg(MaxEntryNameBytes) : words;
+}
+
+QString EntryNameFaultText(EntryNameFault fault)
+{
+    return EntryNameFaultText(fault, QString::fromLatin1(EntryNameFaultWords(fault)));
 }

@@ -24,8 +24,12 @@ enum class EntryNameFault {
 std::optional<EntryNameFault> RefuseEntryName(std::string_view name);
 
 // The rule's words ("its name holds a colon"): the one wording, for the library's texts and
-// for the messages of the version manifest's writer, which the service shows.
+// for the messages of the version manifest's writer, which the service shows in English.
 QString EntryNameFaultText(EntryNameFault fault);
+// The English source of those words, marked for the launcher's "LibraryTexts" translations,
+// and the words (English or translated) with the name limit filled in.
+const char *EntryNameFaultWords(EntryNameFault fault);
+QString EntryNameFaultText(EntryNameFault fault, const QString &words);
 
 // The first of `names` whose folder ("a" of "a/b") is another of the names, or nothing: one
 // version of a game cannot hold both, whichever manifest lists them.

@@ -17,25 +17,25 @@ InstallerSignatureCheck checkInstallerSignature(int fd, const QList<QByteArray> 
     using namespace InstallerTrailer;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return refuse(InstallerRefusal::Unreadable, QStringLiteral("The installer is not a readable file."));
+        return refuse(InstallerRefusal::Unreadable, QCoreApplication::translate("SessionTexts", "The installer is not a readable file."));
     const auto fileSize = static_cast<quint64>(info.st_size);
     if (fileSize < static_cast<quint64>(Size))
         return refuse(InstallerRefusal::NoTrailer,
-                      QStringLiteral("The installer is too short to carry a signature."));
+                      QCoreApplication::translate("SessionTexts", "The installer is too short to carry a signature."));
 
     QByteArray trailerBytes;
     if (!PosixFile::readAt(fd, static_cast<qint64>(fileSize) - Size, Size, &trailerBytes))
         return refuse(InstallerRefusal::Unreadable,
-                      QStringLiteral("The installer cannot be read: %1.").arg(PosixFile::lastError()));
+                      QCoreApplication::translate("SessionTexts", "The installer cannot be read: %1.").arg(PosixFile::lastError()));
     Parts parts;
     switch (splitTrailer(trailerBytes, &parts)) {
     case ReadProblem::Missing:
         return refuse(InstallerRefusal::NoTrailer,
-                      QStringLiteral("The installer carries no signature at its end "
+                      QCoreApplication::translate("SessionTexts", "The installer carries no signature at its end "
                                      "(unsigned, cut short or with bytes appended)."));
     case ReadProblem::Unsupported:
         return refuse(InstallerRefusal::UnsupportedFormat,
-                      QStringLiteral("The installer's signature has an unknown format."));
+                      QCoreApplication::translate("SessionTexts", "The installer's signature has an unknown format."));
     case ReadProblem::None:
         break;
     }
@@ -48,26 +48,26 @@ InstallerSignatureCheck checkInstallerSignature(int fd, const QList<QByteArray> 
             signer = &key;
     if (!signer)
         return refuse(InstallerRefusal::UnknownKey,
-                      QStringLiteral("The installer is signed with a key this launcher does not accept."));
+                      QCoreApplication::translate("SessionTexts", "The installer is signed with a key this launcher does not accept."));
     if (!Ed25519::verify(*signer, signedMessage(parts.blockBytes), parts.signature))
         return refuse(InstallerRefusal::BadSignature,
-                      QStringLiteral("The installer's signature does not verify: the file was altered."));
+                      QCoreApplication::translate("SessionTexts", "The installer's signature does not verify: the file was altered."));
 
     const std::optional<SignedBlock> block = decodeBlock(parts.blockBytes);
     if (!block)
         return refuse(InstallerRefusal::UnsupportedFormat,
-                      QStringLiteral("The installer's signed block is malformed."));
+                      QCoreApplication::translate("SessionTexts", "The installer's signed block is malformed."));
     if (block->productId != productId)
         return refuse(InstallerRefusal::WrongProduct,
-                      QStringLiteral("The installer is signed for another product (%1).")
+                      QCoreApplication::translate("SessionTexts", "The installer is signed for another product (%1).")
                           .arg(QString::fromLatin1(block->productId)));
     const quint64 expectedSize = block->payloadLength + static_cast<quint64>(Size);
     if (block->payloadLength > fileSize || fileSize < expectedSize)
         return refuse(InstallerRefusal::Truncated,
-                      QStringLiteral("The installer is shorter than signed: the file was cut short."));
+                      QCoreApplication::translate("SessionTexts", "The installer is shorter than signed: the file was cut short."));
     if (fileSize > expectedSize)
         return refuse(InstallerRefusal::Extended,
-                      QStringLiteral("The installer is longer than signed: bytes were added."));
+                      QCoreApplication::translate("SessionTexts", "The installer is longer than signed: bytes were added."));
 
     InstallerSignatureCheck check;
     check.block = *block;

@@ -2,6 +2,7 @@
 
 #include "platform/PosixFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 
@@ -11,14 +12,14 @@ InstallerStart startVerifiedInstaller(const QString &verifiedCopyPath)
 {
     InstallerStart result;
     if (::chmod(QFile::encodeName(verifiedCopyPath).constData(), S_IRWXU) != 0) {
-        result.message = QStringLiteral("The installer cannot be made executable: %1.").arg(PosixFile::lastError());
+        result.message = QCoreApplication::translate("SessionTexts", "The installer cannot be made executable: %1.").arg(PosixFile::lastError());
         return result;
     }
     if (!QProcess::startDetached(verifiedCopyPath, {})) {
-        result.message = QStringLiteral("The installer could not be started.");
+        result.message = QCoreApplication::translate("SessionTexts", "The installer could not be started.");
         return result;
     }
     result.started = true;
-    result.message = QStringLiteral("The installer has started.");
+    result.message = QCoreApplication::translate("SessionTexts", "The installer has started.");
     return result;
 }

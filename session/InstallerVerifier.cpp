@@ -5,6 +5,7 @@
 #include "session/Ed25519.h"
 #include "session/InstallerPayload.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ InstallerVerification copyPayload(int source, const InstallerVerifyRequest &requ
     const QString folder = makePrivateFolder(request.workFolder);
     if (folder.isEmpty())
         return refuse(InstallerRefusal::CopyFailed,
-                      QStringLiteral("No private folder for the installer: %1.").arg(PosixFile::lastError()));
+                      QCoreApplication::translate("SessionTexts", "No private folder for the installer: %1.").arg(PosixFile::lastError()));
     const QString copyPath = QDir(folder).filePath(QFileInfo(request.downloadPath).fileName());
     const auto discard = [&] {
         QFile::remove(copyPath);
@@ -46,7 +47,7 @@ InstallerVerification copyPayload(int source, const InstallerVerifyRequest &requ
     if (!copy.isOpen()) {
         discard();
         return refuse(InstallerRefusal::CopyFailed,
-                      QStringLiteral("The installer cannot be copied: %1.").arg(PosixFile::lastError()));
+                      QCoreApplication::translate("SessionTexts", "The installer cannot be copied: %1.").arg(PosixFile::lastError()));
     }
     const InstallerPayload::Digest digest = InstallerPayload::hashAndCopy(source, block.payloadLength, copy.get());
     const bool stored = digest.outcome == InstallerPayload::Outcome::Complete && ::fsync(copy.get()) == 0
@@ -57,28 +58,28 @@ InstallerVerification copyPayload(int source, const InstallerVerifyRequest &requ
         InstallerVerification result;
         result.verifiedCopyPath = copyPath;
         result.version = block.version.text();
-        result.message = QStringLiteral("The installer %1 is signed by the publisher.").arg(result.version);
+        result.message = QCoreApplication::translate("SessionTexts", "The installer %1 is signed by the publisher.").arg(result.version);
         return result;
     }
     discard();
     switch (digest.outcome) {
     case InstallerPayload::Outcome::ReadFailed:
         return refuse(InstallerRefusal::Unreadable,
-                      QStringLiteral("The installer cannot be read: %1.").arg(digest.error));
+                      QCoreApplication::translate("SessionTexts", "The installer cannot be read: %1.").arg(digest.error));
     case InstallerPayload::Outcome::WriteFailed:
         return refuse(InstallerRefusal::CopyFailed,
-                      QStringLiteral("The installer cannot be copied: %1.").arg(digest.error));
+                      QCoreApplication::translate("SessionTexts", "The installer cannot be copied: %1.").arg(digest.error));
     case InstallerPayload::Outcome::EndedEarly:
         return refuse(InstallerRefusal::ContentChanged,
-                      QStringLiteral("The installer changed while it was checked."));
+                      QCoreApplication::translate("SessionTexts", "The installer changed while it was checked."));
     case InstallerPayload::Outcome::Complete:
         break;
     }
     if (!stored)
         return refuse(InstallerRefusal::CopyFailed,
-                      QStringLiteral("The installer cannot be copied: %1.").arg(storeError));
+                      QCoreApplication::translate("SessionTexts", "The installer cannot be copied: %1.").arg(storeError));
     return refuse(InstallerRefusal::ContentChanged,
-                  QStringLiteral("The installer's content differs from what was signed."));
+                  QCoreApplication::translate("SessionTexts", "The installer's content differs from what was signed."));
 }
 
 InstallerVerification verifyAndCopy(const InstallerVerifyRequest &request)
@@ -90,33 +91,33 @@ InstallerVerification verifyAndCopy(const InstallerVerifyRequest &request)
         const QByteArray key = Ed25519::publicKeyFromHex(hex);
         if (key.isEmpty())
             return refuse(InstallerRefusal::BadPublisherKey,
-                          QStringLiteral("This launcher's publisher key is not 64 hexadecimal digits; "
+                          QCoreApplication::translate("SessionTexts", "This launcher's publisher key is not 64 hexadecimal digits; "
                                          "it runs no installer."));
         keys.append(key);
     }
     if (keys.isEmpty())
         return refuse(InstallerRefusal::NoPublisherKey,
-                      QStringLiteral("This launcher was built without a publisher key; it runs no installer."));
+                      QCoreApplication::translate("SessionTexts", "This launcher was built without a publisher key; it runs no installer."));
 
     const PosixFile::Fd download = PosixFile::open(request.downloadPath, O_RDONLY);
     if (!download.isOpen())
         return refuse(InstallerRefusal::Unreadable,
-                      QStringLiteral("The installer cannot be opened: %1.").arg(PosixFile::lastError()));
+                      QCoreApplication::translate("SessionTexts", "The installer cannot be opened: %1.").arg(PosixFile::lastError()));
     const InstallerSignatureCheck check = checkInstallerSignature(download.get(), keys, request.productId);
     if (check.refusal != InstallerRefusal::None)
         return refuse(check.refusal, check.message);
     const QString signedVersion = check.block.version.text();
     if (signedVersion != request.announcedVersion)
         return refuse(InstallerRefusal::WrongVersion,
-                      QStringLiteral("The installer is version %1, but the service announced %2.")
+                      QCoreApplication::translate("SessionTexts", "The installer is version %1, but the service announced %2.")
                           .arg(signedVersion, request.announcedVersion));
     const std::optional<InstallerTrailer::Version> running = InstallerTrailer::Version::parse(request.runningVersion);
     if (!running)
         return refuse(InstallerRefusal::NotNewer,
-                      QStringLiteral("This launcher's own version is unknown; it runs no installer."));
+                      QCoreApplication::translate("SessionTexts", "This launcher's own version is unknown; it runs no installer."));
     if (check.block.version <= *running)
         return refuse(InstallerRefusal::NotNewer,
-                      QStringLiteral("The installer is version %1, not newer than this launcher's %2.")
+                      QCoreApplication::translate("SessionTexts", "The installer is version %1, not newer than this launcher's %2.")
                           .arg(signedVersion, running->text()));
     if (request.afterSignatureCheck)
         request.afterSignatureCheck();

@@ -481,6 +481,258 @@ Der Ordner des Spiels und alles darin werden entfernt.</translation>
         <extracomment>The bar&apos;s status line of a job waiting in line: %1 its place (2 = next), %2 the game&apos;s title. Beside Cancel the line is narrow: keep it as short as &quot;Paused: %1&quot;.</extracomment>
         <translation>Wartet #%1:   %2</translation>
     </message>
+    <message>
+        <source>its name is empty or longer than %1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its name is an absolute path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its name holds a control character</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its name holds a backslash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its name holds a colon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its name has an empty, &quot;.&quot; or &quot;..&quot; component</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its end cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it has no end of central directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its zip64 end record cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its central directory does not fit in it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its central directory cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a record of its central directory is cut short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an extra field of its central directory is cut short</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an entry&apos;s size or place is beyond any file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its central directory can be read in two ways</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a file with a folder name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a folder without a final &quot;/&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a FIFO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a regular file or folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is encrypted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its size is unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name appears more than once</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the name is both a file and a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a folder with data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its compression method is not supported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the sizes of the entries add up beyond any disk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its data overlap those of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its data reach into the central directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it has no local header where the central directory says</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its local header cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its local header places its data in the central directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its local header places its data over the next entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds more data than its declared %1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it ends after %1 of its declared %2 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its data cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the archive cannot be opened again: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 lies outside the game folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the staging folder cannot be made: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the new version cannot be assembled beside the game: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the new version cannot be put in place: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the archive cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the archive cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the archive is damaged: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>entry %1 of the archive cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the archive entry %1 is refused: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the archive is refused: all of its %1 entries share the same data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the archive unpacks to %1 MB, more than the %2 MB the game may take</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk has not enough free space for its %1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the archive cannot be opened again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the archive entry %1 cannot be extracted: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the archive changed during its download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the game folder cannot be filled: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 failed: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new version cannot be written beside the game (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be placed in the new version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new version&apos;s record cannot be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The new version cannot be put in place (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update archive&apos;s name is not a file name.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LocalSettings</name>
@@ -666,6 +918,106 @@ Der Ordner des Spiels und alles darin werden entfernt.</translation>
         <source>Welcome %1.</source>
         <extracomment>%1 is the player&apos;s user name as the service sent it.</extracomment>
         <translation>Willkommen, %1.</translation>
+    </message>
+    <message>
+        <source>The installer is not a readable file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer is too short to carry a signature.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer cannot be read: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer carries no signature at its end (unsigned, cut short or with bytes appended).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer&apos;s signature has an unknown format.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer is signed with a key this launcher does not accept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer&apos;s signature does not verify: the file was altered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer&apos;s signed block is malformed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer is signed for another product (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer is shorter than signed: the file was cut short.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer is longer than signed: bytes were added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer cannot be made executable: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer could not be started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer has started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No private folder for the installer: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer cannot be copied: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer %1 is signed by the publisher.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer changed while it was checked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer&apos;s content differs from what was signed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This launcher&apos;s publisher key is not 64 hexadecimal digits; it runs no installer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This launcher was built without a publisher key; it runs no installer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer cannot be opened: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer is version %1, but the service announced %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This launcher&apos;s own version is unknown; it runs no installer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer is version %1, not newer than this launcher&apos;s %2.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

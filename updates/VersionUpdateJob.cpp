@@ -20,6 +20,7 @@
 #include "updates/PatchFormat.h"
 #include "updates/PatchList.h"
 
+#include <QCoreApplication>
 #include <array>
 #include <fcntl.h>
 #include <fstream>
@@ -120,7 +121,7 @@ std::optional<AssemblyOutcome> FetchEntriesInto(const Fetcher &fetcher, const Ga
         return std::nullopt;
     const PosixFile::Fd folder(::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.isOpen())
-        return Outcome(AssemblyOutcome::Failed, QStringLiteral("The folder %1 cannot be opened.").arg(QString::fromStdString(staging.string())));
+        return Outcome(AssemblyOutcome::Failed, QCoreApplication::translate("LibraryTexts", "The folder %1 cannot be opened.").arg(QString::fromStdString(staging.string())));
     TransferRequest request(FileDownloadJob::UrlFor(fetcher.Source.BaseUrl, fetcher.Source.UpdateArchiveName),
                             fetcher.Source.Settings);
     const auto stagedName = [](std::size_t index) { return std::string(StagedPrefix) + std::to_string(index); };
@@ -141,7 +142,7 @@ std::optional<AssemblyOutcome> FetchEntriesInto(const Fetcher &fetcher, const Ga
             return Outcome(AssemblyOutcome::Failed, failure->Detail);
         case RangeFetchFault::StagingFailed:
             return Outcome(AssemblyOutcome::Failed,
-                           QStringLiteral("The new version cannot be written beside the game (%1).")
+                           QCoreApplication::translate("LibraryTexts", "The new version cannot be written beside the game (%1).")
                                .arg(QString::fromStdString(failure->Path)));
         }
     }
@@ -149,7 +150,7 @@ std::optional<AssemblyOutcome> FetchEntriesInto(const Fetcher &fetcher, const Ga
         const ManifestFile &file = update.Files[index];
         if (!FoldersOnTheWay(staging, file.Path) || ::renameat(folder.get(), stagedName(index).c_str(), folder.get(), file.Path.c_str()) != 0
             || ::fchmodat(folder.get(), file.Path.c_str(), file.Mode, 0) != 0)
-            return Outcome(AssemblyOutcome::Failed, QStringLiteral("%1 cannot be placed in the new version.")
+            return Outcome(AssemblyOutcome::Failed, QCoreApplication::translate("LibraryTexts", "%1 cannot be placed in the new version.")
                                                         .arg(QString::fromStdString(file.Path)));
     }
     return std::nullopt;
@@ -251,7 +252,7 @@ std::optional<AssemblyOutcome> AssembleFromPatch(const Fetcher &fetcher, const V
     case PatchApplication::Outcome::Cancelled:
         return Outcome(AssemblyOutcome::Cancelled);
     case PatchApplication::Outcome::WriteFailed:
-        return Outcome(AssemblyOutcome::Failed, QStringLiteral("The new version cannot be written beside the game (%1).")
+        return Outcome(AssemblyOutcome::Failed, QCoreApplication::translate("LibraryTexts", "The new version cannot be written beside the game (%1).")
                                                     .arg(QString::fromStdString(applied.error)));
     case PatchApplication::Outcome::WrongBase:
     case PatchApplication::Outcome::BadPatch:
@@ -291,7 +292,7 @@ AssemblyOutcome AssembleFromEntries(const Fetcher &fetcher, const VersionUpdateJ
     fs::remove_all(staging, ignored);
     std::string error;
     if (!MirrorGameFolder(game, staging, error))
-        return Outcome(AssemblyOutcome::Failed, QStringLiteral("The new version cannot be written beside the game (%1).")
+        return Outcome(AssemblyOutcome::Failed, QCoreApplication::translate("LibraryTexts", "The new version cannot be written beside the game (%1).")
                                                     .arg(QString::fromStdString(error)));
     std::unordered_map<std::string_view, const ManifestFile *> installed;
     for (const ManifestFile &file : parts.Installed.Files)
@@ -343,7 +344,7 @@ AssemblyOutcome RunAssembly(const Fetcher &fetcher, const VersionUpdateJob::Asse
         if (fetcher.Stop)
             outcome = Outcome(AssemblyOutcome::Cancelled);
         else if (!GameRecord::SaveManifest(staging, record))
-            outcome = Outcome(AssemblyOutcome::Failed, QStringLiteral("The new version's record cannot be written."));
+            outcome = Outcome(AssemblyOutcome::Failed, QCoreApplication::translate("LibraryTexts", "The new version's record cannot be written."));
     }
     if (outcome->End != AssemblyOutcome::Switched) {
         fs::remove_all(staging, ignored);
@@ -352,7 +353,7 @@ AssemblyOutcome RunAssembly(const Fetcher &fetcher, const VersionUpdateJob::Asse
     const SwitchResult switched = SwitchToStaged(game);
     if (!switched.switched) {
         RecoverInterruptedSwitch(game);
-        return Outcome(AssemblyOutcome::Failed, QStringLiteral("The new version cannot be put in place (%1).")
+        return Outcome(AssemblyOutcome::Failed, QCoreApplication::translate("LibraryTexts", "The new version cannot be put in place (%1).")
                                                     .arg(QString::fromStdString(switched.error)));
     }
     outcome->Layer = layer;
@@ -425,7 +426,7 @@ void VersionUpdateJob::Begin()
     SetProgress({0, -1});
     const QString url = FileDownloadJob::UrlFor(Source.BaseUrl, Source.UpdateArchiveName);
     if (url.isEmpty())
-        return FinishSoon(JobEnd::Failed, QStringLiteral("The update archive's name is not a file name."));
+        return FinishSoon(JobEnd::Failed, QCoreApplication::translate("LibraryTexts", "The update archive's name is not a file name."));
     auto *end = new ArchiveEndJob(url, Source.Settings);
     RunPart(end, [this, end](JobEnd ended, const QString &message) {
         if (ended == JobEnd::Cancelled)

@@ -45,23 +45,23 @@ QString DamageText(const ExtractionFailure &failure)
 {
     switch (failure.Damage) {
     case ArchiveDamage::EndUnreadable:
-        return QStringLiteral("its end cannot be read");
+        return QCoreApplication::translate("LibraryTexts", "its end cannot be read");
     case ArchiveDamage::NoEndRecord:
-        return QStringLiteral("it has no end of central directory");
+        return QCoreApplication::translate("LibraryTexts", "it has no end of central directory");
     case ArchiveDamage::Zip64EndUnreadable:
-        return QStringLiteral("its zip64 end record cannot be read");
+        return QCoreApplication::translate("LibraryTexts", "its zip64 end record cannot be read");
     case ArchiveDamage::DirectoryDoesNotFit:
-        return QStringLiteral("its central directory does not fit in it");
+        return QCoreApplication::translate("LibraryTexts", "its central directory does not fit in it");
     case ArchiveDamage::DirectoryUnreadable:
-        return QStringLiteral("its central directory cannot be read");
+        return QCoreApplication::translate("LibraryTexts", "its central directory cannot be read");
     case ArchiveDamage::RecordCutShort:
-        return QStringLiteral("a record of its central directory is cut short");
+        return QCoreApplication::translate("LibraryTexts", "a record of its central directory is cut short");
     case ArchiveDamage::ExtraFieldCutShort:
-        return QStringLiteral("an extra field of its central directory is cut short");
+        return QCoreApplication::translate("LibraryTexts", "an extra field of its central directory is cut short");
     case ArchiveDamage::BeyondAnyFile:
-        return QStringLiteral("an entry's size or place is beyond any file");
+        return QCoreApplication::translate("LibraryTexts", "an entry's size or place is beyond any file");
     case ArchiveDamage::ReadTwoWays:
-        return QStringLiteral("its central directory can be read in two ways");
+        return QCoreApplication::translate("LibraryTexts", "its central directory can be read in two ways");
     case ArchiveDamage::OpenRefused:
         return failure.Text;
     }
@@ -72,39 +72,39 @@ QString RefusalText(const ExtractionFailure &failure)
 {
     switch (failure.Refusal) {
     case EntryRefusal::BadName:
-        return EntryNameFaultText(failure.Name);
+        return EntryNameFaultText(failure.Name, QCoreApplication::translate("LibraryTexts", EntryNameFaultWords(failure.Name)));
     case EntryRefusal::FileWithFolderName:
-        return QStringLiteral("it is a file with a folder name");
+        return QCoreApplication::translate("LibraryTexts", "it is a file with a folder name");
     case EntryRefusal::FolderWithoutSlash:
-        return QStringLiteral("it is a folder without a final \"/\"");
+        return QCoreApplication::translate("LibraryTexts", "it is a folder without a final \"/\"");
     case EntryRefusal::SymbolicLink:
-        return QStringLiteral("it is a symbolic link");
+        return QCoreApplication::translate("LibraryTexts", "it is a symbolic link");
     case EntryRefusal::Device:
-        return QStringLiteral("it is a device");
+        return QCoreApplication::translate("LibraryTexts", "it is a device");
     case EntryRefusal::Fifo:
-        return QStringLiteral("it is a FIFO");
+        return QCoreApplication::translate("LibraryTexts", "it is a FIFO");
     case EntryRefusal::NotRegular:
-        return QStringLiteral("it is not a regular file or folder");
+        return QCoreApplication::translate("LibraryTexts", "it is not a regular file or folder");
     case EntryRefusal::Encrypted:
-        return QStringLiteral("it is encrypted");
+        return QCoreApplication::translate("LibraryTexts", "it is encrypted");
     case EntryRefusal::SizeUnknown:
-        return QStringLiteral("its size is unknown");
+        return QCoreApplication::translate("LibraryTexts", "its size is unknown");
     case EntryRefusal::NamedTwice:
-        return QStringLiteral("the name appears more than once");
+        return QCoreApplication::translate("LibraryTexts", "the name appears more than once");
     case EntryRefusal::FileAndFolder:
-        return QStringLiteral("the name is both a file and a folder");
+        return QCoreApplication::translate("LibraryTexts", "the name is both a file and a folder");
     case EntryRefusal::FolderWithData:
-        return QStringLiteral("it is a folder with data");
+        return QCoreApplication::translate("LibraryTexts", "it is a folder with data");
     case EntryRefusal::CompressionUnsupported:
-        return QStringLiteral("its compression method is not supported");
+        return QCoreApplication::translate("LibraryTexts", "its compression method is not supported");
     case EntryRefusal::SizesBeyondAnyDisk:
-        return QStringLiteral("the sizes of the entries add up beyond any disk");
+        return QCoreApplication::translate("LibraryTexts", "the sizes of the entries add up beyond any disk");
     case EntryRefusal::OverlapsNext:
-        return QStringLiteral("its data overlap those of %1").arg(Quoted(failure.Other));
+        return QCoreApplication::translate("LibraryTexts", "its data overlap those of %1").arg(Quoted(failure.Other));
     case EntryRefusal::ReachesDirectory:
-        return QStringLiteral("its data reach into the central directory");
+        return QCoreApplication::translate("LibraryTexts", "its data reach into the central directory");
     case EntryRefusal::NoLocalHeader:
-        return QStringLiteral("it has no local header where the central directory says");
+        return QCoreApplication::translate("LibraryTexts", "it has no local header where the central directory says");
     }
     return {};
 }
@@ -115,23 +115,23 @@ QString WriteFaultText(const ExtractionFailure &failure)
     case EntryWriteFault::System:
         return QString::fromLocal8Bit(std::strerror(failure.OsError));
     case EntryWriteFault::LocalHeaderUnreadable:
-        return QStringLiteral("its local header cannot be read");
+        return QCoreApplication::translate("LibraryTexts", "its local header cannot be read");
     case EntryWriteFault::DataInDirectory:
-        return QStringLiteral("its local header places its data in the central directory");
+        return QCoreApplication::translate("LibraryTexts", "its local header places its data in the central directory");
     case EntryWriteFault::DataOverNext:
-        return QStringLiteral("its local header places its data over the next entry");
+        return QCoreApplication::translate("LibraryTexts", "its local header places its data over the next entry");
     case EntryWriteFault::HoldsMore:
-        return QStringLiteral("it holds more data than its declared %1 bytes").arg(failure.Limit);
+        return QCoreApplication::translate("LibraryTexts", "it holds more data than its declared %1 bytes").arg(failure.Limit);
     case EntryWriteFault::EndsEarly:
-        return QStringLiteral("it ends after %1 of its declared %2 bytes").arg(failure.Number).arg(failure.Limit);
+        return QCoreApplication::translate("LibraryTexts", "it ends after %1 of its declared %2 bytes").arg(failure.Number).arg(failure.Limit);
     case EntryWriteFault::CrcMismatch:
         return QStringLiteral("CRC error"); // libzip's words, where it checks
     case EntryWriteFault::DataUnreadable:
-        return QStringLiteral("its data cannot be read");
+        return QCoreApplication::translate("LibraryTexts", "its data cannot be read");
     case EntryWriteFault::DataDamaged:
-        return QStringLiteral("its compressed data is damaged");
+        return QCoreApplication::translate("LibraryTexts", "its compressed data is damaged");
     case EntryWriteFault::ArchiveNotReopened:
-        return QStringLiteral("the archive cannot be opened again: %1").arg(failure.Text);
+        return QCoreApplication::translate("LibraryTexts", "the archive cannot be opened again: %1").arg(failure.Text);
     case EntryWriteFault::Library:
         return failure.Text;
     }
@@ -145,14 +145,14 @@ QString PlacementText(const PlacementFailure &failure)
     case PlacementFault::PathFailed:
         return QStringLiteral("%1: %2").arg(path, OsErrorText(failure.OsError));
     case PlacementFault::OutsideGameFolder:
-        return QStringLiteral("%1 lies outside the game folder").arg(path);
+        return QCoreApplication::translate("LibraryTexts", "%1 lies outside the game folder").arg(path);
     case PlacementFault::StagingNotMade:
-        return QStringLiteral("the staging folder cannot be made: %1")
+        return QCoreApplication::translate("LibraryTexts", "the staging folder cannot be made: %1")
             .arg(QString::fromLocal8Bit(std::strerror(failure.OsError)));
     case PlacementFault::NotAssembled:
-        return QStringLiteral("the new version cannot be assembled beside the game: %1").arg(QString::fromStdString(failure.Detail));
+        return QCoreApplication::translate("LibraryTexts", "the new version cannot be assembled beside the game: %1").arg(QString::fromStdString(failure.Detail));
     case PlacementFault::NotSwitched:
-        return QStringLiteral("the new version cannot be put in place: %1").arg(QString::fromStdString(failure.Detail));
+        return QCoreApplication::translate("LibraryTexts", "the new version cannot be put in place: %1").arg(QString::fromStdString(failure.Detail));
     }
     return {};
 }
@@ -164,43 +164,43 @@ QString ExtractionFaultText(const ExtractionFailure &failure)
     switch (failure.Fault) {
     case ExtractionFault::ArchiveUnreadable:
         return failure.OsError == 0
-                 ? QStringLiteral("the archive cannot be read")
-                 : QStringLiteral("the archive cannot be read: %1").arg(OsErrorText(failure.OsError));
+                 ? QCoreApplication::translate("LibraryTexts", "the archive cannot be read")
+                 : QCoreApplication::translate("LibraryTexts", "the archive cannot be read: %1").arg(OsErrorText(failure.OsError));
     case ExtractionFault::ArchiveDamaged:
-        return QStringLiteral("the archive is damaged: %1").arg(DamageText(failure));
+        return QCoreApplication::translate("LibraryTexts", "the archive is damaged: %1").arg(DamageText(failure));
     case ExtractionFault::EntryUnreadable:
-        return QStringLiteral("entry %1 of the archive cannot be read").arg(failure.Number);
+        return QCoreApplication::translate("LibraryTexts", "entry %1 of the archive cannot be read").arg(failure.Number);
     case ExtractionFault::EntryRefused:
-        return QStringLiteral("the archive entry %1 is refused: %2").arg(Quoted(failure.Entry), RefusalText(failure));
+        return QCoreApplication::translate("LibraryTexts", "the archive entry %1 is refused: %2").arg(Quoted(failure.Entry), RefusalText(failure));
     case ExtractionFault::AllEntriesShareData:
-        return QStringLiteral("the archive is refused: all of its %1 entries share the same data").arg(failure.Number);
+        return QCoreApplication::translate("LibraryTexts", "the archive is refused: all of its %1 entries share the same data").arg(failure.Number);
     case ExtractionFault::UnpacksTooLarge:
-        return QStringLiteral("the archive unpacks to %1 MB, more than the %2 MB the game may take")
+        return QCoreApplication::translate("LibraryTexts", "the archive unpacks to %1 MB, more than the %2 MB the game may take")
             .arg(InMB(failure.Number), InMB(failure.Limit));
     case ExtractionFault::NoRoom:
-        return QStringLiteral("the disk has not enough free space for its %1 MB").arg(InMB(failure.Number));
+        return QCoreApplication::translate("LibraryTexts", "the disk has not enough free space for its %1 MB").arg(InMB(failure.Number));
     case ExtractionFault::SystemFailed:
         return QString::fromLocal8Bit(std::strerror(failure.OsError));
     case ExtractionFault::ArchiveNotReopened:
-        return QStringLiteral("the archive cannot be opened again");
+        return QCoreApplication::translate("LibraryTexts", "the archive cannot be opened again");
     case ExtractionFault::FolderNotMade:
-        return QStringLiteral("the folder %1 cannot be made").arg(Quoted(failure.Entry));
+        return QCoreApplication::translate("LibraryTexts", "the folder %1 cannot be made").arg(Quoted(failure.Entry));
     case ExtractionFault::EntryNotExtracted:
-        return QStringLiteral("the archive entry %1 cannot be extracted: %2").arg(Quoted(failure.Entry), WriteFaultText(failure));
+        return QCoreApplication::translate("LibraryTexts", "the archive entry %1 cannot be extracted: %2").arg(Quoted(failure.Entry), WriteFaultText(failure));
     case ExtractionFault::ArchiveChanged:
-        return QStringLiteral("the archive changed during its download");
+        return QCoreApplication::translate("LibraryTexts", "the archive changed during its download");
     case ExtractionFault::StagingFailed:
         return PlacementText(failure.Placement);
     case ExtractionFault::NotPlaced:
-        return QStringLiteral("the game folder cannot be filled: %1").arg(PlacementText(failure.Placement));
+        return QCoreApplication::translate("LibraryTexts", "the game folder cannot be filled: %1").arg(PlacementText(failure.Placement));
     }
     return {};
 }
 
 QString ExtractionFailedText(const ExtractionFailure &failure)
 {
-    return QStringLiteral("%1 of %2 failed: %3.")
-        .arg(failure.Mode == ExtractionMode::Install ? QStringLiteral("Installation") : QStringLiteral("Update"),
+    return QCoreApplication::translate("LibraryTexts", "%1 of %2 failed: %3.")
+        .arg(failure.Mode == ExtractionMode::Install ? QCoreApplication::translate("LibraryTexts", "Installation") : QCoreApplication::translate("LibraryTexts", "Update"),
              QDir::toNativeSeparators(failure.Folder), ExtractionFaultText(failure));
 }
 
