@@ -483,255 +483,255 @@ Der Ordner des Spiels und alles darin werden entfernt.</translation>
     </message>
     <message>
         <source>its name is empty or longer than %1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>sein Name ist leer oder länger als %1 Bytes</translation>
     </message>
     <message>
         <source>its name is an absolute path</source>
-        <translation type="unfinished"></translation>
+        <translation>sein Name ist ein absoluter Pfad</translation>
     </message>
     <message>
         <source>its name holds a control character</source>
-        <translation type="unfinished"></translation>
+        <translation>sein Name enthält ein Steuerzeichen</translation>
     </message>
     <message>
         <source>its name holds a backslash</source>
-        <translation type="unfinished"></translation>
+        <translation>sein Name enthält einen Backslash</translation>
     </message>
     <message>
         <source>its name holds a colon</source>
-        <translation type="unfinished"></translation>
+        <translation>sein Name enthält einen Doppelpunkt</translation>
     </message>
     <message>
         <source>its name has an empty, &quot;.&quot; or &quot;..&quot; component</source>
-        <translation type="unfinished"></translation>
+        <translation>sein Name hat einen leeren Bestandteil, „.“ oder „..“</translation>
     </message>
     <message>
         <source>its end cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>sein Ende kann nicht gelesen werden</translation>
     </message>
     <message>
         <source>it has no end of central directory</source>
-        <translation type="unfinished"></translation>
+        <translation>es hat kein Ende des zentralen Verzeichnisses</translation>
     </message>
     <message>
         <source>its zip64 end record cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>sein zip64-Endeintrag kann nicht gelesen werden</translation>
     </message>
     <message>
         <source>its central directory does not fit in it</source>
-        <translation type="unfinished"></translation>
+        <translation>sein zentrales Verzeichnis passt nicht hinein</translation>
     </message>
     <message>
         <source>its central directory cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>sein zentrales Verzeichnis kann nicht gelesen werden</translation>
     </message>
     <message>
         <source>a record of its central directory is cut short</source>
-        <translation type="unfinished"></translation>
+        <translation>ein Eintrag seines zentralen Verzeichnisses ist abgeschnitten</translation>
     </message>
     <message>
         <source>an extra field of its central directory is cut short</source>
-        <translation type="unfinished"></translation>
+        <translation>ein Zusatzfeld seines zentralen Verzeichnisses ist abgeschnitten</translation>
     </message>
     <message>
         <source>an entry&apos;s size or place is beyond any file</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe oder Lage eines Eintrags liegt jenseits jeder Datei</translation>
     </message>
     <message>
         <source>its central directory can be read in two ways</source>
-        <translation type="unfinished"></translation>
+        <translation>sein zentrales Verzeichnis lässt sich auf zwei Arten lesen</translation>
     </message>
     <message>
         <source>it is a file with a folder name</source>
-        <translation type="unfinished"></translation>
+        <translation>er ist eine Datei mit einem Ordnernamen</translation>
     </message>
     <message>
         <source>it is a folder without a final &quot;/&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>er ist ein Ordner ohne abschließendes „/“</translation>
     </message>
     <message>
         <source>it is a symbolic link</source>
-        <translation type="unfinished"></translation>
+        <translation>er ist ein symbolischer Link</translation>
     </message>
     <message>
         <source>it is a device</source>
-        <translation type="unfinished"></translation>
+        <translation>er ist ein Gerät</translation>
     </message>
     <message>
         <source>it is a FIFO</source>
-        <translation type="unfinished"></translation>
+        <translation>er ist ein FIFO</translation>
     </message>
     <message>
         <source>it is not a regular file or folder</source>
-        <translation type="unfinished"></translation>
+        <translation>er ist weder eine gewöhnliche Datei noch ein Ordner</translation>
     </message>
     <message>
         <source>it is encrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>er ist verschlüsselt</translation>
     </message>
     <message>
         <source>its size is unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>seine Größe ist unbekannt</translation>
     </message>
     <message>
         <source>the name appears more than once</source>
-        <translation type="unfinished"></translation>
+        <translation>der Name kommt mehr als einmal vor</translation>
     </message>
     <message>
         <source>the name is both a file and a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>der Name ist zugleich eine Datei und ein Ordner</translation>
     </message>
     <message>
         <source>it is a folder with data</source>
-        <translation type="unfinished"></translation>
+        <translation>er ist ein Ordner mit Daten</translation>
     </message>
     <message>
         <source>its compression method is not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>seine Kompressionsmethode wird nicht unterstützt</translation>
     </message>
     <message>
         <source>the sizes of the entries add up beyond any disk</source>
-        <translation type="unfinished"></translation>
+        <translation>die Größen der Einträge ergeben zusammen mehr als jede Festplatte fasst</translation>
     </message>
     <message>
         <source>its data overlap those of %1</source>
-        <translation type="unfinished"></translation>
+        <translation>seine Daten überschneiden sich mit denen von %1</translation>
     </message>
     <message>
         <source>its data reach into the central directory</source>
-        <translation type="unfinished"></translation>
+        <translation>seine Daten reichen in das zentrale Verzeichnis hinein</translation>
     </message>
     <message>
         <source>it has no local header where the central directory says</source>
-        <translation type="unfinished"></translation>
+        <translation>er hat keinen lokalen Header an der Stelle, die das zentrale Verzeichnis angibt</translation>
     </message>
     <message>
         <source>its local header cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>sein lokaler Header kann nicht gelesen werden</translation>
     </message>
     <message>
         <source>its local header places its data in the central directory</source>
-        <translation type="unfinished"></translation>
+        <translation>sein lokaler Header legt seine Daten in das zentrale Verzeichnis</translation>
     </message>
     <message>
         <source>its local header places its data over the next entry</source>
-        <translation type="unfinished"></translation>
+        <translation>sein lokaler Header legt seine Daten über den nächsten Eintrag</translation>
     </message>
     <message>
         <source>it holds more data than its declared %1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>er enthält mehr Daten als die angegebenen %1 Bytes</translation>
     </message>
     <message>
         <source>it ends after %1 of its declared %2 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>er endet nach %1 der angegebenen %2 Bytes</translation>
     </message>
     <message>
         <source>its data cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>seine Daten können nicht gelesen werden</translation>
     </message>
     <message>
         <source>its compressed data is damaged</source>
-        <translation type="unfinished"></translation>
+        <translation>seine komprimierten Daten sind beschädigt</translation>
     </message>
     <message>
         <source>the archive cannot be opened again: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>das Archiv kann nicht erneut geöffnet werden: %1</translation>
     </message>
     <message>
         <source>%1 lies outside the game folder</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 liegt außerhalb des Spielordners</translation>
     </message>
     <message>
         <source>the staging folder cannot be made: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>der Vorbereitungsordner kann nicht angelegt werden: %1</translation>
     </message>
     <message>
         <source>the new version cannot be assembled beside the game: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>die neue Version kann nicht neben dem Spiel zusammengestellt werden: %1</translation>
     </message>
     <message>
         <source>the new version cannot be put in place: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>die neue Version kann nicht eingesetzt werden: %1</translation>
     </message>
     <message>
         <source>the archive cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>das Archiv kann nicht gelesen werden</translation>
     </message>
     <message>
         <source>the archive cannot be read: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>das Archiv kann nicht gelesen werden: %1</translation>
     </message>
     <message>
         <source>the archive is damaged: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>das Archiv ist beschädigt: %1</translation>
     </message>
     <message>
         <source>entry %1 of the archive cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>Eintrag %1 des Archivs kann nicht gelesen werden</translation>
     </message>
     <message>
         <source>the archive entry %1 is refused: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>der Archiveintrag %1 wird abgelehnt: %2</translation>
     </message>
     <message>
         <source>the archive is refused: all of its %1 entries share the same data</source>
-        <translation type="unfinished"></translation>
+        <translation>das Archiv wird abgelehnt: alle seine %1 Einträge teilen dieselben Daten</translation>
     </message>
     <message>
         <source>the archive unpacks to %1 MB, more than the %2 MB the game may take</source>
-        <translation type="unfinished"></translation>
+        <translation>das Archiv entpackt sich zu %1 MB, mehr als die %2 MB, die das Spiel belegen darf</translation>
     </message>
     <message>
         <source>the disk has not enough free space for its %1 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>auf der Festplatte ist nicht genug Platz für seine %1 MB</translation>
     </message>
     <message>
         <source>the archive cannot be opened again</source>
-        <translation type="unfinished"></translation>
+        <translation>das Archiv kann nicht erneut geöffnet werden</translation>
     </message>
     <message>
         <source>the archive entry %1 cannot be extracted: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>der Archiveintrag %1 kann nicht entpackt werden: %2</translation>
     </message>
     <message>
         <source>the archive changed during its download</source>
-        <translation type="unfinished"></translation>
+        <translation>das Archiv hat sich während seines Downloads geändert</translation>
     </message>
     <message>
         <source>the game folder cannot be filled: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 of %2 failed: %3.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Installation</source>
-        <translation type="unfinished"></translation>
+        <translation>der Spielordner kann nicht gefüllt werden: %1</translation>
     </message>
     <message>
         <source>The folder %1 cannot be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner %1 kann nicht geöffnet werden.</translation>
     </message>
     <message>
         <source>The new version cannot be written beside the game (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die neue Version kann nicht neben das Spiel geschrieben werden (%1).</translation>
     </message>
     <message>
         <source>%1 cannot be placed in the new version.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 kann nicht in die neue Version gelegt werden.</translation>
     </message>
     <message>
         <source>The new version&apos;s record cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Eintrag der neuen Version kann nicht geschrieben werden.</translation>
     </message>
     <message>
         <source>The new version cannot be put in place (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die neue Version kann nicht eingesetzt werden (%1).</translation>
     </message>
     <message>
         <source>The update archive&apos;s name is not a file name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name des Update-Archivs ist kein Dateiname.</translation>
+    </message>
+    <message>
+        <source>Installation of %1 failed: %2.</source>
+        <translation>Installation von %1 fehlgeschlagen: %2.</translation>
+    </message>
+    <message>
+        <source>Update of %1 failed: %2.</source>
+        <translation>Aktualisierung von %1 fehlgeschlagen: %2.</translation>
     </message>
 </context>
 <context>
@@ -921,103 +921,103 @@ Der Ordner des Spiels und alles darin werden entfernt.</translation>
     </message>
     <message>
         <source>The installer is not a readable file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm ist keine lesbare Datei.</translation>
     </message>
     <message>
         <source>The installer is too short to carry a signature.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm ist zu kurz, um eine Signatur zu tragen.</translation>
     </message>
     <message>
         <source>The installer cannot be read: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm kann nicht gelesen werden: %1.</translation>
     </message>
     <message>
         <source>The installer carries no signature at its end (unsigned, cut short or with bytes appended).</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm trägt an seinem Ende keine Signatur (unsigniert, abgeschnitten oder mit angehängten Bytes).</translation>
     </message>
     <message>
         <source>The installer&apos;s signature has an unknown format.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Signatur des Installationsprogramms hat ein unbekanntes Format.</translation>
     </message>
     <message>
         <source>The installer is signed with a key this launcher does not accept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm ist mit einem Schlüssel signiert, den dieser Launcher nicht annimmt.</translation>
     </message>
     <message>
         <source>The installer&apos;s signature does not verify: the file was altered.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Signatur des Installationsprogramms ist ungültig: die Datei wurde verändert.</translation>
     </message>
     <message>
         <source>The installer&apos;s signed block is malformed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der signierte Block des Installationsprogramms ist fehlerhaft.</translation>
     </message>
     <message>
         <source>The installer is signed for another product (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm ist für ein anderes Produkt signiert (%1).</translation>
     </message>
     <message>
         <source>The installer is shorter than signed: the file was cut short.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm ist kürzer als signiert: die Datei wurde abgeschnitten.</translation>
     </message>
     <message>
         <source>The installer is longer than signed: bytes were added.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm ist länger als signiert: es wurden Bytes angehängt.</translation>
     </message>
     <message>
         <source>The installer cannot be made executable: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm kann nicht ausführbar gemacht werden: %1.</translation>
     </message>
     <message>
         <source>The installer could not be started.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm konnte nicht gestartet werden.</translation>
     </message>
     <message>
         <source>The installer has started.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm wurde gestartet.</translation>
     </message>
     <message>
         <source>No private folder for the installer: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein privater Ordner für das Installationsprogramm: %1.</translation>
     </message>
     <message>
         <source>The installer cannot be copied: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm kann nicht kopiert werden: %1.</translation>
     </message>
     <message>
         <source>The installer %1 is signed by the publisher.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm %1 ist vom Herausgeber signiert.</translation>
     </message>
     <message>
         <source>The installer changed while it was checked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm hat sich während der Prüfung verändert.</translation>
     </message>
     <message>
         <source>The installer&apos;s content differs from what was signed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Inhalt des Installationsprogramms weicht vom Signierten ab.</translation>
     </message>
     <message>
         <source>This launcher&apos;s publisher key is not 64 hexadecimal digits; it runs no installer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Herausgeberschlüssel dieses Launchers besteht nicht aus 64 Hexadezimalziffern; er startet kein Installationsprogramm.</translation>
     </message>
     <message>
         <source>This launcher was built without a publisher key; it runs no installer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Launcher wurde ohne Herausgeberschlüssel gebaut; er startet kein Installationsprogramm.</translation>
     </message>
     <message>
         <source>The installer cannot be opened: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm kann nicht geöffnet werden: %1.</translation>
     </message>
     <message>
         <source>The installer is version %1, but the service announced %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm hat die Version %1, der Dienst hat aber %2 angekündigt.</translation>
     </message>
     <message>
         <source>This launcher&apos;s own version is unknown; it runs no installer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die eigene Version dieses Launchers ist unbekannt; er startet kein Installationsprogramm.</translation>
     </message>
     <message>
         <source>The installer is version %1, not newer than this launcher&apos;s %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Installationsprogramm hat die Version %1, nicht neuer als die %2 dieses Launchers.</translation>
     </message>
 </context>
 <context>

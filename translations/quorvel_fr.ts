@@ -483,255 +483,255 @@ Le dossier du jeu et tout son contenu seront effacés.</translation>
     </message>
     <message>
         <source>its name is empty or longer than %1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>son nom est vide ou dépasse %1 octets</translation>
     </message>
     <message>
         <source>its name is an absolute path</source>
-        <translation type="unfinished"></translation>
+        <translation>son nom est un chemin absolu</translation>
     </message>
     <message>
         <source>its name holds a control character</source>
-        <translation type="unfinished"></translation>
+        <translation>son nom contient un caractère de contrôle</translation>
     </message>
     <message>
         <source>its name holds a backslash</source>
-        <translation type="unfinished"></translation>
+        <translation>son nom contient une barre oblique inverse</translation>
     </message>
     <message>
         <source>its name holds a colon</source>
-        <translation type="unfinished"></translation>
+        <translation>son nom contient un deux-points</translation>
     </message>
     <message>
         <source>its name has an empty, &quot;.&quot; or &quot;..&quot; component</source>
-        <translation type="unfinished"></translation>
+        <translation>son nom a une composante vide, «&#xa0;.&#xa0;» ou «&#xa0;..&#xa0;»</translation>
     </message>
     <message>
         <source>its end cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>sa fin ne peut pas être lue</translation>
     </message>
     <message>
         <source>it has no end of central directory</source>
-        <translation type="unfinished"></translation>
+        <translation>elle n&apos;a pas de fin de répertoire central</translation>
     </message>
     <message>
         <source>its zip64 end record cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>son enregistrement de fin zip64 ne peut pas être lu</translation>
     </message>
     <message>
         <source>its central directory does not fit in it</source>
-        <translation type="unfinished"></translation>
+        <translation>son répertoire central n&apos;y tient pas</translation>
     </message>
     <message>
         <source>its central directory cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>son répertoire central ne peut pas être lu</translation>
     </message>
     <message>
         <source>a record of its central directory is cut short</source>
-        <translation type="unfinished"></translation>
+        <translation>un enregistrement de son répertoire central est tronqué</translation>
     </message>
     <message>
         <source>an extra field of its central directory is cut short</source>
-        <translation type="unfinished"></translation>
+        <translation>un champ supplémentaire de son répertoire central est tronqué</translation>
     </message>
     <message>
         <source>an entry&apos;s size or place is beyond any file</source>
-        <translation type="unfinished"></translation>
+        <translation>la taille ou la position d&apos;une entrée dépasse toute taille de fichier</translation>
     </message>
     <message>
         <source>its central directory can be read in two ways</source>
-        <translation type="unfinished"></translation>
+        <translation>son répertoire central peut être lu de deux façons</translation>
     </message>
     <message>
         <source>it is a file with a folder name</source>
-        <translation type="unfinished"></translation>
+        <translation>c&apos;est un fichier avec un nom de dossier</translation>
     </message>
     <message>
         <source>it is a folder without a final &quot;/&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>c&apos;est un dossier sans «&#xa0;/&#xa0;» final</translation>
     </message>
     <message>
         <source>it is a symbolic link</source>
-        <translation type="unfinished"></translation>
+        <translation>c&apos;est un lien symbolique</translation>
     </message>
     <message>
         <source>it is a device</source>
-        <translation type="unfinished"></translation>
+        <translation>c&apos;est un périphérique</translation>
     </message>
     <message>
         <source>it is a FIFO</source>
-        <translation type="unfinished"></translation>
+        <translation>c&apos;est un FIFO</translation>
     </message>
     <message>
         <source>it is not a regular file or folder</source>
-        <translation type="unfinished"></translation>
+        <translation>ce n&apos;est ni un fichier ordinaire ni un dossier</translation>
     </message>
     <message>
         <source>it is encrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>elle est chiffrée</translation>
     </message>
     <message>
         <source>its size is unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>sa taille est inconnue</translation>
     </message>
     <message>
         <source>the name appears more than once</source>
-        <translation type="unfinished"></translation>
+        <translation>le nom apparaît plus d&apos;une fois</translation>
     </message>
     <message>
         <source>the name is both a file and a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>le nom est à la fois un fichier et un dossier</translation>
     </message>
     <message>
         <source>it is a folder with data</source>
-        <translation type="unfinished"></translation>
+        <translation>c&apos;est un dossier contenant des données</translation>
     </message>
     <message>
         <source>its compression method is not supported</source>
-        <translation type="unfinished"></translation>
+        <translation>sa méthode de compression n&apos;est pas prise en charge</translation>
     </message>
     <message>
         <source>the sizes of the entries add up beyond any disk</source>
-        <translation type="unfinished"></translation>
+        <translation>la somme des tailles des entrées dépasse celle de tout disque</translation>
     </message>
     <message>
         <source>its data overlap those of %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ses données chevauchent celles de %1</translation>
     </message>
     <message>
         <source>its data reach into the central directory</source>
-        <translation type="unfinished"></translation>
+        <translation>ses données empiètent sur le répertoire central</translation>
     </message>
     <message>
         <source>it has no local header where the central directory says</source>
-        <translation type="unfinished"></translation>
+        <translation>elle n&apos;a pas d&apos;en-tête local là où l&apos;indique le répertoire central</translation>
     </message>
     <message>
         <source>its local header cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>son en-tête local ne peut pas être lu</translation>
     </message>
     <message>
         <source>its local header places its data in the central directory</source>
-        <translation type="unfinished"></translation>
+        <translation>son en-tête local place ses données dans le répertoire central</translation>
     </message>
     <message>
         <source>its local header places its data over the next entry</source>
-        <translation type="unfinished"></translation>
+        <translation>son en-tête local place ses données sur l&apos;entrée suivante</translation>
     </message>
     <message>
         <source>it holds more data than its declared %1 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>elle contient plus de données que les %1 octets déclarés</translation>
     </message>
     <message>
         <source>it ends after %1 of its declared %2 bytes</source>
-        <translation type="unfinished"></translation>
+        <translation>elle s&apos;arrête après %1 des %2 octets déclarés</translation>
     </message>
     <message>
         <source>its data cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>ses données ne peuvent pas être lues</translation>
     </message>
     <message>
         <source>its compressed data is damaged</source>
-        <translation type="unfinished"></translation>
+        <translation>ses données compressées sont endommagées</translation>
     </message>
     <message>
         <source>the archive cannot be opened again: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;archive ne peut pas être rouverte&#xa0;: %1</translation>
     </message>
     <message>
         <source>%1 lies outside the game folder</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 se trouve hors du dossier du jeu</translation>
     </message>
     <message>
         <source>the staging folder cannot be made: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>le dossier de préparation ne peut pas être créé&#xa0;: %1</translation>
     </message>
     <message>
         <source>the new version cannot be assembled beside the game: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>la nouvelle version ne peut pas être assemblée à côté du jeu&#xa0;: %1</translation>
     </message>
     <message>
         <source>the new version cannot be put in place: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>la nouvelle version ne peut pas être mise en place&#xa0;: %1</translation>
     </message>
     <message>
         <source>the archive cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;archive ne peut pas être lue</translation>
     </message>
     <message>
         <source>the archive cannot be read: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;archive ne peut pas être lue&#xa0;: %1</translation>
     </message>
     <message>
         <source>the archive is damaged: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;archive est endommagée&#xa0;: %1</translation>
     </message>
     <message>
         <source>entry %1 of the archive cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;entrée %1 de l&apos;archive ne peut pas être lue</translation>
     </message>
     <message>
         <source>the archive entry %1 is refused: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;entrée d&apos;archive %1 est refusée&#xa0;: %2</translation>
     </message>
     <message>
         <source>the archive is refused: all of its %1 entries share the same data</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;archive est refusée&#xa0;: ses %1 entrées partagent toutes les mêmes données</translation>
     </message>
     <message>
         <source>the archive unpacks to %1 MB, more than the %2 MB the game may take</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;archive se décompresse en %1 Mo, plus que les %2 Mo que le jeu peut occuper</translation>
     </message>
     <message>
         <source>the disk has not enough free space for its %1 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>le disque n&apos;a pas assez d&apos;espace libre pour ses %1 Mo</translation>
     </message>
     <message>
         <source>the archive cannot be opened again</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;archive ne peut pas être rouverte</translation>
     </message>
     <message>
         <source>the archive entry %1 cannot be extracted: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;entrée d&apos;archive %1 ne peut pas être extraite&#xa0;: %2</translation>
     </message>
     <message>
         <source>the archive changed during its download</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;archive a changé pendant son téléchargement</translation>
     </message>
     <message>
         <source>the game folder cannot be filled: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 of %2 failed: %3.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Installation</source>
-        <translation type="unfinished"></translation>
+        <translation>le dossier du jeu ne peut pas être rempli&#xa0;: %1</translation>
     </message>
     <message>
         <source>The folder %1 cannot be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le dossier %1 ne peut pas être ouvert.</translation>
     </message>
     <message>
         <source>The new version cannot be written beside the game (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>La nouvelle version ne peut pas être écrite à côté du jeu (%1).</translation>
     </message>
     <message>
         <source>%1 cannot be placed in the new version.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ne peut pas être placé dans la nouvelle version.</translation>
     </message>
     <message>
         <source>The new version&apos;s record cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;enregistrement de la nouvelle version ne peut pas être écrit.</translation>
     </message>
     <message>
         <source>The new version cannot be put in place (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>La nouvelle version ne peut pas être mise en place (%1).</translation>
     </message>
     <message>
         <source>The update archive&apos;s name is not a file name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom de l&apos;archive de mise à jour n&apos;est pas un nom de fichier.</translation>
+    </message>
+    <message>
+        <source>Installation of %1 failed: %2.</source>
+        <translation>Échec de l&apos;installation de %1&#xa0;: %2.</translation>
+    </message>
+    <message>
+        <source>Update of %1 failed: %2.</source>
+        <translation>Échec de la mise à jour de %1&#xa0;: %2.</translation>
     </message>
 </context>
 <context>
@@ -921,103 +921,103 @@ Le dossier du jeu et tout son contenu seront effacés.</translation>
     </message>
     <message>
         <source>The installer is not a readable file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation n&apos;est pas un fichier lisible.</translation>
     </message>
     <message>
         <source>The installer is too short to carry a signature.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation est trop court pour porter une signature.</translation>
     </message>
     <message>
         <source>The installer cannot be read: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation ne peut pas être lu&#xa0;: %1.</translation>
     </message>
     <message>
         <source>The installer carries no signature at its end (unsigned, cut short or with bytes appended).</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation ne porte pas de signature à sa fin (non signé, tronqué ou avec des octets ajoutés).</translation>
     </message>
     <message>
         <source>The installer&apos;s signature has an unknown format.</source>
-        <translation type="unfinished"></translation>
+        <translation>La signature du programme d&apos;installation a un format inconnu.</translation>
     </message>
     <message>
         <source>The installer is signed with a key this launcher does not accept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation est signé avec une clé que ce lanceur n&apos;accepte pas.</translation>
     </message>
     <message>
         <source>The installer&apos;s signature does not verify: the file was altered.</source>
-        <translation type="unfinished"></translation>
+        <translation>La signature du programme d&apos;installation n&apos;est pas valide&#xa0;: le fichier a été modifié.</translation>
     </message>
     <message>
         <source>The installer&apos;s signed block is malformed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le bloc signé du programme d&apos;installation est mal formé.</translation>
     </message>
     <message>
         <source>The installer is signed for another product (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation est signé pour un autre produit (%1).</translation>
     </message>
     <message>
         <source>The installer is shorter than signed: the file was cut short.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation est plus court que ce qui a été signé&#xa0;: le fichier a été tronqué.</translation>
     </message>
     <message>
         <source>The installer is longer than signed: bytes were added.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation est plus long que ce qui a été signé&#xa0;: des octets ont été ajoutés.</translation>
     </message>
     <message>
         <source>The installer cannot be made executable: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation ne peut pas être rendu exécutable&#xa0;: %1.</translation>
     </message>
     <message>
         <source>The installer could not be started.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation n&apos;a pas pu être lancé.</translation>
     </message>
     <message>
         <source>The installer has started.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation a été lancé.</translation>
     </message>
     <message>
         <source>No private folder for the installer: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pas de dossier privé pour le programme d&apos;installation&#xa0;: %1.</translation>
     </message>
     <message>
         <source>The installer cannot be copied: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation ne peut pas être copié&#xa0;: %1.</translation>
     </message>
     <message>
         <source>The installer %1 is signed by the publisher.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation %1 est signé par l&apos;éditeur.</translation>
     </message>
     <message>
         <source>The installer changed while it was checked.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation a changé pendant sa vérification.</translation>
     </message>
     <message>
         <source>The installer&apos;s content differs from what was signed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le contenu du programme d&apos;installation diffère de ce qui a été signé.</translation>
     </message>
     <message>
         <source>This launcher&apos;s publisher key is not 64 hexadecimal digits; it runs no installer.</source>
-        <translation type="unfinished"></translation>
+        <translation>La clé d&apos;éditeur de ce lanceur ne compte pas 64 chiffres hexadécimaux&#xa0;; il ne lance aucun programme d&apos;installation.</translation>
     </message>
     <message>
         <source>This launcher was built without a publisher key; it runs no installer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce lanceur a été compilé sans clé d&apos;éditeur&#xa0;; il ne lance aucun programme d&apos;installation.</translation>
     </message>
     <message>
         <source>The installer cannot be opened: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation ne peut pas être ouvert&#xa0;: %1.</translation>
     </message>
     <message>
         <source>The installer is version %1, but the service announced %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation est en version %1, mais le service a annoncé la %2.</translation>
     </message>
     <message>
         <source>This launcher&apos;s own version is unknown; it runs no installer.</source>
-        <translation type="unfinished"></translation>
+        <translation>La version de ce lanceur est inconnue&#xa0;; il ne lance aucun programme d&apos;installation.</translation>
     </message>
     <message>
         <source>The installer is version %1, not newer than this launcher&apos;s %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le programme d&apos;installation est en version %1, pas plus récente que la %2 de ce lanceur.</translation>
     </message>
 </context>
 <context>

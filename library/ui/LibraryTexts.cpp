@@ -199,9 +199,12 @@ QString ExtractionFaultText(const ExtractionFailure &failure)
 
 QString ExtractionFailedText(const ExtractionFailure &failure)
 {
-    return QCoreApplication::translate("LibraryTexts", "%1 of %2 failed: %3.")
-        .arg(failure.Mode == ExtractionMode::Install ? QCoreApplication::translate("LibraryTexts", "Installation") : QCoreApplication::translate("LibraryTexts", "Update"),
-             QDir::toNativeSeparators(failure.Folder), ExtractionFaultText(failure));
+    // Whole sentences, not a word put into one: the languages bend the rest around the noun.
+    const QString folder = QDir::toNativeSeparators(failure.Folder);
+    return (failure.Mode == ExtractionMode::Install
+                ? QCoreApplication::translate("LibraryTexts", "Installation of %1 failed: %2.")
+                : QCoreApplication::translate("LibraryTexts", "Update of %1 failed: %2."))
+        .arg(folder, ExtractionFaultText(failure));
 }
 
 QString DownloadFaultText(const DownloadFailure &failure)
