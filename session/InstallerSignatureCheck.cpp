@@ -3,6 +3,8 @@
 #include "platform/PosixFile.h"
 #include "session/Ed25519.h"
 
+#include <QCoreApplication>
+
 #include <sys/stat.h>
 
 namespace {

@@ -5,9 +5,11 @@
 #include "catalog/GameCatalog.h"
 #include "chat/ChatCommands.h"
 #include "library/ShopList.h"
+#include "library/ui/LibraryTexts.h"
 #include "platform/UiLanguage.h"
 #include "session/LoginReply.h"
 #include "session/LoginRequest.h"
+#include "session/InstallerVerifier.h"
 #include "session/ServerStatusDecision.h"
 
 #include <QtTest>
@@ -27,6 +29,31 @@ QStringList ChatLines(const QString &line)
 QString FirstLine(const QString &reply)
 {
     return ParseLoginReply(reply).consoleLines.value(0);
+}
+
+// The console's sentence for a refused archive entry of an installation or an update.
+std::function<QString()> RefusedEntryLine(ExtractionMode mode, std::string entry, EntryRefusal why,
+                                          EntryNameFault name = EntryNameFault::EmptyOrTooLong, std::string other = {})
+{
+    return [=] {
+        ExtractionFailure failure = RefusedEntry(entry, why, other);
+        failure.Name = name;
+        failure.Mode = mode;
+        failure.Folder = QStringLiteral("/games/Arena");
+        return ExtractionFailedText(failure);
+    };
+}
+
+// The installer check's refusal for the publisher keys this launcher was built with; it stops
+// before the download is opened.
+std::function<QString()> PublisherKeyRefusal(QStringList keys)
+{
+    return [=] {
+        InstallerVerifyRequest request;
+        request.downloadPath = QStringLiteral("/nonexistent/QuorvelSetup.exe");
+        request.publisherKeys = keys;
+        return verifyInstaller(request).message;
+    };
 }
 } // namespace
 
@@ -74,6 +101,42 @@ private slots:
             return ShopSlotText(row, false).section(QLatin1Char('\n'), 2, 2);
         }) << "Genre:   Arena-Shooter";
     }
+
+    // The library's failures are built from parts: every part follows the language, the
+    // archive's own names stay as they are (placeholders in them included), the name limit
+    // is filled in after the translation.
+    void failuresFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<std::function<QString()>>("make");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("update, backslash in a name, fr")
+            << "fr" << RefusedEntryLine(ExtractionMode::Update, "bin\\game", EntryRefusal::BadName, EntryNameFault::Backslash)
+            << QString::fromUtf8("Échec de la mise à jour de /games/Arena\u00a0: l'entrée d'archive \"bin\\game\" est refusée\u00a0: "
+                                 "son nom contient une barre oblique inverse.");
+        QTest::newRow("installation, name too long, de")
+            << "de" << RefusedEntryLine(ExtractionMode::Install, "", EntryRefusal::BadName)
+            << QString::fromUtf8("Installation von /games/Arena fehlgeschlagen: der Archiveintrag \"\" wird abgelehnt: "
+                                 "sein Name ist leer oder länger als 4096 Bytes.");
+        QTest::newRow("overlapping entries named like placeholders, de")
+            << "de" << RefusedEntryLine(ExtractionMode::Update, "a%2", EntryRefusal::OverlapsNext, {}, "b%1")
+            << QString::fromUtf8("Aktualisierung von /games/Arena fehlgeschlagen: der Archiveintrag \"a%2\" wird abgelehnt: "
+                                 "seine Daten überschneiden sich mit denen von \"b%1\".");
+        QTest::newRow("overlapping entries, en")
+            << "" << RefusedEntryLine(ExtractionMode::Update, "a%2", EntryRefusal::OverlapsNext, {}, "b%1")
+            << "Update of /games/Arena failed: the archive entry \"a%2\" is refused: its data overlap those of \"b%1\".";
+        QTest::newRow("installer without a publisher key, fr")
+            << "fr" << PublisherKeyRefusal({})
+            << QString::fromUtf8("Ce lanceur a été compilé sans clé d'éditeur\u00a0; il ne lance aucun programme d'installation.");
+        QTest::newRow("installer with a malformed publisher key, de")
+            << "de" << PublisherKeyRefusal({QStringLiteral("zz")})
+            << "Der Herausgeberschlüssel dieses Launchers besteht nicht aus 64 Hexadezimalziffern; er startet kein Installationsprogramm.";
+        QTest::newRow("installer with a malformed publisher key, en")
+            << "" << PublisherKeyRefusal({QStringLiteral("zz")})
+            << "This launcher's publisher key is not 64 hexadecimal digits; it runs no installer.";
+    }
+
+    void failuresFollowTheLanguage() { sentencesFollowTheLanguage(); }
 
     void sentencesFollowTheLanguage()
     {
