@@ -733,6 +733,22 @@ Der Ordner des Spiels und alles darin werden entfernt.</translation>
         <source>Update of %1 failed: %2.</source>
         <translation>Aktualisierung von %1 fehlgeschlagen: %2.</translation>
     </message>
+    <message>
+        <source>the server does not serve parts of the file</source>
+        <translation>der Server liefert keine Teile der Datei</translation>
+    </message>
+    <message>
+        <source>the file has no bytes there</source>
+        <translation>die Datei hat an dieser Stelle keine Bytes</translation>
+    </message>
+    <message>
+        <source>the part is longer than %1 bytes</source>
+        <translation>der Teil ist länger als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>the server did not send the part asked for</source>
+        <translation>der Server hat nicht den angeforderten Teil gesendet</translation>
+    </message>
 </context>
 <context>
     <name>LocalSettings</name>

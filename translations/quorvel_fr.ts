@@ -733,6 +733,22 @@ Le dossier du jeu et tout son contenu seront effacés.</translation>
         <source>Update of %1 failed: %2.</source>
         <translation>Échec de la mise à jour de %1&#xa0;: %2.</translation>
     </message>
+    <message>
+        <source>the server does not serve parts of the file</source>
+        <translation>le serveur ne fournit pas de parties du fichier</translation>
+    </message>
+    <message>
+        <source>the file has no bytes there</source>
+        <translation>le fichier n'a pas d'octets à cet endroit</translation>
+    </message>
+    <message>
+        <source>the part is longer than %1 bytes</source>
+        <translation>la partie dépasse %1 octets</translation>
+    </message>
+    <message>
+        <source>the server did not send the part asked for</source>
+        <translation>le serveur n'a pas envoyé la partie demandée</translation>
+    </message>
 </context>
 <context>
     <name>LocalSettings</name>

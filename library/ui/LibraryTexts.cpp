@@ -212,6 +212,14 @@ QString DownloadFaultText(const DownloadFailure &failure)
     switch (failure.Fault) {
     case DownloadFault::NotAPlainName:
         return QCoreApplication::translate("LibraryTexts", "not a plain file name");
+    case DownloadFault::RangesNotServed:
+        return QCoreApplication::translate("LibraryTexts", "the server does not serve parts of the file");
+    case DownloadFault::NoBytesThere:
+        return QCoreApplication::translate("LibraryTexts", "the file has no bytes there");
+    case DownloadFault::PartTooLong:
+        return QCoreApplication::translate("LibraryTexts", "the part is longer than %1 bytes").arg(failure.Limit);
+    case DownloadFault::NotThePartAsked:
+        return QCoreApplication::translate("LibraryTexts", "the server did not send the part asked for");
     case DownloadFault::HttpStatus:
         return QCoreApplication::translate("LibraryTexts", "the server answered with HTTP status %1").arg(failure.Number);
     case DownloadFault::AnnouncedTooLarge:

@@ -33,6 +33,10 @@ void LibraryTextsTest::downloadFailures_data()
                             << QStringLiteral("Download of %1 failed: %2.").arg(file, QString::fromUtf8(why));
     };
     row("refused status", {.Fault = DownloadFault::HttpStatus, .Number = 404}, "the server answered with HTTP status 404");
+    row("no parts served", {.Fault = DownloadFault::RangesNotServed}, "the server does not serve parts of the file");
+    row("no bytes at the part", {.Fault = DownloadFault::NoBytesThere}, "the file has no bytes there");
+    row("part too long", {.Fault = DownloadFault::PartTooLong, .Limit = 65536}, "the part is longer than 65536 bytes");
+    row("not the part asked", {.Fault = DownloadFault::NotThePartAsked}, "the server did not send the part asked for");
     row("announced beyond the bound", {.Fault = DownloadFault::AnnouncedTooLarge, .Number = 524288, .Limit = 524287},
         "the server announced 524288 bytes, more than the 524287 this file may have");
     row("reply of another length", {.Fault = DownloadFault::ReplyLengthDiffers, .Number = 262144, .Limit = 102400},
