@@ -45,6 +45,8 @@ LoadedTrust InstallProgramTrust()
 }
 
 namespace {
+bool ensured = false;
+
 std::future<LoadedTrust> &PreparedTrust()
 {
     static std::future<LoadedTrust> prepared;
@@ -67,11 +69,17 @@ const LoadedTrust &EnsureProgramTrust()
         PrepareProgramTrust();
         LoadedTrust installed = PreparedTrust().get();
         QSslConfiguration::setDefaultConfiguration(installed.configuration);
+        ensured = true;
         if (!installed.problem.isEmpty())
             qWarning("%s", qPrintable(installed.problem));
         return installed;
     }();
     return trust;
+}
+
+bool ProgramTrustEnsured()
+{
+    return ensured;
 }
 
 bool ChainVerifiesWithProgramTrust(const QList<QSslCertificate> &chain, const QString &hostName)

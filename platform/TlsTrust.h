@@ -39,6 +39,8 @@ void PrepareProgramTrust();
 // The program's trust, installed by the first call (with a warning when the extra file adds
 // nothing); the later calls return it. On the UI thread, before any TLS connection.
 const LoadedTrust &EnsureProgramTrust();
+// Whether EnsureProgramTrust has installed the program's trust in this process.
+bool ProgramTrustEnsured();
 
 // True when the chain (leaf first) verifies for hostName against the program's trust
 // (installed first when it is not yet). For components with their own TLS stack that report certificate errors, so they

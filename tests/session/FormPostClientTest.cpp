@@ -171,6 +171,10 @@ TEST_F(FormPostClientTest, TransportFailuresGiveNoCompletion)
 // where nothing has installed the trust before this request.
 TEST(FormPostClientTrust, TheFirstRequestInstallsTheProgramTrust)
 {
+    // Run with the other tests in one process (the sanitizer run), an earlier request has
+    // installed the trust already, for another peer's authority.
+    if (TlsTrust::ProgramTrustEnsured())
+        GTEST_SKIP() << "the program's trust was installed before in this process";
     ScriptedHttpsPeer peer;
     ASSERT_TRUE(peer.isListening());
     qputenv(TlsTrust::ExtraCaFileVariable, peer.authorityFile().toLocal8Bit());
