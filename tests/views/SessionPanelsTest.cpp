@@ -7,8 +7,8 @@
 #include "session/SessionState.h"
 #include "session/ui/HomePanel.h"
 #include "session/ui/SocialPanel.h"
+#include "tests/views/RecordingViewHost.h"
 #include "widgets/ImageWidgets.h"
-#include "widgets/ViewHost.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -20,17 +20,6 @@
 #include <QWidget>
 
 namespace {
-struct RecordingHost : ViewHost {
-    QStringList sounds;
-    QByteArray PackItem(const QString &) const override { return {}; }
-    QPixmap LoadPicture(const QString &) const override { return {}; }
-    TextUnits Units() const override { return ComputeTextUnits(1366); }
-    void PlayClickSound() override { sounds << QStringLiteral("click"); }
-    void PlayErrorSound() override { sounds << QStringLiteral("error"); }
-    void PlayMessageSound() override { sounds << QStringLiteral("message"); }
-    void PlayWhisperSound() override { sounds << QStringLiteral("whisper"); }
-};
-
 // The pages the desktop was asked to open, instead of a browser.
 class BrowserRecorder : public QObject {
     Q_OBJECT

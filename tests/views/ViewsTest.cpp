@@ -8,8 +8,8 @@
 #include "session/LoginRequest.h"
 #include "session/ServiceSession.h"
 #include "session/ui/LoginBox.h"
+#include "tests/views/RecordingViewHost.h"
 #include "widgets/ImageWidgets.h"
-#include "widgets/ViewHost.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -21,17 +21,6 @@
 #include <QWidget>
 
 namespace {
-struct RecordingHost : ViewHost {
-    QStringList sounds;
-    QByteArray PackItem(const QString &) const override { return {}; }
-    QPixmap LoadPicture(const QString &) const override { return {}; }
-    TextUnits Units() const override { return ComputeTextUnits(1366); }
-    void PlayClickSound() override { sounds << QStringLiteral("click"); }
-    void PlayErrorSound() override { sounds << QStringLiteral("error"); }
-    void PlayMessageSound() override { sounds << QStringLiteral("message"); }
-    void PlayWhisperSound() override { sounds << QStringLiteral("whisper"); }
-};
-
 // The two views as the window holds them: the login box's console signals go to the chat panel.
 struct Views {
     QWidget window;
