@@ -50,7 +50,5 @@ void THomePanel::ShowNewsPicture()
 void THomePanel::NewsTimerTimer()
 {
     NewsIndex = NextNewsIndex(NewsIndex, m_state.Status.NewsCount);
-    // An index beyond the pack's pictures keeps the picture shown.
-    if (const std::optional<QString> name = NewsPictureName(NewsIndex))
-        News->setPicture(m_host.LoadPicture(*name));
+    ShowNewsPicture();
 }
