@@ -87,7 +87,6 @@ QScreen *TMainForm::CurrentScreen() const
 void TMainForm::FormCreate()
 {
     const QByteArray launcherVersion = FileVersionText(QCoreApplication::applicationFilePath());
-    SessionControl->LauncherVersion = launcherVersion;
     Session.setLauncherVersion(QString::fromLatin1(launcherVersion));
     Updater->SetLauncherVersion(QString::fromLatin1(launcherVersion));
     SessionControl->VersionText = ServiceConstants::VersionPrefix + launcherVersion;

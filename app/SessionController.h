@@ -62,7 +62,6 @@ public:
     void CheckServerTOTimer(const ServerStatusReport &report);
     void ApplyServerStatus(const ServerStatusReport &report);
 
-    QByteArray LauncherVersion;
     // "v" and the version the credits show; a status reply may announce another.
     QByteArray VersionText;
 

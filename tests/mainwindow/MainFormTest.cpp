@@ -5,6 +5,7 @@
 #include "dialogs/ui/AboutFrm.h"
 #include "dialogs/ui/ConfigFrm.h"
 #include "dialogs/ui/MessageFrm.h"
+#include "platform/FileVersion.h"
 #include "session/GridFile.h"
 #include "session/LocalSettings.h"
 #include "tests/support/FileSizeLimit.h"
@@ -37,6 +38,12 @@ using Launcher = LauncherWindow;
 QString LastConsoleLine(const TMainForm &form)
 {
     return form.Chat->ChatAll->document()->lastBlock().text();
+}
+
+// The version the running program's file carries, as the window reads it at start.
+QString OwnVersion()
+{
+    return QString::fromLatin1(FileVersionText(QCoreApplication::applicationFilePath()));
 }
 
 QByteArray ReadFile(const QString &name)
@@ -129,7 +136,7 @@ void MainFormTest::startsOnTheLoginScreen()
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.Login->EMailEdit));
     QVERIFY(f.Engine->EngineTimer.isActive());
     QVERIFY(f.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(f.windowTitle(), QStringLiteral("Quorvel   v") + QString::fromLatin1(f.SessionControl->LauncherVersion));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Quorvel   v") + OwnVersion());
     QCOMPARE(f.Login->CheckBoxSave->text(), QStringLiteral("Save E-mail && Password"));
     QCOMPARE(f.Login->EMailEdit->placeholderText(), QStringLiteral("   E-mail"));
     QCOMPARE(f.Login->PasswordEdit->echoMode(), QLineEdit::Password);
@@ -384,7 +391,7 @@ void MainFormTest::enterOnTheLoginScreenLogsIn()
     QCOMPARE(f.Chat->ChatPanelTag(), 0); // the chat input does not open on the login screen
 
     f.Status.ServerState = QStringLiteral("ON");
-    f.Status.LatestLauncherVersion = QString::fromLatin1(f.SessionControl->LauncherVersion);
+    f.Status.LatestLauncherVersion = OwnVersion();
     QTest::keyClick(f.Login->EMailEdit, Qt::Key_Enter);
     QCOMPARE(LastConsoleLine(f), QStringLiteral("Please enter your E-mail and Password to Log In !"));
 
